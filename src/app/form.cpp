@@ -1,0 +1,41 @@
+#include "form.h"
+#include "window_host.h"
+#include "catalogue/state.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+
+Form::Form(AppState &state, FormId id, QWidget *parent) : QMainWindow(parent), st(state), m_id(id)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void Form::closeByCode()
+{
+    m_closingByCode = true;
+    close();
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    if (m_closingByCode || (st.host && st.host->ending())) {
+        event->accept();
+        if (st.host)
+            st.host->forget(this);
+        return;
+    }
+    // The close box: run the window's own close command instead.
+    event->ignore();
+    closeBox();
+}
+
+void Form::addEndProgram(QMenu *menu, const QString &objectName)
+{
+    QAction *a = menu->addAction(QStringLiteral("&End Program"));
+    a->setObjectName(objectName);
+    connect(a, &QAction::triggered, this, [this] {
+        if (st.host)
+            st.host->show(FormId::Quit, true);
+    });
+}

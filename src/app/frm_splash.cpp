@@ -1,0 +1,260 @@
+#include "frm_splash.h"
+#include "help_menu.h"
+#include "window_host.h"
+#include "catalogue/loader.h"
+#include "catalogue/state.h"
+#include "platform/db.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+struct ButtonSpec {
+    const char *name;
+    const char *caption;
+    FormId form;
+};
+struct Column {
+    int labelIndex;
+    const char *heading;
+    std::vector<ButtonSpec> buttons;
+};
+const std::vector<Column> &columns()
+{
+    static const std::vector<Column> c = {
+        {4, "Cooking Tools",
+         {{"cmdCookbook", "View Cookbook", FormId::Cookbook},
+          {"cmdIngredientFinder", "Ingredient Finder", FormId::IngredientFinder},
+          {"cmdMultiTask", "Multi-Task", FormId::MultiTask}}},
+        {2, "Meal-Planning Tools",
+         {{"cmdCompare", "Comparison Planner", FormId::Compare},
+          {"cmdLoad", "Daily Meal Planner", FormId::MealPlanner},
+          {"cmdWeekly", "Weekly Meal Planner", FormId::Weekly},
+          {"cmdGrocery", "Grocery Planner", FormId::Grocery}}},
+        {0, "Add or Edit",
+         {{"cmdEditEntree", "Add or Edit an Entree", FormId::MainEdit},
+          {"cmdAddIngredient", "Add or Edit an Ingredient", FormId::AddIngredient},
+          {"cmdAddSpice", "Add or Edit a Spice / Extract", FormId::AddSpice}}},
+        {1, "Fitness Tools",
+         {{"cmdTHR", "Calculate your target heart rate", FormId::THR},
+          {"cmdYou", "Weight Loss Calculator", FormId::You}}},
+        {3, "Database Tools",
+         {{"cmdOnline", "Download Updates", FormId::WWW},
+          {"cmdSynch", "Synchronize Databases", FormId::Synch}}},
+    };
+    return c;
+}
+
+const char *const kHelpItems[] = {
+    nullptr,
+    "Help: Overview",
+    "Help: Main Menu",
+    "Help: How to download updates and synchronize databases",
+    "Help: How to use this program",
+    "-",
+    "Video: How to use the cookbook",
+    "Video: How to use the weight loss calculator",
+    "Video: How to select meals",
+    "Video: How to add a new ingredient",
+    "Video: How to add a new recipe/entree",
+    "Video: How to create a weekly menu and shopping list (example)",
+    "-",
+    "Re-locate CD Drive (for finding videos)",
+    "-",
+};
+const char *const kHelpFiles[] = {nullptr, "help0.pdf", "help0a.pdf", "help14.pdf", "help4.pdf"};
+} // namespace
+
+frmSplash::frmSplash(AppState &state) : Form(state, FormId::Splash)
+{
+    buildWindow();
+    load();
+}
+
+void frmSplash::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Main Menu"));
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    auto *title = new QLabel(QStringLiteral("Mensaro"), central);
+    title->setObjectName(QStringLiteral("lblMain"));
+    QFont tf = title->font();
+    tf.setPointSize(28);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setAlignment(Qt::AlignCenter);
+    outer->addWidget(title);
+
+    auto *grid = new QGridLayout;
+    QFont buttonFont(QStringLiteral("Comic Sans MS"));
+    buttonFont.setPointSize(10);
+    int col = 0;
+    for (const Column &c : columns()) {
+        auto *heading = new QLabel(QString::fromLatin1(c.heading), central);
+        heading->setObjectName(QStringLiteral("Label4(%1)").arg(c.labelIndex));
+        heading->setFont(QFont(QStringLiteral("MS Sans Serif")));
+        heading->setAlignment(Qt::AlignCenter);
+        grid->addWidget(heading, 0, col);
+        int row = 1;
+        for (const ButtonSpec &b : c.buttons) {
+            auto *btn = new QPushButton(QString::fromLatin1(b.caption), central);
+            btn->setObjectName(QString::fromLatin1(b.name));
+            btn->setFont(buttonFont);
+            btn->setMinimumHeight(44);
+            // A tool whose window is not part of this build stays greyed.
+            btn->setEnabled(st.host && st.host->isBuilt(b.form));
+            const QString name = QString::fromLatin1(b.name);
+            connect(btn, &QPushButton::clicked, this, [this, name] { onButton(name); });
+            m_buttons.insert(name, btn);
+            grid->addWidget(btn, row++, col);
+        }
+        ++col;
+    }
+    outer->addLayout(grid);
+
+    auto *hidden = new QHBoxLayout;
+    hidden->addStretch();
+    for (auto [name, caption, form] : {std::tuple{"cmdVorn", "Instructions for Vorn", FormId::Splash},
+                                       std::tuple{"cmdReconcile", "Reconcile Entree", FormId::Reconcile}}) {
+        auto *btn = new QPushButton(QString::fromLatin1(caption), central);
+        btn->setObjectName(QString::fromLatin1(name));
+        btn->setVisible(false);
+        if (form == FormId::Reconcile)
+            btn->setEnabled(st.host && st.host->isBuilt(form));
+        const QString n = QString::fromLatin1(name);
+        connect(btn, &QPushButton::clicked, this, [this, n] { onButton(n); });
+        m_buttons.insert(n, btn);
+        hidden->addWidget(btn);
+    }
+    outer->addLayout(hidden);
+    setCentralWidget(central);
+
+    QMenu *programs = menuBar()->addMenu(QStringLiteral("Programs"));
+    programs->setObjectName(QStringLiteral("mnu0"));
+    addEndProgram(programs, QStringLiteral("mnu0(1)"));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu1"));
+    for (int i = 1; i <= 14; ++i) {
+        const QString caption = QString::fromLatin1(kHelpItems[i]);
+        QAction *a = caption == u"-" ? help->addSeparator() : help->addAction(caption);
+        a->setObjectName(QStringLiteral("mnu1(%1)").arg(i));
+        if ((i >= 6 && i <= 11) || i == 13)
+            a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, i] { onHelp(i); });
+        m_mnu1.insert(i, a);
+    }
+}
+
+void frmSplash::enableVideoItems()
+{
+    for (int i : {4, 5, 6, 7, 8, 9, 10, 11, 13})
+        m_mnu1[i]->setEnabled(true);
+}
+
+void frmSplash::load()
+{
+    if (st.gVideo)
+        enableVideoItems();
+    if (!st.gStarted) {
+        try {
+            loader::firstLoad(st);
+        } catch (const db::Error &e) {
+            m_loadFailed = true;
+            st.dialogs.message(QStringLiteral("Reading the database \"%1\" failed:\n%2\n\nThe program will end.")
+                                   .arg(st.dbPath(), e.describe()));
+            if (st.host)
+                st.host->endProgram();
+            return;
+        }
+        if (st.gVideo)
+            enableVideoItems();
+        if (st.isDeveloper()) {
+            m_buttons[QStringLiteral("cmdReconcile")]->setVisible(true);
+            m_buttons[QStringLiteral("cmdVorn")]->setVisible(true);
+        }
+    }
+    st.gHandOverBusy = false;
+    st.gNumEntreeCats = 14;
+    if (st.gVideo && st.gCD.toUpper() == u"NONE" && st.host)
+        st.host->show(FormId::LoadVideo, true);
+}
+
+void frmSplash::openTool(FormId id, int plannerFlag)
+{
+    if (!st.host)
+        return;
+    st.host->show(id);
+    if (plannerFlag > 0)
+        st.gWindowOpen[plannerFlag] = true;
+    closeByCode();
+}
+
+void frmSplash::onButton(const QString &name)
+{
+    WindowHost *host = st.host;
+    if (!host)
+        return;
+    if (name == u"cmdCompare") {
+        openTool(FormId::Compare, 1);
+    } else if (name == u"cmdLoad") {
+        openTool(FormId::MealPlanner, 2);
+    } else if (name == u"cmdGrocery") {
+        openTool(FormId::Grocery, 3);
+    } else if (name == u"cmdWeekly") {
+        openTool(FormId::Weekly, 4);
+    } else if (name == u"cmdCookbook") {
+        st.gRecipeFromPlanner = false;
+        openTool(FormId::Cookbook);
+    } else if (name == u"cmdIngredientFinder") {
+        openTool(FormId::IngredientFinder);
+    } else if (name == u"cmdMultiTask") {
+        host->show(FormId::MultiTask);
+        hide();
+    } else if (name == u"cmdEditEntree") {
+        st.gEditEntreeCaller = false;
+        openTool(FormId::MainEdit);
+    } else if (name == u"cmdAddIngredient") {
+        openTool(FormId::AddIngredient);
+    } else if (name == u"cmdAddSpice") {
+        st.gSpiceMode = 1;
+        host->show(FormId::AddSpice);
+        if (Form *f = host->find(FormId::AddSpice))
+            f->setWindowTitle(QStringLiteral("Add a Spice or Extract"));
+        closeByCode();
+    } else if (name == u"cmdTHR") {
+        st.gTHRFromYou = false;
+        openTool(FormId::THR);
+    } else if (name == u"cmdYou") {
+        openTool(FormId::You);
+    } else if (name == u"cmdOnline") {
+        host->show(FormId::WWW);
+    } else if (name == u"cmdSynch") {
+        openTool(FormId::Synch);
+    } else if (name == u"cmdReconcile") {
+        openTool(FormId::Reconcile);
+    } else if (name == u"cmdVorn") {
+        st.dialogs.message(QStringLiteral("Create a copy of ingredient.mdb - re-label it 'update.mdb'"));
+        st.dialogs.message(QStringLiteral("Open update.mdb"));
+        st.dialogs.message(QStringLiteral("Change table 'WhoAmI' to 'user'"));
+    }
+}
+
+void frmSplash::onHelp(int index)
+{
+    if (index >= 1 && index <= 4)
+        openHelpDocument(st, QString::fromLatin1(kHelpFiles[index]));
+    else if (index >= 6 && index <= 11)
+        playVideo(st, index - 5);
+    else if (index == 13 && st.host)
+        st.host->show(FormId::LoadVideo, true);
+}
+
+void frmSplash::closeBox()
+{
+    if (st.host)
+        st.host->show(FormId::Quit, true);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The main menu: the program's first window. Its first load reads the
+// database into the catalogue; every later load is instant.
+#include "form.h"
+
+#include <QMap>
+
+class QPushButton;
+class QAction;
+
+class frmSplash : public Form {
+    Q_OBJECT
+public:
+    explicit frmSplash(AppState &st);
+    QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    QAction *helpItem(int index) const { return m_mnu1.value(index); }
+    bool loadFailed() const { return m_loadFailed; }
+
+protected:
+    // The close box asks whether to quit, as "&End Program" does.
+    void closeBox() override;
+
+private:
+    void buildWindow();
+    void load();
+    void enableVideoItems();
+    // Opens a tool and closes the main menu (sets the planner flag k when k > 0).
+    void openTool(FormId id, int plannerFlag = 0);
+    void onButton(const QString &name);
+    void onHelp(int index);
+
+    QMap<QString, QPushButton *> m_buttons;
+    QMap<int, QAction *> m_mnu1;
+    bool m_loadFailed = false;
+};

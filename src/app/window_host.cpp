@@ -1,0 +1,74 @@
+#include "window_host.h"
+#include "form.h"
+#include "catalogue/state.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+WindowHost::WindowHost(AppState &st) : m_st(st) { st.host = this; }
+
+void WindowHost::registerForm(FormId id, Factory factory) { m_factories[id] = std::move(factory); }
+
+Form *WindowHost::find(FormId id) const
+{
+    const auto it = m_open.find(id);
+    return it == m_open.end() ? nullptr : it->second.data();
+}
+
+Form *WindowHost::show(FormId id, bool modal)
+{
+    Form *f = find(id);
+    if (!f) {
+        const auto it = m_factories.find(id);
+        if (it == m_factories.end())
+            return nullptr;
+        f = it->second(m_st);
+        m_open[id] = f;
+    }
+    if (modal) {
+        f->setWindowModality(Qt::ApplicationModal);
+        f->show();
+        f->raise();
+        f->activateWindow();
+        if (modalBlocks) {
+            QPointer<Form> guard(f);
+            QEventLoop loop;
+            QObject::connect(f, &QObject::destroyed, &loop, &QEventLoop::quit);
+            loop.exec();
+            return guard.data();
+        }
+        return f;
+    }
+    f->show();
+    f->raise();
+    f->activateWindow();
+    return f;
+}
+
+void WindowHost::close(FormId id)
+{
+    if (Form *f = find(id))
+        f->closeByCode();
+}
+
+void WindowHost::hide(FormId id)
+{
+    if (Form *f = find(id))
+        f->hide();
+}
+
+void WindowHost::endProgram()
+{
+    m_ending = true;
+    if (onEndProgram)
+        onEndProgram();
+}
+
+void WindowHost::forget(Form *form)
+{
+    for (auto it = m_open.begin(); it != m_open.end(); ++it)
+        if (it->second == form) {
+            m_open.erase(it);
+            return;
+        }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Creates, shows and finds the program's windows. The program registers a
+// factory for every window that exists; the main menu offers only those.
+#include "forms.h"
+
+#include <QPointer>
+#include <functional>
+#include <map>
+
+class AppState;
+class Form;
+
+class WindowHost {
+public:
+    using Factory = std::function<Form *(AppState &)>;
+    explicit WindowHost(AppState &st);
+
+    void registerForm(FormId id, Factory factory);
+    bool isBuilt(FormId id) const { return m_factories.count(id) != 0; }
+
+    // Shows the window, creating it when it is not open (an open window is
+    // raised as it is). A modal window holds the caller until it closes,
+    // unless modal windows are set not to block (window tests).
+    Form *show(FormId id, bool modal = false);
+    // The open window of that role, or null.
+    Form *find(FormId id) const;
+    template <typename T> T *findAs(FormId id) const { return qobject_cast<T *>(find(id)); }
+    // Closes the window by code (none of its close steps run).
+    void close(FormId id);
+    void hide(FormId id);
+    // Called by a window as it closes, so that a later show() makes a new one.
+    void forget(Form *form);
+
+    bool modalBlocks = true;
+
+    // Ends the program at once: every window disappears, none runs a close
+    // step. The program quits its event loop; tests record the request.
+    void endProgram();
+    bool ending() const { return m_ending; }
+    std::function<void()> onEndProgram;
+
+private:
+    AppState &m_st;
+    std::map<FormId, Factory> m_factories;
+    std::map<FormId, QPointer<Form>> m_open;
+    bool m_ending = false;
+};

@@ -1,0 +1,139 @@
+#pragma once
+// The in-memory catalogue: one array per database field, indexed by record
+// ID (0..30000), the alphabetical position lists and the lookup lists. It is
+// filled once per run by the loader and patched in place by the windows that
+// change records.
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+constexpr int kMaxRecordID = 30000;
+constexpr int kRecordSlots = kMaxRecordID + 1;
+constexpr int kMaxLines = 24;          // lines per entree
+constexpr int kEntreeCats = 14;
+constexpr int kScratchEntreeID = 30000; // the entree editor's record for an entree being added
+
+// Position ranges of the three kinds.
+constexpr int kFirstIngrPos = 1, kLastIngrPosMax = 10000;
+constexpr int kFirstEntreePos = 10001, kLastEntreePosMax = 25000;
+constexpr int kFirstSpicePos = 25001, kLastSpicePosMax = 30000;
+
+// The 24 Single nutrients of the nutrient record, in its order.
+enum Nutrient : int {
+    nFat, nSatFat, nCarbs, nProtein, nFiber, nSugars, nCholesterol, nSodium, nPotassium,
+    nVitA, nVitB, nVitB12, nVitC, nVitD, nCalcium, nFolate, nIron, nRiboflavin, nZinc,
+    nMagnesium, nThiamin, nNiacin, nPhosphorous, nCopper,
+    kNutrientCount
+};
+// Database field of each nutrient, spelled as the database spells it.
+extern const std::array<const char *, kNutrientCount> kNutrientField;
+// The 14 entree category fields, "Entree Beef" .. "Entree Misc".
+extern const std::array<const char *, kEntreeCats + 1> kEntreeCatField; // [0] unused
+// The seven cooking-equipment fields in the order the loader reads them.
+extern const std::array<const char *, 7> kEquipmentField;
+// The six ingredient food categories, 0 "Other" .. 5 "Liquids, ...".
+extern const std::array<const char *, 6> kFoodCategoryName;
+
+// Entree lines: gEntreeIngr(ID, k, part), k = 1..24, part 0..4 (see the
+// loader). Only entrees carry lines, so storage is made per record on its
+// first write; reading a line that was never written gives the empty text.
+class EntreeLines {
+public:
+    using Lines = std::array<std::array<QString, 5>, kMaxLines + 1>;
+    QString &operator()(int id, int line, int part);
+    const QString &operator()(int id, int line, int part) const;
+    void clear(int id) { m_lines[id].reset(); }
+
+private:
+    std::vector<std::unique_ptr<Lines>> m_lines = std::vector<std::unique_ptr<Lines>>(kRecordSlots);
+};
+
+struct Catalogue {
+    template <typename T> using PerRecord = std::vector<T>;
+    template <typename T> static PerRecord<T> dense() { return PerRecord<T>(kRecordSlots); }
+
+    // Per record (index = record ID).
+    PerRecord<QString> gName = dense<QString>(), gListName = dense<QString>();
+    PerRecord<float> gServingSize = dense<float>();
+    PerRecord<QString> gServingUnit = dense<QString>();
+    PerRecord<int16_t> gServings = dense<int16_t>();
+    PerRecord<int16_t> gCalories = dense<int16_t>(), gCaloriesFromFat = dense<int16_t>(),
+                       gCaloriesFromMCT = dense<int16_t>();
+    // The 24 Single nutrients: gNutrient[nFat][id] and so on; the named
+    // references below are the same arrays.
+    std::array<PerRecord<float>, kNutrientCount> gNutrient = [] {
+        std::array<PerRecord<float>, kNutrientCount> a;
+        for (auto &v : a) v = dense<float>();
+        return a;
+    }();
+    PerRecord<float> &gFat = gNutrient[nFat], &gSatFat = gNutrient[nSatFat], &gCarbs = gNutrient[nCarbs],
+                     &gProtein = gNutrient[nProtein], &gFiber = gNutrient[nFiber], &gSugars = gNutrient[nSugars],
+                     &gCholesterol = gNutrient[nCholesterol], &gSodium = gNutrient[nSodium],
+                     &gPotassium = gNutrient[nPotassium], &gVitA = gNutrient[nVitA], &gVitB = gNutrient[nVitB],
+                     &gVitB12 = gNutrient[nVitB12], &gVitC = gNutrient[nVitC], &gVitD = gNutrient[nVitD],
+                     &gCalcium = gNutrient[nCalcium], &gFolate = gNutrient[nFolate], &gIron = gNutrient[nIron],
+                     &gRiboflavin = gNutrient[nRiboflavin], &gZinc = gNutrient[nZinc],
+                     &gMagnesium = gNutrient[nMagnesium], &gThiamin = gNutrient[nThiamin],
+                     &gNiacin = gNutrient[nNiacin], &gPhosphorous = gNutrient[nPhosphorous],
+                     &gCopper = gNutrient[nCopper];
+
+    PerRecord<bool> gMayEat = dense<bool>();
+    PerRecord<int16_t> gFoodType = dense<int16_t>();
+    PerRecord<QString> gBrand = dense<QString>(), gUnitDef = dense<QString>(), gContainer = dense<QString>(),
+                       gUPC = dense<QString>();
+    PerRecord<bool> gKanbanYN = dense<bool>();
+    PerRecord<std::array<QVariant, 3>> gKanban = dense<std::array<QVariant, 3>>(); // [1] min, [2] max
+    PerRecord<std::array<QString, 4>> gSpecialOption = dense<std::array<QString, 4>>(); // [1..3]
+    PerRecord<bool> gLiquid = dense<bool>();
+    PerRecord<float> gCupToGram = dense<float>();
+    PerRecord<bool> gYN2 = dense<bool>();
+    PerRecord<std::array<bool, 6>> gCategory = dense<std::array<bool, 6>>(); // [0..5]
+
+    // Entrees.
+    PerRecord<int16_t> gNumIngr = dense<int16_t>();
+    EntreeLines gEntreeIngr;
+    PerRecord<std::array<QString, 6>> gInstructions = dense<std::array<QString, 6>>(); // [1..5]
+    PerRecord<bool> gCrockPot = dense<bool>(), gNuWave = dense<bool>(), gForeman = dense<bool>(),
+                    gMarinade = dense<bool>(), gStove = dense<bool>(), gMicrowave = dense<bool>(),
+                    gOven = dense<bool>();
+    PerRecord<std::array<int16_t, 3>> gEntreeTime = dense<std::array<int16_t, 3>>(); // [1] prep, [2] total
+    PerRecord<std::array<bool, kEntreeCats + 1>> gEntreeCat = dense<std::array<bool, kEntreeCats + 1>>();
+    PerRecord<std::array<QString, 3>> gGrade = dense<std::array<QString, 3>>(); // [1], [2]
+    PerRecord<std::array<int16_t, 4>> gLastMade = dense<std::array<int16_t, 4>>(); // [1] month [2] day [3] year
+    PerRecord<int32_t> gDaysSince = dense<int32_t>();
+    PerRecord<QString> gEntreeLabel = dense<QString>();
+
+    // Positions.
+    std::vector<int16_t> gAlphaID = dense<int16_t>();  // by list position
+    std::vector<int16_t> gAlphaPos = dense<int16_t>(); // by record ID
+    int16_t gLastIngrPos = 0, gLastEntreePos = 10000, gLastSpicePos = 25000;
+    std::array<int16_t, 4> gMaxStockID{};
+
+    // Lookup lists (positions from 1).
+    std::array<QString, 201> gFoodCatName;
+    int16_t gNumFoodCats = 0;
+    std::array<QVariant, 1001> gGroceryCatID;
+    std::array<QString, 1001> gGroceryCatDesc; // by category number
+    int16_t gNumGroceryCats = 0;
+    std::array<QString, 201> gSI;
+    int16_t gNumSI = 0;
+    std::array<QString, 201> gSD;
+    int16_t gNumSD = 0;
+
+    // The days filter: entrees cooked within this many days are hidden by the
+    // food picker's recency filter.
+    int16_t gRecentDays = 0;
+
+    // Helpers over the arrays above.
+    bool isEntreeID(int id) const { return id >= 10000 && id < 25000; }
+    bool isSpiceID(int id) const { return id >= 25000 && id <= kMaxRecordID; }
+    // The entree's list label: name (grade 1, grade 2) - N days.
+    void rebuildEntreeLabel(int id);
+
+    Catalogue() = default;
+    Catalogue(const Catalogue &) = delete;
+    Catalogue &operator=(const Catalogue &) = delete;
+};

@@ -1,0 +1,381 @@
+#include "loader.h"
+#include "state.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+#include <cmath>
+
+namespace loader {
+
+namespace {
+
+using db::Recordset;
+
+// Record IDs already taken in this load, across the three kinds.
+struct IdGuard {
+    std::vector<bool> seen = std::vector<bool>(kRecordSlots);
+};
+
+int readRecordID(const Recordset &rs, int col)
+{
+    const int id = rs.integer(col);
+    if (id < 0 || id > kMaxRecordID)
+        throw db::Error(QStringLiteral("The record ID %1 is outside 0..30000.").arg(id), rs.source(), rs.row(),
+                        QStringLiteral("ID"));
+    return id;
+}
+
+void claim(IdGuard &g, int id, const Recordset &rs, const QString &field)
+{
+    if (g.seen[id])
+        throw db::Error(QStringLiteral("The record ID %1 is used twice.").arg(id), rs.source(), rs.row(), field);
+    g.seen[id] = true;
+}
+
+void tooMany(const Recordset &rs, int limit)
+{
+    throw db::Error(QStringLiteral("More than %1 rows.").arg(limit), rs.source(), rs.row());
+}
+
+// One record pass's start of a row: position, ID, maps, highest shipped ID.
+int startRecord(Catalogue &cat, IdGuard &g, const Recordset &rs, int col, const QString &keyField, int pos,
+                int kind, int userBase)
+{
+    const int id = readRecordID(rs, col);
+    claim(g, id, rs, keyField);
+    cat.gAlphaID[pos] = int16_t(id);
+    cat.gAlphaPos[id] = int16_t(pos);
+    if (id > cat.gMaxStockID[kind] && id < userBase)
+        cat.gMaxStockID[kind] = int16_t(id);
+    return id;
+}
+
+void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
+{
+    Catalogue &c = st.cat;
+    Recordset rs(conn, QStringLiteral("Alphabetized Ingredient"));
+    const int cID = rs.column(QStringLiteral("ID")), cI3 = rs.column(QStringLiteral("I3")),
+              cList = rs.column(QStringLiteral("List Name")), cName = rs.column(QStringLiteral("Name")),
+              cSize = rs.column(QStringLiteral("Serving Size")),
+              cUnit = rs.column(QStringLiteral("Serving Measurement")),
+              cServ = rs.column(QStringLiteral("Can Servings")), cCal = rs.column(QStringLiteral("Calories")),
+              cBrand = rs.column(QStringLiteral("BrandName")),
+              cFatCal = rs.column(QStringLiteral("Calories from Fat")),
+              cMct = rs.column(QStringLiteral("Calories from MCT")),
+              cType = rs.column(QStringLiteral("FoodType")), cUdef = rs.column(QStringLiteral("Unit definition")),
+              cCont = rs.column(QStringLiteral("Container type")), cMay = rs.column(QStringLiteral("May be eaten")),
+              cKyn = rs.column(QStringLiteral("kanban YN1")), cKmin = rs.column(QStringLiteral("kanban min")),
+              cKmax = rs.column(QStringLiteral("kanban max")), cLiq = rs.column(QStringLiteral("Liquid")),
+              cCup = rs.column(QStringLiteral("cup to g")), cYN2 = rs.column(QStringLiteral("YN2")),
+              cUpc = rs.column(QStringLiteral("UPC Code"));
+    std::array<int, kNutrientCount> cNut;
+    for (int n = 0; n < kNutrientCount; ++n)
+        cNut[n] = rs.column(QString::fromLatin1(kNutrientField[n]));
+    std::array<int, 4> cOpt{};
+    for (int k = 1; k <= 3; ++k)
+        cOpt[k] = rs.column(QStringLiteral("Special Option %1").arg(k));
+    std::array<int, 6> cCat{};
+    for (int k = 0; k <= 5; ++k)
+        cCat[k] = rs.column(QStringLiteral("Category %1").arg(k));
+
+    c.gMaxStockID[1] = 0;
+    int pos = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (pos + 1 > kLastIngrPosMax)
+            tooMany(rs, kLastIngrPosMax);
+        ++pos;
+        const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 1, 5000);
+        if (id == 1)
+            c.gRecentDays = rs.integer(cI3);
+        c.gListName[id] = rs.string(cList);
+        c.gName[id] = rs.string(cName);
+        c.gServingSize[id] = rs.single(cSize);
+        c.gServingUnit[id] = rs.string(cUnit);
+        c.gServings[id] = rs.integer(cServ);
+        c.gCalories[id] = rs.integer(cCal);
+        c.gBrand[id] = rs.string(cBrand);
+        c.gCaloriesFromFat[id] = rs.integer(cFatCal);
+        c.gCaloriesFromMCT[id] = rs.integer(cMct);
+        for (int n = 0; n < kNutrientCount; ++n)
+            c.gNutrient[n][id] = rs.single(cNut[n]);
+        const int type = rs.integer(cType);
+        if (type < 0 || type > 1000)
+            throw db::Error(QStringLiteral("The store section %1 is outside 0..1000.").arg(type), rs.source(),
+                            rs.row(), QStringLiteral("FoodType"));
+        c.gFoodType[id] = int16_t(type);
+        c.gUnitDef[id] = rs.string(cUdef);
+        c.gContainer[id] = rs.string(cCont);
+        c.gMayEat[id] = rs.boolean(cMay);
+        c.gKanbanYN[id] = rs.boolean(cKyn);
+        c.gKanban[id][1] = rs.variant(cKmin);
+        c.gKanban[id][2] = rs.variant(cKmax);
+        for (int k = 1; k <= 3; ++k)
+            c.gSpecialOption[id][k] = rs.string(cOpt[k]);
+        c.gLiquid[id] = rs.boolean(cLiq);
+        c.gCupToGram[id] = rs.single(cCup);
+        c.gYN2[id] = rs.boolean(cYN2);
+        c.gUPC[id] = rs.string(cUpc);
+        for (int k = 0; k <= 5; ++k)
+            c.gCategory[id][k] = rs.boolean(cCat[k]);
+    }
+    c.gLastIngrPos = int16_t(pos);
+}
+
+void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g)
+{
+    Recordset rs(conn, QStringLiteral("Alphabetized Spices"));
+    const int cID = rs.column(QStringLiteral("ID")), cName = rs.column(QStringLiteral("Name")),
+              cSod = rs.column(QStringLiteral("SodiumPerTsp"));
+    c.gMaxStockID[3] = 0;
+    int pos = 25000;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (pos + 1 > kLastSpicePosMax)
+            tooMany(rs, kLastSpicePosMax - 25000);
+        ++pos;
+        const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 3, 26000);
+        c.gName[id] = rs.string(cName);
+        c.gListName[id] = c.gName[id];
+        c.gSodium[id] = rs.single(cSod);
+        c.gServingSize[id] = 1;
+        c.gServingUnit[id] = QStringLiteral("tsp");
+        c.gFoodType[id] = 5;
+    }
+    c.gLastSpicePos = int16_t(pos);
+}
+
+void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
+{
+    Catalogue &c = st.cat;
+    Recordset rs(conn, QStringLiteral("Alphabetized Entree"));
+    const int cID = rs.column(QStringLiteral("Entree ID")), cName = rs.column(QStringLiteral("Name")),
+              cSize = rs.column(QStringLiteral("Serving Size")),
+              cDesc = rs.column(QStringLiteral("Serving Descriptor")),
+              cServ = rs.column(QStringLiteral("Total Servings")), cCal = rs.column(QStringLiteral("Calories")),
+              cFatCal = rs.column(QStringLiteral("Calories from Fat")),
+              cMct = rs.column(QStringLiteral("Calories from MCT")), cYN1 = rs.column(QStringLiteral("YN1")),
+              cNum = rs.column(QStringLiteral("Number of Ingredients")),
+              cPrep = rs.column(QStringLiteral("Prep Time (minutes)")),
+              cTotal = rs.column(QStringLiteral("Total Time (minutes)")),
+              cG1 = rs.column(QStringLiteral("Grade 1")), cG2 = rs.column(QStringLiteral("Grade 2")),
+              cI1 = rs.column(QStringLiteral("I1")), cI2 = rs.column(QStringLiteral("I2")),
+              cI3 = rs.column(QStringLiteral("I3"));
+    std::array<int, kNutrientCount> cNut;
+    for (int n = 0; n < kNutrientCount; ++n)
+        cNut[n] = rs.column(QString::fromLatin1(kNutrientField[n]));
+    std::array<std::array<int, 5>, kMaxLines + 1> cLine{};
+    for (int k = 1; k <= kMaxLines; ++k) {
+        cLine[k][1] = rs.column(QStringLiteral("Ingredient Serving %1").arg(k));
+        cLine[k][2] = rs.column(QStringLiteral("Ingredient Unit %1").arg(k));
+        cLine[k][3] = rs.column(QStringLiteral("Ingredient Name %1").arg(k));
+        cLine[k][4] = rs.column(QStringLiteral("Ingredient %1").arg(k));
+    }
+    std::array<int, 6> cInstr{};
+    for (int k = 1; k <= 5; ++k)
+        cInstr[k] = rs.column(QStringLiteral("Instructions %1").arg(k));
+    std::array<int, 7> cEquip{};
+    for (int k = 0; k < 7; ++k)
+        cEquip[k] = rs.column(QString::fromLatin1(kEquipmentField[k]));
+    std::array<int, kEntreeCats + 1> cCat{};
+    for (int k = 1; k <= kEntreeCats; ++k)
+        cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
+    std::array<Catalogue::PerRecord<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
+                                                         &c.gStove,    &c.gOven,   &c.gMicrowave};
+    const QDate today = st.today();
+
+    c.gMaxStockID[2] = 0;
+    int pos = 10000;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (pos + 1 > kLastEntreePosMax)
+            tooMany(rs, kLastEntreePosMax - 10000);
+        ++pos;
+        const int id = startRecord(c, g, rs, cID, QStringLiteral("Entree ID"), pos, 2, 15000);
+        c.gName[id] = rs.string(cName);
+        c.gServingSize[id] = rs.single(cSize);
+        c.gServingUnit[id] = rs.string(cDesc);
+        c.gServings[id] = rs.integer(cServ);
+        c.gCalories[id] = rs.integer(cCal);
+        c.gCaloriesFromFat[id] = rs.integer(cFatCal);
+        c.gCaloriesFromMCT[id] = rs.integer(cMct);
+        for (int n = 0; n < kNutrientCount; ++n)
+            c.gNutrient[n][id] = rs.single(cNut[n]);
+        c.gMayEat[id] = rs.boolean(cYN1);
+        const int lines = rs.integer(cNum);
+        if (lines > kMaxLines)
+            throw db::Error(QStringLiteral("%1 ingredient lines; an entree holds at most 24.").arg(lines),
+                            rs.source(), rs.row(), QStringLiteral("Number of Ingredients"));
+        c.gNumIngr[id] = int16_t(lines);
+        for (int k = 1; k <= lines; ++k) {
+            for (int part = 1; part <= 4; ++part)
+                c.gEntreeIngr(id, k, part) = rs.string(cLine[k][part]);
+            const double ref = num::roundHalfEven(num::val(c.gEntreeIngr(id, k, 4)));
+            if (ref < 0 || ref > kMaxRecordID)
+                throw db::Error(QStringLiteral("The line item %1 is outside 0..30000.").arg(c.gEntreeIngr(id, k, 4)),
+                                rs.source(), rs.row(), QStringLiteral("Ingredient %1").arg(k));
+            c.gEntreeIngr(id, k, 0) = QString::number(c.gFoodType[int(ref)]);
+        }
+        for (int k = 1; k <= 5; ++k)
+            c.gInstructions[id][k] = rs.string(cInstr[k]);
+        for (int k = 0; k < 7; ++k)
+            (*equip[k])[id] = rs.boolean(cEquip[k]);
+        c.gEntreeTime[id][1] = rs.integer(cPrep);
+        c.gEntreeTime[id][2] = rs.integer(cTotal);
+        for (int k = 1; k <= kEntreeCats; ++k)
+            c.gEntreeCat[id][k] = rs.boolean(cCat[k]);
+        c.gGrade[id][1] = rs.string(cG1);
+        c.gGrade[id][2] = rs.string(cG2);
+        c.gLastMade[id][1] = rs.integer(cI1);
+        c.gLastMade[id][2] = rs.integer(cI2);
+        c.gLastMade[id][3] = rs.integer(cI3);
+        c.gDaysSince[id] = DaysSince(c.gLastMade[id][1], c.gLastMade[id][2], c.gLastMade[id][3], today);
+        c.rebuildEntreeLabel(id);
+    }
+    c.gLastEntreePos = int16_t(pos);
+}
+
+// A lookup pass: rows 1..count of one text field, at most `limit` rows.
+template <typename Store>
+int16_t lookupPass(db::Connection &conn, const QString &source, const QString &field, int limit, Store store)
+{
+    Recordset rs(conn, source);
+    const int col = rs.column(field);
+    int i = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (i + 1 > limit)
+            tooMany(rs, limit);
+        ++i;
+        store(rs, col, i);
+    }
+    return int16_t(i);
+}
+
+} // namespace
+
+SettingsRow readSettings(AppState &st, db::Connection &conn)
+{
+    Recordset rs(conn, QStringLiteral("WhoAmI"));
+    const int cID = rs.column(QStringLiteral("ID")), cName = rs.column(QStringLiteral("Name")),
+              cUpd = rs.column(QStringLiteral("Updated")), cVideo = rs.column(QStringLiteral("Video")),
+              cCD = rs.column(QStringLiteral("CD"));
+    SettingsRow row;
+    for (; !rs.eof(); rs.moveNext()) {
+        row.id = rs.integer(cID);
+        st.gUserName = rs.string(cName);
+        row.updated = rs.boolean(cUpd);
+        st.gVideo = rs.boolean(cVideo);
+        st.gCD = rs.string(cCD);
+    }
+    return row;
+}
+
+void applyFixUp(AppState &st, const SettingsRow &row)
+{
+    // One operation: either every change below is stored, or none is.
+    db::Connection conn(st.dbPath());
+    if (row.id < 0) {
+        conn.addRow(QStringLiteral("WhoAmI"), {{QStringLiteral("ID"), 1},
+                                               {QStringLiteral("Name"), st.gUserName},
+                                               {QStringLiteral("Updated"), true},
+                                               {QStringLiteral("Video"), false},
+                                               {QStringLiteral("CD"), QStringLiteral("NONE")}});
+        st.gCD = QStringLiteral("NONE");
+    } else {
+        conn.updateField(QStringLiteral("WhoAmI"), QStringLiteral("Updated"), QStringLiteral("1"),
+                         QStringLiteral("ID"), row.id);
+    }
+    conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), QStringLiteral("30"), QStringLiteral("ID"), 1);
+    // Every entree's last-cooked date becomes 1 January 2000.
+    conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = 1, [I2] = 1, [I3] = 2000"));
+    conn.close();
+}
+
+void loadIngredients(AppState &st, db::Connection &conn)
+{
+    IdGuard g;
+    ingredientPass(st, conn, g);
+}
+void loadSpices(Catalogue &cat, db::Connection &conn)
+{
+    IdGuard g;
+    spicePass(cat, conn, g);
+}
+void loadEntrees(AppState &st, db::Connection &conn)
+{
+    IdGuard g;
+    entreePass(st, conn, g);
+}
+
+void loadFoodCategories(Catalogue &c, db::Connection &conn)
+{
+    c.gNumFoodCats = lookupPass(conn, QStringLiteral("Alphabetized Food Categories"), QStringLiteral("Name"), 200,
+                                [&](const Recordset &rs, int col, int i) { c.gFoodCatName[i] = rs.string(col); });
+}
+
+void loadStoreSections(Catalogue &c, db::Connection &conn)
+{
+    Recordset rs(conn, QStringLiteral("Alphabetized Grocery"));
+    const int cID = rs.column(QStringLiteral("CategoryID")), cDesc = rs.column(QStringLiteral("Description"));
+    int i = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (i + 1 > 1000)
+            tooMany(rs, 1000);
+        ++i;
+        c.gGroceryCatID[i] = rs.variant(cID);
+        const int cat = rs.integer(cID);
+        if (cat < 0 || cat > 1000)
+            throw db::Error(QStringLiteral("The store section number %1 is outside 0..1000.").arg(cat), rs.source(),
+                            rs.row(), QStringLiteral("CategoryID"));
+        c.gGroceryCatDesc[cat] = rs.string(cDesc);
+    }
+    c.gNumGroceryCats = int16_t(i);
+}
+
+void loadSpecialInstructions(Catalogue &c, db::Connection &conn)
+{
+    c.gNumSI = lookupPass(conn, QStringLiteral("SI"), QStringLiteral("si"), 200,
+                          [&](const Recordset &rs, int col, int i) { c.gSI[i] = rs.string(col); });
+}
+
+void loadSpecialDescriptions(Catalogue &c, db::Connection &conn)
+{
+    c.gNumSD = lookupPass(conn, QStringLiteral("SD"), QStringLiteral("Description"), 200,
+                          [&](const Recordset &rs, int col, int i) { c.gSD[i] = rs.string(col); });
+}
+
+void loadCatalogue(AppState &st, db::Connection &conn)
+{
+    IdGuard g;
+    st.cat.gLastIngrPos = 0;
+    st.cat.gLastEntreePos = 0;
+    ingredientPass(st, conn, g);
+    spicePass(st.cat, conn, g);
+    entreePass(st, conn, g);
+    loadFoodCategories(st.cat, conn);
+    loadStoreSections(st.cat, conn);
+    loadSpecialInstructions(st.cat, conn);
+    loadSpecialDescriptions(st.cat, conn);
+}
+
+void firstLoad(AppState &st)
+{
+    st.gStarted = true;
+    st.gVideoHintShown = false;
+    st.gDaysInMonth = kDaysInMonth;
+    SettingsRow row;
+    {
+        db::Connection conn(st.dbPath());
+        row = readSettings(st, conn);
+        conn.close();
+    }
+    st.gSettingsID = row.id < 0 ? 1 : row.id;
+    if (st.isDeveloper())
+        st.gIDBase = {0, 0, 10000, 25000};
+    else
+        st.gIDBase = {0, 5000, 15000, 26000};
+    if (!row.updated)
+        applyFixUp(st, row);
+    db::Connection conn(st.dbPath());
+    loadCatalogue(st, conn);
+    conn.close();
+}
+
+} // namespace loader

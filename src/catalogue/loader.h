@@ -1,0 +1,38 @@
+#pragma once
+// The start-up loader: the settings record, the one-time fix-up and the
+// seven passes that fill the catalogue from the database.
+#include <QString>
+
+class AppState;
+struct Catalogue;
+namespace db { class Connection; }
+
+namespace loader {
+
+// The whole first load: settings, record-number bases, one-time fix-up and
+// the catalogue. Throws db::Error; on failure the database is left as it was.
+void firstLoad(AppState &st);
+
+// Reads the settings record; returns whether the one-time fix-up has been
+// applied and the ID of the settings row (-1 when the table has no row).
+struct SettingsRow { bool updated = false; int id = -1; };
+SettingsRow readSettings(AppState &st, db::Connection &conn);
+
+// The one-time fix-up, as one operation: marks the settings row updated
+// (adding the row when there is none), sets the days filter to 30 and every
+// entree's last-cooked date to 1/1/2000.
+void applyFixUp(AppState &st, const SettingsRow &row);
+
+// The seven passes in their order, over one connection.
+void loadCatalogue(AppState &st, db::Connection &conn);
+
+// The passes one by one (the editors re-read a lookup list after adding to it).
+void loadIngredients(AppState &st, db::Connection &conn);
+void loadSpices(Catalogue &cat, db::Connection &conn);
+void loadEntrees(AppState &st, db::Connection &conn);
+void loadFoodCategories(Catalogue &cat, db::Connection &conn);
+void loadStoreSections(Catalogue &cat, db::Connection &conn);
+void loadSpecialInstructions(Catalogue &cat, db::Connection &conn);
+void loadSpecialDescriptions(Catalogue &cat, db::Connection &conn);
+
+} // namespace loader

@@ -1,0 +1,10 @@
+#include "seed_hooks.h"
+#include "platform/db.h"
+
+namespace seedhooks {
+
+void afterSeed(db::Connection &)
+{
+}
+
+} // namespace seedhooks

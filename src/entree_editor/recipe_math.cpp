@@ -1,0 +1,1 @@
+#include "recipe_math.h"

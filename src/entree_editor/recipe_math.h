@@ -1,0 +1,2 @@
+#pragma once
+// Recipe arithmetic: an entree's nutrition per serving from its lines.

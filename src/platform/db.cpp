@@ -1,0 +1,415 @@
+#include "db.h"
+#include "numbers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace db {
+
+namespace {
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 2000;
+
+QString sqliteMessage(sqlite3 *h)
+{
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+}
+} // namespace
+
+Error::Error(const QString &message, const QString &source, int row, const QString &field)
+    : std::runtime_error(message.toStdString()), m_message(message), m_source(source),
+      m_field(field), m_row(row)
+{
+}
+
+QString Error::describe() const
+{
+    QStringList where;
+    if (!m_source.isEmpty())
+        where << QStringLiteral("table \"%1\"").arg(m_source);
+    if (m_row > 0)
+        where << QStringLiteral("row %1").arg(m_row);
+    if (!m_field.isEmpty())
+        where << QStringLiteral("field \"%1\"").arg(m_field);
+    if (where.isEmpty())
+        return m_message;
+    return QStringLiteral("%1 (%2)").arg(m_message, where.join(QStringLiteral(", ")));
+}
+
+QString bracket(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1String("]"), QLatin1String("]]"));
+    return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+// --- Connection -----------------------------------------------------------
+
+Connection::Connection(const QString &path) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(QStringLiteral("The database file \"%1\" was not found.").arg(path));
+    if (!info.isFile())
+        throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
+    if (info.size() == 0)
+        throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
+    // Root may write anywhere; the file's own write bits say whether the user
+    // meant it to be changed.
+    const auto perms = QFile::permissions(path);
+    if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteUser)))
+        throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
+
+    const QByteArray native = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = sqliteMessage(m_db);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        if (sqlite3_db_readonly(m_db, "main") == 1)
+            throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
+        // Reading the version checks that this is a database at all.
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &st, nullptr);
+        int version = -1;
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        const QString msg = sqliteMessage(m_db);
+        sqlite3_finalize(st);
+        if (version < 0)
+            throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
+        if (version > kSchemaVersion)
+            throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
+        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        execute(QStringLiteral("BEGIN"));
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Connection::~Connection()
+{
+    if (!m_db)
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    if (!sqlite3_get_autocommit(m_db)) {
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const QString msg = sqliteMessage(m_db);
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw Error(QStringLiteral("The changes could not be saved: %1").arg(msg));
+        }
+    }
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void Connection::fail(const QString &what) const
+{
+    throw Error(QStringLiteral("%1: %2").arg(what, sqliteMessage(m_db)));
+}
+
+static void bindValue(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        sqlite3_bind_null(st, i);
+        break;
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, i, v.toBool() ? -1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    default: {
+        const QByteArray u = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+int Connection::execute(const QString &sql, const QVariantList &params)
+{
+    if (!m_db)
+        throw Error(QStringLiteral("The database is not open."));
+    sqlite3_stmt *st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The statement was refused"));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(st, i + 1, params[i]);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("The statement failed"));
+    return sqlite3_changes(m_db);
+}
+
+QString Connection::columnType(const QString &table, const QString &field)
+{
+    auto it = m_types.find(table);
+    if (it == m_types.end()) {
+        QHash<QString, QString> cols;
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT name, type FROM pragma_table_info(?)").toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("The table layout could not be read"));
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            cols.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))
+                            .toUpper());
+        sqlite3_finalize(st);
+        if (cols.isEmpty())
+            throw Error(QStringLiteral("The table does not exist."), table);
+        it = m_types.insert(table, cols);
+    }
+    return it->value(field);
+}
+
+static std::optional<bool> yesNoWord(const QString &s)
+{
+    const QString t = s.trimmed().toLower();
+    if (t == u"true" || t == u"yes" || t == u"on")
+        return true;
+    if (t == u"false" || t == u"no" || t == u"off")
+        return false;
+    return std::nullopt;
+}
+
+QVariant Connection::convertForColumn(const QString &table, const QString &field, const QVariant &value)
+{
+    const QString type = columnType(table, field);
+    if (type.isEmpty())
+        throw Error(QStringLiteral("The field does not exist."), table, 0, field);
+    const auto mismatch = [&] {
+        return Error(QStringLiteral("Data type mismatch."), table, 0, field);
+    };
+    const bool isText = value.typeId() == QMetaType::QString;
+    const QString text = value.toString();
+
+    auto asNumber = [&]() -> double {
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? -1 : 0;
+        if (!isText && value.canConvert<double>() && value.isValid())
+            return value.toDouble();
+        if (!num::isNumber(text))
+            throw mismatch();
+        return num::val(text.trimmed());
+    };
+
+    if (type == u"SMALLINT") {
+        const double v = asNumber();
+        if (!num::fitsInteger(v))
+            throw Error(QStringLiteral("Overflow."), table, 0, field);
+        return QVariant(int(num::toInteger(v)));
+    }
+    if (type.startsWith(u"INT")) {
+        const double r = num::roundHalfEven(asNumber());
+        if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
+            throw Error(QStringLiteral("Overflow."), table, 0, field);
+        return QVariant(qlonglong(r));
+    }
+    if (type == u"FLOAT") {
+        const double v = asNumber();
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+            throw Error(QStringLiteral("Overflow."), table, 0, field);
+        return QVariant(double(float(v)));
+    }
+    if (type == u"BIT") {
+        if (isText) {
+            if (auto w = yesNoWord(text))
+                return QVariant(*w ? -1 : 0);
+        }
+        return QVariant(asNumber() != 0 ? -1 : 0);
+    }
+    if (type.startsWith(u"VARCHAR")) {
+        const int open = type.indexOf(u'(');
+        const int limit = open >= 0 ? type.mid(open + 1).chopped(1).toInt() : 255;
+        if (text.size() > limit)
+            throw Error(QStringLiteral("The text is longer than the field allows (%1 characters).").arg(limit),
+                        table, 0, field);
+        return QVariant(text);
+    }
+    return QVariant(text);
+}
+
+void Connection::updateField(const QString &table, const QString &field, const QString &value,
+                             const QString &keyField, long long key)
+{
+    const QVariant v = convertForColumn(table, field, QVariant(value));
+    execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(bracket(table), bracket(field), bracket(keyField)),
+            {v, QVariant(key)});
+}
+
+long long Connection::addRow(const QString &table, const QVector<std::pair<QString, QVariant>> &fields)
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto &[name, value] : fields) {
+        names << bracket(name);
+        marks << QStringLiteral("?");
+        values << convertForColumn(table, name, value);
+    }
+    const QString sql = fields.isEmpty()
+        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(table))
+        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(bracket(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    execute(sql, values);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+// --- Recordset ------------------------------------------------------------
+
+Recordset::Recordset(Connection &conn, const QString &source) : m_conn(conn), m_source(source)
+{
+    if (!conn.isOpen())
+        throw Error(QStringLiteral("The database is not open."), source);
+    const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(bracket(source)).toUtf8();
+    if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(conn.handle());
+        m_stmt = nullptr;
+        if (msg.startsWith(QLatin1String("no such table")))
+            throw Error(QStringLiteral("The table or query does not exist."), source);
+        throw Error(msg, source);
+    }
+    const int n = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < n; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        m_names << name;
+        m_columns.insert(name, i);
+    }
+    m_eof = false;
+    moveNext();
+}
+
+Recordset::~Recordset() { sqlite3_finalize(m_stmt); }
+
+void Recordset::moveNext()
+{
+    if (m_eof)
+        return;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        ++m_row;
+        return;
+    }
+    m_eof = true;
+    if (rc != SQLITE_DONE)
+        throw Error(sqliteMessage(m_conn.handle()), m_source, m_row + 1);
+}
+
+int Recordset::column(const QString &field) const
+{
+    const auto it = m_columns.constFind(field);
+    if (it == m_columns.constEnd())
+        throw Error(QStringLiteral("The field does not exist."), m_source, 0, field);
+    return *it;
+}
+
+void Recordset::bad(int col, const QString &why) const
+{
+    throw Error(why, m_source, m_row, m_names.value(col));
+}
+
+double Recordset::number(int col) const
+{
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_NULL:
+        bad(col, QStringLiteral("The field has no value."));
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_stmt, col));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_stmt, col);
+    default: {
+        const QString t = string(col);
+        if (auto w = yesNoWord(t))
+            return *w ? -1 : 0;
+        if (!num::isNumber(t))
+            bad(col, QStringLiteral("The value \"%1\" is not a number.").arg(t));
+        return num::val(t.trimmed());
+    }
+    }
+}
+
+int16_t Recordset::integer(int col) const
+{
+    const double v = number(col);
+    if (!num::fitsInteger(v))
+        bad(col, QStringLiteral("The value %1 is outside the Integer range.").arg(num::strD(v)));
+    return num::toInteger(v);
+}
+
+int32_t Recordset::longValue(int col) const
+{
+    const double v = num::roundHalfEven(number(col));
+    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
+        bad(col, QStringLiteral("The value is outside the Long range."));
+    return int32_t(v);
+}
+
+float Recordset::single(int col) const
+{
+    const double v = number(col);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        bad(col, QStringLiteral("The value is outside the Single range."));
+    return float(v);
+}
+
+bool Recordset::boolean(int col) const { return number(col) != 0; }
+
+QString Recordset::string(int col) const
+{
+    if (sqlite3_column_type(m_stmt, col) == SQLITE_NULL)
+        bad(col, QStringLiteral("The field has no value."));
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, col));
+}
+
+QVariant Recordset::variant(int col) const
+{
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, col));
+    default:
+        return QVariant(string(col));
+    }
+}
+
+} // namespace db

@@ -1,0 +1,131 @@
+#pragma once
+// The database layer: a connection to the program folder's "ingredient.mdb"
+// (an SQLite file) and recordsets that read a table or saved query (a view)
+// row by row by field name.
+//
+// One Connection is one database operation: it starts a transaction when it
+// opens, commits it at close() and rolls it back when it is destroyed
+// without close() (an exception on the way out), so a failed save leaves
+// nothing half-written. Values are always bound as parameters.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+// A failure of the database or of a conversion. `where` names the table or
+// query, the row (1-based, 0 when none) and the field involved, when known.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString &message, const QString &source = {}, int row = 0,
+                   const QString &field = {});
+    QString message() const { return m_message; }
+    QString source() const { return m_source; }
+    int row() const { return m_row; }
+    QString field() const { return m_field; }
+    // "reason (table "X", row 3, field "Y")"
+    QString describe() const;
+
+private:
+    QString m_message, m_source, m_field;
+    int m_row;
+};
+
+class Connection {
+public:
+    // Opens an existing database file for reading and writing and begins a
+    // transaction. Never creates a file. Throws Error.
+    explicit Connection(const QString &path);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Commits the operation's transaction and closes the file. Throws Error
+    // (after rolling back) when the commit fails.
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+
+    // Runs a statement with bound parameters; returns the number of rows changed.
+    int execute(const QString &sql, const QVariantList &params = {});
+
+    // "Update [table] set [field] = 'value' where [keyField] = key": the
+    // value text is converted to the field's type first and refused the way
+    // the data's own rules refuse it (text that is no number into a number
+    // field, an Integer outside -32768..32767, a text over 255 characters).
+    void updateField(const QString &table, const QString &field, const QString &value,
+                     const QString &keyField, long long key);
+
+    // Appends a row with the given field values (converted like updateField)
+    // and returns its autonumber key.
+    long long addRow(const QString &table, const QVector<std::pair<QString, QVariant>> &fields);
+
+    sqlite3 *handle() const { return m_db; }
+
+    // Declared type of a column, as the schema names it (SMALLINT, FLOAT, BIT,
+    // VARCHAR(255), TEXT, INTEGER); empty when the column does not exist.
+    QString columnType(const QString &table, const QString &field);
+
+    // Converts a value to what the column stores, or throws Error.
+    QVariant convertForColumn(const QString &table, const QString &field, const QVariant &value);
+
+private:
+    void fail(const QString &what) const;
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, QHash<QString, QString>> m_types;
+};
+
+// Quotes a table, view or field name for SQL: [Name] with "]" doubled.
+QString bracket(const QString &name);
+
+class Recordset {
+public:
+    // Opens a table or saved query by name and positions on its first row.
+    Recordset(Connection &conn, const QString &source);
+    ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
+
+    bool eof() const { return m_eof; }
+    void moveNext();
+    int row() const { return m_row; }
+    const QString &source() const { return m_source; }
+
+    // Column index of a field, looked up once; throws Error when the source
+    // has no such field.
+    int column(const QString &field) const;
+
+    // Conversions of a field of the current row (by index or by name).
+    int16_t integer(int col) const;  // rounded half to even, 16-bit range
+    int32_t longValue(int col) const;
+    float single(int col) const;
+    bool boolean(int col) const;     // nonzero is True
+    QString string(int col) const;
+    QVariant variant(int col) const; // as stored, null included
+
+    int16_t integer(const QString &f) const { return integer(column(f)); }
+    float single(const QString &f) const { return single(column(f)); }
+    bool boolean(const QString &f) const { return boolean(column(f)); }
+    QString string(const QString &f) const { return string(column(f)); }
+    QVariant variant(const QString &f) const { return variant(column(f)); }
+
+private:
+    double number(int col) const;
+    [[noreturn]] void bad(int col, const QString &why) const;
+    Connection &m_conn;
+    sqlite3_stmt *m_stmt = nullptr;
+    QString m_source;
+    QHash<QString, int> m_columns;
+    QStringList m_names;
+    bool m_eof = true;
+    int m_row = 0;
+};
+
+} // namespace db

@@ -1,0 +1,28 @@
+#include "dialogs.h"
+
+QString ScriptedDialogs::next()
+{
+    if (m_answers.empty())
+        return QString();
+    QString a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+void ScriptedDialogs::message(const QString &text)
+{
+    shown << text;
+    messages << text;
+}
+
+bool ScriptedDialogs::askYesNo(const QString &text)
+{
+    shown << text;
+    return next() == QLatin1String("\x01yes");
+}
+
+QString ScriptedDialogs::input(const QString &prompt, const QString &, const QString &)
+{
+    shown << prompt;
+    return next();
+}

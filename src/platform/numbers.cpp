@@ -1,0 +1,149 @@
+#include "numbers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace num {
+
+namespace {
+
+// Length of the number at the start of s (after blanks), 0 when none.
+int scanNumber(const QString &s, int from, int *endOut)
+{
+    int i = from;
+    const int n = s.size();
+    if (i < n && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    int digits = 0;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) { ++i; ++digits; }
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && s[i].isDigit() && s[i].unicode() < 128) { ++i; ++digits; }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        int j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        int expDigits = 0;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) { ++j; ++expDigits; }
+        if (expDigits > 0)
+            i = j;
+    }
+    *endOut = i;
+    return i - from;
+}
+
+QString trimmedExponent(const char *buf)
+{
+    // printf's %g writes "1e-05"; keep the shorter "1E-05" style of the data.
+    QString s = QString::fromLatin1(buf);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+QString shortest(double v, int maxDigits)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (v == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    // Use the fewest digits that give back the same value at this precision.
+    for (int p = 1; p <= maxDigits; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, v);
+        const double back = std::strtod(buf, nullptr);
+        const bool same = maxDigits <= 7 ? float(back) == float(v) : back == v;
+        if (same)
+            break;
+    }
+    const double a = std::fabs(v);
+    if (a >= 1e-5 && a < 1e15) {
+        // Plain decimal form.
+        const double back = std::strtod(buf, nullptr);
+        int sig = 0;
+        for (const char *c = buf; *c && *c != 'e' && *c != 'E'; ++c)
+            if (*c >= '0' && *c <= '9') ++sig;
+        const int intDigits = a >= 1 ? int(std::floor(std::log10(a))) + 1 : 0;
+        int decimals = std::max(0, sig - intDigits);
+        if (a < 1) {
+            // Leading zeros after the point do not count as significant.
+            const int lead = -int(std::floor(std::log10(a))) - 1;
+            decimals = lead + sig;
+        }
+        std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 20), back);
+        QString s = QString::fromLatin1(buf);
+        if (s.contains(u'.')) {
+            while (s.endsWith(u'0')) s.chop(1);
+            if (s.endsWith(u'.')) s.chop(1);
+        }
+        if (s == QLatin1String("-0"))
+            s = QStringLiteral("0");
+        return s;
+    }
+    return trimmedExponent(buf);
+}
+
+} // namespace
+
+double val(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    int end = 0;
+    if (scanNumber(text, i, &end) == 0)
+        return 0;
+    return std::strtod(text.mid(i, end - i).toLatin1().constData(), nullptr);
+}
+
+bool isNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    return !t.isEmpty() && scanNumber(t, 0, &end) == t.size();
+}
+
+QString str(float value) { return shortest(double(value), 7); }
+QString strD(double value) { return shortest(value, 15); }
+QString str(int value) { return QString::number(value); }
+
+QString signedStr(double value, bool single)
+{
+    const QString s = single ? str(float(value)) : strD(value);
+    return value >= 0 ? QLatin1Char(' ') + s : s;
+}
+
+double intPart(double value) { return std::floor(value); }
+
+double roundHalfEven(double value) { return std::nearbyint(value); }
+
+bool fitsInteger(double value)
+{
+    const double r = roundHalfEven(value);
+    return std::isfinite(r) && r >= -32768.0 && r <= 32767.0;
+}
+
+int16_t toInteger(double value)
+{
+    if (!fitsInteger(value))
+        throw Overflow();
+    return int16_t(roundHalfEven(value));
+}
+
+static int16_t checked(long v)
+{
+    if (v < -32768 || v > 32767)
+        throw Overflow();
+    return int16_t(v);
+}
+
+int16_t add16(int a, int b) { return checked(long(a) + b); }
+int16_t sub16(int a, int b) { return checked(long(a) - b); }
+int16_t mul16(int a, int b) { return checked(long(a) * b); }
+
+} // namespace num

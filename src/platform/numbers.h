@@ -1,0 +1,53 @@
+#pragma once
+// Number reading and writing shared by every window and every sum.
+//
+// The program keeps the number rules of its data: "Integer" is a 16-bit
+// signed value with overflow checks, "Single" a 32-bit float, texts typed by
+// the user are read leniently (a leading number, else 0) and numbers are
+// always written with "." as the decimal point, whatever the locale.
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace num {
+
+// Thrown where a conversion or 16-bit sum leaves the Integer range.
+struct Overflow : std::runtime_error {
+    Overflow() : std::runtime_error("Overflow") {}
+};
+
+// Lenient reading: leading blanks, an optional sign, digits with at most one
+// ".", an optional exponent. Text that starts with no number reads as 0.
+double val(const QString &text);
+
+// True when the whole text (blanks around it allowed) is one number.
+bool isNumber(const QString &text);
+
+// Shortest text of a Single (up to 7 significant digits) and of a Double
+// (up to 15), "." as the decimal point, no exponent for ordinary magnitudes.
+QString str(float value);
+QString strD(double value);
+QString str(int value);
+inline QString str(int16_t value) { return str(int(value)); }
+inline QString str(long value) { return QString::number(value); }
+
+// The same with one leading space in front of a non-negative number.
+QString signedStr(double value, bool single = true);
+
+// Largest whole number not above the value.
+double intPart(double value);
+
+// Nearest whole number, halves to even.
+double roundHalfEven(double value);
+
+// Conversion to Integer: rounded half to even, then checked against
+// -32768..32767 (throws Overflow).
+int16_t toInteger(double value);
+bool fitsInteger(double value);
+
+// 16-bit arithmetic with the overflow check of the Integer type.
+int16_t add16(int a, int b);
+int16_t sub16(int a, int b);
+int16_t mul16(int a, int b);
+
+} // namespace num

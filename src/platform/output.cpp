@@ -1,0 +1,80 @@
+#include "output.h"
+
+#include "dialogs.h"
+#include "shell.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <exception>
+
+namespace {
+
+// Long titles are cut so the name stays well inside the file system's limit.
+constexpr int kMaxTitleLength = 120;
+
+QString fileSafe(const QString &title)
+{
+    QString out;
+    out.reserve(title.size());
+    for (QChar c : title) {
+        const bool unsafe = c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c);
+        out += unsafe ? QLatin1Char('-') : c;
+    }
+    out = out.trimmed();
+    if (out.size() > kMaxTitleLength)
+        out = out.left(kMaxTitleLength).trimmed();
+    return out.isEmpty() ? QStringLiteral("Workbook") : out;
+}
+
+} // namespace
+
+WorkbookOutput::WorkbookOutput(Dialogs &dialogs, Shell &shell, QString folder)
+    : m_dialogs(dialogs), m_shell(shell), m_folder(std::move(folder))
+{
+}
+
+QString WorkbookOutput::defaultFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty())
+        base = QDir::homePath();
+    return base + QStringLiteral("/Mensaro");
+}
+
+QString WorkbookOutput::pathFor(const QString &title, const QDateTime &when) const
+{
+    const QDir dir(m_folder.isEmpty() ? defaultFolder() : m_folder);
+    const QString stem = fileSafe(title) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    QString path = dir.filePath(stem + QStringLiteral(".xlsx"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = dir.filePath(stem + QStringLiteral(" (%1).xlsx").arg(n));
+    return path;
+}
+
+QString WorkbookOutput::show(const wb::Workbook &book, const QString &title)
+{
+    auto failed = [&](const QString &reason) {
+        m_dialogs.message(QStringLiteral("The workbook could not be written: ") + reason);
+        return QString();
+    };
+    try {
+        const QString folder = m_folder.isEmpty() ? defaultFolder() : m_folder;
+        if (!QDir().mkpath(folder))
+            return failed(QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(folder)));
+
+        const QString path = pathFor(title, QDateTime::currentDateTime());
+        QString reason;
+        if (!wb::writeXlsx(book, path, &reason))
+            return failed(reason);
+        if (!m_shell.open(path))
+            m_dialogs.message(QStringLiteral("The workbook was saved as %1 but could not be opened.")
+                                  .arg(QDir::toNativeSeparators(path)));
+        return path;
+    } catch (const std::exception &e) {
+        return failed(QString::fromUtf8(e.what()));
+    } catch (...) {
+        return failed(QStringLiteral("An unexpected error occurred."));
+    }
+}

@@ -1,0 +1,15 @@
+// Shared main of every test program: window tests need a QApplication, and
+// test discovery runs this program without the test environment, so the
+// offscreen platform is chosen here when none is set.
+#include <QApplication>
+#include <gtest/gtest.h>
+#include <cstdlib>
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
