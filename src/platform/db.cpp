@@ -61,7 +61,7 @@ Connection::Connection(const QString &path) : m_path(path)
     // Root may write anywhere; the file's own write bits say whether the user
     // meant it to be changed.
     const auto perms = QFile::permissions(path);
-    if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteUser)))
+    if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
 
     const QByteArray native = QFile::encodeName(path);

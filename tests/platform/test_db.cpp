@@ -1,0 +1,105 @@
+#include "fixture.h"
+#include "platform/db.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Database, TextIsStoredExactlyAsTyped)
+{
+    TestDb db;
+    const QStringList names = {QStringLiteral("Mom's \"Best\" Stew"), QStringLiteral("a]b; DROP TABLE Entree; --"),
+                               QStringLiteral("Crème brûlée ünd Æble"), QStringLiteral("''double''")};
+    int id = 10030;
+    for (const QString &n : names)
+        db.addEntree(id++, n);
+    {
+        db::Connection c(db.path());
+        c.updateField(QStringLiteral("Entree"), QStringLiteral("Grade 1"), names[1], QStringLiteral("Entree ID"), 10030);
+        c.close();
+    }
+    db::Connection c(db.path());
+    db::Recordset rs(c, QStringLiteral("Entree"));
+    QStringList read;
+    for (; !rs.eof(); rs.moveNext())
+        read << rs.string(QStringLiteral("Name"));
+    EXPECT_EQ(read, names);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [Grade 1] FROM Entree WHERE [Entree ID] = 10030")).toString(), names[1]);
+}
+
+TEST(Database, WritesAreRefusedTheWayTheDataRulesRefuseThem)
+{
+    TestDb db;
+    db.addIngredient(7, QStringLiteral("Flour"));
+    struct Case { const char *field; QString value; bool ok; };
+    const Case cases[] = {
+        {"Calories", QStringLiteral("120"), true},
+        {"Calories", QStringLiteral("12.5"), true}, // rounds to 12
+        {"Calories", QStringLiteral("abc"), false},
+        {"Calories", QString(), false},
+        {"Calories", QStringLiteral("32768"), false},
+        {"Serving Size", QStringLiteral("0.5"), true},
+        {"Serving Size", QStringLiteral("half"), false},
+        {"Liquid", QStringLiteral("-1"), true},
+        {"Liquid", QStringLiteral("True"), true},
+        {"Liquid", QStringLiteral("maybe"), false},
+        {"BrandName", QString(255, u'x'), true},
+        {"BrandName", QString(256, u'x'), false},
+    };
+    for (const Case &k : cases) {
+        db::Connection c(db.path());
+        bool ok = true;
+        try {
+            c.updateField(QStringLiteral("Table1"), QString::fromLatin1(k.field), k.value, QStringLiteral("ID"), 7);
+            c.close();
+        } catch (const db::Error &) {
+            ok = false;
+        }
+        EXPECT_EQ(ok, k.ok) << k.field << " = " << k.value.left(20).toStdString();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = 7")).toInt(), 12);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Liquid FROM Table1 WHERE ID = 7")).toInt(), -1);
+}
+
+TEST(Database, AnOperationThatFailsLeavesNothingHalfWritten)
+{
+    TestDb db;
+    db.addIngredient(7, QStringLiteral("Flour"));
+    try {
+        db::Connection c(db.path());
+        c.updateField(QStringLiteral("Table1"), QStringLiteral("Calories"), QStringLiteral("100"), QStringLiteral("ID"), 7);
+        c.updateField(QStringLiteral("Table1"), QStringLiteral("Fat"), QStringLiteral("lots"), QStringLiteral("ID"), 7);
+        c.close();
+        FAIL() << "the second write should fail";
+    } catch (const db::Error &) {
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = 7")).toInt(), 0);
+}
+
+TEST(Database, RecordsetConversions)
+{
+    TestDb db;
+    db.exec(QStringLiteral("INSERT INTO Table1 (ID, Name, [Can Servings], [kanban min], Calories) VALUES (3, 'x', 2.5, '', '7')"));
+    db::Connection c(db.path());
+    db::Recordset rs(c, QStringLiteral("Alphabetized Ingredient"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.integer(QStringLiteral("Can Servings")), 2); // half to even
+    EXPECT_EQ(rs.integer(QStringLiteral("Calories")), 7);     // number text
+    EXPECT_EQ(rs.variant(QStringLiteral("kanban min")), QVariant(QString()));
+    EXPECT_THROW(rs.column(QStringLiteral("No Such Field")), db::Error);
+    EXPECT_THROW(rs.integer(QStringLiteral("Name")), db::Error);
+    EXPECT_THROW(db::Recordset(c, QStringLiteral("No Such Query")), db::Error);
+}
+
+TEST(Database, AddRowReturnsTheAutonumberKey)
+{
+    TestDb db;
+    db::Connection c(db.path());
+    const auto k1 = c.addRow(QStringLiteral("Spices"), {{QStringLiteral("ID"), 25000}, {QStringLiteral("Name"), QStringLiteral("Salt")}});
+    const auto k2 = c.addRow(QStringLiteral("Spices"), {{QStringLiteral("ID"), 25001}, {QStringLiteral("Name"), QStringLiteral("Dill")}});
+    c.close();
+    EXPECT_EQ(k2, k1 + 1);
+}
+
+} // namespace

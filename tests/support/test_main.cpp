@@ -5,8 +5,20 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+// The offscreen platform reports what it cannot do (raise a window, size
+// hints); that is noise here.
+static void quietHandler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
+{
+    if (msg.startsWith(QLatin1String("This plugin does not support")) || msg.contains(QLatin1String("XDG_RUNTIME_DIR")))
+        return;
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    if (previous)
+        previous(type, ctx, msg);
+}
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quietHandler);
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);

@@ -1,0 +1,192 @@
+#include "fixture.h"
+#include "app/form.h"
+#include "app/frm_splash.h"
+#include "app/help_menu.h"
+#include "app/registry.h"
+#include "app/small_forms.h"
+#include "app/window_host.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A stand-in for a tool window.
+class StubForm : public Form {
+public:
+    StubForm(AppState &st, FormId id) : Form(st, id) {}
+};
+
+struct Menu {
+    explicit Menu(TestDb &db) : app(db), host(*app.st)
+    {
+        registerAllForms(host);
+        host.modalBlocks = false;
+    }
+    frmSplash *open() { return qobject_cast<frmSplash *>(host.show(FormId::Splash)); }
+    void stub(FormId id)
+    {
+        host.registerForm(id, [id](AppState &st) -> Form * { return new StubForm(st, id); });
+    }
+    TestApp app;
+    WindowHost host;
+};
+
+TEST(MainMenu, OnlyToolsThatExistAreOffered)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    m.stub(FormId::MealPlanner);
+    frmSplash *w = m.open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Main Menu"));
+    EXPECT_TRUE(w->button(QStringLiteral("cmdLoad"))->isEnabled());
+    EXPECT_FALSE(w->button(QStringLiteral("cmdGrocery"))->isEnabled());
+    EXPECT_FALSE(w->button(QStringLiteral("cmdVorn"))->isVisibleTo(w));
+}
+
+TEST(MainMenu, OpeningAPlannerSetsItsFlagAndClosesTheMenu)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    m.stub(FormId::MealPlanner);
+    frmSplash *w = m.open();
+    w->button(QStringLiteral("cmdLoad"))->click();
+    EXPECT_TRUE(m.app.st->gWindowOpen[2]);
+    EXPECT_TRUE(m.host.find(FormId::MealPlanner));
+    EXPECT_FALSE(m.host.find(FormId::Splash));
+}
+
+TEST(MainMenu, MultiTaskHidesTheMenuAndOnlineLeavesItOpen)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    m.stub(FormId::MultiTask);
+    m.stub(FormId::WWW);
+    frmSplash *w = m.open();
+    w->button(QStringLiteral("cmdOnline"))->click();
+    EXPECT_TRUE(w->isVisible());
+    w->button(QStringLiteral("cmdMultiTask"))->click();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(m.host.find(FormId::Splash), w); // still loaded, shown again without a new load
+}
+
+TEST(MainMenu, DeveloperSeesTheHiddenButtons)
+{
+    TestDb db;
+    db.setSettings(QStringLiteral("Vuve Ver Odero"));
+    Menu m(db);
+    frmSplash *w = m.open();
+    EXPECT_TRUE(w->button(QStringLiteral("cmdVorn"))->isVisibleTo(w));
+    w->button(QStringLiteral("cmdVorn"))->click();
+    EXPECT_EQ(m.app.dialogs.messages,
+              QStringList({QStringLiteral("Create a copy of ingredient.mdb - re-label it 'update.mdb'"),
+                           QStringLiteral("Open update.mdb"), QStringLiteral("Change table 'WhoAmI' to 'user'")}));
+}
+
+TEST(MainMenu, HelpDocumentsAndVideos)
+{
+    TestDb db;
+    db.setSettings(QString(), true, true, QStringLiteral("/media/cd"));
+    QFile doc(db.dir() + QStringLiteral("help0.pdf"));
+    doc.open(QIODevice::WriteOnly);
+    doc.close();
+    Menu m(db);
+    frmSplash *w = m.open();
+    w->helpItem(1)->trigger();
+    EXPECT_EQ(m.app.shell.targets.value(0), QStringLiteral("help0.pdf"));
+    w->helpItem(2)->trigger(); // help0a.pdf is not there
+    EXPECT_EQ(m.app.dialogs.messages.value(0).contains(QStringLiteral("\"help0a.pdf\"")), true);
+
+    ASSERT_TRUE(w->helpItem(8)->isEnabled());
+    w->helpItem(8)->trigger();
+    w->helpItem(6)->trigger();
+    EXPECT_EQ(m.app.dialogs.messages.count(QString::fromLatin1(kVideoReminder)), 1);
+    EXPECT_TRUE(m.app.shell.requests.contains(QStringLiteral("/media/cd|Video3.avi")));
+    EXPECT_TRUE(m.app.shell.requests.contains(QStringLiteral("/media/cd|Video1.avi")));
+}
+
+TEST(MainMenu, VideosOffKeepTheirEntriesGreyed)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    frmSplash *w = m.open();
+    for (int i : {6, 7, 8, 9, 10, 11, 13})
+        EXPECT_FALSE(w->helpItem(i)->isEnabled()) << i;
+    EXPECT_TRUE(w->helpItem(1)->isEnabled());
+    EXPECT_FALSE(m.host.find(FormId::LoadVideo));
+}
+
+TEST(DriveChooser, ShownWhileNoDriveIsChosenAndStoresTheChoice)
+{
+    TestDb db;
+    db.setSettings(QString(), true, true, QStringLiteral("none"));
+    Menu m(db);
+    m.open();
+    Form *chooser = m.host.find(FormId::LoadVideo);
+    ASSERT_TRUE(chooser);
+    auto *drives = chooser->findChild<QComboBox *>(QStringLiteral("drvDriveBox"));
+    drives->addItem(QStringLiteral("/media/Bob's CD"));
+    drives->setCurrentIndex(drives->count() - 1);
+    EXPECT_EQ(m.app.st->gCD, QStringLiteral("/media/Bob's CD"));
+    chooser->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CD FROM WhoAmI")).toString(), QStringLiteral("/media/Bob's CD"));
+}
+
+TEST(DriveChooser, AFailedWriteIsReported)
+{
+    TestDb db;
+    db.setSettings(QString(), true, true, QStringLiteral("D:"));
+    Menu m(db);
+    m.open();
+    auto *chooser = qobject_cast<frmLoadVideo *>(m.host.show(FormId::LoadVideo, true));
+    ASSERT_TRUE(chooser);
+    QFile::remove(db.path());
+    chooser->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+    EXPECT_EQ(m.app.dialogs.messages.size(), 1);
+    EXPECT_FALSE(m.host.ending());
+}
+
+TEST(QuitWindow, OnlyAConfirmedYesEndsTheProgram)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    m.open();
+    Form *q = m.host.show(FormId::Quit, true);
+    auto *exit = q->findChild<QPushButton *>(QStringLiteral("cmdExit"));
+    EXPECT_EQ(exit->text(), QStringLiteral("Make a selection and click here"));
+    q->findChild<QRadioButton *>(QStringLiteral("optYesNo(2)"))->click();
+    EXPECT_EQ(exit->text(), QStringLiteral("Quit"));
+    q->findChild<QRadioButton *>(QStringLiteral("optYesNo(1)"))->click();
+    EXPECT_EQ(exit->text(), QStringLiteral("Take me back!"));
+    exit->click();
+    EXPECT_FALSE(m.host.ending());
+    EXPECT_FALSE(m.host.find(FormId::Quit));
+
+    q = m.host.show(FormId::Quit, true);
+    q->findChild<QRadioButton *>(QStringLiteral("optYesNo(2)"))->click();
+    q->findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
+    EXPECT_TRUE(m.host.ending());
+}
+
+TEST(QuitWindow, TheMainMenusCloseBoxAsksFirst)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    frmSplash *w = m.open();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(m.host.find(FormId::Quit));
+}
+
+} // namespace

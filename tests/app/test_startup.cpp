@@ -1,0 +1,92 @@
+// Start-up over a database that cannot be read: a clear message, the
+// program ends, and the file is left byte for byte as it was.
+#include "fixture.h"
+#include "app/frm_splash.h"
+#include "app/registry.h"
+#include "app/window_host.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct Startup {
+    explicit Startup(const TestDb &db) : app(db), host(*app.st)
+    {
+        registerAllForms(host);
+        host.modalBlocks = false;
+    }
+    // Shows the main menu as the program does; true when the program ends.
+    bool start()
+    {
+        host.show(FormId::Splash);
+        return host.ending();
+    }
+    TestApp app;
+    WindowHost host;
+};
+
+TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
+{
+    enum Kind { Missing, Empty, Corrupt, ReadOnly, Locked };
+    for (Kind kind : {Missing, Empty, Corrupt, ReadOnly, Locked}) {
+        TestDb db;
+        db.setSettings(QString(), false);
+        sqlite3 *locker = nullptr;
+        switch (kind) {
+        case Missing: QFile::remove(db.path()); break;
+        case Empty: QFile(db.path()).open(QIODevice::WriteOnly | QIODevice::Truncate); break;
+        case Corrupt: {
+            QFile f(db.path());
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            QByteArray junk(8192, 0);
+            for (char &c : junk)
+                c = char(QRandomGenerator::global()->generate());
+            f.write(junk);
+            break;
+        }
+        case ReadOnly: QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup); break;
+        case Locked:
+            sqlite3_open(db.path().toUtf8().constData(), &locker);
+            sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            break;
+        }
+        const QByteArray before = bytes(db.path());
+        Startup s(db);
+        EXPECT_TRUE(s.start()) << kind;
+        ASSERT_EQ(s.app.dialogs.messages.size(), 1) << kind;
+        EXPECT_TRUE(s.app.dialogs.messages[0].startsWith(QStringLiteral("Reading the database"))) << kind;
+        EXPECT_TRUE(s.app.dialogs.messages[0].contains(QStringLiteral("ingredient.mdb"))) << kind;
+        if (locker) {
+            sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(locker);
+        }
+        EXPECT_EQ(bytes(db.path()), before) << kind;
+        QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
+{
+    TestDb db;
+    db.setSettings();
+    Startup s(db);
+    ASSERT_FALSE(s.start());
+    s.host.close(FormId::Splash);
+    QFile::remove(db.path());
+    s.app.st->gHandOverBusy = true;
+    s.host.show(FormId::Splash);
+    EXPECT_FALSE(s.host.ending());
+    EXPECT_TRUE(s.app.dialogs.messages.isEmpty());
+    EXPECT_FALSE(s.app.st->gHandOverBusy);
+}
+
+} // namespace

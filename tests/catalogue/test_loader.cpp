@@ -1,0 +1,213 @@
+#include "fixture.h"
+#include "catalogue/loader.h"
+#include "platform/db.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kToday(2026, 3, 15);
+
+// Two ingredients (listed out of ID order), a spice, two entrees with lines
+// pointing at an ingredient, a spice, an entree and an unknown ID.
+void addKitchen(TestDb &db)
+{
+    db.setSettings(QString(), true);
+    db.addIngredient(2, QStringLiteral("Apple"), {{QStringLiteral("FoodType"), 6}, {QStringLiteral("Calories"), 65}});
+    db.addIngredient(1, QStringLiteral("Zucchini"), {{QStringLiteral("I3"), 45}, {QStringLiteral("FoodType"), 7},
+                                                     {QStringLiteral("kanban min"), QStringLiteral("2")}});
+    db.addSpice(25000, QStringLiteral("Salt"), 2325);
+    db.addEntree(10040, QStringLiteral("Beef Stew"),
+                 {{QStringLiteral("Number of Ingredients"), 4},
+                  {QStringLiteral("Ingredient Serving 1"), QStringLiteral("1.5")},
+                  {QStringLiteral("Ingredient Unit 1"), QStringLiteral("cup")},
+                  {QStringLiteral("Ingredient Name 1"), QStringLiteral("1-1/2 cup Apple")},
+                  {QStringLiteral("Ingredient 1"), QStringLiteral("2")},
+                  {QStringLiteral("Ingredient 2"), QStringLiteral("25000")},
+                  {QStringLiteral("Ingredient 3"), QStringLiteral("10041")},
+                  {QStringLiteral("Ingredient 4"), QStringLiteral("777")},
+                  {QStringLiteral("Grade 1"), QStringLiteral("A")},
+                  {QStringLiteral("Grade 2"), QStringLiteral("B")},
+                  {QStringLiteral("I1"), 2}, {QStringLiteral("I2"), 8}, {QStringLiteral("I3"), 2026},
+                  {QStringLiteral("Crock Pot"), -1}, {QStringLiteral("Entree Soup"), -1}});
+    db.addEntree(10041, QStringLiteral("Apple Pie"), {{QStringLiteral("Number of Ingredients"), -2},
+                                                      {QStringLiteral("I1"), 3}, {QStringLiteral("I2"), 15},
+                                                      {QStringLiteral("I3"), 2026}});
+    db.addRow(QStringLiteral("Category"), {{QStringLiteral("CategoryID"), 7}, {QStringLiteral("Description"), QStringLiteral("Produce")}});
+    db.addRow(QStringLiteral("Category"), {{QStringLiteral("CategoryID"), 6}, {QStringLiteral("Description"), QStringLiteral("Fruit")}});
+    db.addRow(QStringLiteral("Special Description"), {{QStringLiteral("Description"), QStringLiteral("Low Carb")}});
+}
+
+struct Loaded {
+    explicit Loaded(TestDb &db) : app(db) { app.st->today = [] { return kToday; }; }
+    TestApp app;
+    Catalogue &cat() { return app.st->cat; }
+};
+
+TEST(Loader, FillsTheCatalogueInAlphabeticalOrder)
+{
+    TestDb db;
+    addKitchen(db);
+    Loaded l(db);
+    l.app.load();
+    Catalogue &c = l.cat();
+    EXPECT_EQ(c.gLastIngrPos, 2);
+    EXPECT_EQ(c.gAlphaID[1], 2); // Apple before Zucchini
+    EXPECT_EQ(c.gAlphaID[2], 1);
+    EXPECT_EQ(c.gAlphaPos[1], 2);
+    EXPECT_EQ(c.gRecentDays, 45);
+    EXPECT_EQ(c.gKanban[1][1], QVariant(QStringLiteral("2")));
+    EXPECT_EQ(c.gLastSpicePos, 25001);
+    EXPECT_EQ(c.gServingUnit[25000], QStringLiteral("tsp"));
+    EXPECT_EQ(c.gListName[25000], QStringLiteral("Salt"));
+    EXPECT_FLOAT_EQ(c.gSodium[25000], 2325);
+    EXPECT_EQ(c.gFoodType[25000], 5);
+    EXPECT_FALSE(c.gMayEat[25000]);
+    EXPECT_EQ(c.gLastEntreePos, 10002);
+    EXPECT_EQ(c.gAlphaID[10001], 10041); // Apple Pie before Beef Stew
+
+    // Line parts: amount, unit, text, item; part 0 is the item's food type.
+    EXPECT_EQ(c.gNumIngr[10040], 4);
+    EXPECT_EQ(c.gEntreeIngr(10040, 1, 1), QStringLiteral("1.5"));
+    EXPECT_EQ(c.gEntreeIngr(10040, 1, 3), QStringLiteral("1-1/2 cup Apple"));
+    EXPECT_EQ(c.gEntreeIngr(10040, 1, 0), QStringLiteral("6"));
+    EXPECT_EQ(c.gEntreeIngr(10040, 2, 0), QStringLiteral("5")); // a spice
+    EXPECT_EQ(c.gEntreeIngr(10040, 3, 0), QStringLiteral("0")); // an entree
+    EXPECT_EQ(c.gEntreeIngr(10040, 4, 0), QStringLiteral("0")); // no such record
+    EXPECT_EQ(c.gNumIngr[10041], -2);                          // no lines read
+    EXPECT_TRUE(c.gEntreeIngr(10041, 1, 3).isEmpty());
+
+    EXPECT_EQ(c.gDaysSince[10040], 35);
+    EXPECT_EQ(c.gEntreeLabel[10040], QStringLiteral("Beef Stew (A, B) - 35 days"));
+    EXPECT_EQ(c.gEntreeLabel[10041], QStringLiteral("Apple Pie (, ) - 0 days"));
+    EXPECT_TRUE(c.gCrockPot[10040]);
+    EXPECT_TRUE(c.gEntreeCat[10040][7]);
+    EXPECT_EQ(c.gMaxStockID[1], 2);
+    EXPECT_EQ(c.gMaxStockID[2], 10041);
+    EXPECT_EQ(c.gMaxStockID[3], 25000);
+
+    // Store sections in description order; the description by number.
+    EXPECT_EQ(c.gNumGroceryCats, 2);
+    EXPECT_EQ(c.gGroceryCatID[1].toInt(), 6);
+    EXPECT_EQ(c.gGroceryCatDesc[7], QStringLiteral("Produce"));
+    EXPECT_EQ(c.gNumSD, 1);
+    EXPECT_EQ(c.gNumFoodCats, 0);
+}
+
+TEST(Loader, EmptyDatabaseGivesEmptyRanges)
+{
+    TestDb db;
+    db.setSettings();
+    Loaded l(db);
+    l.app.load();
+    EXPECT_EQ(l.cat().gLastIngrPos, 0);
+    EXPECT_EQ(l.cat().gLastEntreePos, 10000);
+    EXPECT_EQ(l.cat().gLastSpicePos, 25000);
+    EXPECT_EQ(l.cat().gRecentDays, 0);
+    EXPECT_EQ(l.cat().gMaxStockID[2], 0);
+}
+
+TEST(Loader, DeveloperIdentityIsExact)
+{
+    for (const auto &[name, developer] : {std::pair{QStringLiteral("Vuve Ver Odero"), true},
+                                          std::pair{QStringLiteral("vuve ver odero"), false},
+                                          std::pair{QStringLiteral(" Vuve Ver Odero"), false}}) {
+        TestDb db;
+        db.setSettings(name);
+        Loaded l(db);
+        l.app.load();
+        const std::array<int16_t, 4> expected =
+            developer ? std::array<int16_t, 4>{0, 0, 10000, 25000} : std::array<int16_t, 4>{0, 5000, 15000, 26000};
+        EXPECT_EQ(l.app.st->gIDBase, expected) << name.toStdString();
+    }
+}
+
+TEST(FixUp, RunsOnceAsOneOperation)
+{
+    TestDb db;
+    addKitchen(db);
+    db.setSettings(QString(), false);
+    Loaded l(db);
+    l.app.load();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), -1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(), 30);
+    EXPECT_EQ(l.cat().gRecentDays, 30);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE I1 = 1 AND I2 = 1 AND I3 = 2000")).toInt(), 2);
+    EXPECT_EQ(l.cat().gLastMade[10040][3], 2000);
+
+    // The next start leaves the dates alone.
+    db.exec(QStringLiteral("UPDATE Entree SET I3 = 2025"));
+    Loaded again(db);
+    again.app.load();
+    EXPECT_EQ(again.cat().gLastMade[10040][3], 2025);
+}
+
+TEST(FixUp, AddsTheSettingsRowWhenThereIsNone)
+{
+    TestDb db;
+    db.exec(QStringLiteral("DELETE FROM WhoAmI"));
+    Loaded l(db);
+    l.app.load();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM WhoAmI WHERE Updated <> 0")).toInt(), 1);
+    Loaded again(db);
+    again.app.load();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM WhoAmI")).toInt(), 1);
+}
+
+TEST(FixUp, AFailureLeavesTheDatabaseAsItWas)
+{
+    TestDb db;
+    addKitchen(db);
+    db.setSettings(QString(), false);
+    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF I1 ON Entree BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    Loaded l(db);
+    EXPECT_THROW(loader::firstLoad(*l.app.st), db::Error);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(), 45);
+}
+
+TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
+{
+    struct Case { const char *sql; const char *source; const char *field; };
+    const Case cases[] = {
+        {"INSERT INTO Spices (ID, Name) VALUES (2, 'Dup')", "Alphabetized Spices", "ID"},
+        {"INSERT INTO Table1 (ID, Name) VALUES (30001, 'Far')", "Alphabetized Ingredient", "ID"},
+        {"UPDATE Entree SET [Number of Ingredients] = 25 WHERE [Entree ID] = 10040", "Alphabetized Entree",
+         "Number of Ingredients"},
+        {"UPDATE Entree SET [Ingredient 4] = '40000' WHERE [Entree ID] = 10040", "Alphabetized Entree", "Ingredient 4"},
+        {"UPDATE Table1 SET FoodType = 1001 WHERE ID = 2", "Alphabetized Ingredient", "FoodType"},
+        {"UPDATE Table1 SET Calories = 'lots' WHERE ID = 2", "Alphabetized Ingredient", "Calories"},
+        {"INSERT INTO Category (CategoryID, Description) VALUES (1001, 'Far')", "Alphabetized Grocery", "CategoryID"},
+    };
+    for (const Case &k : cases) {
+        TestDb db;
+        addKitchen(db);
+        db.exec(QString::fromLatin1(k.sql));
+        Loaded l(db);
+        try {
+            loader::firstLoad(*l.app.st);
+            ADD_FAILURE() << "no failure for " << k.sql;
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.source(), QString::fromLatin1(k.source)) << k.sql;
+            EXPECT_EQ(e.field(), QString::fromLatin1(k.field)) << k.sql;
+            EXPECT_GT(e.row(), 0) << k.sql;
+        }
+    }
+}
+
+TEST(Loader, AMissingFieldIsALoadingFailure)
+{
+    TestDb db;
+    db.setSettings();
+    db.exec(QStringLiteral("DROP VIEW [Alphabetized Spices]"));
+    db.exec(QStringLiteral("CREATE VIEW [Alphabetized Spices] AS SELECT ID, Name FROM Spices"));
+    Loaded l(db);
+    try {
+        loader::firstLoad(*l.app.st);
+        FAIL();
+    } catch (const db::Error &e) {
+        EXPECT_EQ(e.field(), QStringLiteral("SodiumPerTsp"));
+    }
+}
+
+} // namespace

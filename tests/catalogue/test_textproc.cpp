@@ -1,0 +1,83 @@
+#include "catalogue/textproc.h"
+
+#include <gtest/gtest.h>
+
+TEST(EscapeQuotes, DoublesLoneApostrophesOnly)
+{
+    struct Case { const char *in; const char *out; bool changed; };
+    const Case cases[] = {
+        {"Mom's Beef", "Mom''s Beef", true},
+        {"Mom''s", "Mom''s", false},
+        {"a'b'c'd'e'f", "a''b''c''d''e''f", true},
+        {"'start", "''start", true},
+        {"end'", "end''", true},
+        {"no quotes", "no quotes", false},
+        {"'''", "'''", false},
+        {"x''y'z", "x''y''z", true},
+    };
+    for (const Case &c : cases) {
+        QString t = QString::fromUtf8(c.in);
+        EXPECT_EQ(EscapeQuotes(t), c.changed) << c.in;
+        EXPECT_EQ(t, QString::fromUtf8(c.out)) << c.in;
+    }
+    QString longText(6000, u'\'');
+    longText[10] = u'x';
+    EXPECT_FALSE(EscapeQuotes(longText)); // runs only, nothing to double
+}
+
+TEST(RemoveWord, FirstMatchIgnoringCase)
+{
+    struct Case { const char *text, *word, *out; };
+    const Case cases[] = {
+        {"Beef Stew Large", "stew", "Beef  Large"},
+        {"Beef Stew", "STEW", "Beef"},
+        {"Stew", "stew", ""},
+        {"Stewed Beef Stew", "stew", "ed Beef Stew"},
+        {"Beef", "pork", "Beef"},
+        {"Beef", "", "Beef"},
+    };
+    for (const Case &c : cases) {
+        QString t = QString::fromUtf8(c.text);
+        RemoveWord(t, QString::fromUtf8(c.word));
+        EXPECT_EQ(t, QString::fromUtf8(c.out)) << c.text << " - " << c.word;
+    }
+}
+
+TEST(DaysSince, FixedMonthLengthsAndEveryInputReturns)
+{
+    struct Case { int m, d, y; QDate today; int32_t days; };
+    const Case cases[] = {
+        {1, 1, 2000, QDate(2000, 3, 15), 73},   // February counts 28 days, leap year too
+        {3, 10, 2026, QDate(2026, 3, 15), 5},
+        {3, 15, 2026, QDate(2026, 3, 15), 0},
+        {3, 20, 2026, QDate(2026, 3, 15), -5},  // later this month
+        {2, 28, 2026, QDate(2026, 3, 1), 1},
+        {12, 31, 2025, QDate(2026, 1, 1), 1},
+        {1, 1, 2027, QDate(2026, 1, 1), -365},  // in the future
+        {13, 1, 2025, QDate(2026, 1, 1), 0},    // month 13 is January of the next year
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DaysSince(c.m, c.d, c.y, c.today), c.days) << c.m << "/" << c.d << "/" << c.y;
+    // Nonsense dates still return.
+    EXPECT_GT(DaysSince(0, 0, 0, QDate(2026, 1, 1)), 700000);
+    EXPECT_LT(DaysSince(-40, 99, 32767, QDate(2026, 1, 1)), 0);
+}
+
+TEST(RoundTo, HalfUpAtZeroDigitsAndCutsOnTheShortestText)
+{
+    EXPECT_EQ(RoundTo(2.5, 0), 3);
+    EXPECT_EQ(RoundTo(2.49, 0), 2);
+    EXPECT_EQ(RoundTo(-2.5, 0), -2);
+    EXPECT_EQ(RoundTo(-2.3, 0), -2);
+    EXPECT_EQ(RoundTo(12.6, 0), 13);
+    EXPECT_DOUBLE_EQ(RoundTo(0.29, 2), 0.29);      // not 0.28
+    EXPECT_DOUBLE_EQ(RoundTo(12.7f, 1), 12.7);     // a Single stays what it shows
+    EXPECT_DOUBLE_EQ(RoundTo(12.37, 1), 12.3);
+    EXPECT_DOUBLE_EQ(RoundTo(-1.25, 1), -1.3);
+    EXPECT_DOUBLE_EQ(RoundTo(5.0, 2), 5.0);
+    // The caller's variable is never changed.
+    const double sum = 12.6;
+    double copy = sum;
+    RoundTo(copy, 0);
+    EXPECT_EQ(copy, sum);
+}
