@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QTimer>
 
 Form::Form(AppState &state, FormId id, QWidget *parent) : QMainWindow(parent), st(state), m_id(id)
 {
@@ -25,9 +26,11 @@ void Form::closeEvent(QCloseEvent *event)
             st.host->forget(this);
         return;
     }
-    // The close box: run the window's own close command instead.
+    // The close box: run the window's own close command instead, once this
+    // refused close request is over (a window cannot close itself from
+    // inside the request it refuses).
     event->ignore();
-    closeBox();
+    QTimer::singleShot(0, this, [this] { closeBox(); });
 }
 
 void Form::addEndProgram(QMenu *menu, const QString &objectName)

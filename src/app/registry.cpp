@@ -2,6 +2,10 @@
 #include "small_forms.h"
 #include "frm_splash.h"
 #include "window_host.h"
+#include "cookbook/frm_cookbook.h"
+#include "fitness/frm_thr.h"
+#include "fitness/frm_you.h"
+#include "planner/frm_meal_planner.h"
 
 template <typename T> static void add(WindowHost &host, FormId id)
 {
@@ -14,4 +18,8 @@ void registerAllForms(WindowHost &host)
     add<frmQuit>(host, FormId::Quit);
     add<frmHelp>(host, FormId::Help);
     add<frmLoadVideo>(host, FormId::LoadVideo);
+    add<frmCookbook>(host, FormId::Cookbook);
+    add<frmTHR>(host, FormId::THR);
+    add<frmYou>(host, FormId::You);
+    add<frmMealPlanner>(host, FormId::MealPlanner);
 }

@@ -1,5 +1,8 @@
 #include "catalogue.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 const std::array<const char *, kNutrientCount> kNutrientField = {
     "Fat", "Saturated Fat Grams", "Total Carbohydrates grams", "Protein grams", "Fiber Grams",
     "Sugars grams", "Cholesterol Grams", "Sodium Grams", "Potassium Grams", "Vitamin A percentage",
@@ -24,16 +27,28 @@ static const QString kEmpty;
 
 QString &EntreeLines::operator()(int id, int line, int part)
 {
-    auto &p = m_lines.at(id);
-    if (!p)
-        p = std::make_unique<Lines>();
-    return p->at(line).at(part);
+    auto &lines = m_lines.at(id);
+    if (line < 0 || line > kMaxLines)
+        throw std::out_of_range("entree line");
+    if (int(lines.size()) <= line)
+        lines.resize(size_t(line) + 1);
+    return lines[size_t(line)].at(size_t(part));
 }
 
 const QString &EntreeLines::operator()(int id, int line, int part) const
 {
-    const auto &p = m_lines.at(id);
-    return p ? p->at(line).at(part) : kEmpty;
+    const auto &lines = m_lines.at(id);
+    if (line < 0 || size_t(line) >= lines.size())
+        return kEmpty;
+    return lines[size_t(line)].at(size_t(part));
+}
+
+void EntreeLines::reserve(int id, int count)
+{
+    auto &lines = m_lines.at(id);
+    const size_t n = size_t(std::clamp(count, 0, kMaxLines)) + 1;
+    if (lines.size() < n)
+        lines.resize(n);
 }
 
 void Catalogue::rebuildEntreeLabel(int id)

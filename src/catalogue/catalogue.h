@@ -42,13 +42,16 @@ extern const std::array<const char *, 6> kFoodCategoryName;
 // first write; reading a line that was never written gives the empty text.
 class EntreeLines {
 public:
-    using Lines = std::array<std::array<QString, 5>, kMaxLines + 1>;
+    using Line = std::array<QString, 5>;
+    // Line 0..24, part 0..4; writing makes room for the line.
     QString &operator()(int id, int line, int part);
     const QString &operator()(int id, int line, int part) const;
-    void clear(int id) { m_lines[id].reset(); }
+    void clear(int id) { m_lines[id].clear(); }
+    // Makes room for lines 1..count of a record in one step.
+    void reserve(int id, int count);
 
 private:
-    std::vector<std::unique_ptr<Lines>> m_lines = std::vector<std::unique_ptr<Lines>>(kRecordSlots);
+    std::vector<std::vector<Line>> m_lines = std::vector<std::vector<Line>>(kRecordSlots);
 };
 
 struct Catalogue {

@@ -4,6 +4,9 @@
 #include "platform/numbers.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace loader {
 
@@ -11,10 +14,78 @@ namespace {
 
 using db::Recordset;
 
+// The catalogue's texts are made in bulk: each text read is widened into a
+// large shared block and the QString only points at it, so loading tens of
+// thousands of records costs no allocation per text. The blocks live for
+// the rest of the process (the catalogue is loaded once per run); a text
+// that is later changed gets ordinary storage of its own.
+class TextArena {
+public:
+    static QString text(std::string_view v)
+    {
+        for (char ch : v)
+            if (static_cast<unsigned char>(ch) >= 0x80)
+                return QString::fromUtf8(v.data(), qsizetype(v.size()));
+        if (v.empty())
+            return QString();
+        char16_t *p = reserve(v.size());
+        for (size_t i = 0; i < v.size(); ++i)
+            p[i] = char16_t(static_cast<unsigned char>(v[i]));
+        return QString::fromRawData(reinterpret_cast<const QChar *>(p), qsizetype(v.size()));
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 20; // characters
+    static char16_t *reserve(size_t n)
+    {
+        static std::vector<std::unique_ptr<char16_t[]>> blocks;
+        static size_t used = kBlock;
+        if (n > kBlock / 4) {
+            blocks.push_back(std::make_unique<char16_t[]>(n));
+            return blocks.back().get();
+        }
+        if (used + n > kBlock) {
+            blocks.push_back(std::make_unique<char16_t[]>(kBlock));
+            used = 0;
+        }
+        char16_t *p = blocks.back().get() + used;
+        used += n;
+        return p;
+    }
+};
+
+struct StringPool {
+    QString get(const Recordset &rs, int col) const { return TextArena::text(rs.utf8(col)); }
+};
+
+// A line's item reference read as a whole number (leniently, as the lines
+// are typed: "12", " 12", "12.0"); -1 when outside 0..30000.
+int lineItem(std::string_view v)
+{
+    size_t i = 0;
+    while (i < v.size() && v[i] == ' ')
+        ++i;
+    long n = 0;
+    bool digits = false;
+    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
+        n = n * 10 + (v[i] - '0');
+        digits = true;
+        if (n > kMaxRecordID)
+            return -1;
+    }
+    if (i == v.size() || !digits)
+        return digits ? int(n) : 0;
+    // Anything unusual (a sign, a fraction, an exponent): the general reading.
+    const double d = num::roundHalfEven(num::val(QString::fromUtf8(v.data(), qsizetype(v.size()))));
+    return d < 0 || d > kMaxRecordID ? -1 : int(d);
+}
+
 // Record IDs already taken in this load, across the three kinds.
 struct IdGuard {
     std::vector<bool> seen = std::vector<bool>(kRecordSlots);
 };
+
+QString text(const Recordset &rs, int col) { return TextArena::text(rs.utf8(col)); }
 
 int readRecordID(const Recordset &rs, int col)
 {
@@ -78,6 +149,7 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
     for (int k = 0; k <= 5; ++k)
         cCat[k] = rs.column(QStringLiteral("Category %1").arg(k));
 
+    StringPool pool;
     c.gMaxStockID[1] = 0;
     int pos = 0;
     for (; !rs.eof(); rs.moveNext()) {
@@ -87,13 +159,13 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
         const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 1, 5000);
         if (id == 1)
             c.gRecentDays = rs.integer(cI3);
-        c.gListName[id] = rs.string(cList);
-        c.gName[id] = rs.string(cName);
+        c.gListName[id] = text(rs, cList);
+        c.gName[id] = text(rs, cName);
         c.gServingSize[id] = rs.single(cSize);
-        c.gServingUnit[id] = rs.string(cUnit);
+        c.gServingUnit[id] = pool.get(rs, cUnit);
         c.gServings[id] = rs.integer(cServ);
         c.gCalories[id] = rs.integer(cCal);
-        c.gBrand[id] = rs.string(cBrand);
+        c.gBrand[id] = pool.get(rs, cBrand);
         c.gCaloriesFromFat[id] = rs.integer(cFatCal);
         c.gCaloriesFromMCT[id] = rs.integer(cMct);
         for (int n = 0; n < kNutrientCount; ++n)
@@ -103,18 +175,18 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
             throw db::Error(QStringLiteral("The store section %1 is outside 0..1000.").arg(type), rs.source(),
                             rs.row(), QStringLiteral("FoodType"));
         c.gFoodType[id] = int16_t(type);
-        c.gUnitDef[id] = rs.string(cUdef);
-        c.gContainer[id] = rs.string(cCont);
+        c.gUnitDef[id] = pool.get(rs, cUdef);
+        c.gContainer[id] = pool.get(rs, cCont);
         c.gMayEat[id] = rs.boolean(cMay);
         c.gKanbanYN[id] = rs.boolean(cKyn);
         c.gKanban[id][1] = rs.variant(cKmin);
         c.gKanban[id][2] = rs.variant(cKmax);
         for (int k = 1; k <= 3; ++k)
-            c.gSpecialOption[id][k] = rs.string(cOpt[k]);
+            c.gSpecialOption[id][k] = pool.get(rs, cOpt[k]);
         c.gLiquid[id] = rs.boolean(cLiq);
         c.gCupToGram[id] = rs.single(cCup);
         c.gYN2[id] = rs.boolean(cYN2);
-        c.gUPC[id] = rs.string(cUpc);
+        c.gUPC[id] = pool.get(rs, cUpc);
         for (int k = 0; k <= 5; ++k)
             c.gCategory[id][k] = rs.boolean(cCat[k]);
     }
@@ -133,7 +205,7 @@ void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g)
             tooMany(rs, kLastSpicePosMax - 25000);
         ++pos;
         const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 3, 26000);
-        c.gName[id] = rs.string(cName);
+        c.gName[id] = text(rs, cName);
         c.gListName[id] = c.gName[id];
         c.gSodium[id] = rs.single(cSod);
         c.gServingSize[id] = 1;
@@ -181,6 +253,15 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
     std::array<Catalogue::PerRecord<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
                                                          &c.gStove,    &c.gOven,   &c.gMicrowave};
     const QDate today = st.today();
+    StringPool pool;
+    // Part 0 of a line: the item's food type as text, made once per type.
+    std::unordered_map<int, QString> typeTexts;
+    auto foodTypeText = [&](int type) -> const QString & {
+        auto it = typeTexts.find(type);
+        if (it == typeTexts.end())
+            it = typeTexts.emplace(type, QString::number(type)).first;
+        return it->second;
+    };
 
     c.gMaxStockID[2] = 0;
     int pos = 10000;
@@ -189,9 +270,9 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
             tooMany(rs, kLastEntreePosMax - 10000);
         ++pos;
         const int id = startRecord(c, g, rs, cID, QStringLiteral("Entree ID"), pos, 2, 15000);
-        c.gName[id] = rs.string(cName);
+        c.gName[id] = text(rs, cName);
         c.gServingSize[id] = rs.single(cSize);
-        c.gServingUnit[id] = rs.string(cDesc);
+        c.gServingUnit[id] = pool.get(rs, cDesc);
         c.gServings[id] = rs.integer(cServ);
         c.gCalories[id] = rs.integer(cCal);
         c.gCaloriesFromFat[id] = rs.integer(cFatCal);
@@ -204,25 +285,28 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
             throw db::Error(QStringLiteral("%1 ingredient lines; an entree holds at most 24.").arg(lines),
                             rs.source(), rs.row(), QStringLiteral("Number of Ingredients"));
         c.gNumIngr[id] = int16_t(lines);
+        c.gEntreeIngr.reserve(id, lines);
         for (int k = 1; k <= lines; ++k) {
-            for (int part = 1; part <= 4; ++part)
-                c.gEntreeIngr(id, k, part) = rs.string(cLine[k][part]);
-            const double ref = num::roundHalfEven(num::val(c.gEntreeIngr(id, k, 4)));
-            if (ref < 0 || ref > kMaxRecordID)
+            c.gEntreeIngr(id, k, 1) = pool.get(rs, cLine[k][1]);
+            c.gEntreeIngr(id, k, 2) = pool.get(rs, cLine[k][2]);
+            c.gEntreeIngr(id, k, 3) = text(rs, cLine[k][3]); // the line's own text
+            c.gEntreeIngr(id, k, 4) = pool.get(rs, cLine[k][4]);
+            const int ref = lineItem(rs.utf8(cLine[k][4]));
+            if (ref < 0)
                 throw db::Error(QStringLiteral("The line item %1 is outside 0..30000.").arg(c.gEntreeIngr(id, k, 4)),
                                 rs.source(), rs.row(), QStringLiteral("Ingredient %1").arg(k));
-            c.gEntreeIngr(id, k, 0) = QString::number(c.gFoodType[int(ref)]);
+            c.gEntreeIngr(id, k, 0) = foodTypeText(c.gFoodType[ref]);
         }
         for (int k = 1; k <= 5; ++k)
-            c.gInstructions[id][k] = rs.string(cInstr[k]);
+            c.gInstructions[id][k] = pool.get(rs, cInstr[k]);
         for (int k = 0; k < 7; ++k)
             (*equip[k])[id] = rs.boolean(cEquip[k]);
         c.gEntreeTime[id][1] = rs.integer(cPrep);
         c.gEntreeTime[id][2] = rs.integer(cTotal);
         for (int k = 1; k <= kEntreeCats; ++k)
             c.gEntreeCat[id][k] = rs.boolean(cCat[k]);
-        c.gGrade[id][1] = rs.string(cG1);
-        c.gGrade[id][2] = rs.string(cG2);
+        c.gGrade[id][1] = pool.get(rs, cG1);
+        c.gGrade[id][2] = pool.get(rs, cG2);
         c.gLastMade[id][1] = rs.integer(cI1);
         c.gLastMade[id][2] = rs.integer(cI2);
         c.gLastMade[id][3] = rs.integer(cI3);
@@ -259,10 +343,10 @@ SettingsRow readSettings(AppState &st, db::Connection &conn)
     SettingsRow row;
     for (; !rs.eof(); rs.moveNext()) {
         row.id = rs.integer(cID);
-        st.gUserName = rs.string(cName);
+        st.gUserName = text(rs, cName);
         row.updated = rs.boolean(cUpd);
         st.gVideo = rs.boolean(cVideo);
-        st.gCD = rs.string(cCD);
+        st.gCD = text(rs, cCD);
     }
     return row;
 }
@@ -284,7 +368,8 @@ void applyFixUp(AppState &st, const SettingsRow &row)
     }
     conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), QStringLiteral("30"), QStringLiteral("ID"), 1);
     // Every entree's last-cooked date becomes 1 January 2000.
-    conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = 1, [I2] = 1, [I3] = 2000"));
+    conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = 1, [I2] = 1, [I3] = 2000 "
+                                "WHERE NOT ([I1] = 1 AND [I2] = 1 AND [I3] = 2000)"));
     conn.close();
 }
 
@@ -307,7 +392,7 @@ void loadEntrees(AppState &st, db::Connection &conn)
 void loadFoodCategories(Catalogue &c, db::Connection &conn)
 {
     c.gNumFoodCats = lookupPass(conn, QStringLiteral("Alphabetized Food Categories"), QStringLiteral("Name"), 200,
-                                [&](const Recordset &rs, int col, int i) { c.gFoodCatName[i] = rs.string(col); });
+                                [&](const Recordset &rs, int col, int i) { c.gFoodCatName[i] = text(rs, col); });
 }
 
 void loadStoreSections(Catalogue &c, db::Connection &conn)
@@ -324,7 +409,7 @@ void loadStoreSections(Catalogue &c, db::Connection &conn)
         if (cat < 0 || cat > 1000)
             throw db::Error(QStringLiteral("The store section number %1 is outside 0..1000.").arg(cat), rs.source(),
                             rs.row(), QStringLiteral("CategoryID"));
-        c.gGroceryCatDesc[cat] = rs.string(cDesc);
+        c.gGroceryCatDesc[cat] = text(rs, cDesc);
     }
     c.gNumGroceryCats = int16_t(i);
 }
@@ -332,13 +417,13 @@ void loadStoreSections(Catalogue &c, db::Connection &conn)
 void loadSpecialInstructions(Catalogue &c, db::Connection &conn)
 {
     c.gNumSI = lookupPass(conn, QStringLiteral("SI"), QStringLiteral("si"), 200,
-                          [&](const Recordset &rs, int col, int i) { c.gSI[i] = rs.string(col); });
+                          [&](const Recordset &rs, int col, int i) { c.gSI[i] = text(rs, col); });
 }
 
 void loadSpecialDescriptions(Catalogue &c, db::Connection &conn)
 {
     c.gNumSD = lookupPass(conn, QStringLiteral("SD"), QStringLiteral("Description"), 200,
-                          [&](const Recordset &rs, int col, int i) { c.gSD[i] = rs.string(col); });
+                          [&](const Recordset &rs, int col, int i) { c.gSD[i] = text(rs, col); });
 }
 
 void loadCatalogue(AppState &st, db::Connection &conn)

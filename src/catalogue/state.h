@@ -17,6 +17,47 @@
 
 class WindowHost;
 
+// One food slot's data as a planner window keeps it beside the slot's
+// controls: list position, selector (1 single food, 2 entree), perm serving
+// (the divisor of the slot's servings in the totals) and item name.
+struct FoodSlotData {
+    int16_t pos = 0;
+    int16_t kind = 0;
+    float permServing = 0;
+    QString name;
+};
+
+// The hand-over buffer through which one planner fills another planner's
+// rows: row k stands for row k of the target window (1..50).
+struct HandOverBuffer {
+    std::array<std::array<int16_t, 4>, 51> gHandItem{};  // [k][1] position, [k][2] selector
+    std::array<std::array<QString, 3>, 51> gHandName{};  // [k][1] item name
+    std::array<std::array<float, 3>, 51> gHandServing{}; // [k][1] perm serving, [k][2] servings
+    bool gImporting = false;                             // a hand-over is filling a target window
+    int16_t gGroceryDays = 0;                            // days of a daily-planner export
+};
+
+// The saved meal plans ("Custom Menus") as read at the daily planner's load:
+// plans 1..gMenuCount, slots 1..27 (element 0 of each unused).
+struct SavedMealPlans {
+    static constexpr int kMaxPlans = 100;
+    static constexpr int kSlots = 27;
+    template <typename T> using PerPlan = std::array<std::array<T, kSlots + 1>, kMaxPlans + 1>;
+    std::array<QString, kMaxPlans + 1> gMenuTitle;
+    PerPlan<int16_t> gMenuTarget{}, gMenuSelector{}, gMenuCheckbox{};
+    PerPlan<QString> gMenuName{};
+    PerPlan<float> gMenuServing{}, gMenuPermServing{};
+    int16_t gMenuCount = 0;
+};
+
+// What the daily planner window keeps across a close and a reopening within
+// one run: the slots' data (the slots themselves are emptied on close).
+struct DailyPlannerMemory {
+    std::array<FoodSlotData, 28> slot{};   // 1..27
+    std::array<int16_t, 28> slotTicked{};  // last recorded tick of each slot
+    int16_t currentSlot = 0;
+};
+
 class AppState {
 public:
     // appPath: the program folder, where "ingredient.mdb" and the help
@@ -52,6 +93,11 @@ public:
     int16_t gSpiceMode = 0;
     bool gHandOverBusy = false;
     bool anyPlannerOpenBut(int k) const;
+
+    // Planner hand-overs, saved meal plans and the daily planner's memory.
+    HandOverBuffer hand;
+    SavedMealPlans plans;
+    DailyPlannerMemory daily;
 
     // Services.
     Dialogs &dialogs;

@@ -1,1 +1,264 @@
 #include "recipe_math.h"
+#include "catalogue/textproc.h"
+#include "platform/numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace recipe {
+
+namespace {
+
+struct Fraction {
+    const char *text;
+    float value;
+};
+
+// The fractions and mixed numbers of the amount list, in the order they are
+// compared ("Dash" first; the whole numbers are read as numbers).
+const std::vector<Fraction> &fractions()
+{
+    static const std::vector<Fraction> list = [] {
+        std::vector<Fraction> f = {{"Dash", 0.0625f}, {"1/8", 0.125f}, {"1/7", 0.143f}, {"1/6", 0.167f},
+                                   {"1/5", 0.2f},     {"1/4", 0.25f},  {"1/3", 0.33f},  {"1/2", 0.5f},
+                                   {"2/3", 0.67f},    {"3/4", 0.75f}};
+        static const char *mixed[6][5] = {
+            {"1-1/4", "1-1/3", "1-1/2", "1-2/3", "1-3/4"}, {"2-1/4", "2-1/3", "2-1/2", "2-2/3", "2-3/4"},
+            {"3-1/4", "3-1/3", "3-1/2", "3-2/3", "3-3/4"}, {"4-1/4", "4-1/3", "4-1/2", "4-2/3", "4-3/4"},
+            {"5-1/4", "5-1/3", "5-1/2", "5-2/3", "5-3/4"}, {"6-1/4", "6-1/3", "6-1/2", "6-2/3", "6-3/4"}};
+        static const double parts[5] = {0.25, 0.33, 0.5, 0.67, 0.75};
+        for (int n = 1; n <= 6; ++n)
+            for (int k = 0; k < 5; ++k)
+                f.push_back({mixed[n - 1][k], float(n + parts[k])});
+        return f;
+    }();
+    return list;
+}
+
+int16_t clamp16(double v)
+{
+    return int16_t(std::clamp(v, -32768.0, 32767.0));
+}
+
+// The item's serving unit as the unit table names it ("CUP", "TSP", "TBS",
+// "LB", "OZ"), or its upper-cased text when it is none of them.
+QString servingUnitKey(const QString &unit, ServingUnitMatch match)
+{
+    if (match == ServingUnitMatch::IgnoreCase)
+        return unit.toUpper();
+    static const std::pair<const char *, const char *> exact[] = {
+        {"cup", "CUP"}, {"tsp", "TSP"}, {"Tbs", "TBS"}, {"lb", "LB"}, {"oz", "OZ"}};
+    for (const auto &[text, key] : exact)
+        if (unit == QLatin1String(text))
+            return QLatin1String(key);
+    return QStringLiteral("\x01") + unit; // never equal to a table unit
+}
+
+} // namespace
+
+// ---- Fraction texts ----------------------------------------------------------
+
+const QStringList &amountChoices()
+{
+    static const QStringList list = [] {
+        QStringList l = {QStringLiteral("Dash"), QStringLiteral("1/8"), QStringLiteral("1/7"),
+                         QStringLiteral("1/6"),  QStringLiteral("1/5"), QStringLiteral("1/4"),
+                         QStringLiteral("1/3"),  QStringLiteral("1/2"), QStringLiteral("2/3"),
+                         QStringLiteral("3/4")};
+        for (int n = 1; n <= 6; ++n) {
+            l << QString::number(n);
+            for (const char *tail : {"1/4", "1/3", "1/2", "2/3", "3/4"})
+                l << QStringLiteral("%1-%2").arg(n).arg(QLatin1String(tail));
+        }
+        l << QStringLiteral("7");
+        return l;
+    }();
+    return list;
+}
+
+float fractionValue(const QString &text, bool withDash)
+{
+    for (const Fraction &f : fractions()) {
+        if (!withDash && f.value == 0.0625f)
+            continue;
+        if (text == QLatin1String(f.text))
+            return f.value;
+    }
+    return float(num::val(text));
+}
+
+QString fractionText(double value)
+{
+    static const std::pair<double, const char *> table[] = {
+        {0.0625, "Dash"}, {0.125, "1/8"},   {0.143, "1/7"},   {0.167, "1/6"},   {0.2, "1/5"},
+        {0.25, "1/4"},    {0.33, "1/3"},    {0.5, "1/2"},     {0.67, "2/3"},    {0.75, "3/4"},
+        {1.25, "1-1/4"},  {1.33, "1-1/3"},  {1.5, "1-1/2"},   {1.67, "1-2/3"},  {1.75, "1-3/4"},
+        {2.25, "2-1/4"},  {2.33, "2-1/3"},  {2.5, "2-1/2"},   {2.67, "2-2/3"},  {2.75, "2-3/4"}};
+    for (const auto &[v, text] : table)
+        if (value == v)
+            return QLatin1String(text);
+    return num::strD(value);
+}
+
+// ---- Line text ---------------------------------------------------------------
+
+QString lineText(const LineParts &p)
+{
+    const QString unit = p.unit == QLatin1String("unit") ? QString() : p.unit;
+    QString text;
+    if (p.spice) {
+        if (p.name == QLatin1String("Bay leaf") || p.amountText == QLatin1String("Dash"))
+            text = p.amountText + u' ' + p.name;
+        else
+            text = p.amountText + u' ' + unit + u' ' + p.name;
+    } else {
+        if (unit.compare(p.pickedEntry, Qt::CaseInsensitive) == 0)
+            text = p.amountText + u' ' + p.name;
+        else
+            text = p.amountText + u' ' + unit + u' ' + p.name;
+        if (!p.special.isEmpty())
+            text += QStringLiteral(", ") + p.special;
+    }
+    if (p.divided)
+        text += QStringLiteral(", divided");
+    return text;
+}
+
+// ---- Unit factor and multiplier ----------------------------------------------
+
+float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, ServingUnitMatch match)
+{
+    if (itemID < 0 || itemID > kMaxRecordID)
+        return 1.0f;
+    const QString L = lineUnit.toUpper();
+    const QString S = servingUnitKey(cat.gServingUnit[itemID], match);
+    const double G = cat.gCupToGram[itemID];
+    const bool liquid = cat.gLiquid[itemID];
+    // A solid with no grams per cup cannot be weighed: count it 1.
+    auto perGram = [&](double numerator) { return G == 0 ? 1.0 : numerator / G; };
+
+    double f = 1.0;
+    if (L == u"CUP") {
+        if (S == u"TSP") f = 48;
+        else if (S == u"TBS") f = 16;
+        else if (S == u"LB") f = G / 453.5;
+        else if (S == u"OZ") f = liquid ? 8.0 : G / 28.35;
+    } else if (L == u"TSP") {
+        if (S == u"CUP") f = 1.0 / 48;
+        else if (S == u"TBS") f = 1.0 / 3;
+    } else if (L == u"TBS") {
+        if (S == u"CUP") f = 1.0 / 16;
+        else if (S == u"TSP") f = 3;
+    } else if (L == u"LB") {
+        if (S == u"CUP") f = perGram(453.5);
+        else if (S == u"OZ") f = 16;
+    } else if (L == u"OZ") {
+        if (S == u"CUP") f = liquid ? 1.0 / 8 : perGram(28.35);
+        else if (S == u"LB") f = 1.0 / 16;
+    } else if (!L.isEmpty() && L == cat.gContainer[itemID].toUpper()) {
+        f = double(cat.gServings[itemID]) * double(cat.gServingSize[itemID]);
+    }
+    const float single = float(f);
+    return single == 0.0f ? 1.0f : single;
+}
+
+bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit)
+{
+    if (itemID < 0 || itemID > kMaxRecordID || lineUnit.isEmpty())
+        return false;
+    const QString L = lineUnit.toUpper();
+    const QString S = cat.gServingUnit[itemID].toUpper();
+    if (L == S)
+        return true;
+    if (S == u"UNIT" && L == cat.gUnitDef[itemID].toUpper())
+        return true;
+    if (L == cat.gContainer[itemID].toUpper())
+        return cat.gServings[itemID] > 0 && cat.gServingSize[itemID] > 0;
+    const bool weighed = cat.gCupToGram[itemID] > 0;
+    const bool liquid = cat.gLiquid[itemID];
+    auto pair = [&](const char *a, const char *b) { return L == QLatin1String(a) && S == QLatin1String(b); };
+    return pair("CUP", "TSP") || pair("CUP", "TBS") || pair("TSP", "CUP") || pair("TSP", "TBS") ||
+           pair("TBS", "CUP") || pair("TBS", "TSP") || pair("LB", "OZ") || pair("OZ", "LB") ||
+           ((pair("CUP", "LB") || pair("LB", "CUP")) && weighed) ||
+           ((pair("CUP", "OZ") || pair("OZ", "CUP")) && (liquid || weighed));
+}
+
+double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, float servingSize,
+                  float totalServings, ServingUnitMatch match)
+{
+    if (entreeID < 0 || entreeID > kMaxRecordID || itemID < 0 || itemID > kMaxRecordID || line < 0 ||
+        line > kMaxLines)
+        return 0;
+    const double itemSize = cat.gServingSize[itemID];
+    if (itemSize == 0 || totalServings == 0)
+        return 0;
+    const float F = unitFactor(cat, itemID, cat.gEntreeIngr(entreeID, line, 2), match);
+    const double A = num::val(cat.gEntreeIngr(entreeID, line, 1));
+    return (A / itemSize) * double(F) * (double(servingSize) / double(totalServings));
+}
+
+// ---- Entree totals -----------------------------------------------------------
+
+Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float totalServings,
+                 ServingUnitMatch match)
+{
+    Totals t;
+    if (entreeID < 0 || entreeID > kMaxRecordID)
+        return t;
+    const int lines = std::min<int>(cat.gNumIngr[entreeID], kMaxLines);
+    for (int j = 1; j <= lines; ++j) {
+        const double ref = num::val(cat.gEntreeIngr(entreeID, j, 4));
+        const int id = int(num::roundHalfEven(ref));
+        if (ref == 0 || id < 0 || id > kMaxRecordID)
+            continue;
+        const float f = float(multiplier(cat, entreeID, id, j, servingSize, totalServings, match));
+        // Integer x Single is a Single, as is the running sum; the total is
+        // then rounded to the nearest whole number.
+        auto add16 = [&](int16_t &total, int16_t value) {
+            const float sum = float(total) + float(value) * f;
+            total = clamp16(num::roundHalfEven(double(sum)));
+        };
+        add16(t.calories, cat.gCalories[id]);
+        add16(t.caloriesFromFat, cat.gCaloriesFromFat[id]);
+        add16(t.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
+        for (int n = 0; n < kNutrientCount; ++n)
+            t.nutrient[n] = t.nutrient[n] + cat.gNutrient[n][id] * f;
+    }
+    return t;
+}
+
+int shownDigits(Nutrient n)
+{
+    return (n == nFat || n == nSatFat || n == nFiber || n == nSugars) ? 1 : 0;
+}
+
+double shownValue(const Totals &t, Nutrient n)
+{
+    return RoundTo(t.nutrient[n], shownDigits(n));
+}
+
+Totals shown(const Totals &t)
+{
+    Totals s = t; // the calorie totals are whole numbers already
+    for (int n = 0; n < kNutrientCount; ++n)
+        s.nutrient[n] = float(shownValue(t, Nutrient(n)));
+    return s;
+}
+
+QVector<std::pair<QString, QString>> savedFields(const Totals &t)
+{
+    // The order in which the editor writes them.
+    static const Nutrient order[] = {nSodium,  nFat,      nSatFat,  nProtein,     nCarbs,  nFiber,
+                                     nSugars,  nCholesterol, nPotassium, nVitA,   nVitB,   nVitB12,
+                                     nVitC,    nVitD,     nCalcium, nFolate,      nIron,   nRiboflavin,
+                                     nZinc,    nMagnesium, nThiamin, nNiacin,     nPhosphorous, nCopper};
+    QVector<std::pair<QString, QString>> out;
+    out.push_back({QStringLiteral("Calories"), num::str(int(t.calories))});
+    out.push_back({QStringLiteral("Calories from Fat"), num::str(int(t.caloriesFromFat))});
+    for (Nutrient n : order)
+        out.push_back({QString::fromLatin1(kNutrientField[n]), num::strD(shownValue(t, n))});
+    return out;
+}
+
+} // namespace recipe

@@ -1,2 +1,121 @@
 #pragma once
 // Recipe arithmetic: an entree's nutrition per serving from its lines.
+//
+// Plain functions over the catalogue, shared by the entree editor (which
+// shows and saves what sumEntree computes), by the ingredient and spice
+// editors (which recompute the entrees that use a changed item) and by the
+// database builder (which computes the shipped entrees' nutrition), so that
+// a stored entree always carries exactly what the editor computes.
+//
+// The pieces:
+// - fraction texts: the amount list the user picks from ("Dash", "1/8" ..
+//   "6-3/4", "7") with the value each stands for, and the way back from a
+//   value to the text a line shows;
+// - lineText: the display text of an entree line;
+// - unitFactor: converts a line's unit into the item's serving unit;
+// - multiplier: the part of one serving of the item that one serving of the
+//   entree holds through one line;
+// - sumEntree: the nutrient record of one serving of the entree, summed over
+//   its lines, and shown(): the totals as the editor shows and saves them.
+#include "catalogue/catalogue.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace recipe {
+
+// ---- Fraction texts -------------------------------------------------------
+
+// The 47 entries of the entree editor's amount list, in their order.
+const QStringList &amountChoices();
+
+// Value of an amount-list text: the fractions by table ("1/3" is 0.33,
+// "1-2/3" 1.67, "Dash" 0.0625), any other text read leniently as a number.
+// withDash = false is the ingredient editor's list, which has no "Dash".
+float fractionValue(const QString &text, bool withDash = true);
+
+// The amount text of a line: the fraction text of the 20 values 0.0625 ..
+// 2.75 that have one ("Dash", "1/8", .., "2-3/4"), compared exactly;
+// any other value (every whole number, everything from 3 on) as its plain
+// number text.
+QString fractionText(double value);
+
+// ---- Line text ------------------------------------------------------------
+
+// What the line shows: amount text, unit, item name, special text and the
+// "divided" mark, composed as the line editor composes it.
+struct LineParts {
+    QString amountText;   // fractionText of the amount
+    QString unit;         // the unit chosen; "unit" stands for no unit word
+    QString name;         // pick name: list name, spice name, or entree name & " (See Recipe)"
+    bool spice = false;   // the item is a spice or extract
+    QString pickedEntry;  // the text of the ingredient pick list (its search name)
+    QString special;      // special option or instruction word, empty for none
+    bool divided = false;
+};
+QString lineText(const LineParts &p);
+
+// ---- Unit factor and multiplier -------------------------------------------
+
+// How the item's serving unit is compared with the unit table: the entree
+// editor upper-cases it; the ingredient and spice editors' copy compares it
+// exactly with "cup", "tsp", "Tbs", "lb" and "oz".
+enum class ServingUnitMatch { IgnoreCase, Exact };
+
+// Factor from one lineUnit to the item's serving unit (cups, spoons,
+// pounds, ounces; a liquid has 8 ounces to the cup, a solid its grams per
+// cup; the container type counts whole containers; anything else 1). Held
+// as a Single; a factor of exactly 0 is 1. A solid with no grams per cup on
+// the pound-to-cup or ounce-to-cup rows also counts 1 rather than dividing
+// by zero.
+float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
+                 ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
+
+// True when the arithmetic really converts lineUnit for the item: the same
+// unit, a pair of the unit table it can compute (grams per cup known where
+// needed), the item's container, or the unit word of a counted item. False
+// where unitFactor would only fall back to 1.
+bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit);
+
+// The part of one serving of item itemID that one serving of entree
+// entreeID holds through its line `line`:
+//   (amount / item serving size) x unit factor x (servingSize / totalServings)
+// in double precision. servingSize and totalServings are the entree's (the
+// editor passes what its boxes hold). An ID or line out of range, an item
+// serving size of 0 or total servings of 0 give 0: the line counts nothing.
+double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, float servingSize,
+                  float totalServings, ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
+
+// ---- Entree totals --------------------------------------------------------
+
+struct Totals {
+    int16_t calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
+    std::array<float, kNutrientCount> nutrient{};
+};
+
+// One serving of the entree summed over its lines. A line whose item ID
+// reads 0 adds nothing. The three calorie totals are rounded to a whole
+// number (halves to even) after every line, so they are sums of rounded
+// running values; they stop at the 16-bit limits instead of overflowing.
+Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float totalServings,
+                 ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
+
+// Digits each nutrient is shown with: 1 for fat, saturated fat, fiber and
+// sugars (cut off after the first decimal), 0 for the rest (rounded half up).
+int shownDigits(Nutrient n);
+
+// A nutrient total as the editor shows it (and so saves it).
+double shownValue(const Totals &t, Nutrient n);
+
+// The totals as the catalogue holds them after the entree is saved: the
+// shown values as Singles.
+Totals shown(const Totals &t);
+
+// The entree's nutrition fields with the texts the editor saves, in the
+// order it writes them: "Calories", "Calories from Fat", "Sodium Grams",
+// "Fat", ... "Copper Percentage".
+QVector<std::pair<QString, QString>> savedFields(const Totals &t);
+
+} // namespace recipe

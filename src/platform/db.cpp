@@ -346,13 +346,15 @@ void Recordset::bad(int col, const QString &why) const
 
 double Recordset::number(int col) const
 {
-    switch (sqlite3_column_type(m_stmt, col)) {
+    // One library call per field: the value is then read without locking.
+    sqlite3_value *v = sqlite3_column_value(m_stmt, col);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         bad(col, QStringLiteral("The field has no value."));
     case SQLITE_INTEGER:
-        return double(sqlite3_column_int64(m_stmt, col));
+        return double(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_stmt, col);
+        return sqlite3_value_double(v);
     default: {
         const QString t = string(col);
         if (auto w = yesNoWord(t))
@@ -392,10 +394,17 @@ bool Recordset::boolean(int col) const { return number(col) != 0; }
 
 QString Recordset::string(int col) const
 {
-    if (sqlite3_column_type(m_stmt, col) == SQLITE_NULL)
+    const std::string_view t = utf8(col);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+std::string_view Recordset::utf8(int col) const
+{
+    sqlite3_value *v = sqlite3_column_value(m_stmt, col);
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    if (!p)
         bad(col, QStringLiteral("The field has no value."));
-    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
-    return QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, col));
+    return std::string_view(p, size_t(sqlite3_value_bytes(v)));
 }
 
 QVariant Recordset::variant(int col) const

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <cstdint>
+#include <string_view>
 #include <stdexcept>
 #include <utility>
 
@@ -109,6 +110,8 @@ public:
     bool boolean(int col) const;     // nonzero is True
     QString string(int col) const;
     QVariant variant(int col) const; // as stored, null included
+    // The stored text as UTF-8 bytes, valid until the next move (no copy).
+    std::string_view utf8(int col) const;
 
     int16_t integer(const QString &f) const { return integer(column(f)); }
     float single(const QString &f) const { return single(column(f)); }

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +186,7 @@ TEST(QuitWindow, TheMainMenusCloseBoxAsksFirst)
     Menu m(db);
     frmSplash *w = m.open();
     w->close();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(m.host.find(FormId::Quit));
 }

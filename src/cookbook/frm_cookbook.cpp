@@ -1,0 +1,758 @@
+#include "frm_cookbook.h"
+
+#include "combo_fill.h"
+#include "entree_lists.h"
+#include "app/help_menu.h"
+#include "app/window_host.h"
+#include "catalogue/state.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+const char *const kMultiplierNotice =
+    "Multipliers only affect the list of ingredients!  Any references in the instructions have not been changed!  "
+    "Place your mouse pointer over the ingredient in the list and look at the bottom of the screen if you want to "
+    "know how much the original recipe calls for!";
+
+namespace {
+
+const char *const kOpeningNotice =
+    "Cooking times may vary.  Follow food safety practices.  Click the button for details";
+
+const float kMultiples[] = {0, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
+const char *const kMultiplyCaptions[] = {"",  "1/4", "1/2", "3/4", "1 - This is the standard recipe",
+                                         "1-1/2", "2", "3", "4", "Another Value"};
+
+struct NutrientBox {
+    const char *name, *caption;
+};
+// In the order of the nutrient record, "Total Fat" (gFat) onward.
+const NutrientBox kNutrientBoxes[kNutrientCount] = {
+    {"txtTotalFat", "Total Fat"},     {"txtSatFat", "Sat. Fat"},       {"txtCarbs", "Carbs"},
+    {"txtProtein", "Protein"},        {"txtFiber", "Fiber"},           {"txtSugars", "Sugars"},
+    {"txtCholesterol", "Cholesterol"}, {"txtSodium", "Sodium"},        {"txtPotassium", "Potassium"},
+    {"txtVitA", "Vitamin A"},         {"txtVitB", "Vitamin B6"},       {"txtVitB12", "Vitamin B12"},
+    {"txtVitC", "Vitamin C"},         {"txtVitD", "Vitamin D"},        {"txtCalcium", "Calcium"},
+    {"txtFolate", "Folate"},          {"txtIron", "Iron"},             {"txtRiboflavin", "Riboflavin"},
+    {"txtZinc", "Zinc"},              {"txtMagnesium", "Magnesium"},   {"txtThiamin", "Thiamin"},
+    {"txtNiacin", "Niacin"},          {"txtPhosphorous", "Phosphorous"}, {"txtCopper", "Copper"},
+};
+
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+// Background of the status line: the window colour while it shows a text,
+// the button face when cleared.
+void setPopUpBackground(QLabel *label, QPalette::ColorRole role)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, p.color(role));
+    label->setPalette(p);
+}
+
+} // namespace
+
+frmCookbook::frmCookbook(AppState &state) : Form(state, FormId::Cookbook)
+{
+    buildWindow();
+    formLoad();
+}
+
+void frmCookbook::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Cookbook - View your entrees"));
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+
+    // Title, grades and servings.
+    lblTitle = new QLabel(central);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont tf = lblTitle->font();
+    tf.setPointSize(16);
+    tf.setBold(true);
+    lblTitle->setFont(tf);
+    lblTitle->setWordWrap(true);
+    left->addWidget(lblTitle);
+    auto *gradeRow = new QHBoxLayout;
+    auto *label1 = new QLabel(QStringLiteral("Grades"), central);
+    label1->setObjectName(QStringLiteral("Label1"));
+    gradeRow->addWidget(label1);
+    for (int i = 1; i <= 2; ++i) {
+        lblGrade[i] = new QLabel(central);
+        lblGrade[i]->setObjectName(idx("lblGrade", i));
+        lblGrade[i]->setMinimumWidth(24);
+        gradeRow->addWidget(lblGrade[i]);
+    }
+    gradeRow->addStretch();
+    lblServings = new QLabel(central);
+    lblServings->setObjectName(QStringLiteral("lblServings"));
+    gradeRow->addWidget(lblServings);
+    left->addLayout(gradeRow);
+
+    // Ingredients.
+    fraIngredient = new QGroupBox(QStringLiteral("INGREDIENTS"), central);
+    fraIngredient->setObjectName(QStringLiteral("fraIngredient"));
+    fraIngredient->setMouseTracking(true);
+    fraIngredient->installEventFilter(this);
+    auto *ingLayout = new QHBoxLayout(fraIngredient);
+    auto *labels = new QVBoxLayout;
+    for (int j = 1; j <= 12; ++j) {
+        lblingredient[j] = new QLabel(fraIngredient);
+        lblingredient[j]->setObjectName(idx("lblingredient", j));
+        lblingredient[j]->setMouseTracking(true);
+        lblingredient[j]->installEventFilter(this);
+        lblingredient[j]->setMinimumHeight(18);
+        labels->addWidget(lblingredient[j]);
+    }
+    labels->addStretch();
+    ingLayout->addLayout(labels, 1);
+    vsb1 = new QScrollBar(Qt::Vertical, fraIngredient);
+    vsb1->setObjectName(QStringLiteral("vsb1"));
+    vsb1->setMinimum(1);
+    vsb1->setVisible(false);
+    connect(vsb1, &QScrollBar::valueChanged, this, &frmCookbook::vsb1_Change);
+    ingLayout->addWidget(vsb1);
+    left->addWidget(fraIngredient);
+
+    // Instructions, and the same text in a large font.
+    left->addWidget(new QLabel(QStringLiteral("INSTRUCTIONS"), central));
+    txtInstructions = new QPlainTextEdit(central);
+    txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
+    txtInstructions->viewport()->installEventFilter(this);
+    left->addWidget(txtInstructions, 1);
+    txtLargeFont = new QPlainTextEdit(central);
+    txtLargeFont->setObjectName(QStringLiteral("txtLargeFont"));
+    QFont lf = txtLargeFont->font();
+    lf.setPointSize(18);
+    txtLargeFont->setFont(lf);
+    txtLargeFont->viewport()->installEventFilter(this);
+    txtLargeFont->setVisible(false);
+    left->addWidget(txtLargeFont, 2);
+
+    // Navigation.
+    fraNavigate = new QGroupBox(
+        QStringLiteral("Browse through the choice with the arrows or use the drop-down list to find your recipe in "
+                       "the list"),
+        central);
+    fraNavigate->setObjectName(QStringLiteral("fraNavigate"));
+    auto *nav = new QGridLayout(fraNavigate);
+    auto *listGroup = new QButtonGroup(this);
+    const char *listCaptions[] = {"", "Show All Entrees", "Show Entrees by Category"};
+    for (int i = 1; i <= 2; ++i) {
+        optEntreeList[i] = new QRadioButton(QString::fromLatin1(listCaptions[i]), fraNavigate);
+        optEntreeList[i]->setObjectName(idx("optEntreeList", i));
+        listGroup->addButton(optEntreeList[i], i);
+        connect(optEntreeList[i], &QRadioButton::clicked, this, [this, i] { optEntreeList_Click(i); });
+        nav->addWidget(optEntreeList[i], 0, i - 1, 1, 2);
+    }
+    optEntreeList[1]->setChecked(true);
+    cboCategory = new QComboBox(fraNavigate);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    cboCategory->setVisible(false);
+    connect(cboCategory, &QComboBox::activated, this, &frmCookbook::cboCategory_Click);
+    nav->addWidget(cboCategory, 1, 0, 1, 4);
+    cboEntree = new QComboBox(fraNavigate);
+    cboEntree->setObjectName(QStringLiteral("cboEntree"));
+    cboEntree->setMaxVisibleItems(25);
+    connect(cboEntree, &QComboBox::activated, this, &frmCookbook::cboEntree_Click);
+    nav->addWidget(cboEntree, 2, 0, 1, 4);
+    auto arrow = [&](QPushButton *&b, const char *name, const char *glyph, int col) {
+        b = new QPushButton(QString::fromUtf8(glyph), fraNavigate);
+        b->setObjectName(QString::fromLatin1(name));
+        nav->addWidget(b, 3, col);
+    };
+    arrow(cmdFirst, "cmdFirst", "|<", 0);
+    arrow(cmdPrevious, "cmdPrevious", "<", 1);
+    arrow(cmdNext, "cmdNext", ">", 2);
+    arrow(cmdLast, "cmdLast", ">|", 3);
+    connect(cmdFirst, &QPushButton::clicked, this, &frmCookbook::cmdFirst_Click);
+    connect(cmdPrevious, &QPushButton::clicked, this, &frmCookbook::cmdPrevious_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmCookbook::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &frmCookbook::cmdLast_Click);
+    txtCounter = new QLineEdit(fraNavigate);
+    txtCounter->setObjectName(QStringLiteral("txtCounter"));
+    txtCounter->setReadOnly(true);
+    txtCounter->setAlignment(Qt::AlignCenter);
+    nav->addWidget(txtCounter, 4, 0, 1, 4);
+    right->addWidget(fraNavigate);
+
+    // Multiplier.
+    fraMultiplyMe = new QGroupBox(central);
+    fraMultiplyMe->setObjectName(QStringLiteral("fraMultiplyMe"));
+    auto *mul = new QVBoxLayout(fraMultiplyMe);
+    mul->addWidget(new QLabel(QStringLiteral("Multiply your recipe by this amount:"), fraMultiplyMe));
+    auto *mulGroup = new QButtonGroup(this);
+    for (int i = 0; i <= 9; ++i) {
+        optMultiply[i] = new QRadioButton(QString::fromLatin1(kMultiplyCaptions[i]), fraMultiplyMe);
+        optMultiply[i]->setObjectName(idx("optMultiply", i));
+        mulGroup->addButton(optMultiply[i], i);
+        connect(optMultiply[i], &QRadioButton::clicked, this, [this, i] { optMultiply_Click(i); });
+        mul->addWidget(optMultiply[i]);
+    }
+    // The captionless option stands for "nothing chosen" and is never shown.
+    optMultiply[0]->setChecked(true);
+    optMultiply[0]->setVisible(false);
+    txtMultiply = new QLineEdit(fraMultiplyMe);
+    txtMultiply->setObjectName(QStringLiteral("txtMultiply"));
+    txtMultiply->setVisible(false);
+    txtMultiply->installEventFilter(this);
+    connect(txtMultiply, &QLineEdit::textChanged, this, &frmCookbook::txtMultiply_Change);
+    mul->addWidget(txtMultiply);
+    auto *mulButtons = new QHBoxLayout;
+    cmdEnter = new QPushButton(QStringLiteral("Multiply"), fraMultiplyMe);
+    cmdEnter->setObjectName(QStringLiteral("cmdEnter"));
+    connect(cmdEnter, &QPushButton::clicked, this, &frmCookbook::cmdEnter_Click);
+    cmdCancelMultiply = new QPushButton(QStringLiteral("Cancel"), fraMultiplyMe);
+    cmdCancelMultiply->setObjectName(QStringLiteral("cmdCancelMultiply"));
+    connect(cmdCancelMultiply, &QPushButton::clicked, this, &frmCookbook::cmdCancelMultiply_Click);
+    mulButtons->addWidget(cmdEnter);
+    mulButtons->addWidget(cmdCancelMultiply);
+    mul->addLayout(mulButtons);
+    fraMultiplyMe->setVisible(false);
+    right->addWidget(fraMultiplyMe);
+
+    // Equipment and categories (display only).
+    auto *flags = new QGridLayout;
+    for (int i = 1; i <= 7; ++i) {
+        ckSpecial[i] = new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central);
+        ckSpecial[i]->setObjectName(idx("ckSpecial", i));
+        flags->addWidget(ckSpecial[i], i - 1, 0);
+    }
+    for (int i = 1; i <= kEntreeCats; ++i) {
+        ckCategory[i] = new QCheckBox(QString::fromLatin1(kCategoryBoxCaption[i]), central);
+        ckCategory[i]->setObjectName(idx("ckCategory", i));
+        flags->addWidget(ckCategory[i], (i - 1) % 7, 1 + (i - 1) / 7);
+    }
+    right->addLayout(flags);
+
+    // Times.
+    auto *times = new QHBoxLayout;
+    times->addWidget(new QLabel(QStringLiteral("Prep"), central));
+    txtPrepTime = new QLineEdit(central);
+    txtPrepTime->setObjectName(QStringLiteral("txtPrepTime"));
+    times->addWidget(txtPrepTime);
+    times->addWidget(new QLabel(QStringLiteral("Total"), central));
+    txtCookingTime = new QLineEdit(central);
+    txtCookingTime->setObjectName(QStringLiteral("txtCookingTime"));
+    times->addWidget(txtCookingTime);
+    right->addLayout(times);
+
+    // Nutrition per serving.
+    fraView = new QGroupBox(QStringLiteral("Nutritional Information Per Serving"), central);
+    fraView->setObjectName(QStringLiteral("fraView"));
+    fraView->setAcceptDrops(true);
+    fraView->installEventFilter(this);
+    auto *view = new QGridLayout(fraView);
+    auto box = [&](const char *name, const char *caption, int n) {
+        auto *edit = new QLineEdit(fraView);
+        edit->setObjectName(QString::fromLatin1(name));
+        const int row = n % 13, col = (n / 13) * 2;
+        view->addWidget(new QLabel(QString::fromLatin1(caption), fraView), row, col);
+        view->addWidget(edit, row, col + 1);
+        return edit;
+    };
+    txtCalories = box("txtCalories", "Calories", 0);
+    txtFatCalories = box("txtFatCalories", "Fat Calories", 1);
+    for (int n = 0; n < kNutrientCount; ++n)
+        txtNutrient[n] = box(kNutrientBoxes[n].name, kNutrientBoxes[n].caption, n + 2);
+    cmdCloseView = new QPushButton(QStringLiteral("Hide"), fraView);
+    cmdCloseView->setObjectName(QStringLiteral("cmdCloseView"));
+    connect(cmdCloseView, &QPushButton::clicked, fraView, &QWidget::hide);
+    view->addWidget(cmdCloseView, 13, 3);
+    fraView->setVisible(false);
+    right->addWidget(fraView);
+    right->addStretch();
+
+    // Buttons.
+    auto *buttons = new QHBoxLayout;
+    cmdFoodSafety = new QPushButton(QStringLiteral("Click for food safety tips"), central);
+    cmdFoodSafety->setObjectName(QStringLiteral("cmdFoodSafety"));
+    connect(cmdFoodSafety, &QPushButton::clicked, this, &frmCookbook::cmdFoodSafety_Click);
+    buttons->addWidget(cmdFoodSafety);
+    buttons->addStretch();
+    lblBlue = new QLabel(central);
+    lblBlue->setObjectName(QStringLiteral("lblBlue"));
+    lblBlue->setFixedSize(12, 24);
+    lblBlue->setStyleSheet(QStringLiteral("background-color: blue;"));
+    buttons->addWidget(lblBlue);
+    cmdMainMenu = new QPushButton(QStringLiteral("Main Menu"), central);
+    cmdMainMenu->setObjectName(QStringLiteral("cmdMainMenu"));
+    connect(cmdMainMenu, &QPushButton::clicked, this, &frmCookbook::cmdMainMenu_Click);
+    buttons->addWidget(cmdMainMenu);
+    right->addLayout(buttons);
+
+    lblPopUp = new QLabel(central);
+    lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
+    lblPopUp->setAutoFillBackground(true);
+    lblPopUp->setMinimumHeight(22);
+    outer->addWidget(lblPopUp);
+    setCentralWidget(central);
+
+    // Menus.
+    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
+    program->setObjectName(QStringLiteral("mnu0"));
+    QAction *mainMenu = program->addAction(QStringLiteral("&Main Menu / Close Window"));
+    mainMenu->setObjectName(QStringLiteral("mnu0(1)"));
+    connect(mainMenu, &QAction::triggered, this, &frmCookbook::cmdMainMenu_Click);
+    program->addSeparator()->setObjectName(QStringLiteral("mnu0(2)"));
+    addEndProgram(program, QStringLiteral("mnu0(3)"));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("mnu1"));
+    const char *optionCaptions[] = {"", "&View Nutritional Information", "&Multiply Recipe",
+                                    "&Write a Printable Form",
+                                    "Open Edit Entree Window (changes will not immediately affect this window)"};
+    for (int i = 1; i <= 4; ++i) {
+        mnu1[i] = options->addAction(QString::fromLatin1(optionCaptions[i]));
+        mnu1[i]->setObjectName(idx("mnu1", i));
+        connect(mnu1[i], &QAction::triggered, this, [this, i] { mnu1_Click(i); });
+    }
+    // The entree editor entry works once the editor is part of the program.
+    mnu1[4]->setEnabled(st.host && st.host->isBuilt(FormId::MainEdit));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnu2"));
+    const char *helpCaptions[] = {"", "Help: How to use the cookbook", "-", "Video: How to use the cookbook", "-",
+                                  "Re-locate CD drive (for finding videos)"};
+    for (int i = 1; i <= 5; ++i) {
+        const QString caption = QString::fromLatin1(helpCaptions[i]);
+        mnu2[i] = caption == u"-" ? help->addSeparator() : help->addAction(caption);
+        mnu2[i]->setObjectName(idx("mnu2", i));
+        connect(mnu2[i], &QAction::triggered, this, [this, i] { mnu2_Click(i); });
+    }
+    mnu2[3]->setEnabled(false);
+    mnu2[5]->setEnabled(false);
+    resize(980, 720);
+}
+
+void frmCookbook::formLoad()
+{
+    loading = true;
+    FillCombo(cboEntree, AllEntrees(st.cat));
+    SetComboText(cboEntree, QStringLiteral("Select Entree from list"));
+
+    if (st.gRecipeFromPlanner) {
+        // A handed-over position outside the cookbook opens on the first entree.
+        currentPos = IsEntreePos(st.cat, st.gRecipePos) ? st.gRecipePos : kFirstEntreePos;
+        cmdMainMenu->setText(QStringLiteral("Close Window"));
+        cmdMainMenu->setVisible(true);
+        lblBlue->setVisible(true);
+    } else {
+        currentPos = kFirstEntreePos;
+        cmdMainMenu->setText(QStringLiteral("Main Menu"));
+        cmdMainMenu->setVisible(false);
+        lblBlue->setVisible(false);
+    }
+
+    QVector<EntreeEntry> categories;
+    for (int c = 1; c <= kCrockPotItem; ++c)
+        categories.push_back({QString::fromLatin1(kCategoryItems[c]), c});
+    FillCombo(cboCategory, categories);
+    SetComboText(cboCategory, QStringLiteral("Select category from drop-down"));
+
+    ShowEntree(currentPos);
+
+    lblPopUp->setVisible(true);
+    setPopUpBackground(lblPopUp, QPalette::Base);
+    lblPopUp->setText(QString::fromLatin1(kOpeningNotice));
+    loading = false;
+    if (st.gVideo) {
+        mnu2[3]->setEnabled(true);
+        mnu2[5]->setEnabled(true);
+    }
+}
+
+void frmCookbook::ShowEntree(int pos)
+{
+    if (!IsEntreePos(st.cat, pos)) {
+        showNoEntree();
+        return;
+    }
+    const Catalogue &cat = st.cat;
+    const int id = cat.gAlphaID[pos];
+    keepNotice = loading;
+
+    txtCalories->clear();
+    txtFatCalories->clear();
+    for (QLineEdit *e : txtNutrient)
+        e->clear();
+    lblPopUp->setVisible(false);
+
+    lblTitle->setText(cat.gName[id]);
+    lblGrade[1]->setText(cat.gGrade[id][1]);
+    lblGrade[2]->setText(cat.gGrade[id][2]);
+
+    for (int j = 1; j <= 12; ++j)
+        setLabelRed(j, false);
+    lines.clearChanged();
+    for (int i = 1; i <= 7; ++i)
+        ckSpecial[i]->setChecked(false);
+
+    const QString instructions = JoinedInstructions(cat, id);
+    txtInstructions->setPlainText(instructions);
+    txtLargeFont->setPlainText(instructions);
+    txtLargeFont->setVisible(false);
+
+    multiplier = 1.0f;
+    DetermineIngredients(cat, pos, multiplier, RecipeCopy::Cookbook, lines);
+    int k = 0;
+    WriteIngredients(pos, k);
+    for (int j = k; j <= 12; ++j)
+        lblingredient[j]->setVisible(false);
+
+    txtCounter->setText(QStringLiteral("Entree %1 out of %2")
+                            .arg(cat.gAlphaPos[id] - 10000)
+                            .arg(cat.gLastEntreePos - 10000));
+
+    const bool equipment[] = {false, cat.gCrockPot[id], cat.gNuWave[id], cat.gForeman[id], cat.gMarinade[id],
+                              cat.gStove[id], cat.gOven[id], cat.gMicrowave[id]};
+    for (int i = 1; i <= 7; ++i)
+        if (equipment[i])
+            ckSpecial[i]->setChecked(true);
+    for (int c = 1; c <= kEntreeCats; ++c)
+        ckCategory[c]->setChecked(cat.gEntreeCat[id][c]);
+
+    txtPrepTime->setText(QString::number(cat.gEntreeTime[id][1]));
+    txtCookingTime->setText(QString::number(cat.gEntreeTime[id][2]));
+
+    txtCalories->setText(QString::number(cat.gCalories[id]));
+    txtFatCalories->setText(QString::number(cat.gCaloriesFromFat[id]));
+    for (int n = 0; n < kNutrientCount; ++n)
+        txtNutrient[n]->setText(num::str(cat.gNutrient[n][id]));
+}
+
+// A cookbook without entrees shows an empty page and nothing to browse.
+void frmCookbook::showNoEntree()
+{
+    keepNotice = loading;
+    multiplier = 1.0f;
+    lines = RecipeLines{};
+    lblTitle->clear();
+    lblGrade[1]->clear();
+    lblGrade[2]->clear();
+    lblServings->clear();
+    for (int j = 1; j <= 12; ++j) {
+        setLabelRed(j, false);
+        lblingredient[j]->clear();
+        lblingredient[j]->setVisible(false);
+    }
+    vsb1->setVisible(false);
+    txtInstructions->clear();
+    txtLargeFont->clear();
+    txtLargeFont->setVisible(false);
+    for (int i = 1; i <= 7; ++i)
+        ckSpecial[i]->setChecked(false);
+    for (int c = 1; c <= kEntreeCats; ++c)
+        ckCategory[c]->setChecked(false);
+    txtPrepTime->clear();
+    txtCookingTime->clear();
+    txtCalories->clear();
+    txtFatCalories->clear();
+    for (QLineEdit *e : txtNutrient)
+        e->clear();
+    txtCounter->setText(QStringLiteral("Entree 0 out of 0"));
+    lblPopUp->setVisible(false);
+}
+
+void frmCookbook::WriteIngredients(int pos, int &k)
+{
+    const Catalogue &cat = st.cat;
+    const int id = cat.gAlphaID[pos];
+    const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
+    if (n >= 13) {
+        for (k = 1; k <= 12; ++k) {
+            lblingredient[k]->setVisible(true);
+            lblingredient[k]->setText(lines.ingredientLine[k]);
+        }
+        vsb1->setMaximum(n - 10);
+        vsb1->setPageStep(1);
+        vsb1->setValue(1);
+        vsb1->setVisible(true);
+    } else {
+        for (k = 1; k <= n; ++k) {
+            lblingredient[k]->setVisible(true);
+            lblingredient[k]->setText(lines.ingredientLine[k]);
+            if (lines.lineChanged[k])
+                setLabelRed(k, true);
+        }
+        vsb1->setVisible(false);
+    }
+    lblServings->setText(CookbookServings(cat, id, multiplier));
+}
+
+void frmCookbook::setLabelRed(int j, bool red)
+{
+    QPalette p = lblingredient[j]->palette();
+    p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    lblingredient[j]->setPalette(p);
+}
+
+int frmCookbook::shownLine(int label) const { return !vsb1->isHidden() ? vsb1->value() + label - 1 : label; }
+
+void frmCookbook::vsb1_Change(int value)
+{
+    if (!IsEntreePos(st.cat, currentPos))
+        return;
+    const int n = st.cat.gNumIngr[st.cat.gAlphaID[currentPos]];
+    for (int j = 1; j <= 12; ++j) {
+        const int line = value + j - 1;
+        lblingredient[j]->setText(line <= n && line <= kMaxLines ? lines.ingredientLine[line] : QString());
+    }
+}
+
+// --- Navigation ------------------------------------------------------------
+
+void frmCookbook::navigate(int newPos)
+{
+    // Nothing to walk through in an empty cookbook.
+    if (!HasEntrees(st.cat))
+        return;
+    currentPos = std::clamp(newPos, kFirstEntreePos, int(st.cat.gLastEntreePos));
+    ShowEntree(currentPos);
+}
+
+void frmCookbook::cmdFirst_Click() { navigate(kFirstEntreePos); }
+void frmCookbook::cmdLast_Click() { navigate(st.cat.gLastEntreePos); }
+void frmCookbook::cmdNext_Click()
+{
+    navigate(currentPos < st.cat.gLastEntreePos ? currentPos + 1 : currentPos);
+}
+void frmCookbook::cmdPrevious_Click() { navigate(currentPos > kFirstEntreePos ? currentPos - 1 : currentPos); }
+
+void frmCookbook::cboEntree_Click(int index)
+{
+    if (index < 0)
+        return;
+    navigate(cboEntree->itemData(index).toInt());
+}
+
+void frmCookbook::optEntreeList_Click(int index)
+{
+    if (index == 1) {
+        cboCategory->setVisible(false);
+        FillCombo(cboEntree, AllEntrees(st.cat));
+    } else if (index == 2) {
+        cboCategory->setVisible(true);
+    }
+}
+
+void frmCookbook::cboCategory_Click(int index)
+{
+    if (index < 0)
+        return;
+    FillCombo(cboEntree, EntreesOfCategory(st.cat, cboCategory->itemData(index).toInt()));
+    cboEntree->setVisible(true);
+    SetComboText(cboEntree, QStringLiteral("Select an entree from the list"));
+}
+
+// --- Multiplier ------------------------------------------------------------
+
+void frmCookbook::optMultiply_Click(int index)
+{
+    if (index >= 1 && index <= 8) {
+        multiplier = kMultiples[index];
+    } else if (index == 9) {
+        txtMultiply->setText(QStringLiteral("1"));
+        txtMultiply->setVisible(true);
+        multiplier = 1.0f;
+    }
+}
+
+void frmCookbook::txtMultiply_Change(const QString &text) { multiplier = float(num::val(text)); }
+
+void frmCookbook::cmdEnter_Click()
+{
+    keepNotice = false;
+    if (IsEntreePos(st.cat, currentPos)) {
+        DetermineIngredients(st.cat, currentPos, multiplier, RecipeCopy::Cookbook, lines);
+        int k = 0;
+        WriteIngredients(currentPos, k);
+    }
+    txtMultiply->setVisible(false);
+    fraMultiplyMe->setVisible(false);
+    fraNavigate->setVisible(true);
+    lblPopUp->setVisible(false);
+
+    const bool standard = optMultiply[4]->isChecked();
+    const bool other = optMultiply[9]->isChecked();
+    if ((!standard && !other) || (other && num::val(txtMultiply->text()) != 1))
+        st.dialogs.message(QString::fromLatin1(kMultiplierNotice));
+    optMultiply[0]->setChecked(true);
+}
+
+void frmCookbook::cmdCancelMultiply_Click()
+{
+    fraMultiplyMe->setVisible(false);
+    fraNavigate->setVisible(true);
+}
+
+// --- Pointer over the list ---------------------------------------------------
+
+void frmCookbook::lblingredient_MouseMove(int j)
+{
+    if (keepNotice || !IsEntreePos(st.cat, currentPos))
+        return;
+    const int id = st.cat.gAlphaID[currentPos];
+    const int line = shownLine(j);
+    const bool shows = line >= 1 && line <= st.cat.gNumIngr[id] && line <= kMaxLines;
+    lblPopUp->setText(shows ? st.cat.gEntreeIngr(id, line, 3) : QString());
+    setPopUpBackground(lblPopUp, QPalette::Base);
+    if (multiplier != 1.0f)
+        lblPopUp->setVisible(true);
+}
+
+void frmCookbook::fraIngredient_MouseMove()
+{
+    if (keepNotice)
+        return;
+    lblPopUp->setText(QString());
+    setPopUpBackground(lblPopUp, QPalette::Button);
+}
+
+bool frmCookbook::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::MouseMove || t == QEvent::Enter) {
+        for (int j = 1; j <= 12; ++j)
+            if (watched == lblingredient[j]) {
+                lblingredient_MouseMove(j);
+                // Handled here: the frame around the labels must not see it.
+                return t == QEvent::MouseMove;
+            }
+        if (watched == fraIngredient)
+            fraIngredient_MouseMove();
+    } else if (t == QEvent::MouseButtonPress && watched == txtInstructions->viewport()) {
+        txtLargeFont->setVisible(true);
+    } else if (t == QEvent::MouseButtonDblClick && watched == txtLargeFont->viewport()) {
+        txtLargeFont->setVisible(false);
+    } else if (watched == txtMultiply && t == QEvent::FocusIn) {
+        QTimer::singleShot(0, txtMultiply, &QLineEdit::selectAll);
+    } else if (watched == txtMultiply && t == QEvent::FocusOut) {
+        if (num::val(txtMultiply->text()) <= 0)
+            txtMultiply->setText(QStringLiteral("1"));
+    } else if (watched == fraView && t == QEvent::DragEnter) {
+        event->accept();
+        return true;
+    } else if (watched == fraView && t == QEvent::Drop) {
+        fraView->setVisible(false);
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// --- Other commands ----------------------------------------------------------
+
+void frmCookbook::ViewInfo() { fraView->setVisible(fraView->isHidden()); }
+
+RecipeCard frmCookbook::recipeCard() const
+{
+    RecipeCard card;
+    if (!IsEntreePos(st.cat, currentPos))
+        return card;
+    const Catalogue &cat = st.cat;
+    const int id = cat.gAlphaID[currentPos];
+    card.name = cat.gName[id];
+    const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
+    for (int k = 1; k <= n; ++k)
+        card.lines << cat.gEntreeIngr(id, k, 3);
+    card.grade1 = lblGrade[1]->text();
+    card.grade2 = lblGrade[2]->text();
+    card.prepTime = txtPrepTime->text();
+    card.totalTime = txtCookingTime->text();
+    for (int c = 1; c <= kEntreeCats; ++c)
+        card.category[c] = ckCategory[c]->isChecked();
+    for (int i = 1; i <= 7; ++i)
+        card.equipment[i] = ckSpecial[i]->isChecked();
+    card.servings = lblServings->text();
+    card.calories = txtCalories->text();
+    card.fatCalories = txtFatCalories->text();
+    card.totalFat = txtNutrient[nFat]->text();
+    card.satFat = txtNutrient[nSatFat]->text();
+    card.carbs = txtNutrient[nCarbs]->text();
+    card.protein = txtNutrient[nProtein]->text();
+    card.fiber = txtNutrient[nFiber]->text();
+    card.sugars = txtNutrient[nSugars]->text();
+    card.cholesterol = txtNutrient[nCholesterol]->text();
+    card.sodium = txtNutrient[nSodium]->text();
+    card.potassium = txtNutrient[nPotassium]->text();
+    card.instructions = txtInstructions->toPlainText();
+    return card;
+}
+
+void frmCookbook::WriteForm()
+{
+    if (!IsEntreePos(st.cat, currentPos))
+        return;
+    // The output reports its own failures; nothing here may end the program.
+    try {
+        const RecipeCard card = recipeCard();
+        st.output.show(RecipeWorkbook(card), QStringLiteral("Recipe - ") + card.name);
+    } catch (const std::exception &e) {
+        st.dialogs.message(QStringLiteral("The workbook could not be written: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void frmCookbook::mnu1_Click(int index)
+{
+    switch (index) {
+    case 1:
+        ViewInfo();
+        break;
+    case 2:
+        fraNavigate->setVisible(false);
+        fraMultiplyMe->setVisible(true);
+        break;
+    case 3:
+        WriteForm();
+        break;
+    case 4:
+        st.gEditEntreeCaller = true;
+        if (st.host)
+            st.host->show(FormId::MainEdit, true);
+        break;
+    }
+}
+
+void frmCookbook::mnu2_Click(int index)
+{
+    if (index == 1)
+        openHelpDocument(st, QStringLiteral("help1.pdf"));
+    else if (index == 3)
+        playVideo(st, 1);
+    else if (index == 5 && st.host)
+        st.host->show(FormId::LoadVideo, true);
+}
+
+void frmCookbook::cmdFoodSafety_Click() { st.shell.open(QString::fromLatin1(kFoodSafetyPage)); }
+
+void frmCookbook::cmdMainMenu_Click()
+{
+    if (!st.gRecipeFromPlanner && st.host)
+        st.host->show(FormId::Splash);
+    closeByCode();
+}
+
+void frmCookbook::closeBox() { cmdMainMenu_Click(); }

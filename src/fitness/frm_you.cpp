@@ -1,0 +1,516 @@
+#include "frm_you.h"
+#include "fitness_calc.h"
+#include "app/help_menu.h"
+#include "app/window_host.h"
+#include "catalogue/state.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kHowItWorks[] = {
+    "These calculations are appoximations.  Your daily calorie requirement is the approximate calories that your "
+    "body burns in one day.  These calculations are based on the revised Harris-Benedict Equation, with exercise "
+    "approximations added in.  This is the calories you need to maintain your current weight.",
+    "Calories burned from physical activity is an approximation that multiplies your walking minutes by 4 and your "
+    "strength training and cardiovascular exercise minutes by 8.  These can vary based on the intensity of these "
+    "exercises (example: high impact vs. low impact aerobics).",
+    "If you eat less than your daily calorie requirement, you lose weight.  If you eat more, you add weight.  For "
+    "every 3500 calories over or below your required amount (cumulatative), you add or lose 1 pound.",
+    "As you lose pounds, your daily calorie requirement also decreases, because there is less of you to 'keep "
+    "alive'.  Therefore, as you lose weight, it will occur slower if your calorie intake and exercise values remain "
+    "the same.",
+    "The body fat calculation based on body dimensions comes from the U.S. Navy formulas.  Multiplying your weight "
+    "by your body fat percentage tells you how much of your weight is fat.  The rest is lean body mass -- bones, "
+    "muscle, etc.",
+    "The assumption used is that 75% of your weight loss is body fat and the rest is lean body mass.  This will "
+    "decrease your body fat%.  This program will not let you calculate weight goals that take you below the safe "
+    "minimum (3% for men, 12% for women).",
+    "Remember that the aim is not just a lower number on the scale, but to burn fat and get healthy.",
+};
+
+const char *const kExerciseHelp[] = {
+    nullptr,
+    "This consists of streches with a MINIMUM of 10 minutes of constant walking.",
+    "This is dedicated strength training, such as lifting free weights, using a cable machine, or using body weight "
+    "(ex: sit ups or pushups)",
+    "Examples include bicycle riding, jogging, aerobics, or even lawn mowing - so long as you work continuously in "
+    "your target heart range (see calculator).  A rule of thumb is that while performing the task, you should be "
+    "able to talk, but struggle to sing.",
+};
+
+const char *const kAbdomenMen = "Men: Horizontal at the level of the navel. This is not the minimal width.";
+const char *const kAbdomenWomen = "Women: Horizontal, at the level of minimal abdominal width.";
+const char *const kNeck = "Inferior to the larynx (Adam's Apple) with the tape sloping slightly downward to the front.";
+const char *const kHips = "Women only: Largest horizontal circumference around the hips.";
+
+QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+} // namespace
+
+frmYou::frmYou(AppState &state) : Form(state, FormId::You)
+{
+    buildWindow();
+    buildMenus();
+    // Load: the video items show only when videos are available.
+    if (st.gVideo) {
+        mnu2[4]->setVisible(true);
+        mnu2[6]->setVisible(true);
+    }
+}
+
+QLineEdit *frmYou::textBox(const QString &name, const QString &text)
+{
+    auto *box = new QLineEdit(text);
+    box->setObjectName(name);
+    box->installEventFilter(this);
+    return box;
+}
+
+bool frmYou::eventFilter(QObject *watched, QEvent *event)
+{
+    // Every box selects its whole text when it gets the focus (after the
+    // mouse press that gave the focus has placed the cursor).
+    if (event->type() == QEvent::FocusIn)
+        if (auto *box = qobject_cast<QLineEdit *>(watched))
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    return Form::eventFilter(watched, event);
+}
+
+void frmYou::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Weight Loss Tool"));
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+
+    auto label = [](const QString &caption, const QString &name = {}) {
+        auto *l = new QLabel(caption);
+        if (!name.isEmpty())
+            l->setObjectName(name);
+        return l;
+    };
+    auto frame = [](const QString &name, const QString &title = {}) {
+        auto *f = new QGroupBox(title);
+        f->setObjectName(name);
+        return f;
+    };
+    auto option = [](const QString &name, const QString &caption, QButtonGroup *group, int id) {
+        auto *o = new QRadioButton(caption);
+        o->setObjectName(name);
+        group->addButton(o, id);
+        return o;
+    };
+
+    // Mode.
+    auto *fraTop = frame(QStringLiteral("fraTop"));
+    auto *topLay = new QHBoxLayout(fraTop);
+    auto *modes = new QButtonGroup(this);
+    optYOU[1] = option(indexed("optYOU", 1), QStringLiteral("Weight Loss Tool"), modes, 1);
+    optYOU[2] = option(indexed("optYOU", 2), QStringLiteral("Calculate Your Daily Calorie Requirement"), modes, 2);
+    topLay->addWidget(optYOU[1]);
+    topLay->addWidget(optYOU[2]);
+    outer->addWidget(fraTop);
+
+    // Sex, age, height, weight.
+    auto *person = new QHBoxLayout;
+    auto *fraSex = frame(QStringLiteral("fraSex"));
+    auto *sexLay = new QVBoxLayout(fraSex);
+    auto *sexes = new QButtonGroup(this);
+    optMF[1] = option(indexed("optMF", 1), QStringLiteral("Male"), sexes, 1);
+    optMF[2] = option(indexed("optMF", 2), QStringLiteral("Female"), sexes, 2);
+    sexLay->addWidget(optMF[1]);
+    sexLay->addWidget(optMF[2]);
+    person->addWidget(fraSex);
+
+    auto *body = new QGridLayout;
+    txtAge = textBox(QStringLiteral("txtAge"));
+    body->addWidget(label(QStringLiteral("Age:")), 0, 0);
+    body->addWidget(txtAge, 0, 1);
+    for (int k = 1; k <= 2; ++k)
+        txtHeight[k] = textBox(indexed("txtHeight", k));
+    body->addWidget(label(QStringLiteral("Height:")), 1, 0);
+    auto *heightRow = new QHBoxLayout;
+    heightRow->addWidget(txtHeight[1]);
+    heightRow->addWidget(label(QStringLiteral("ft")));
+    heightRow->addWidget(txtHeight[2]);
+    heightRow->addWidget(label(QStringLiteral("in")));
+    body->addLayout(heightRow, 1, 1);
+    txtBW = textBox(QStringLiteral("txtBW"));
+    body->addWidget(label(QStringLiteral("Body Weight (lbs)")), 2, 0);
+    body->addWidget(txtBW, 2, 1);
+    person->addLayout(body);
+    outer->addLayout(person);
+
+    // Weight-loss inputs.
+    fraWeightLoss = frame(QStringLiteral("fraWeightLoss"));
+    auto *wlLay = new QGridLayout(fraWeightLoss);
+    txtBWTarget = textBox(QStringLiteral("txtBWTarget"));
+    txtCalories = textBox(QStringLiteral("txtCalories"), QStringLiteral("2000"));
+    wlLay->addWidget(label(QStringLiteral("Body Weight Target (lbs)")), 0, 0);
+    wlLay->addWidget(txtBWTarget, 0, 1);
+    wlLay->addWidget(label(QStringLiteral("Daily Calorie Intake")), 1, 0);
+    wlLay->addWidget(txtCalories, 1, 1);
+    outer->addWidget(fraWeightLoss);
+
+    // Body fat: typed or measured.
+    fraBF0 = frame(QStringLiteral("fraBF0"));
+    auto *bf0Lay = new QHBoxLayout(fraBF0);
+    auto *sources = new QButtonGroup(this);
+    optBF[1] = option(indexed("optBF", 1), QStringLiteral("I know my body fat %"), sources, 1);
+    optBF[2] = option(indexed("optBF", 2), QStringLiteral("I do NOT know my body fat %"), sources, 2);
+    optBF[0] = option(indexed("optBF", 0), QString(), sources, 0);
+    optBF[0]->setVisible(false); // the state with neither choice; only the window selects it
+    bf0Lay->addWidget(optBF[1]);
+    bf0Lay->addWidget(optBF[2]);
+    bf0Lay->addWidget(optBF[0]);
+    outer->addWidget(fraBF0);
+
+    fraBF[1] = frame(indexed("fraBF", 1));
+    auto *bf1Lay = new QHBoxLayout(fraBF[1]);
+    txtBF = textBox(QStringLiteral("txtBF"));
+    bf1Lay->addWidget(label(QStringLiteral("Body Fat %")));
+    bf1Lay->addWidget(txtBF);
+    outer->addWidget(fraBF[1]);
+
+    fraBF[2] = frame(indexed("fraBF", 2), QStringLiteral("Measure in inches:"));
+    auto *bf2Lay = new QGridLayout(fraBF[2]);
+    for (int k = 1; k <= 2; ++k)
+        txtMeasurement[k] = textBox(indexed("txtMeasurement", k));
+    txtHips = textBox(QStringLiteral("txtHips"));
+    for (int k = 1; k <= 3; ++k) {
+        cmdQuestionBF[k] = new QPushButton(QStringLiteral("?"));
+        cmdQuestionBF[k]->setObjectName(indexed("cmdQuestionBF", k));
+        cmdQuestionBF[k]->setMaximumWidth(28);
+        connect(cmdQuestionBF[k], &QPushButton::clicked, this, [this, k] { onQuestionBF(k); });
+    }
+    lblWoman = label(QStringLiteral("Hips"), QStringLiteral("lblWoman"));
+    bf2Lay->addWidget(label(QStringLiteral("Abdomen")), 0, 0);
+    bf2Lay->addWidget(txtMeasurement[1], 0, 1);
+    bf2Lay->addWidget(cmdQuestionBF[1], 0, 2);
+    bf2Lay->addWidget(label(QStringLiteral("Neck")), 1, 0);
+    bf2Lay->addWidget(txtMeasurement[2], 1, 1);
+    bf2Lay->addWidget(cmdQuestionBF[2], 1, 2);
+    bf2Lay->addWidget(lblWoman, 2, 0);
+    bf2Lay->addWidget(txtHips, 2, 1);
+    bf2Lay->addWidget(cmdQuestionBF[3], 2, 2);
+    outer->addWidget(fraBF[2]);
+    fraBF[2]->setVisible(false);
+    lblWoman->setVisible(false);
+    txtHips->setVisible(false);
+    cmdQuestionBF[3]->setVisible(false);
+
+    // Exercise.
+    auto *frame1 = frame(QStringLiteral("Frame1"),
+                         QStringLiteral("Enter the number of minutes you spend on the following:"));
+    auto *exLay = new QGridLayout(frame1);
+    const char *rows[] = {nullptr, "Walking", "Strength Training", "Cardiovascular Exercise"};
+    for (int k = 1; k <= 3; ++k) {
+        txtExercise[k] = textBox(indexed("txtExercise", k));
+        auto *question = new QPushButton(QStringLiteral("?"));
+        question->setObjectName(indexed("cmdQuestion", k));
+        question->setMaximumWidth(28);
+        connect(question, &QPushButton::clicked, this, [this, k] { onQuestion(k); });
+        auto *fraOpt = frame(indexed("fraOpt", k - 1));
+        auto *optLay = new QHBoxLayout(fraOpt);
+        auto *group = new QButtonGroup(this);
+        const QByteArray base = "optExercise" + QByteArray::number(k);
+        optDaily[k] = option(indexed(base.constData(), 1), QStringLiteral("Daily"), group, 1);
+        optWeekly[k] = option(indexed(base.constData(), 2), QStringLiteral("Weekly"), group, 2);
+        optDaily[k]->setChecked(true);
+        optLay->addWidget(optDaily[k]);
+        optLay->addWidget(optWeekly[k]);
+        exLay->addWidget(label(QString::fromLatin1(rows[k])), k - 1, 0);
+        exLay->addWidget(txtExercise[k], k - 1, 1);
+        exLay->addWidget(question, k - 1, 2);
+        exLay->addWidget(fraOpt, k - 1, 3);
+    }
+    auto *thr = new QPushButton(QStringLiteral("Calculate Target Heart Rate"));
+    thr->setObjectName(indexed("cmdQuestion", 0));
+    connect(thr, &QPushButton::clicked, this, [this] { onQuestion(0); });
+    exLay->addWidget(thr, 3, 0, 1, 4);
+    outer->addWidget(frame1);
+
+    // Calculate and the results.
+    auto *calculate = new QPushButton(QStringLiteral("Calculate"));
+    calculate->setObjectName(QStringLiteral("cmdCalculate"));
+    connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
+    outer->addWidget(calculate);
+
+    lblOpt = label(QString(), QStringLiteral("lblOpt"));
+    lblOpt2 = label(QString(), QStringLiteral("lblOpt2"));
+    QFont big = lblOpt2->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    lblOpt2->setFont(big);
+    lblOpt->setVisible(false);
+    lblOpt2->setVisible(false);
+    outer->addWidget(lblOpt);
+    outer->addWidget(lblOpt2);
+
+    fraGoalDate = frame(QStringLiteral("fraGoalDate"));
+    auto *goalLay = new QGridLayout(fraGoalDate);
+    lblMonth = label(QString(), QStringLiteral("lblMonth"));
+    lblDay = label(QString(), QStringLiteral("lblDay"));
+    lblYear = label(QString(), QStringLiteral("lblYear"));
+    lblBF0 = label(QStringLiteral("0"), QStringLiteral("lblBF0"));
+    lblFinalBF = label(QStringLiteral("0"), QStringLiteral("lblFinalBF"));
+    auto *date = new QHBoxLayout;
+    date->addWidget(lblMonth);
+    date->addWidget(label(QStringLiteral("/")));
+    date->addWidget(lblDay);
+    date->addWidget(label(QStringLiteral("/")));
+    date->addWidget(lblYear);
+    date->addStretch();
+    goalLay->addWidget(label(QStringLiteral("The date that you will reach your goal")), 0, 0);
+    goalLay->addLayout(date, 0, 1);
+    goalLay->addWidget(label(QStringLiteral("Your body fat % today")), 1, 0);
+    goalLay->addWidget(lblBF0, 1, 1);
+    goalLay->addWidget(label(QStringLiteral("Your body fat % on that day")), 2, 0);
+    goalLay->addWidget(lblFinalBF, 2, 1);
+    fraGoalDate->setVisible(false);
+    outer->addWidget(fraGoalDate);
+    outer->addStretch();
+    setCentralWidget(central);
+
+    // Designer state: weight loss, male, known body fat.
+    optYOU[1]->setChecked(true);
+    optMF[1]->setChecked(true);
+    optBF[1]->setChecked(true);
+
+    // A Click runs when an option becomes selected, by the user or from code.
+    for (int i = 1; i <= 2; ++i) {
+        connect(optYOU[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) onOptYOU(i); });
+        connect(optMF[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) onOptMF(i); });
+    }
+    for (int i = 0; i <= 2; ++i)
+        connect(optBF[i], &QRadioButton::toggled, this, [this, i](bool on) { if (on) onOptBF(i); });
+}
+
+void frmYou::buildMenus()
+{
+    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
+    program->setObjectName(QStringLiteral("mnu0"));
+    QAction *back = program->addAction(QStringLiteral("&Close Window / Main Menu"));
+    back->setObjectName(indexed("mnu0", 1));
+    connect(back, &QAction::triggered, this, [this] { onMainMenu(); });
+    program->addSeparator()->setObjectName(indexed("mnu0", 2));
+    addEndProgram(program, indexed("mnu0", 3));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Option"));
+    options->setObjectName(QStringLiteral("mnu1"));
+    const char *optionItems[] = {nullptr, "Calculate", "Clear", "How Does This Work?"};
+    for (int i = 1; i <= 3; ++i) {
+        QAction *a = options->addAction(QString::fromLatin1(optionItems[i]));
+        a->setObjectName(indexed("mnu1", i));
+        connect(a, &QAction::triggered, this, [this, i] {
+            if (i == 1)
+                Calculate();
+            else if (i == 2)
+                Clear();
+            else
+                HowDoesThisWork();
+        });
+    }
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnu2"));
+    const char *helpItems[] = {nullptr,
+                               "Help: How to use the weight loss calculator tool",
+                               "Help: How to calculate target heart rate",
+                               "-",
+                               "Videos: How to use the weight loss tool",
+                               "-",
+                               "Re-locate CD drive (for finding videos)"};
+    for (int i = 1; i <= 6; ++i) {
+        const QString caption = QString::fromLatin1(helpItems[i]);
+        QAction *a = caption == u"-" ? help->addSeparator() : help->addAction(caption);
+        a->setObjectName(indexed("mnu2", i));
+        connect(a, &QAction::triggered, this, [this, i] { onHelp(i); });
+        mnu2[i] = a;
+    }
+    mnu2[4]->setVisible(false);
+    mnu2[6]->setVisible(false);
+}
+
+void frmYou::Calculate()
+{
+    fitness::WeightLossInput in;
+    in.male = optMF[1]->isChecked();
+    in.requirementMode = !optYOU[1]->isChecked();
+    in.knownBodyFat = optBF[1]->isChecked();
+    in.age = num::val(txtAge->text());
+    in.heightFt = num::val(txtHeight[1]->text());
+    in.heightIn = num::val(txtHeight[2]->text());
+    in.weightLb = num::val(txtBW->text());
+    in.targetLb = num::val(txtBWTarget->text());
+    in.intake = num::val(txtCalories->text());
+    in.bodyFat = num::val(txtBF->text());
+    in.abdomenIn = num::val(txtMeasurement[1]->text());
+    in.neckIn = num::val(txtMeasurement[2]->text());
+    in.hipsIn = num::val(txtHips->text());
+    for (int k = 1; k <= 3; ++k)
+        in.exercise[k - 1] = {num::val(txtExercise[k]->text()), !optDaily[k]->isChecked()};
+
+    const fitness::WeightLossResult r = fitness::calculate(in, st.today(), st.gDaysInMonth);
+    if (r.bodyFatToday)
+        lblBF0->setText(*r.bodyFatToday);
+
+    using End = fitness::WeightLossResult::End;
+    switch (r.end) {
+    case End::Refused:
+    case End::Failed:
+    case End::BelowMinimum:
+        // The result labels keep what they showed.
+        st.dialogs.message(r.message);
+        return;
+    case End::Requirement:
+    case End::OverLimit:
+        lblOpt->setText(r.caption);
+        lblOpt2->setText(r.value);
+        break;
+    case End::GoalReached:
+        lblOpt->setText(r.caption);
+        lblOpt2->setText(r.value);
+        lblFinalBF->setText(r.finalBodyFat);
+        fraGoalDate->setVisible(true);
+        if (r.date) {
+            lblMonth->setText(num::str(r.date->month));
+            lblDay->setText(num::str(r.date->day));
+            lblYear->setText(num::str(r.date->year));
+        }
+        break;
+    }
+    lblOpt2->setVisible(true);
+    lblOpt->setVisible(true);
+}
+
+void frmYou::Clear()
+{
+    txtBW->setText(QStringLiteral("0"));
+    txtBWTarget->setText(QStringLiteral("0"));
+    for (int k = 1; k <= 3; ++k)
+        txtExercise[k]->setText(QStringLiteral("0"));
+    txtBF->setText(QStringLiteral("0"));
+    lblBF0->setText(QStringLiteral("0"));
+    txtMeasurement[1]->setText(QStringLiteral("0"));
+    txtMeasurement[2]->setText(QStringLiteral("0"));
+    optBF[0]->setChecked(true);
+    txtHeight[1]->setText(QStringLiteral("0"));
+    txtHeight[2]->setText(QStringLiteral("0"));
+    txtAge->setText(QStringLiteral("0"));
+    optMF[1]->setChecked(true);
+    txtCalories->setText(QStringLiteral("2000"));
+    lblOpt2->setText(QStringLiteral("0"));
+    lblOpt2->setVisible(false);
+    lblOpt->setVisible(false);
+    fraGoalDate->setVisible(false);
+}
+
+void frmYou::HowDoesThisWork()
+{
+    for (const char *text : kHowItWorks)
+        st.dialogs.message(QString::fromLatin1(text));
+}
+
+void frmYou::closeBox()
+{
+    onMainMenu();
+}
+
+void frmYou::onMainMenu()
+{
+    if (st.host)
+        st.host->show(FormId::Splash);
+    closeByCode();
+}
+
+void frmYou::onQuestion(int index)
+{
+    if (index == 0) {
+        st.gTHRFromYou = true;
+        if (st.host)
+            st.host->show(FormId::THR, true);
+        return;
+    }
+    st.dialogs.message(QString::fromLatin1(kExerciseHelp[index]));
+}
+
+void frmYou::onQuestionBF(int index)
+{
+    switch (index) {
+    case 1:
+        st.dialogs.message(QString::fromLatin1(optMF[1]->isChecked() ? kAbdomenMen : kAbdomenWomen));
+        break;
+    case 2:
+        st.dialogs.message(QString::fromLatin1(kNeck));
+        break;
+    case 3:
+        st.dialogs.message(QString::fromLatin1(kHips));
+        break;
+    }
+}
+
+void frmYou::onOptYOU(int index)
+{
+    lblOpt->setVisible(false);
+    lblOpt2->setVisible(false);
+    if (index == 1) {
+        fraWeightLoss->setVisible(true);
+        fraBF0->setVisible(true);
+        optBF[1]->setChecked(true);
+    } else {
+        fraWeightLoss->setVisible(false);
+        fraGoalDate->setVisible(false);
+        fraBF0->setVisible(false);
+        optBF[0]->setChecked(true);
+    }
+}
+
+void frmYou::onOptBF(int index)
+{
+    fraBF[1]->setVisible(false);
+    fraBF[2]->setVisible(false);
+    if (index != 0)
+        fraBF[index]->setVisible(true);
+}
+
+void frmYou::onOptMF(int index)
+{
+    const bool female = index == 2;
+    lblWoman->setVisible(female);
+    txtHips->setVisible(female);
+    cmdQuestionBF[3]->setVisible(female);
+}
+
+void frmYou::onHelp(int index)
+{
+    switch (index) {
+    case 1:
+        openHelpDocument(st, QStringLiteral("help12.pdf"));
+        break;
+    case 2:
+        openHelpDocument(st, QStringLiteral("help13.pdf"));
+        break;
+    case 4:
+        playVideo(st, 2);
+        break;
+    case 6:
+        if (st.host)
+            st.host->show(FormId::LoadVideo, true);
+        break;
+    }
+}

@@ -1,0 +1,105 @@
+#include "day_totals.h"
+#include "catalogue/textproc.h"
+#include "platform/numbers.h"
+
+#include <cmath>
+
+void Trunc(float &x)
+{
+    const float whole = float(std::floor(double(x)));
+    const float f = x - whole;
+    if (f < 0.01f)
+        x = whole;
+    else if (f >= 0.99f)
+        x = whole + 1;
+}
+
+double Points(float a, float b, float c)
+{
+    double t;
+    if (c > 5)
+        t = 5;
+    else
+        t = num::roundHalfEven(double(c));
+    return double(a) / 49 + double(b) / 13 - t / 6 - std::floor((double(c) - 5) / 10) / 10;
+}
+
+DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
+{
+    DayTotals t;
+    for (const SumSlot &s : rows) {
+        if (!s.ticked || !s.data)
+            continue;
+        const int pos = s.data->pos;
+        const int id = (pos >= 0 && pos <= kMaxRecordID) ? cat.gAlphaID[pos] : 0;
+        if (cat.gServingSize[id] == 0)
+            cat.gServingSize[id] = 1;
+        if (s.data->permServing == 0)
+            s.data->permServing = 1;
+        float factor = 0;
+        if (id != 0)
+            factor = float(num::val(s.servings) * double(cat.gServings[id]) / double(s.data->permServing));
+        // Each running total is rounded (half to even) after every slot.
+        auto add = [factor](double total, int16_t value) {
+            return num::roundHalfEven(double(float(value) * factor + float(total)));
+        };
+        t.calories = add(t.calories, cat.gCalories[id]);
+        t.caloriesFromFat = add(t.caloriesFromFat, cat.gCaloriesFromFat[id]);
+        t.caloriesFromMCT = add(t.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
+        for (int k = 0; k < kNutrientCount; ++k)
+            t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
+        t.points = float(double(t.points) + Points(float(cat.gCalories[id] * factor), factor * cat.gFat[id],
+                                                   factor * cat.gFiber[id]));
+    }
+    if (t.calories > 0) {
+        t.fatPct = float(t.caloriesFromFat / t.calories * 100);
+        t.mctPct = float(t.caloriesFromMCT / t.calories * 100);
+        if (t.fatPct > 100)
+            t.fatPct = 100;
+        t.carbPct = t.n[nCarbs] * 100.0f * 4.0f / float(t.calories);
+        if (t.carbPct > 100)
+            t.carbPct = 100;
+        t.proteinPct = 100 - t.fatPct - t.carbPct;
+        if (t.proteinPct < 0)
+            t.proteinPct = 0;
+    }
+    return t;
+}
+
+namespace {
+QString shown(float v, int digits) { return num::strD(RoundTo(v, digits)); }
+} // namespace
+
+DayDisplay ShowTotals(const DayTotals &t)
+{
+    DayDisplay d;
+    d.calories = num::strD(t.calories);
+    d.fat = shown(t.n[nFat], 1);
+    d.carbs = shown(t.n[nCarbs], 0);
+    d.protein = shown(t.n[nProtein], 0);
+    d.fiber = shown(t.n[nFiber], 1);
+    d.satFat = shown(t.n[nSatFat], 1);
+    d.sugars = shown(t.n[nSugars], 1);
+    d.cholesterol = shown(t.n[nCholesterol], 0);
+    d.sodium = shown(t.n[nSodium], 0);
+    d.potassium = shown(t.n[nPotassium], 0);
+    d.mctPct = shown(t.mctPct, 1);
+    d.fatPct = shown(t.fatPct, 1);
+    d.proteinPct = shown(t.proteinPct, 1);
+    d.carbPct = shown(t.carbPct, 1);
+    if (RoundTo(t.n[nSodium], 0) >= 2400)
+        d.sodiumColour = kColourRed;
+    if (RoundTo(t.n[nCholesterol], 0) >= 300)
+        d.cholesterolColour = kColourRed;
+    if (RoundTo(t.n[nPotassium], 0) >= 3500)
+        d.potassiumColour = kColourGreen;
+    if (RoundTo(t.n[nFiber], 1) >= 35)
+        d.fiberColour = kColourGreen;
+    for (int k = 0; k < kVitaminCount; ++k)
+        d.vitamin[k] = shown(t.vitamin(k), 0);
+    if (t.points < 20)
+        d.points = shown(t.points, 1);
+    else
+        d.points = num::strD(std::floor(double(t.points)));
+    return d;
+}

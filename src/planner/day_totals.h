@@ -1,0 +1,66 @@
+#pragma once
+// The nutrition totals of a set of food slots (a day of the daily planner,
+// a listing of the comparison planner, a meal of the weekly planner): the
+// nutrient record summed with each ticked slot's factor, the points value,
+// the four calorie percentages, the texts the total boxes show and the
+// warning colours of four of them.
+#include "catalogue/catalogue.h"
+#include "catalogue/state.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Windows colour values (low byte red) of the total boxes' backgrounds.
+constexpr uint32_t kColourRed = 0xFF;
+constexpr uint32_t kColourGreen = 0xC000;
+constexpr uint32_t kColourWindow = 0x80000005; // the system window colour
+constexpr uint32_t kColourFiltered = 0xC0FFFF; // light yellow: a filtered list
+constexpr uint32_t kColourResults = 0xFFFFC0;  // light cyan: search results
+constexpr uint32_t kColourGuide = 0xFF00;      // the green guide labels
+
+// Snaps x to a whole number when it lies within 0.01 of one: a fraction
+// below 0.01 is dropped, one of 0.99 or more goes up to the next number.
+void Trunc(float &x);
+
+// Points of one slot from its calories a, fat grams b and fiber grams c.
+double Points(float a, float b, float c);
+
+// The vitamin and mineral percentages, nutrients nVitA..nCopper.
+constexpr int kVitaminCount = 15;
+
+struct DayTotals {
+    // Calories are whole numbers, rounded half to even after every slot.
+    // They are held wide so that a day beyond 32767 calories still sums.
+    double calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
+    std::array<float, kNutrientCount> n{};
+    float points = 0;
+    float fatPct = 0, mctPct = 0, carbPct = 0, proteinPct = 0;
+    float vitamin(int k) const { return n[nVitA + k]; } // k = 0..14
+};
+
+// What the total boxes show.
+struct DayDisplay {
+    QString calories, fat, carbs, protein, fiber, satFat, sugars, cholesterol, sodium, potassium;
+    QString mctPct, fatPct, proteinPct, carbPct;
+    std::array<QString, kVitaminCount> vitamin;
+    QString points;
+    uint32_t sodiumColour = kColourWindow, cholesterolColour = kColourWindow, potassiumColour = kColourWindow,
+             fiberColour = kColourWindow;
+};
+
+// One slot as the sum reads it.
+struct SumSlot {
+    bool ticked = false;
+    QString servings;              // the servings text (read leniently)
+    FoodSlotData *data = nullptr;  // position and perm serving (a perm serving of 0 is set to 1)
+};
+
+// Sums the ticked slots. A serving size of 0 in the catalogue and a perm
+// serving of 0 in a slot are replaced by 1 (in place) before they are used.
+DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
+
+// The box texts and colours of the totals. The rounding is for the display
+// only: it changes no total. The colours compare the value as shown.
+DayDisplay ShowTotals(const DayTotals &t);

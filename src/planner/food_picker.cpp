@@ -1,0 +1,868 @@
+#include "food_picker.h"
+#include "day_totals.h"
+#include "app/window_host.h"
+#include "catalogue/messages.h"
+#include "catalogue/state.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+void setBack(QWidget *w, uint32_t colour) { FoodPicker::setBackColour(w, colour); }
+
+QLabel *greenLabel(const QString &name, QWidget *parent);
+} // namespace
+
+void FoodPicker::setBackColour(QWidget *w, uint32_t colour)
+{
+    w->setProperty("BackColor", uint(colour));
+    if (colour == kColourWindow) {
+        w->setStyleSheet(QString());
+        return;
+    }
+    const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
+    w->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);").arg(r).arg(g).arg(b));
+}
+
+namespace {
+
+QLabel *greenLabel(const QString &name, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFixedSize(12, 24);
+    setBack(l, kColourGuide);
+    l->setAutoFillBackground(true);
+    l->hide();
+    return l;
+}
+
+QString choiceCaptionDays(int n)
+{
+    return QStringLiteral("Do NOT show entrees cooked in the last ") + num::str(n) + QStringLiteral(" days");
+}
+
+} // namespace
+
+FoodPicker::FoodPicker(AppState &state, PickerHost &h, PickerConfig config, QWidget *parent)
+    : QWidget(parent), st(state), host(h), cfg(std::move(config))
+{
+    setObjectName(QStringLiteral("FoodPicker"));
+    build();
+}
+
+QString FoodPicker::listText(const QComboBox *cbo)
+{
+    return cbo->currentIndex() >= 0 ? cbo->currentText() : cbo->placeholderText();
+}
+
+void FoodPicker::setListText(QComboBox *cbo, const QString &text)
+{
+    cbo->setCurrentIndex(-1);
+    cbo->setPlaceholderText(text);
+}
+
+uint32_t FoodPicker::backColour(const QWidget *w)
+{
+    const QVariant v = w->property("BackColor");
+    return v.isValid() ? uint32_t(v.toUInt()) : kColourWindow;
+}
+
+QComboBox *FoodPicker::makeList(const QString &name, EntryListModel *model, PickList list, uint32_t colour)
+{
+    auto *cbo = new QComboBox(fraTop);
+    cbo->setObjectName(name);
+    cbo->setModel(model);
+    // Long lists: size the box by a fixed length instead of measuring every entry.
+    cbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbo->setMinimumContentsLength(40);
+    cbo->setMaxVisibleItems(20);
+    setBack(cbo, colour);
+    cbo->hide();
+    connect(cbo, &QComboBox::activated, this, [this, list, cbo](int index) { pick(list, cbo, index); });
+    return cbo;
+}
+
+void FoodPicker::build()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    // The panel of food kinds, lists and filters.
+    fraTop = new QGroupBox(this);
+    fraTop->setObjectName(QStringLiteral("fraTop"));
+    auto *top = new QGridLayout(fraTop);
+
+    fraChoice = new QGroupBox(QStringLiteral("Choose your food"), fraTop);
+    fraChoice->setObjectName(QStringLiteral("fraChoice"));
+    auto *choiceLayout = new QVBoxLayout(fraChoice);
+    auto *choiceGroup = new QButtonGroup(this);
+    const char *kinds[] = {"", "", "Entree - All", "All ingredients", "Entree - Subdivided"};
+    for (int i = 0; i <= 4; ++i) {
+        optChoice[i] = new QRadioButton(QString::fromLatin1(kinds[i]), fraChoice);
+        optChoice[i]->setObjectName(idx("optChoice", i));
+        choiceGroup->addButton(optChoice[i], i);
+        connect(optChoice[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optChoiceClick(i);
+        });
+    }
+    optChoice[0]->hide();
+    optChoice[1]->hide();
+    optChoice[0]->setChecked(true);
+    // Shown from the top: Entree - All, Entree - Subdivided, All ingredients.
+    for (int i : {2, 4, 3}) {
+        choiceLayout->addWidget(optChoice[i]);
+        // The kind chosen does not stay marked: the hidden option takes the
+        // selection once the choice is made, so that choosing the same kind
+        // again is a new choice.
+        connect(optChoice[i], &QRadioButton::clicked, this, [this] { selectChoice(1); });
+    }
+    fraChoice->hide();
+
+    fraMakeAChoice = new QGroupBox(QStringLiteral("Make a choice"), fraTop);
+    fraMakeAChoice->setObjectName(QStringLiteral("fraMakeAChoice"));
+    auto *changeLayout = new QVBoxLayout(fraMakeAChoice);
+    auto *changeGroup = new QButtonGroup(this);
+    const char *changes[] = {"", "Change Food", "Clear Entry", "Cancel "};
+    for (int k = 0; k <= 3; ++k) {
+        optChange[k] = new QRadioButton(QString::fromLatin1(changes[k]), fraMakeAChoice);
+        optChange[k]->setObjectName(idx("optChange", k));
+        changeGroup->addButton(optChange[k], k);
+        changeLayout->addWidget(optChange[k]);
+        connect(optChange[k], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on)
+                optChangeClick(k);
+        });
+    }
+    optChange[0]->hide();
+    optChange[0]->setChecked(true);
+    fraMakeAChoice->hide();
+
+    for (int g = 0; g <= 2; ++g)
+        lblGreen[g] = greenLabel(idx("lblGreen", g), fraTop);
+    top->addWidget(lblGreen[0], 0, 0);
+    top->addWidget(fraMakeAChoice, 0, 1);
+    top->addWidget(lblGreen[1], 1, 0);
+    top->addWidget(fraChoice, 1, 1);
+
+    auto *lists = new QVBoxLayout;
+    lblChoice = new QLabel(QStringLiteral("Make your choice from the drop-down menu"), fraTop);
+    lblChoice->setObjectName(QStringLiteral("lblChoice"));
+    lblChoice->hide();
+    lists->addWidget(lblChoice);
+
+    allIngredients = new EntryListModel(this);
+    mayEat = new EntryListModel(this);
+    entreesAll = new EntryListModel(this);
+    timeFiltered = new EntryListModel(this);
+    grade1 = new EntryListModel(this);
+    grade2 = new EntryListModel(this);
+    categoryModel = new EntryListModel(this);
+    subModel = new EntryListModel(this);
+    megaModel = new EntryListModel(this);
+    search1 = new EntryListModel(this);
+    search2 = new EntryListModel(this);
+    megaCategoryModel = new EntryListModel(this);
+
+    cboEntree = makeList(QStringLiteral("cboEntree"), entreesAll, PickList::Entree, kColourWindow);
+    cboEntreeAllTimeFilter = makeList(QStringLiteral("cboEntreeAllTimeFilter"), timeFiltered,
+                                      PickList::EntreeAllTimeFilter, kColourFiltered);
+    cboGrade[1] = makeList(idx("cboGrade", 1), grade1, PickList::Grade1, kColourFiltered);
+    cboGrade[2] = makeList(idx("cboGrade", 2), grade2, PickList::Grade2, kColourFiltered);
+    cboEntreeSub = makeList(QStringLiteral("cboEntreeSub"), subModel, PickList::EntreeSub, kColourWindow);
+    cboOther = makeList(QStringLiteral("cboOther"), allIngredients, PickList::Other, kColourWindow);
+    cboSingle = makeList(QStringLiteral("cboSingle"), mayEat, PickList::Single, kColourFiltered);
+    cboMega = makeList(QStringLiteral("cboMega"), megaModel, PickList::Mega, kColourResults);
+    cboSearch[1] = makeList(idx("cboSearch", 1), search1, PickList::Search1, kColourResults);
+    cboSearch[2] = makeList(idx("cboSearch", 2), search2, PickList::Search2, kColourResults);
+
+    cboCategory = new QComboBox(fraTop);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    cboCategory->setModel(categoryModel);
+    cboCategory->hide();
+    connect(cboCategory, &QComboBox::activated, this, [this](int index) { cboCategoryClick(index); });
+
+    for (QComboBox *c : {cboEntree, cboEntreeAllTimeFilter, cboGrade[1], cboGrade[2], cboEntreeSub, cboCategory,
+                         cboOther, cboSingle, cboMega, cboSearch[1], cboSearch[2]})
+        lists->addWidget(c);
+
+    const char *grades[] = {"", "Show only entrees with an \"A\" or \"B\" letter grade",
+                            "Show only entrees with 2 \"I\" letter grades", ""};
+    for (int k = 1; k <= 3; ++k) {
+        chkGrade[k] = new QCheckBox(QString::fromLatin1(grades[k]), fraTop);
+        chkGrade[k]->setObjectName(idx("chkGrade", k));
+        chkGrade[k]->hide();
+        lists->addWidget(chkGrade[k]);
+        connect(chkGrade[k], &QCheckBox::toggled, this, [this, k] { chkGradeClick(k); });
+    }
+    chkSingle = new QCheckBox(QStringLiteral("Show only ingredients that are eaten by themselves"), fraTop);
+    chkSingle->setObjectName(QStringLiteral("chkSingle"));
+    chkSingle->hide();
+    lists->addWidget(chkSingle);
+    connect(chkSingle, &QCheckBox::toggled, this, [this] { chkSingleClick(); });
+
+    auto *buttons = new QHBoxLayout;
+    cmdSearch[0] = new QPushButton(QStringLiteral("Mega Filter"), fraTop);
+    cmdSearch[1] = new QPushButton(QStringLiteral("Search by Name"), fraTop);
+    for (int k = 0; k <= 1; ++k) {
+        cmdSearch[k]->setObjectName(idx("cmdSearch", k));
+        cmdSearch[k]->hide();
+        buttons->addWidget(cmdSearch[k]);
+        connect(cmdSearch[k], &QPushButton::clicked, this, [this, k] { cmdSearchClick(k); });
+    }
+    lists->addLayout(buttons);
+    lists->addStretch();
+    top->addWidget(lblGreen[2], 0, 2);
+    top->addLayout(lists, 0, 3, 3, 1);
+    fraTop->hide();
+    outer->addWidget(fraTop);
+
+    // The Mega Filter.
+    fraMega = new QGroupBox(
+        QStringLiteral("Mega Filter: the more filters you use, the less likely you are of generating results."), this);
+    fraMega->setObjectName(QStringLiteral("fraMega"));
+    auto *mega = new QGridLayout(fraMega);
+    int row = 0;
+    mega->addWidget(new QLabel(QStringLiteral("Search recipe names (no wildcards)"), fraMega), row, 0);
+    txtMegaText = new QLineEdit(fraMega);
+    txtMegaText->setObjectName(QStringLiteral("txtMegaText"));
+    mega->addWidget(txtMegaText, row++, 1);
+    mega->addWidget(new QLabel(QStringLiteral("Search by category:"), fraMega), row, 0);
+    cboMegaCategory = new QComboBox(fraMega);
+    cboMegaCategory->setObjectName(QStringLiteral("cboMegaCategory"));
+    cboMegaCategory->setModel(megaCategoryModel);
+    mega->addWidget(cboMegaCategory, row++, 1);
+    connect(cboMegaCategory, &QComboBox::activated, this, [this](int index) {
+        if (index < 0)
+            return;
+        megaCategoryChosen = true;
+        entreeCategory = int16_t(cboMegaCategory->itemData(index).toInt());
+    });
+    const char *ingr[] = {"Search up to three ingredients", "Ingredient #1:", "Ingredient #2:", "Ingredient #3:"};
+    for (int k = 0; k <= 3; ++k) {
+        lblIng[k] = new QLabel(QString::fromLatin1(ingr[k]), fraMega);
+        lblIng[k]->setObjectName(idx("lblIng", k));
+        mega->addWidget(lblIng[k], row, 0);
+        if (k >= 1) {
+            cboMFIngredient[k] = new QComboBox(fraMega);
+            cboMFIngredient[k]->setObjectName(idx("cboMFIngredient", k));
+            cboMFIngredient[k]->setModel(allIngredients);
+            cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            cboMFIngredient[k]->setMinimumContentsLength(30);
+            mega->addWidget(cboMFIngredient[k], row, 1);
+            connect(cboMFIngredient[k], &QComboBox::activated, this,
+                    [this, k](int index) { cboMFIngredientClick(k, index); });
+        }
+        ++row;
+    }
+    auto *note = new QLabel(QStringLiteral("Note: if only one (of 3) ingredients is selected, the amount used in each "
+                                           "recipe will appear in the results."),
+                            fraMega);
+    note->setObjectName(QStringLiteral("Label42"));
+    note->setWordWrap(true);
+    mega->addWidget(note, row++, 0, 1, 2);
+    mega->addWidget(new QLabel(QStringLiteral("Additional filters:"), fraMega), row++, 0);
+    for (int k = 1; k <= 3; ++k) {
+        chkMFGrade[k] = new QCheckBox(QString::fromLatin1(grades[k]), fraMega);
+        chkMFGrade[k]->setObjectName(idx("chkMFGrade", k));
+        mega->addWidget(chkMFGrade[k], row++, 0, 1, 2);
+    }
+    connect(chkMFGrade[1], &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkMFGrade[2]->setChecked(false);
+    });
+    connect(chkMFGrade[2], &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            chkMFGrade[1]->setChecked(false);
+    });
+    chkMFTime = new QCheckBox(
+        QStringLiteral("Do NOT show entrees that take more than                    minutes to make"), fraMega);
+    chkMFTime->setObjectName(QStringLiteral("chkMFTime"));
+    txtMFTime = new QLineEdit(QStringLiteral("65"), fraMega);
+    txtMFTime->setObjectName(QStringLiteral("txtMFTime"));
+    txtMFTime->setEnabled(false);
+    txtMFTime->setMaximumWidth(50);
+    mega->addWidget(chkMFTime, row, 0);
+    mega->addWidget(txtMFTime, row++, 1, Qt::AlignLeft);
+    connect(chkMFTime, &QCheckBox::toggled, this, [this](bool on) { txtMFTime->setEnabled(on); });
+    connect(txtMFTime, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (num::val(text) < 1)
+            txtMFTime->setText(QStringLiteral("65"));
+    });
+    auto *megaButtons = new QHBoxLayout;
+    cmdMega[1] = new QPushButton(QStringLiteral("Search"), fraMega);
+    cmdMega[0] = new QPushButton(QStringLiteral("Cancel"), fraMega);
+    for (int k : {1, 0}) {
+        cmdMega[k]->setObjectName(idx("cmdMega", k));
+        megaButtons->addWidget(cmdMega[k]);
+        connect(cmdMega[k], &QPushButton::clicked, this, [this, k] { cmdMegaClick(k); });
+    }
+    cmdMega[1]->setDefault(true);
+    mega->addLayout(megaButtons, row, 0, 1, 2);
+    fraMega->hide();
+    outer->addWidget(fraMega);
+
+    // The name search (and, inside the same frame, the host's plan panel).
+    fraSearch = new QGroupBox(this);
+    fraSearch->setObjectName(QStringLiteral("fraSearch"));
+    auto *search = new QVBoxLayout(fraSearch);
+    fraSearchSub1 = new QGroupBox(fraSearch);
+    fraSearchSub1->setObjectName(QStringLiteral("fraSearchSub(1)"));
+    auto *sub = new QGridLayout(fraSearchSub1);
+    sub->addWidget(new QLabel(QStringLiteral("Search Text"), fraSearchSub1), 0, 0);
+    txtSearch = new QLineEdit(fraSearchSub1);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->installEventFilter(this);
+    sub->addWidget(txtSearch, 0, 1);
+    fraFilter = new QGroupBox(fraSearchSub1);
+    fraFilter->setObjectName(QStringLiteral("fraFilter"));
+    auto *filter = new QVBoxLayout(fraFilter);
+    filter->addWidget(new QLabel(QStringLiteral("Additional Filter:"), fraFilter));
+    const char *filters[] = {"None", "Show only entrees with an \"A\" or \"B\" letter grade",
+                             "Show only entrees with 2 \"I\" letter grades"};
+    for (int k = 0; k <= 2; ++k) {
+        optSearchFilter[k] = new QRadioButton(QString::fromLatin1(filters[k]), fraFilter);
+        optSearchFilter[k]->setObjectName(idx("optSearchFilter", k));
+        filter->addWidget(optSearchFilter[k]);
+    }
+    optSearchFilter[0]->setChecked(true);
+    sub->addWidget(fraFilter, 1, 0, 1, 2);
+    cmdSearchOn[1] = new QPushButton(QStringLiteral("Search"), fraSearchSub1);
+    cmdSearchOn[0] = new QPushButton(QStringLiteral("Cancel"), fraSearchSub1);
+    for (int k : {1, 0}) {
+        cmdSearchOn[k]->setObjectName(idx("cmdSearchOn", k));
+        sub->addWidget(cmdSearchOn[k], 2, k == 1 ? 0 : 1);
+        connect(cmdSearchOn[k], &QPushButton::clicked, this, [this, k] { cmdSearchOnClick(k); });
+    }
+    search->addWidget(fraSearchSub1);
+    fraSearch->hide();
+    outer->addWidget(fraSearch);
+
+    // The amount dialog of an entree slot.
+    fraSelect = new QGroupBox(this);
+    fraSelect->setObjectName(QStringLiteral("fraSelect"));
+    auto *sel = new QVBoxLayout(fraSelect);
+    lblSelect = new QLabel(fraSelect);
+    lblSelect->setObjectName(QStringLiteral("lblSelect"));
+    lblSelect->setWordWrap(true);
+    sel->addWidget(lblSelect);
+    auto *selectGroup = new QButtonGroup(this);
+    for (int k = 0; k <= 3; ++k) {
+        optSelect[k] = new QRadioButton(k == 3 ? QStringLiteral("Cancel") : QString(), fraSelect);
+        optSelect[k]->setObjectName(idx("optSelect", k));
+        selectGroup->addButton(optSelect[k], k);
+        sel->addWidget(optSelect[k]);
+        connect(optSelect[k], &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on)
+                optSelectClick(k);
+        });
+    }
+    optSelect[0]->hide();
+    optSelect[0]->setChecked(true);
+    fraSelect->hide();
+    outer->addWidget(fraSelect);
+    outer->addStretch();
+
+    EntryList cats;
+    for (int c = 1; c <= 15; ++c)
+        cats.push_back({QString::fromLatin1(picker::kCategoryName[c]), int16_t(c)});
+    categoryModel->setEntries(cats);
+    megaCategoryModel->setEntries(cats);
+    setListText(cboCategory, QStringLiteral("Select A Category"));
+    setListText(cboMegaCategory, QStringLiteral("Select from the list"));
+}
+
+void FoodPicker::addToSearchFrame(QWidget *w) { fraSearch->layout()->addWidget(w); }
+
+bool FoodPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSearch && event->type() == QEvent::FocusIn)
+        txtSearch->selectAll();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FoodPicker::fillLists()
+{
+    const Catalogue &cat = st.cat;
+    allIngredients->setEntries(picker::ingredients(cat, false));
+    mayEat->setEntries(picker::ingredients(cat, true));
+    entreesAll->setEntries(picker::allEntrees(cat));
+    PopulateTimeFilter(1);
+    grade2->setEntries(picker::entreesByCode(cat, 2));
+    categoryMode = false;
+    setRecentDaysCaptions();
+}
+
+void FoodPicker::setRecentDaysCaptions()
+{
+    const QString caption = choiceCaptionDays(st.cat.gRecentDays);
+    chkGrade[3]->setText(caption);
+    chkMFGrade[3]->setText(caption);
+}
+
+bool FoodPicker::changeDaysFilter()
+{
+    int16_t days = 0;
+    while (days <= 0) {
+        const QString answer = st.dialogs.input(QStringLiteral("The current value is ") +
+                                                num::str(st.cat.gRecentDays) +
+                                                QStringLiteral(".  What would you like to change this value to?"));
+        if (answer.isEmpty() || !num::isNumber(answer) || !num::fitsInteger(num::val(answer)))
+            return false; // cancelled or no acceptable number: nothing changes
+        days = num::toInteger(num::val(answer));
+    }
+    // The stored value comes first: memory, captions and lists only follow
+    // a value the database holds.
+    try {
+        db::Connection conn(st.dbPath());
+        conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), num::str(days), QStringLiteral("ID"), 1);
+        conn.close();
+    } catch (const db::Error &) {
+        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+        return false;
+    }
+    st.cat.gRecentDays = days;
+    st.dialogs.message(QStringLiteral("Updated"));
+    setRecentDaysCaptions();
+    PopulateTimeFilter(1);
+    return true;
+}
+
+void FoodPicker::HideAllCBOs()
+{
+    for (QComboBox *c : {cboSingle, cboEntree, cboEntreeAllTimeFilter, cboOther, cboCategory, cboEntreeSub,
+                         cboGrade[1], cboGrade[2], cboSearch[1], cboSearch[2], cboMega})
+        c->hide();
+}
+
+void FoodPicker::PopulateCBOGrade(int code)
+{
+    grade1->setEntries(code == 1 || code == 4 ? picker::entreesByCode(st.cat, code) : EntryList{});
+}
+
+void FoodPicker::PopulateTimeFilter(int mode)
+{
+    timeFiltered->setEntries(picker::entreesByCode(st.cat, 3));
+    setListText(cboEntreeAllTimeFilter, QStringLiteral("Select Entree"));
+    grade1->setEntries(mode == 1 ? picker::entreesByCode(st.cat, 4) : EntryList{});
+    if (mode == 1)
+        setListText(cboGrade[1], QStringLiteral("Select Entree"));
+}
+
+void FoodPicker::PopulateCategoryCBO(int code)
+{
+    bool any = false;
+    subModel->setEntries(picker::categoryEntrees(st.cat, entreeCategory, code, &any));
+    if (entreeCategory != 15 && any)
+        setBack(cboEntreeSub, code == 0 ? kColourWindow : kColourFiltered);
+    setListText(cboEntreeSub, QStringLiteral("Select Entree"));
+}
+
+void FoodPicker::selectChoice(int i) { optChoice[i]->setChecked(true); }
+
+void FoodPicker::showEntreeListForCode(int code)
+{
+    QComboBox *shown = nullptr;
+    switch (code) {
+    case 0: shown = cboEntree; break;
+    case 1:
+    case 4:
+        shown = cboGrade[1];
+        PopulateCBOGrade(code);
+        break;
+    case 2: shown = cboGrade[2]; break;
+    case 3: shown = cboEntreeAllTimeFilter; break;
+    default: return;
+    }
+    shown->show();
+    setListText(shown, QStringLiteral("Select Entree"));
+}
+
+void FoodPicker::optChoiceClick(int i)
+{
+    if (i == 1)
+        return;
+    if (i > 0)
+        foodKind = int16_t(i);
+    HideAllCBOs();
+    categoryMode = false;
+    for (int k = 1; k <= 3; ++k)
+        chkGrade[k]->hide();
+    chkSingle->hide();
+    cmdSearch[1]->hide();
+    cmdSearch[0]->hide();
+    const int code = picker::filterCode(chkGrade[1]->isChecked(), chkGrade[2]->isChecked(), chkGrade[3]->isChecked());
+    if (i == 2) {
+        cmdSearch[0]->show();
+        for (int k = 1; k <= 3; ++k)
+            chkGrade[k]->show();
+        showEntreeListForCode(code);
+    } else if (i == 3) {
+        if (cfg.nameSearch)
+            cmdSearch[1]->show();
+        QComboBox *shown = chkSingle->isChecked() ? cboSingle : cboOther;
+        shown->show();
+        setListText(shown, QStringLiteral("Select Food"));
+        chkSingle->show();
+    } else if (i == 4) {
+        cboCategory->show();
+        setListText(cboCategory, QStringLiteral("Select A Category"));
+        for (int k = 1; k <= 3; ++k)
+            chkGrade[k]->show();
+        categoryMode = true;
+    }
+    if (i != 0) {
+        lblGreen[1]->hide();
+        lblGreen[2]->show();
+        lblChoice->show();
+    }
+}
+
+void FoodPicker::chkSingleClick()
+{
+    QComboBox *shown = chkSingle->isChecked() ? cboSingle : cboOther;
+    QComboBox *hidden = chkSingle->isChecked() ? cboOther : cboSingle;
+    hidden->hide();
+    shown->show();
+    setListText(shown, QStringLiteral("Select Food"));
+}
+
+void FoodPicker::chkGradeClick(int k)
+{
+    if (filterSyncing) {
+        filterSyncing = false;
+        return;
+    }
+    const bool ticked = chkGrade[k]->isChecked();
+    int code;
+    if (k == 2)
+        code = ticked ? 2 : picker::filterCode(chkGrade[1]->isChecked(), false, chkGrade[3]->isChecked());
+    else
+        code = picker::filterCode(chkGrade[1]->isChecked(), false, chkGrade[3]->isChecked());
+    const bool hasCode = !cboCategory->isVisibleTo(fraTop);
+    if (hasCode) {
+        HideAllCBOs();
+        if (categoryMode) {
+            cboEntreeSub->show();
+            PopulateCategoryCBO(code);
+        } else {
+            showEntreeListForCode(code);
+        }
+    }
+    if (k == 2 && ticked) {
+        filterSyncing = true;
+        chkGrade[1]->setChecked(false);
+        filterSyncing = true;
+        chkGrade[3]->setChecked(false);
+    } else if (k != 2 && ticked) {
+        filterSyncing = true;
+        chkGrade[2]->setChecked(false);
+    }
+    filterSyncing = false;
+}
+
+void FoodPicker::cboCategoryClick(int index)
+{
+    if (index < 0)
+        return;
+    entreeCategory = int16_t(cboCategory->itemData(index).toInt());
+    subModel->clear();
+    const int code = picker::filterCode(chkGrade[1]->isChecked(), chkGrade[2]->isChecked(), chkGrade[3]->isChecked());
+    PopulateCategoryCBO(code);
+    cboCategory->hide();
+    cboEntreeSub->show();
+    setListText(cboEntreeSub, QStringLiteral("Select an entree from the list"));
+    chkGrade[1]->show();
+    chkGrade[2]->show();
+}
+
+void FoodPicker::pick(PickList list, QComboBox *cbo, int index)
+{
+    // Only the choice of an entry is a pick.
+    if (index < 0 || index >= cbo->count())
+        return;
+    const int s = host.currentSlot();
+    if (s < 1 || s > host.slotCount())
+        return;
+    const Catalogue &cat = st.cat;
+    const int16_t pos = int16_t(cbo->itemData(index).toInt());
+    const int id = cat.gAlphaID[pos];
+    const QString entryText = cbo->itemText(index);
+    const bool entree = list != PickList::Single && list != PickList::Other && list != PickList::Search1;
+    FoodSlotData &slot = host.slotData(s);
+
+    slot.pos = pos;
+    QString head = entree ? cat.gName[id] : cat.gListName[id];
+    if (cfg.captionFromEntryText.count(list))
+        head = entryText;
+    host.slotBox(s)->setText(entree ? picker::entreePickCaption(cat, id, head)
+                                    : picker::foodPickCaption(cat, id, head));
+    slot.permServing = float(cat.gServings[id]);
+    slot.name = cfg.nameFromEntryText.count(list) ? entryText : (entree ? cat.gName[id] : cat.gListName[id]);
+    host.slotPopUp(s)->show();
+    if (QPushButton *r = host.slotRecipe(s))
+        r->setVisible(entree);
+    cbo->hide();
+    lblChoice->hide();
+    slot.kind = entree ? 2 : 1;
+    host.slotServings(s)->setText(QStringLiteral("1"));
+    host.sumAfterPick();
+    lblGreen[2]->hide();
+    host.enable(host.slotCount(), s, 0);
+}
+
+void FoodPicker::optChangeClick(int k)
+{
+    if (k == 0)
+        return;
+    const int s = host.currentSlot();
+    if (k == 1) {
+        fraChoice->show();
+        lblGreen[1]->show();
+    } else if (k == 2) {
+        if (s >= 1 && s <= host.slotCount()) {
+            host.slotBox(s)->setText(QString());
+            host.slotBox(s)->setChecked(false);
+            host.slotData(s).pos = 0;
+            if (cfg.clearEntryResetsKind)
+                host.slotData(s).kind = 0;
+            fraTop->hide();
+            host.slotPopUp(s)->hide();
+            if (QPushButton *r = host.slotRecipe(s))
+                r->hide();
+        }
+    } else if (k == 3) {
+        lblGreen[1]->hide();
+        host.enable(host.slotCount(), s, 0);
+        fraTop->hide();
+    }
+    lblGreen[0]->hide();
+    optChange[0]->setChecked(true);
+    lblGreen[2]->hide();
+    lblChoice->hide();
+}
+
+// --- Mega Filter and name search ---
+
+void FoodPicker::cmdSearchClick(int k)
+{
+    if (k == 1)
+        fraSearch->show();
+    host.hidePlanPanel();
+    if (k == 0) {
+        for (int j = 1; j <= 3; ++j) {
+            setListText(cboMFIngredient[j], QStringLiteral("Select from the list"));
+            megaIngrChosen[j] = false;
+            if (j >= 2) {
+                cboMFIngredient[j]->hide();
+                lblIng[j]->hide();
+            }
+            chkMFGrade[j]->setChecked(false);
+        }
+        megaCategoryChosen = false;
+        fraMega->show();
+        chkMFTime->setChecked(false);
+        setListText(cboMegaCategory, QStringLiteral("Select from the list"));
+    } else {
+        fraSearch->setTitle(QStringLiteral("Type in your search criteria.  Wildcards (*) are NOT permitted"));
+        fraSearchSub1->show();
+        fraFilter->setVisible(!cfg.searchFilterByKind || foodKind == 2 || foodKind == 4);
+        txtSearch->setFocus();
+    }
+}
+
+void FoodPicker::cboMFIngredientClick(int k, int index)
+{
+    if (index < 0)
+        return;
+    megaIngrChosen[k] = true;
+    megaIngrID[k] = st.cat.gAlphaID[cboMFIngredient[k]->itemData(index).toInt()];
+    if (k < 3) {
+        cboMFIngredient[k + 1]->show();
+        lblIng[k + 1]->show();
+    }
+}
+
+void FoodPicker::cmdMegaClick(int k)
+{
+    fraMega->hide();
+    if (k == 0)
+        return;
+    megaModel->clear();
+    HideAllCBOs();
+    picker::MegaQuery q;
+    q.text = txtMegaText->text();
+    q.categoryChosen = megaCategoryChosen;
+    q.category = entreeCategory;
+    q.gradeAB = chkMFGrade[1]->isChecked();
+    q.gradeII = chkMFGrade[2]->isChecked();
+    q.recency = chkMFGrade[3]->isChecked();
+    q.timeLimit = chkMFTime->isChecked();
+    q.minutes = txtMFTime->text();
+    for (int j = 1; j <= 3; ++j) {
+        q.ingrChosen[j] = megaIngrChosen[j];
+        q.ingrID[j] = megaIngrID[j];
+    }
+    megaModel->setEntries(picker::megaSearch(st.cat, q));
+    setListText(cboMega, QStringLiteral("Search Results"));
+    cboMega->show();
+    txtMegaText->clear();
+}
+
+void FoodPicker::cmdSearchOnClick(int k)
+{
+    fraSearch->hide();
+    if (k == 0)
+        return;
+    const QString text = txtSearch->text();
+    if (text.isEmpty()) {
+        st.dialogs.message(QStringLiteral("You have to enter text to search.  Search cancelled."));
+        return;
+    }
+    HideAllCBOs();
+    (foodKind == 2 ? cboSearch[2] : cboSearch[1])->show();
+    search1->clear();
+    search2->clear();
+    int filter = 0;
+    for (int f = 1; f <= 2; ++f)
+        if (optSearchFilter[f]->isChecked())
+            filter = f;
+    if (foodKind == 2)
+        search2->setEntries(picker::nameSearch(st.cat, text, true, filter));
+    else
+        search1->setEntries(picker::nameSearch(st.cat, text, false, 0));
+    setListText(cboSearch[1], QStringLiteral("Search Results"));
+    setListText(cboSearch[2], QStringLiteral("Search Results"));
+    txtSearch->clear();
+    optSearchFilter[0]->setChecked(true);
+}
+
+// --- Amount dialog and recipe button ---
+
+bool FoodPicker::askAmount(const QString &prompt, float &amount)
+{
+    for (;;) {
+        const QString answer = st.dialogs.input(prompt);
+        if (answer.isEmpty() || !num::isNumber(answer))
+            return false;
+        const double v = num::val(answer);
+        if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX))
+            return false;
+        amount = float(v);
+        if (amount > 0)
+            return true;
+    }
+}
+
+void FoodPicker::popUpClicked(int i)
+{
+    const int n = host.slotCount();
+    host.enable(n, i, 2);
+    amountSlot = i;
+    const Catalogue &cat = st.cat;
+    const FoodSlotData &slot = host.slotData(i);
+    const int id = cat.gAlphaID[slot.pos];
+    if (slot.kind == 2) {
+        fraSelect->show();
+        optSelect[0]->setChecked(true);
+        lblSelect->setText(QStringLiteral("For the statement: '") + host.slotBox(i)->text() +
+                           QStringLiteral("', which number do you want to change?"));
+        float x = float(num::val(host.slotServings(i)->text())) * cat.gServingSize[id];
+        Trunc(x);
+        optSelect[1]->setText(num::str(x));
+        optSelect[2]->setText(num::str(slot.permServing));
+        return;
+    }
+    QString prompt;
+    if (!cfg.singlePromptOfThis)
+        prompt = QStringLiteral("How many ") + picker::unitOf(cat, id) + QStringLiteral(" would you like?");
+    else if (cat.gServingUnit[id].toUpper() == u"UNIT")
+        prompt = QStringLiteral("How many ") + cat.gUnitDef[id] + QStringLiteral(" would you like?");
+    else
+        prompt = QStringLiteral("How many ") + cat.gServingUnit[id] + QStringLiteral(" of this would you like?");
+    float amount = 0;
+    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0) {
+        st.dialogs.message(QString::fromLatin1(kNoCancel));
+        host.enable(n, i, 0);
+        optSelect[0]->setChecked(true);
+        return;
+    }
+    host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+    host.enable(n, i, 0);
+}
+
+void FoodPicker::optSelectClick(int k)
+{
+    if (k == 0)
+        return;
+    const int n = host.slotCount();
+    if (k == 3) {
+        fraSelect->hide();
+        host.enable(n, 0, 0);
+        return;
+    }
+    const int s = amountSlot;
+    if (s < 1 || s > n)
+        return;
+    const Catalogue &cat = st.cat;
+    FoodSlotData &slot = host.slotData(s);
+    const int id = cat.gAlphaID[slot.pos];
+    const QString &unit = cat.gServingUnit[id];
+    float amount = 0;
+    auto refuse = [&] {
+        st.dialogs.message(QString::fromLatin1(kNoCancel));
+        optSelect[0]->setChecked(true);
+    };
+    if (k == 1) {
+        if (!askAmount(QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?"), amount) ||
+            cat.gServingSize[id] == 0)
+            return refuse();
+        host.slotServings(s)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+    } else {
+        if (!askAmount(QStringLiteral("How many total ") + unit + QStringLiteral(" would you like to change this to?"),
+                       amount))
+            return refuse();
+        // The servings are checked before the new total is stored, so that
+        // a refused answer leaves the slot as it was.
+        const QString servings = host.slotServings(s)->text();
+        if (!num::isNumber(servings))
+            return refuse();
+        float y = float(num::val(servings)) * cat.gServingSize[id];
+        if (!std::isfinite(y))
+            return refuse();
+        Trunc(y);
+        slot.permServing = amount;
+        host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' + unit +
+                                 QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
+        host.sumAfterPick();
+    }
+    fraSelect->hide();
+    host.enable(n, 0, 0);
+}
+
+void FoodPicker::recipeClicked(int i)
+{
+    st.gRecipeFromPlanner = true;
+    st.gRecipePos = host.slotData(i).pos;
+    if (st.host)
+        st.host->show(FormId::Cookbook, true);
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The food picker: the selection panel through which a planner window fills
+// its current food slot (food kinds, entree filters and categories, the
+// food lists, the change menu of a filled slot, the Mega Filter, the name
+// search) and each slot's amount dialog. One component serves every planner;
+// a PickerConfig says what a host offers and how it keeps a pick, and the
+// host gives the picker its slots through PickerHost.
+#include "entry_list_model.h"
+#include "picker_logic.h"
+
+#include <QWidget>
+#include <array>
+#include <set>
+
+class AppState;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The picker's lists a pick can come from.
+enum class PickList { Entree, EntreeAllTimeFilter, EntreeSub, Grade1, Grade2, Mega, Single, Other, Search1, Search2 };
+
+struct PickerConfig {
+    bool nameSearch = true;          // "Search by Name" is offered
+    bool searchFilterByKind = false; // the name search's filter frame only for entree kinds (else always)
+    bool clearEntryResetsKind = false;
+    // The single-food amount question: "How many <unit> of this would you
+    // like?" (or "How many <unit definition> would you like?" for a counted
+    // unit); without it, "How many <unit> would you like?" for every food.
+    bool singlePromptOfThis = true;
+    // Lists whose chosen entry text (not the record's name) is kept as the
+    // slot's item name, and those whose entry text heads the slot caption.
+    std::set<PickList> nameFromEntryText;
+    std::set<PickList> captionFromEntryText;
+};
+
+// What the picker needs of its host window.
+class PickerHost {
+public:
+    virtual ~PickerHost() = default;
+    virtual int slotCount() const = 0; // upper index of the slot check boxes
+    virtual int currentSlot() const = 0;
+    virtual QCheckBox *slotBox(int i) = 0;
+    virtual QLineEdit *slotServings(int i) = 0;
+    virtual QPushButton *slotPopUp(int i) = 0;
+    virtual QPushButton *slotRecipe(int i) = 0;
+    virtual FoodSlotData &slotData(int i) = 0;
+    // The host's sum after a pick or an amount change.
+    virtual void sumAfterPick() = 0;
+    // The host's step procedure (0 idle, 1 a slot waits for its food, 2 a
+    // panel must be finished).
+    virtual void enable(int count, int slot, int step) = 0;
+    // The search buttons hide the host's plan panel, where it has one.
+    virtual void hidePlanPanel() {}
+};
+
+class FoodPicker : public QWidget {
+    Q_OBJECT
+public:
+    FoodPicker(AppState &st, PickerHost &host, PickerConfig config, QWidget *parent = nullptr);
+
+    // Fills the lists from the catalogue (the host's load step).
+    void fillLists();
+    // Writes the days filter N into the recency filter captions.
+    void setRecentDaysCaptions();
+    // The days-filter command: asks for a new N, stores it in the database
+    // and in memory, re-captions the recency filters and refills the lists
+    // that depend on it. Returns whether N changed.
+    bool changeDaysFilter();
+
+    void HideAllCBOs();
+    void PopulateCBOGrade(int code);
+    void PopulateTimeFilter(int mode);
+    void PopulateCategoryCBO(int code);
+
+    // Selects option i of the food kinds (raising its Click when it changes).
+    void selectChoice(int i);
+
+    // The slot's "*" and "R" buttons.
+    void popUpClicked(int i);
+    void recipeClicked(int i);
+
+    // Text of a list as the user sees it: the chosen entry, else the prompt.
+    static QString listText(const QComboBox *cbo);
+    static void setListText(QComboBox *cbo, const QString &text);
+    // Background colours as Windows colour values (low byte red), readable
+    // back as the widget's "BackColor" property.
+    static uint32_t backColour(const QWidget *w);
+    static void setBackColour(QWidget *w, uint32_t colour);
+
+    // Controls (names as the windows name them).
+    QGroupBox *fraTop = nullptr, *fraChoice = nullptr, *fraMakeAChoice = nullptr;
+    std::array<QRadioButton *, 5> optChoice{};
+    std::array<QRadioButton *, 4> optChange{};
+    QCheckBox *chkSingle = nullptr;
+    std::array<QCheckBox *, 4> chkGrade{}; // 1..3
+    std::array<QPushButton *, 2> cmdSearch{};
+    QLabel *lblChoice = nullptr;
+    std::array<QLabel *, 3> lblGreen{};
+    QComboBox *cboEntree = nullptr, *cboEntreeAllTimeFilter = nullptr, *cboCategory = nullptr,
+              *cboEntreeSub = nullptr, *cboOther = nullptr, *cboSingle = nullptr, *cboMega = nullptr;
+    std::array<QComboBox *, 3> cboGrade{};  // 1..2
+    std::array<QComboBox *, 3> cboSearch{}; // 1..2
+    // Mega Filter.
+    QGroupBox *fraMega = nullptr;
+    QLineEdit *txtMegaText = nullptr, *txtMFTime = nullptr;
+    QComboBox *cboMegaCategory = nullptr;
+    std::array<QLabel *, 4> lblIng{};
+    std::array<QComboBox *, 4> cboMFIngredient{}; // 1..3
+    std::array<QCheckBox *, 4> chkMFGrade{};      // 1..3
+    QCheckBox *chkMFTime = nullptr;
+    std::array<QPushButton *, 2> cmdMega{};
+    // Name search.
+    QGroupBox *fraSearch = nullptr, *fraSearchSub1 = nullptr, *fraFilter = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    std::array<QRadioButton *, 3> optSearchFilter{};
+    std::array<QPushButton *, 2> cmdSearchOn{};
+    // Amount dialog.
+    QGroupBox *fraSelect = nullptr;
+    QLabel *lblSelect = nullptr;
+    std::array<QRadioButton *, 4> optSelect{};
+
+    int16_t foodKind = 0;
+    bool categoryMode = false;
+    int16_t entreeCategory = 0;
+
+    // A place inside the search frame for the host's plan panel.
+    void addToSearchFrame(QWidget *w);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    QComboBox *makeList(const QString &name, EntryListModel *model, PickList list, uint32_t colour);
+    void showEntreeListForCode(int code);
+
+    void optChoiceClick(int i);
+    void chkSingleClick();
+    void chkGradeClick(int k);
+    void cboCategoryClick(int index);
+    void optChangeClick(int k);
+    void pick(PickList list, QComboBox *cbo, int index);
+
+    void cmdSearchClick(int k);
+    void cmdMegaClick(int k);
+    void cboMFIngredientClick(int k, int index);
+    void cmdSearchOnClick(int k);
+
+    void optSelectClick(int k);
+    // Asks until the answer is above 0; false for a cancel, text that is no
+    // number or a number beyond the Single range.
+    bool askAmount(const QString &prompt, float &amount);
+
+    AppState &st;
+    PickerHost &host;
+    PickerConfig cfg;
+    bool filterSyncing = false;
+    int amountSlot = 0; // the slot whose "*" was clicked last
+    bool megaCategoryChosen = false;
+    std::array<bool, 4> megaIngrChosen{};
+    std::array<int32_t, 4> megaIngrID{};
+
+    EntryListModel *allIngredients = nullptr, *mayEat = nullptr, *entreesAll = nullptr, *timeFiltered = nullptr,
+                   *grade1 = nullptr, *grade2 = nullptr, *categoryModel = nullptr, *subModel = nullptr,
+                   *megaModel = nullptr, *search1 = nullptr, *search2 = nullptr, *megaCategoryModel = nullptr;
+};

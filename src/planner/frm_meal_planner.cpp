@@ -1,0 +1,558 @@
+#include "frm_meal_planner.h"
+#include "picker_logic.h"
+#include "saved_plans.h"
+#include "app/help_menu.h"
+#include "app/window_host.h"
+#include "catalogue/state.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const char *const frmMealPlanner::kPromptIdle = "DAILY MEAL PLANNER: Click a checkbox, button, or a menu option";
+const char *const frmMealPlanner::kPromptSlot =
+    "DAILY MEAL PLANNER: Uncheck the box to cancel or proceed with the directions (follow the green)";
+const char *const frmMealPlanner::kPromptPanel = "DAILY MEAL PLANNER: Proceed with the directions";
+
+namespace {
+
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+// Meals: first and last slot of meal type 1..5.
+constexpr int kMealFirst[6] = {0, 1, 8, 15, 22, 25};
+constexpr int kMealLast[6] = {0, 7, 14, 21, 24, 27};
+int mealOf(int slot)
+{
+    for (int m = 1; m <= 5; ++m)
+        if (slot <= kMealLast[m])
+            return m;
+    return 5;
+}
+
+// Twips of the original layout to pixels.
+int px(int twips) { return twips / 15; }
+
+struct TotalSpec {
+    const char *box;
+    const char *label;
+    const char *unit;
+};
+const TotalSpec kTotals[] = {
+    {"txtCalories", "Total Daily Calories", ""},
+    {"txtTotalFat", "Fat", "grams"},
+    {"txtSatFat", "Sat. Fat", "grams"},
+    {"txtCarbs", "Carbs", "grams"},
+    {"txtProtein", "Protein", "grams"},
+    {"txtFiber", "Fiber", "grams"},
+    {"txtSugars", "Sugars", "grams"},
+    {"txtCholesterol", "Cholesterol", "milligrams"},
+    {"txtSodium", "Sodium", "milligrams"},
+    {"txtPotassium", "Potassium", "milligrams"},
+    {"txtFatPct", "Fat", "% of calories"},
+    {"txtCarbPct", "Carbs", "% of calories"},
+    {"txtProteinPct", "Protein", "% of calories"},
+    {"txtMCTPct", "MCT", "% of calories"},
+    {"txtpoints", "Pts", ""},
+};
+const TotalSpec kVitamins[kVitaminCount] = {
+    {"txtVitA", "Vitamin A", "%"},      {"txtVitB", "Vitamin B6", "%"},     {"txtVitB12", "Vitamin B12", "%"},
+    {"txtVitC", "Vitamin C", "%"},      {"txtVitD", "Vitamin D", "%"},      {"txtCalcium", "Calcium", "%"},
+    {"txtFolate", "Folate", "%"},       {"txtIron", "Iron", "%"},           {"txtRiboflavin", "Riboflavin", "%"},
+    {"txtZinc", "Zinc", "%"},           {"txtMagnesium", "Magnesium", "%"}, {"txtThiamin", "Thiamin", "%"},
+    {"txtNiacin", "Niacin", "%"},       {"txtPhosphorous", "Phosphorous", "%"}, {"txtCopper", "Copper", "%"},
+};
+
+} // namespace
+
+frmMealPlanner::frmMealPlanner(AppState &state) : Form(state, FormId::MealPlanner)
+{
+    buildWindow();
+    buildMenus();
+    load();
+}
+
+int frmMealPlanner::currentSlot() const { return st.daily.currentSlot; }
+
+FoodSlotData &frmMealPlanner::slotData(int i) { return st.daily.slot[size_t(i)]; }
+
+void frmMealPlanner::buildWindow()
+{
+    setWindowTitle(QString::fromLatin1(kPromptIdle));
+    auto *central = new QWidget(this);
+    auto *outer = new QHBoxLayout(central);
+    auto *left = new QVBoxLayout;
+
+    // The day: five meals of food slots at the original grid.
+    auto *day = new QWidget(central);
+    day->setObjectName(QStringLiteral("dayArea"));
+    day->setMinimumSize(px(15200), px(8700));
+    lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), day);
+    lblIntro->setObjectName(QStringLiteral("lblIntro"));
+    lblIntro->move(px(120), px(1200));
+    QFont introFont = lblIntro->font();
+    introFont.setBold(true);
+    lblIntro->setFont(introFont);
+    lblIntro->adjustSize();
+
+    const char *meals[] = {"Breakfast", "Lunch", "Supper", "Morning Mini-Meal", "Afternoon Mini-Meal"};
+    const int mealLeft[] = {120, 5280, 10440, 2400, 8400};
+    const int mealTop[] = {2160, 2160, 2160, 6960, 6960};
+    for (int m = 1; m <= 5; ++m) {
+        const int x = px(mealLeft[m - 1]);
+        const int y = px(mealTop[m - 1]);
+        ckMeal[m] = new QCheckBox(day);
+        ckMeal[m]->setObjectName(idx("ckMeal", m));
+        ckMeal[m]->move(x, y - 30);
+        connect(ckMeal[m], &QCheckBox::toggled, this, [this, m] { ckMealClick(m); });
+        lbl1[m - 1] = new QLabel(QString::fromLatin1(meals[m - 1]), day);
+        lbl1[m - 1]->setObjectName(idx("lbl1", m - 1));
+        QFont f = lbl1[m - 1]->font();
+        f.setBold(true);
+        lbl1[m - 1]->setFont(f);
+        lbl1[m - 1]->move(x + 22, y - 30);
+        lbl1[m - 1]->adjustSize();
+        auto *change = new QLabel(QStringLiteral("Change Serving Size"), day);
+        change->setObjectName(idx("lblChangeServing", m));
+        QFont cf = change->font();
+        cf.setPointSizeF(cf.pointSizeF() * 0.8);
+        change->setFont(cf);
+        change->move(x + px(4095) - 20, y - 18);
+        change->adjustSize();
+        for (int i = kMealFirst[m]; i <= kMealLast[m]; ++i) {
+            const int top = y + px(600) * (i - kMealFirst[m]);
+            chkItem[i] = new QCheckBox(day);
+            chkItem[i]->setObjectName(idx("chkItem", i));
+            chkItem[i]->setGeometry(x, top, px(4095), px(375));
+            txtServings[i] = new QLineEdit(QStringLiteral("1"), day);
+            txtServings[i]->setObjectName(idx("txtServings", i));
+            txtServings[i]->hide();
+            cmdPopUp[i] = new QPushButton(QStringLiteral("*"), day);
+            cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
+            cmdPopUp[i]->setGeometry(x + px(4095) + 2, top + 4, px(255), px(255));
+            cmdPopUp[i]->hide();
+            cmdRecipe[i] = new QPushButton(QStringLiteral("R"), day);
+            cmdRecipe[i]->setObjectName(idx("cmdRecipe", i));
+            cmdRecipe[i]->setGeometry(x + px(4095) + px(255) + 4, top + 4, px(255), px(255));
+            cmdRecipe[i]->hide();
+            connect(chkItem[i], &QCheckBox::toggled, this, [this, i] { chkItemClick(i); });
+            connect(txtServings[i], &QLineEdit::textChanged, this, [this, i] { txtServingsChange(i); });
+            connect(cmdPopUp[i], &QPushButton::clicked, this, [this, i] { picker->popUpClicked(i); });
+            connect(cmdRecipe[i], &QPushButton::clicked, this, [this, i] { picker->recipeClicked(i); });
+        }
+    }
+    left->addWidget(day);
+
+    // The day's totals.
+    auto *totals = new QGridLayout;
+    int r = 0, c = 0;
+    auto addBox = [&](const TotalSpec &spec) {
+        auto *label = new QLabel(QString::fromLatin1(spec.label), central);
+        auto *edit = new QLineEdit(central);
+        edit->setObjectName(QString::fromLatin1(spec.box));
+        edit->setReadOnly(true);
+        edit->setMaximumWidth(70);
+        auto *unit = new QLabel(QString::fromLatin1(spec.unit), central);
+        totals->addWidget(label, r, c);
+        totals->addWidget(edit, r, c + 1);
+        totals->addWidget(unit, r, c + 2);
+        totalBox.insert(QString::fromLatin1(spec.box), edit);
+        if (++r == 5) {
+            r = 0;
+            c += 3;
+        }
+    };
+    for (const TotalSpec &spec : kTotals)
+        addBox(spec);
+    for (const TotalSpec &spec : kVitamins)
+        addBox(spec);
+    left->addLayout(totals);
+    left->addStretch();
+    outer->addLayout(left, 1);
+
+    // The food picker, and the plan panel inside its search frame.
+    PickerConfig cfg;
+    picker = new FoodPicker(st, *this, cfg, central);
+    fraButtons = new QGroupBox(central);
+    fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    auto *plans = new QVBoxLayout(fraButtons);
+    cboKestrin = new QComboBox(fraButtons);
+    cboKestrin->setObjectName(QStringLiteral("cboKestrin"));
+    FoodPicker::setListText(cboKestrin, QStringLiteral("Select an Example Kestrin Tavosh' Meal Plan"));
+    cboCustom = new QComboBox(fraButtons);
+    cboCustom->setObjectName(QStringLiteral("cboCustom"));
+    FoodPicker::setListText(cboCustom, QStringLiteral("Select a Custom Meal Plan"));
+    cmdCancelMealPlan = new QPushButton(QStringLiteral("Cancel"), fraButtons);
+    cmdCancelMealPlan->setObjectName(QStringLiteral("cmdCancelMealPlan"));
+    plans->addWidget(cboKestrin);
+    plans->addWidget(cboCustom);
+    plans->addWidget(cmdCancelMealPlan);
+    picker->addToSearchFrame(fraButtons);
+    connect(cmdCancelMealPlan, &QPushButton::clicked, this, [this] {
+        Enable(kSlots, 1, 0);
+        fraButtons->hide();
+        picker->fraSearch->hide();
+    });
+    outer->addWidget(picker);
+    setCentralWidget(central);
+}
+
+void frmMealPlanner::buildMenus()
+{
+    MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
+    MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
+    mnuFile[1] = MenuProgram->addAction(QStringLiteral("&Main Menu / Close Window"));
+    mnuFile[1]->setObjectName(idx("mnuFile", 1));
+    connect(mnuFile[1], &QAction::triggered, this, [this] { CloseMe(); });
+    mnuFile[2] = MenuProgram->addSeparator();
+    mnuFile[2]->setObjectName(idx("mnuFile", 2));
+    addEndProgram(MenuProgram, idx("mnuFile", 3));
+    mnuFile[3] = MenuProgram->actions().last();
+
+    Menu1 = menuBar()->addMenu(QStringLiteral("&Options"));
+    Menu1->setObjectName(QStringLiteral("Menu1"));
+    const char *options[] = {nullptr,
+                             "Change number of days shown on filter",
+                             "Update Entree's 'Date Last Cooked' field to today' date",
+                             "Select a &Meal Plan",
+                             "&Write Daily Journal",
+                             "&Save Meal Plan",
+                             "&Clear Everything"};
+    for (int i = 1; i <= 6; ++i) {
+        mnuDMP[i] = Menu1->addAction(QString::fromLatin1(options[i]));
+        mnuDMP[i]->setObjectName(idx("mnuDMP", i));
+        connect(mnuDMP[i], &QAction::triggered, this, [this, i] { mnuDMPClick(i); });
+    }
+    Menu2 = menuBar()->addMenu(QStringLiteral("&Import/Export"));
+    Menu2->setObjectName(QStringLiteral("Menu2"));
+    const char *exports[] = {nullptr, "Open Comparison Tool", "Export to &Weekly Planner",
+                             "Export to &Grocery Planner"};
+    for (int i = 1; i <= 3; ++i) {
+        mnuExport[i] = Menu2->addAction(QString::fromLatin1(exports[i]));
+        mnuExport[i]->setObjectName(idx("mnuExport", i));
+    }
+    // Entries whose commands are part of this build; the others stay greyed.
+    for (int i : {1, 6})
+        m_available[mnuDMP[i]] = true;
+    for (int i = 1; i <= 6; ++i)
+        mnuDMP[i]->setEnabled(m_available.value(mnuDMP[i]));
+    for (int i = 1; i <= 3; ++i)
+        mnuExport[i]->setEnabled(false);
+
+    Menu3 = menuBar()->addMenu(QStringLiteral("Help"));
+    Menu3->setObjectName(QStringLiteral("Menu3"));
+    const char *help[] = {nullptr,
+                          "Help: How to Select a Meal",
+                          "Help: How to use the Daily Meal Planner",
+                          "-",
+                          "Video: How to select meals",
+                          "Video: How to create a weekly menu / grocery list",
+                          "-",
+                          "Re-locate CD drive (for finding videos)"};
+    for (int i = 1; i <= 7; ++i) {
+        const QString caption = QString::fromLatin1(help[i]);
+        mnu2[i] = caption == u"-" ? Menu3->addSeparator() : Menu3->addAction(caption);
+        mnu2[i]->setObjectName(idx("mnu2", i));
+        if (i == 4 || i == 5 || i == 7)
+            mnu2[i]->setEnabled(false);
+        connect(mnu2[i], &QAction::triggered, this, [this, i] { mnu2Click(i); });
+    }
+}
+
+void frmMealPlanner::setEntryEnabled(QAction *a, bool on) { a->setEnabled(on && m_available.value(a)); }
+
+void frmMealPlanner::load()
+{
+    try {
+        ReadSavedPlans(st);
+    } catch (const db::Error &e) {
+        st.plans.gMenuCount = 0;
+        st.dialogs.message(QStringLiteral("Error: the saved meal plans could not be read from the database (") +
+                           e.describe() + QStringLiteral("). The planner works without them."));
+    }
+    if (st.gHandOverBusy)
+        return;
+    picker->fillLists();
+    cboCustom->clear();
+    for (int k = 1; k <= st.plans.gMenuCount; ++k)
+        cboCustom->addItem(st.plans.gMenuTitle[k], k);
+    FoodPicker::setListText(cboCustom, QStringLiteral("Select a Custom Meal Plan"));
+    mealToggling = false;
+    st.hand.gImporting = false;
+    if (st.gVideo)
+        for (int i : {4, 5, 7})
+            mnu2[i]->setEnabled(true);
+}
+
+void frmMealPlanner::hidePlanPanel() { fraButtons->hide(); }
+
+// --- slots ---
+
+void frmMealPlanner::chkItemClick(int i)
+{
+    DailyPlannerMemory &m = st.daily;
+    HandOverBuffer &h = st.hand;
+    FoodSlotData &slot = m.slot[size_t(i)];
+    if (h.gImporting) {
+        slot.pos = h.gHandItem[i][1];
+        slot.kind = h.gHandItem[i][2];
+        slot.permServing = h.gHandServing[i][1];
+        slot.name = h.gHandName[i][1];
+        txtServings[i]->setText(num::str(h.gHandServing[i][2]));
+        cmdPopUp[i]->show();
+        if (slot.kind == 2)
+            cmdRecipe[i]->show();
+        Enable(kSlots, i, 0);
+        SumEmUp();
+    } else {
+        SumEmUp();
+        if (chkItem[i]->isChecked()) {
+            if (!examplePlanChosen && !mealToggling) {
+                lblIntro->hide();
+                picker->selectChoice(0);
+                if (chkItem[i]->text().isEmpty()) {
+                    picker->lblGreen[1]->show();
+                    picker->fraChoice->show();
+                    picker->fraMakeAChoice->hide();
+                } else {
+                    picker->lblGreen[0]->show();
+                    picker->fraMakeAChoice->show();
+                    picker->fraChoice->hide();
+                }
+            }
+            txtServings[i]->hide();
+            cmdPopUp[i]->show();
+            m.currentSlot = int16_t(i);
+            if (slot.kind == 2)
+                cmdRecipe[i]->show();
+        } else {
+            for (QLabel *g : picker->lblGreen)
+                g->hide();
+            picker->lblChoice->hide();
+            cmdPopUp[i]->hide();
+            cmdRecipe[i]->hide();
+            Enable(kSlots, i, 0);
+        }
+    }
+    if (!mealToggling) {
+        m.slotTicked[size_t(i)] = chkItem[i]->isChecked() ? 1 : 0;
+        const int meal = mealOf(i);
+        bool any = false;
+        for (int j = kMealFirst[meal]; j <= kMealLast[meal] && !any; ++j)
+            any = m.slotTicked[size_t(j)] == 1;
+        if (!ckMeal[meal]->isChecked() && any) {
+            mealSyncing = true;
+            ckMeal[meal]->setChecked(true);
+        } else if (ckMeal[meal]->isChecked() && !any) {
+            mealSyncing = true;
+            ckMeal[meal]->setChecked(false);
+        }
+        mealSyncing = false;
+    }
+    if (!examplePlanChosen && !h.gImporting)
+        Enable(kSlots, i, 1);
+    if (mealToggling)
+        Enable(kSlots, i, 0);
+    for (int k = 1; k <= 3; ++k)
+        picker->chkGrade[k]->hide();
+    picker->chkSingle->hide();
+}
+
+void frmMealPlanner::ckMealClick(int k)
+{
+    if (mealSyncing)
+        return;
+    mealToggling = true;
+    const bool on = ckMeal[k]->isChecked();
+    for (int j = kMealFirst[k]; j <= kMealLast[k]; ++j)
+        chkItem[j]->setChecked(st.daily.slotTicked[size_t(j)] == 1 && on);
+    mealToggling = false;
+}
+
+void frmMealPlanner::txtServingsChange(int i)
+{
+    if (!chkItem[i]->isChecked())
+        return;
+    chkItem[i]->setText(picker::servingsCaption(st.cat, st.daily.slot[size_t(i)], txtServings[i]->text()));
+    SumEmUp();
+}
+
+void frmMealPlanner::Enable(int count, int slot, int step)
+{
+    count = std::min(count, kSlots);
+    if (step == 0) {
+        for (int i = 1; i <= count; ++i) {
+            chkItem[i]->setEnabled(true);
+            cmdPopUp[i]->setEnabled(true);
+            cmdRecipe[i]->setEnabled(true);
+        }
+        for (int i = 2; i <= 6; ++i)
+            setEntryEnabled(mnuDMP[i], true);
+        Menu1->menuAction()->setEnabled(true);
+        Menu2->menuAction()->setEnabled(true);
+        picker->fraTop->hide();
+        for (int k = 1; k <= 5; ++k)
+            ckMeal[k]->setEnabled(true);
+        setWindowTitle(QString::fromLatin1(kPromptIdle));
+    } else if (step == 1) {
+        if (slot >= 1 && slot <= kSlots && chkItem[slot]->isChecked()) {
+            for (int i = 1; i <= count; ++i) {
+                if (i != slot)
+                    chkItem[i]->setEnabled(false);
+                cmdPopUp[i]->setEnabled(false);
+                cmdRecipe[i]->setEnabled(false);
+            }
+            picker->fraTop->show();
+            Menu2->menuAction()->setEnabled(false);
+            for (int i = 2; i <= 6; ++i)
+                mnuDMP[i]->setEnabled(false);
+            for (int k = 1; k <= 5; ++k)
+                ckMeal[k]->setEnabled(false);
+            setWindowTitle(QString::fromLatin1(kPromptSlot));
+        } else {
+            setWindowTitle(QString::fromLatin1(kPromptIdle));
+        }
+    } else if (step == 2) {
+        Menu1->menuAction()->setEnabled(false);
+        Menu2->menuAction()->setEnabled(false);
+        for (int i = 1; i <= count; ++i) {
+            chkItem[i]->setEnabled(false);
+            cmdPopUp[i]->setEnabled(false);
+            cmdRecipe[i]->setEnabled(false);
+        }
+        picker->fraTop->hide();
+        for (int k = 1; k <= 5; ++k)
+            ckMeal[k]->setEnabled(false);
+        setWindowTitle(QString::fromLatin1(kPromptPanel));
+    }
+}
+
+void frmMealPlanner::FillInTheBlanks(int slot, float amount, int position)
+{
+    FoodSlotData &d = st.daily.slot[size_t(slot)];
+    d.pos = int16_t(position);
+    const int id = st.cat.gAlphaID[d.pos];
+    chkItem[slot]->setText(st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
+                           st.cat.gServingUnit[id]);
+    d.permServing = float(st.cat.gServings[id]);
+    d.name = st.cat.gName[id];
+    d.kind = 1;
+    // A serving size of 0 counts as 1, as in the day's sum.
+    if (st.cat.gServingSize[id] == 0)
+        st.cat.gServingSize[id] = 1;
+    txtServings[slot]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
+    chkItem[slot]->setChecked(true);
+}
+
+void frmMealPlanner::Clear()
+{
+    for (int i = 1; i <= kSlots; ++i) {
+        txtServings[i]->setText(QStringLiteral("1"));
+        chkItem[i]->setText(QString());
+        chkItem[i]->setChecked(false);
+        st.daily.slot[size_t(i)].pos = 0;
+        cmdRecipe[i]->hide();
+        cmdPopUp[i]->hide();
+    }
+    for (int k = 1; k <= 5; ++k)
+        ckMeal[k]->setChecked(false);
+    for (const char *name : {"txtCalories", "txtTotalFat", "txtSatFat", "txtCarbs", "txtProtein", "txtFiber",
+                             "txtSugars", "txtCholesterol", "txtSodium", "txtPotassium", "txtProteinPct", "txtFatPct",
+                             "txtMCTPct", "txtCarbPct"})
+        box(name)->clear();
+    if (!planLoading) {
+        FoodPicker::setListText(cboKestrin, QStringLiteral("Select an Example Kestrin Tavosh' Meal Plan"));
+        FoodPicker::setListText(cboCustom, QStringLiteral("Select a Custom Meal Plan"));
+    }
+    picker->lblGreen[0]->hide();
+    ZeroThemOut();
+}
+
+void frmMealPlanner::CloseMe()
+{
+    st.gWindowOpen[2] = false;
+    if (!st.gWindowOpen[1] && !st.gWindowOpen[3] && !st.gWindowOpen[4] && st.host)
+        st.host->show(FormId::Splash);
+    Clear();
+    closeByCode();
+}
+
+// --- totals ---
+
+void frmMealPlanner::ZeroThemOut()
+{
+    dayTotals = DayTotals();
+    for (const char *name : {"txtSodium", "txtCholesterol", "txtPotassium", "txtFiber"})
+        FoodPicker::setBackColour(box(name), kColourWindow);
+}
+
+void frmMealPlanner::SumEmUp()
+{
+    ZeroThemOut();
+    std::vector<SumSlot> rows;
+    rows.reserve(kSlots);
+    for (int i = 1; i <= kSlots; ++i)
+        rows.push_back({chkItem[i]->isChecked(), txtServings[i]->text(), &st.daily.slot[size_t(i)]});
+    dayTotals = SumSlots(st.cat, rows);
+    const DayDisplay d = ShowTotals(dayTotals);
+    box("txtCalories")->setText(d.calories);
+    box("txtTotalFat")->setText(d.fat);
+    box("txtCarbs")->setText(d.carbs);
+    box("txtProtein")->setText(d.protein);
+    box("txtFiber")->setText(d.fiber);
+    box("txtSatFat")->setText(d.satFat);
+    box("txtSugars")->setText(d.sugars);
+    box("txtCholesterol")->setText(d.cholesterol);
+    box("txtSodium")->setText(d.sodium);
+    box("txtPotassium")->setText(d.potassium);
+    box("txtMCTPct")->setText(d.mctPct);
+    box("txtFatPct")->setText(d.fatPct);
+    box("txtProteinPct")->setText(d.proteinPct);
+    box("txtCarbPct")->setText(d.carbPct);
+    FoodPicker::setBackColour(box("txtSodium"), d.sodiumColour);
+    FoodPicker::setBackColour(box("txtCholesterol"), d.cholesterolColour);
+    FoodPicker::setBackColour(box("txtPotassium"), d.potassiumColour);
+    FoodPicker::setBackColour(box("txtFiber"), d.fiberColour);
+    for (int k = 0; k < kVitaminCount; ++k)
+        box(kVitamins[k].box)->setText(d.vitamin[size_t(k)]);
+    box("txtpoints")->setText(d.points);
+}
+
+// --- menus ---
+
+void frmMealPlanner::mnuDMPClick(int i)
+{
+    switch (i) {
+    case 1: picker->changeDaysFilter(); break;
+    case 6:
+        Clear();
+        Enable(kSlots, 0, 0);
+        break;
+    default: break;
+    }
+}
+
+void frmMealPlanner::mnu2Click(int i)
+{
+    switch (i) {
+    case 1: openHelpDocument(st, QStringLiteral("help5-0.pdf")); break;
+    case 2: openHelpDocument(st, QStringLiteral("help6.pdf")); break;
+    case 4: playVideo(st, 3); break;
+    case 5: playVideo(st, 6); break;
+    case 7:
+        if (st.host)
+            st.host->show(FormId::LoadVideo, true);
+        break;
+    default: break;
+    }
+}

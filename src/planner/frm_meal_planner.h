@@ -1,0 +1,91 @@
+#pragma once
+// The daily meal planner: one day as 27 food slots in five meals, the day's
+// nutrition totals, the food picker that fills a slot, and the panels that
+// load a whole plan.
+#include "app/form.h"
+#include "day_totals.h"
+#include "food_picker.h"
+
+#include <QMap>
+#include <array>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+class frmMealPlanner : public Form, public PickerHost {
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 27;
+    explicit frmMealPlanner(AppState &st);
+
+    // Procedures other windows and the plan loaders use.
+    void FillInTheBlanks(int slot, float amount, int position);
+    void Enable(int count, int slot, int step);
+    void Clear();
+    void CloseMe();
+    void SumEmUp();
+    void ZeroThemOut();
+
+    // PickerHost.
+    int slotCount() const override { return kSlots; }
+    int currentSlot() const override;
+    QCheckBox *slotBox(int i) override { return chkItem[i]; }
+    QLineEdit *slotServings(int i) override { return txtServings[i]; }
+    QPushButton *slotPopUp(int i) override { return cmdPopUp[i]; }
+    QPushButton *slotRecipe(int i) override { return cmdRecipe[i]; }
+    FoodSlotData &slotData(int i) override;
+    void sumAfterPick() override { SumEmUp(); }
+    void enable(int count, int slot, int step) override { Enable(count, slot, step); }
+    void hidePlanPanel() override;
+
+    // Controls.
+    std::array<QCheckBox *, kSlots + 1> chkItem{};
+    std::array<QLineEdit *, kSlots + 1> txtServings{};
+    std::array<QPushButton *, kSlots + 1> cmdPopUp{}, cmdRecipe{};
+    std::array<QCheckBox *, 6> ckMeal{};
+    std::array<QLabel *, 5> lbl1{};
+    QLabel *lblIntro = nullptr;
+    QMap<QString, QLineEdit *> totalBox; // by name: "txtCalories" ...
+    FoodPicker *picker = nullptr;
+    QGroupBox *fraButtons = nullptr;
+    QComboBox *cboKestrin = nullptr, *cboCustom = nullptr;
+    QPushButton *cmdCancelMealPlan = nullptr;
+    QMenu *MenuProgram = nullptr, *Menu1 = nullptr, *Menu2 = nullptr, *Menu3 = nullptr;
+    std::array<QAction *, 4> mnuFile{};
+    std::array<QAction *, 7> mnuDMP{};
+    std::array<QAction *, 4> mnuExport{};
+    std::array<QAction *, 8> mnu2{};
+
+    DayTotals dayTotals;
+
+    static const char *const kPromptIdle, *const kPromptSlot, *const kPromptPanel;
+
+protected:
+    void closeBox() override { CloseMe(); }
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void load();
+    QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
+    // Enables an Options or Import/Export entry when its command is part of this build.
+    void setEntryEnabled(QAction *a, bool on);
+
+    void chkItemClick(int i);
+    void ckMealClick(int k);
+    void txtServingsChange(int i);
+    void mnuDMPClick(int i);
+    void mnu2Click(int i);
+
+    bool mealSyncing = false;
+    bool mealToggling = false;
+    bool planLoading = false;
+    bool examplePlanChosen = false;
+    QMap<QAction *, bool> m_available;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Small catalogues for the cookbook tests: records are appended in list
+// order, the way the loader would have placed them.
+#include "catalogue/catalogue.h"
+
+#include <QString>
+#include <QVector>
+
+struct TestLine {
+    QString serving, unit, text;
+    int item = 0;
+};
+
+inline int addIngredient(Catalogue &cat, int id, const QString &name)
+{
+    const int pos = ++cat.gLastIngrPos;
+    cat.gAlphaID[pos] = int16_t(id);
+    cat.gAlphaPos[id] = int16_t(pos);
+    cat.gName[id] = name;
+    cat.gListName[id] = name;
+    return pos;
+}
+
+inline int addSpice(Catalogue &cat, int id, const QString &name)
+{
+    const int pos = ++cat.gLastSpicePos;
+    cat.gAlphaID[pos] = int16_t(id);
+    cat.gAlphaPos[id] = int16_t(pos);
+    cat.gName[id] = name;
+    cat.gListName[id] = name;
+    return pos;
+}
+
+// Returns the entree's list position.
+inline int addEntree(Catalogue &cat, int id, const QString &name, const QVector<TestLine> &lines = {},
+                     int servings = 4, float servingSize = 1)
+{
+    const int pos = ++cat.gLastEntreePos;
+    cat.gAlphaID[pos] = int16_t(id);
+    cat.gAlphaPos[id] = int16_t(pos);
+    cat.gName[id] = name;
+    cat.gServings[id] = int16_t(servings);
+    cat.gServingSize[id] = servingSize;
+    cat.gNumIngr[id] = int16_t(lines.size());
+    for (int k = 1; k <= lines.size(); ++k) {
+        const TestLine &l = lines[k - 1];
+        cat.gEntreeIngr(id, k, 1) = l.serving;
+        cat.gEntreeIngr(id, k, 2) = l.unit;
+        cat.gEntreeIngr(id, k, 3) = l.text;
+        cat.gEntreeIngr(id, k, 4) = QString::number(l.item);
+    }
+    return pos;
+}
+
+// n plain lines "k cup Item k" of ingredient 100 + k.
+inline QVector<TestLine> numberedLines(int n)
+{
+    QVector<TestLine> out;
+    for (int k = 1; k <= n; ++k)
+        out.push_back({QString::number(k), QStringLiteral("cup"), QStringLiteral("%1 cup Item %1").arg(k), 100 + k});
+    return out;
+}

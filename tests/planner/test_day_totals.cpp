@@ -1,0 +1,192 @@
+// Day totals: the sum over ticked rows, points, percentages, the display
+// texts and the warning colours.
+#include "planner/day_totals.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A catalogue holding ingredients at positions 1.. with one serving per
+// container, so that one serving of a slot adds the record's values once.
+struct Day {
+    std::unique_ptr<Catalogue> cat = std::make_unique<Catalogue>();
+    std::vector<FoodSlotData> data = std::vector<FoodSlotData>(28);
+    std::vector<SumSlot> rows;
+    int next = 1;
+
+    // Adds a food and ticks it in the next slot with the given servings.
+    int add(int calories, std::initializer_list<std::pair<Nutrient, float>> n = {}, const QString &servings = "1")
+    {
+        const int id = next, pos = next;
+        cat->gAlphaID[pos] = int16_t(id);
+        cat->gAlphaPos[id] = int16_t(pos);
+        cat->gServings[id] = 1;
+        cat->gServingSize[id] = 1;
+        cat->gCalories[id] = int16_t(calories);
+        for (auto [k, v] : n)
+            cat->gNutrient[k][id] = v;
+        data[size_t(next)] = {int16_t(pos), 1, 1.0f, QStringLiteral("x")};
+        rows.push_back({true, servings, &data[size_t(next)]});
+        return next++;
+    }
+    DayTotals sum() { return SumSlots(*cat, rows); }
+};
+
+} // namespace
+
+TEST(Points, ValuesOfTheRule)
+{
+    EXPECT_DOUBLE_EQ(Points(300, 10, 2), 6.658346415489272);
+    EXPECT_DOUBLE_EQ(Points(300, 10, 8), 6.0583464154892726);
+    EXPECT_DOUBLE_EQ(Points(300, 10, 20), 5.958346415489273);
+    EXPECT_DOUBLE_EQ(Points(490, 13, 5), 10.166666666666666);
+    EXPECT_NEAR(Points(0, 0, 0), 0.1, 1e-12);
+}
+
+TEST(Trunc, SnapsWithinAHundredth)
+{
+    const std::pair<float, float> cases[] = {{2.995f, 3}, {2.005f, 2}, {2.5f, 2.5f}, {-0.005f, 0}, {7, 7}};
+    for (auto [in, out] : cases) {
+        float x = in;
+        Trunc(x);
+        EXPECT_FLOAT_EQ(x, out) << in;
+    }
+}
+
+TEST(DayTotals, NothingTickedShowsZeroAndNormalColours)
+{
+    Day d;
+    const DayDisplay s = ShowTotals(d.sum());
+    EXPECT_EQ(s.calories, "0");
+    EXPECT_EQ(s.fatPct, "0");
+    EXPECT_EQ(s.points, "0");
+    EXPECT_EQ(s.sodiumColour, kColourWindow);
+    EXPECT_EQ(s.fiberColour, kColourWindow);
+}
+
+TEST(DayTotals, TickedEmptySlotAddsOnlyTheTenthOfAPoint)
+{
+    Day d;
+    FoodSlotData empty;
+    d.rows.push_back({true, "1", &empty});
+    const DayTotals t = d.sum();
+    EXPECT_EQ(t.calories, 0);
+    EXPECT_NEAR(t.points, 0.1, 1e-6);
+    EXPECT_EQ(empty.permServing, 1.0f); // a perm serving of 0 is taken as 1
+}
+
+TEST(DayTotals, CaloriesRoundHalfToEvenAfterEachSlot)
+{
+    Day d;
+    d.add(201, {}, "0.5");  // 100.5 -> 100
+    d.add(203, {}, "0.5");  // 100 + 101.5 = 201.5 -> 202
+    EXPECT_EQ(d.sum().calories, 202);
+}
+
+TEST(DayTotals, UnticksAndFactorsAndBadServings)
+{
+    Day d;
+    d.add(100, {}, "2");
+    const int s = d.add(50, {}, "abc"); // no number: factor 0
+    d.add(70);
+    d.rows.back().ticked = false;
+    d.data[size_t(s)].permServing = 0; // taken as 1
+    EXPECT_EQ(d.sum().calories, 200);
+    // An entree slot whose total was changed from 6 to 8 counts 6/8 of itself.
+    Day e;
+    const int x = e.add(80);
+    e.cat->gServings[x] = 6;
+    e.data[size_t(x)].permServing = 8;
+    EXPECT_EQ(e.sum().calories, 60);
+}
+
+TEST(DayTotals, ZeroServingSizeIsRepairedInTheCatalogue)
+{
+    Day d;
+    const int id = d.add(10);
+    d.cat->gServingSize[id] = 0;
+    d.sum();
+    EXPECT_EQ(d.cat->gServingSize[id], 1.0f);
+}
+
+TEST(DayTotals, CaloriesBeyondSixteenBitsStillSum)
+{
+    Day d;
+    for (int i = 0; i < 3; ++i)
+        d.add(20000);
+    const DayTotals t = d.sum();
+    EXPECT_EQ(t.calories, 60000);
+    EXPECT_EQ(ShowTotals(t).calories, "60000");
+}
+
+TEST(DayTotals, CarbPercentageUsesTheTrueTotal)
+{
+    Day d;
+    d.add(1000, {{nCarbs, 50.5f}});
+    const DayTotals t = d.sum();
+    EXPECT_FLOAT_EQ(t.n[nCarbs], 50.5f); // the display does not raise it
+    const DayDisplay s = ShowTotals(t);
+    EXPECT_EQ(s.carbs, "51");
+    EXPECT_EQ(s.carbPct, "20.2");
+    EXPECT_EQ(s.proteinPct, "79.8");
+}
+
+TEST(DayTotals, InconsistentFatCaloriesCapThePercentages)
+{
+    Day d;
+    const int id = d.add(100, {{nCarbs, 10}});
+    d.cat->gCaloriesFromFat[id] = 150;
+    d.cat->gCaloriesFromMCT[id] = 120;
+    const DayTotals t = d.sum();
+    EXPECT_FLOAT_EQ(t.fatPct, 100);
+    EXPECT_FLOAT_EQ(t.mctPct, 120);
+    EXPECT_FLOAT_EQ(t.proteinPct, 0);
+}
+
+TEST(DayTotals, WarningColoursFollowTheShownValue)
+{
+    struct Case {
+        Nutrient n;
+        float value;
+        uint32_t colour;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {nSodium, 2400, kColourRed, "2400"},       {nSodium, 2399.5f, kColourRed, "2400"},
+        {nSodium, 2399.4f, kColourWindow, "2399"}, {nSodium, 2398.7f, kColourWindow, "2399"},
+        {nCholesterol, 300, kColourRed, "300"},    {nCholesterol, 299.4f, kColourWindow, "299"},
+        {nPotassium, 3500, kColourGreen, "3500"},  {nPotassium, 3499.4f, kColourWindow, "3499"},
+        {nFiber, 35, kColourGreen, "35"},          {nFiber, 34.96f, kColourWindow, "34.9"},
+    };
+    for (const Case &c : cases) {
+        Day d;
+        d.add(100, {{c.n, c.value}});
+        const DayTotals t = d.sum();
+        const DayDisplay s = ShowTotals(t);
+        const uint32_t colour = c.n == nSodium ? s.sodiumColour
+                                : c.n == nCholesterol ? s.cholesterolColour
+                                : c.n == nPotassium ? s.potassiumColour
+                                                    : s.fiberColour;
+        const QString text = c.n == nSodium ? s.sodium
+                             : c.n == nCholesterol ? s.cholesterol
+                             : c.n == nPotassium ? s.potassium
+                                                 : s.fiber;
+        EXPECT_EQ(colour, c.colour) << c.n << " " << c.value;
+        EXPECT_EQ(text, QString::fromLatin1(c.shown)) << c.n << " " << c.value;
+        EXPECT_FLOAT_EQ(t.n[c.n], c.value); // unchanged by the display
+    }
+}
+
+TEST(DayTotals, PointsTextBelowAndFromTwenty)
+{
+    // 49 calories give one point; fiber 5 takes off 5/6.
+    auto shown = [](int calories) {
+        Day d;
+        d.add(calories, {{nFiber, 5}});
+        return ShowTotals(d.sum()).points;
+    };
+    EXPECT_EQ(shown(490), "9.1");  // 10 - 0.8333 = 9.1666, cut to one digit
+    EXPECT_EQ(shown(1021), "20");  // 20.836 - 0.8333 = 20.003
+    EXPECT_EQ(shown(1070), "21");  // 21.837 - 0.8333 = 21.003
+}
