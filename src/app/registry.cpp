@@ -3,6 +3,8 @@
 #include "frm_splash.h"
 #include "window_host.h"
 #include "cookbook/frm_cookbook.h"
+#include "cookbook/frm_ingredient_finder.h"
+#include "cookbook/frm_multitask.h"
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
@@ -19,6 +21,8 @@ void registerAllForms(WindowHost &host)
     add<frmHelp>(host, FormId::Help);
     add<frmLoadVideo>(host, FormId::LoadVideo);
     add<frmCookbook>(host, FormId::Cookbook);
+    add<frmMultiTask>(host, FormId::MultiTask);
+    add<frmIngredientFinder>(host, FormId::IngredientFinder);
     add<frmTHR>(host, FormId::THR);
     add<frmYou>(host, FormId::You);
     add<frmMealPlanner>(host, FormId::MealPlanner);

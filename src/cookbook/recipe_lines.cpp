@@ -134,6 +134,11 @@ QString RecordName(const Catalogue &cat, int id)
     return id >= 0 && id <= kMaxRecordID ? cat.gName[id] : QString();
 }
 
+QString RecordListName(const Catalogue &cat, int id)
+{
+    return id >= 0 && id <= kMaxRecordID ? cat.gListName[id] : QString();
+}
+
 void DetermineIngredients(const Catalogue &cat, int pos, float multiplier, RecipeCopy copy, RecipeLines &out)
 {
     if (pos < 0 || pos > kMaxRecordID)

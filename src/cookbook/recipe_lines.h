@@ -50,8 +50,9 @@ QString JoinedInstructions(const Catalogue &cat, int id);
 // The record of a line's item, or 0 when its text names no record.
 int LineItemID(const Catalogue &cat, int id, int line);
 
-// Name of the record (empty for an ID outside the catalogue).
+// Name and list name of the record (empty for an ID outside the catalogue).
 QString RecordName(const Catalogue &cat, int id);
+QString RecordListName(const Catalogue &cat, int id);
 
 // Whether the cookbook holds any entree, and whether pos is one.
 bool HasEntrees(const Catalogue &cat);

@@ -120,6 +120,8 @@ void FoodPicker::build()
         optChoice[i] = new QRadioButton(QString::fromLatin1(kinds[i]), fraChoice);
         optChoice[i]->setObjectName(idx("optChoice", i));
         choiceGroup->addButton(optChoice[i], i);
+        if (i == 0)
+            optChoice[0]->setChecked(true); // the design state raises nothing
         connect(optChoice[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 optChoiceClick(i);
@@ -127,7 +129,6 @@ void FoodPicker::build()
     }
     optChoice[0]->hide();
     optChoice[1]->hide();
-    optChoice[0]->setChecked(true);
     // Shown from the top: Entree - All, Entree - Subdivided, All ingredients.
     for (int i : {2, 4, 3}) {
         choiceLayout->addWidget(optChoice[i]);

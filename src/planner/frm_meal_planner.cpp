@@ -96,7 +96,7 @@ void frmMealPlanner::buildWindow()
     // The day: five meals of food slots at the original grid.
     auto *day = new QWidget(central);
     day->setObjectName(QStringLiteral("dayArea"));
-    day->setMinimumSize(px(15200), px(8700));
+    day->setMinimumSize(px(16200), px(8700));
     lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), day);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
     lblIntro->move(px(120), px(1200));

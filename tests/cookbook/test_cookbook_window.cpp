@@ -123,6 +123,14 @@ TEST_F(Cookbook, HandOverOpensOnTheEntreeAndOnlyCloses)
     EXPECT_FALSE(host.find(FormId::Splash));
 }
 
+TEST_F(Cookbook, HandOverOutsideTheEntreesOpensOnTheFirst)
+{
+    threeEntrees();
+    frmCookbook *w = open(true, 10004);
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(edit(w, "txtCounter"), QStringLiteral("Entree 1 out of 3"));
+}
+
 TEST_F(Cookbook, FromTheMainMenuItReturnsThere)
 {
     threeEntrees();

@@ -3,6 +3,9 @@
 #include "planner/day_totals.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 #include <memory>
 
 namespace {

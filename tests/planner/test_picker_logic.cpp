@@ -2,6 +2,9 @@
 #include "planner/picker_logic.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 #include <memory>
 
 using namespace picker;

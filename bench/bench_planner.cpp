@@ -1,0 +1,127 @@
+// The daily planner on a full-size catalogue: opening the window (every
+// picker list filled) and summing a full day after one slot changes.
+#include "bigdb.h"
+#include "catalogue/loader.h"
+#include "catalogue/state.h"
+#include "planner/day_totals.h"
+#include "planner/frm_meal_planner.h"
+#include "planner/picker_logic.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+// One loaded full-size catalogue for all the planner benchmarks.
+struct Loaded {
+    Loaded()
+    {
+        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
+        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
+        loader::firstLoad(*st);
+    }
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    std::unique_ptr<AppState> st;
+};
+Loaded &loaded()
+{
+    static Loaded l;
+    return l;
+}
+
+bool haveWidgets(benchmark::State &state)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    state.SkipWithError("the planner window needs a QApplication (offscreen platform) in the benchmark main");
+    return false;
+}
+
+// Fills all 27 slots: entrees and foods spread over the catalogue.
+void fillDay(frmMealPlanner &w, AppState &st)
+{
+    for (int s = 1; s <= frmMealPlanner::kSlots; ++s) {
+        const int pos = s % 2 ? 1 + s * 300 : kFirstEntreePos + s * 500;
+        FoodSlotData &d = st.daily.slot[size_t(s)];
+        d = {int16_t(pos), int16_t(s % 2 ? 1 : 2), float(st.cat.gServings[st.cat.gAlphaID[pos]]),
+             st.cat.gName[st.cat.gAlphaID[pos]]};
+        w.txtServings[s]->setText(QStringLiteral("1.5"));
+        w.chkItem[s]->setChecked(true);
+    }
+    w.Enable(frmMealPlanner::kSlots, 0, 0);
+}
+
+void BM_OpenDailyPlanner(benchmark::State &state)
+{
+    if (!haveWidgets(state))
+        return;
+    AppState &st = *loaded().st;
+    for (auto _ : state) {
+        auto *w = new frmMealPlanner(st);
+        benchmark::DoNotOptimize(w);
+        state.PauseTiming();
+        delete w;
+        state.ResumeTiming();
+    }
+    state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
+    state.counters["ingredients"] = st.cat.gLastIngrPos;
+}
+BENCHMARK(BM_OpenDailyPlanner)->Unit(benchmark::kMillisecond);
+
+// The picker's lists alone, without the window (what the open spends on data).
+void BM_BuildPickerLists(benchmark::State &state)
+{
+    const Catalogue &cat = loaded().st->cat;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(picker::ingredients(cat, false));
+        benchmark::DoNotOptimize(picker::ingredients(cat, true));
+        benchmark::DoNotOptimize(picker::allEntrees(cat));
+        benchmark::DoNotOptimize(picker::entreesByCode(cat, 3));
+        benchmark::DoNotOptimize(picker::entreesByCode(cat, 4));
+        benchmark::DoNotOptimize(picker::entreesByCode(cat, 2));
+    }
+}
+BENCHMARK(BM_BuildPickerLists)->Unit(benchmark::kMillisecond);
+
+// A change of one slot's servings: the slot is captioned again and the whole
+// day of 27 ticked slots summed and shown.
+void BM_SumDayAfterChange(benchmark::State &state)
+{
+    if (!haveWidgets(state))
+        return;
+    AppState &st = *loaded().st;
+    frmMealPlanner w(st);
+    fillDay(w, st);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        w.txtServings[14]->setText(flip ? QStringLiteral("2") : QStringLiteral("1.5"));
+    }
+    state.counters["calories"] = w.dayTotals.calories;
+}
+BENCHMARK(BM_SumDayAfterChange)->Unit(benchmark::kMicrosecond);
+
+// The sum alone, without the window.
+void BM_SumSlots(benchmark::State &state)
+{
+    AppState &st = *loaded().st;
+    std::vector<FoodSlotData> data(28);
+    std::vector<SumSlot> rows;
+    for (int s = 1; s <= 27; ++s) {
+        const int pos = s % 2 ? 1 + s * 300 : kFirstEntreePos + s * 500;
+        data[size_t(s)] = {int16_t(pos), 1, 1, QString()};
+        rows.push_back({true, QStringLiteral("1.5"), &data[size_t(s)]});
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ShowTotals(SumSlots(st.cat, rows)));
+}
+BENCHMARK(BM_SumSlots)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "frm_ingredient_finder.h"
+
+#include "combo_fill.h"
+#include "ingredient_finder.h"
+#include "app/help_menu.h"
+#include "app/window_host.h"
+#include "catalogue/state.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmIngredientFinder::frmIngredientFinder(AppState &state) : Form(state, FormId::IngredientFinder)
+{
+    setWindowTitle(QStringLiteral("Ingredient Finder"));
+    auto *central = new QWidget(this);
+    auto *lay = new QVBoxLayout(central);
+    auto *label1 = new QLabel(QStringLiteral("Select ingredient from the drop-down box"), central);
+    label1->setObjectName(QStringLiteral("label1"));
+    lay->addWidget(label1);
+    cboSingle = new QComboBox(central);
+    cboSingle->setObjectName(QStringLiteral("cboSingle"));
+    cboSingle->setMaxVisibleItems(25);
+    connect(cboSingle, &QComboBox::activated, this, &frmIngredientFinder::cboSingle_Click);
+    lay->addWidget(cboSingle);
+    auto *enter = new QPushButton(QStringLiteral("Find Ingredient"), central);
+    enter->setObjectName(QStringLiteral("cmdEnter"));
+    connect(enter, &QPushButton::clicked, this, &frmIngredientFinder::cmdEnter_Click);
+    lay->addWidget(enter);
+    lay->addStretch();
+    setCentralWidget(central);
+
+    QMenu *program = menuBar()->addMenu(QStringLiteral("Program"));
+    program->setObjectName(QStringLiteral("mnu0"));
+    QAction *mainMenu = program->addAction(QStringLiteral("Main Menu / Close Window"));
+    mainMenu->setObjectName(QStringLiteral("mnu0(1)"));
+    connect(mainMenu, &QAction::triggered, this, [this] { mnu0_Click(1); });
+    program->addSeparator()->setObjectName(QStringLiteral("mnu0(2)"));
+    addEndProgram(program, QStringLiteral("mnu0(3)"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnu1"));
+    QAction *helpItem = help->addAction(QStringLiteral("Help: How to use the ingredient finder"));
+    helpItem->setObjectName(QStringLiteral("mnu1(1)"));
+    connect(helpItem, &QAction::triggered, this, [this] { openHelpDocument(st, QStringLiteral("help2.pdf")); });
+
+    // Every ingredient (no spices, no entrees) by name, carrying its record ID.
+    QVector<EntreeEntry> ingredients;
+    ingredients.reserve(st.cat.gLastIngrPos);
+    for (int p = kFirstIngrPos; p <= st.cat.gLastIngrPos; ++p) {
+        const int id = st.cat.gAlphaID[p];
+        ingredients.push_back({st.cat.gName[id], id});
+    }
+    FillCombo(cboSingle, ingredients);
+    resize(420, 160);
+}
+
+void frmIngredientFinder::cboSingle_Click(int index)
+{
+    if (index >= 0)
+        chosenID = int16_t(cboSingle->itemData(index).toInt());
+}
+
+void frmIngredientFinder::cmdEnter_Click()
+{
+    const QString file = QString::fromLatin1(kFinderFile);
+    if (!WriteFinderFile(st.gAppPath + file, FinderRecords(st.cat, chosenID))) {
+        st.dialogs.message(QString::fromLatin1(kFinderLocked));
+        return;
+    }
+    st.shell.open(file, st.gAppPath);
+}
+
+void frmIngredientFinder::mnu0_Click(int index)
+{
+    if (index != 1)
+        return;
+    if (st.host)
+        st.host->show(FormId::Splash);
+    closeByCode();
+}
+
+void frmIngredientFinder::closeBox() { mnu0_Click(1); }

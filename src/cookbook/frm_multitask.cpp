@@ -1,0 +1,498 @@
+#include "frm_multitask.h"
+
+#include "combo_fill.h"
+#include "entree_lists.h"
+#include "app/help_menu.h"
+#include "app/window_host.h"
+#include "catalogue/state.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+} // namespace
+
+frmMultiTask::frmMultiTask(AppState &state) : Form(state, FormId::MultiTask)
+{
+    buildWindow();
+    formLoad();
+}
+
+void frmMultiTask::buildWindow()
+{
+    setWindowTitle(QStringLiteral("Multi-Tasking Tool"));
+    auto *central = new QWidget(this);
+    auto *outer = new QVBoxLayout(central);
+    auto *columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addLayout(right, 2);
+
+    // Choosing the recipes.
+    fraSelector = new QGroupBox(
+        QStringLiteral("Browse through the choice with the arrows or use the drop-down list to find your recipe in "
+                       "the list"),
+        central);
+    fraSelector->setObjectName(QStringLiteral("fraSelector"));
+    auto *sel = new QGridLayout(fraSelector);
+    auto *listGroup = new QButtonGroup(this);
+    const char *listCaptions[] = {"", "Show All Entrees", "Show Entrees by Category"};
+    for (int i = 1; i <= 2; ++i) {
+        optEntreeList[i] = new QRadioButton(QString::fromLatin1(listCaptions[i]), fraSelector);
+        optEntreeList[i]->setObjectName(idx("optEntreeList", i));
+        listGroup->addButton(optEntreeList[i], i);
+        connect(optEntreeList[i], &QRadioButton::clicked, this, [this, i] { optEntreeList_Click(i); });
+        sel->addWidget(optEntreeList[i], 0, i - 1);
+    }
+    optEntreeList[1]->setChecked(true);
+    cboCategory = new QComboBox(fraSelector);
+    cboCategory->setObjectName(QStringLiteral("cboCategory"));
+    cboCategory->setVisible(false);
+    connect(cboCategory, &QComboBox::activated, this, &frmMultiTask::cboCategory_Click);
+    sel->addWidget(cboCategory, 1, 0, 1, 2);
+    cboEntree = new QComboBox(fraSelector);
+    cboEntree->setObjectName(QStringLiteral("cboEntree"));
+    cboEntree->setMaxVisibleItems(25);
+    connect(cboEntree, &QComboBox::activated, this, &frmMultiTask::cboEntree_Click);
+    sel->addWidget(cboEntree, 2, 0, 1, 2);
+    fraMultiply = new QGroupBox(QStringLiteral("Multiple"), fraSelector);
+    fraMultiply->setObjectName(QStringLiteral("fraMultiply"));
+    auto *mul = new QHBoxLayout(fraMultiply);
+    txtMultiply = new QLineEdit(fraMultiply);
+    txtMultiply->setObjectName(QStringLiteral("txtMultiply"));
+    txtMultiply->installEventFilter(this);
+    connect(txtMultiply, &QLineEdit::textChanged, this, &frmMultiTask::txtMultiply_Change);
+    mul->addWidget(txtMultiply);
+    fraMultiply->setVisible(false);
+    sel->addWidget(fraMultiply, 3, 0);
+    auto *addButtons = new QVBoxLayout;
+    cmdAdd = new QPushButton(QStringLiteral("Add to List"), fraSelector);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdAdd->setVisible(false);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmMultiTask::cmdAdd_Click);
+    cmdStep2 = new QPushButton(QStringLiteral("Done"), fraSelector);
+    cmdStep2->setObjectName(QStringLiteral("cmdStep2"));
+    cmdStep2->setVisible(false);
+    connect(cmdStep2, &QPushButton::clicked, this, &frmMultiTask::Step2);
+    addButtons->addWidget(cmdAdd);
+    addButtons->addWidget(cmdStep2);
+    sel->addLayout(addButtons, 3, 1);
+    right->addWidget(fraSelector);
+
+    // The chosen recipes and the ingredient search.
+    fraChecklist = new QGroupBox(central);
+    fraChecklist->setObjectName(QStringLiteral("fraChecklist"));
+    auto *check = new QVBoxLayout(fraChecklist);
+    auto *recipeGroup = new QButtonGroup(this);
+    for (int i = 1; i <= kMaxRecipes; ++i) {
+        optEntree[i] = new QRadioButton(fraChecklist);
+        optEntree[i]->setObjectName(idx("optEntree", i));
+        optEntree[i]->setVisible(false);
+        recipeGroup->addButton(optEntree[i], i);
+        connect(optEntree[i], &QRadioButton::clicked, this, [this, i] { optEntree_Click(i); });
+        check->addWidget(optEntree[i]);
+    }
+    cboSearch = new QComboBox(fraChecklist);
+    cboSearch->setObjectName(QStringLiteral("cboSearch"));
+    cboSearch->setMaxVisibleItems(25);
+    cboSearch->setVisible(false);
+    connect(cboSearch, &QComboBox::activated, this, &frmMultiTask::cboSearch_Click);
+    check->addWidget(cboSearch);
+    cboSearchResults = new QComboBox(fraChecklist);
+    cboSearchResults->setObjectName(QStringLiteral("cboSearchResults"));
+    cboSearchResults->setVisible(false);
+    check->addWidget(cboSearchResults);
+    right->addWidget(fraChecklist);
+    right->addStretch();
+
+    // The recipe shown.
+    fraTitleInfo = new QGroupBox(central);
+    fraTitleInfo->setObjectName(QStringLiteral("fraTitleInfo"));
+    auto *info = new QGridLayout(fraTitleInfo);
+    info->addWidget(new QLabel(QStringLiteral("TITLE"), fraTitleInfo), 0, 0);
+    lblTitle = new QLabel(fraTitleInfo);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont tf = lblTitle->font();
+    tf.setPointSize(14);
+    tf.setBold(true);
+    lblTitle->setFont(tf);
+    lblTitle->setWordWrap(true);
+    info->addWidget(lblTitle, 0, 1, 1, 4);
+    lblServings = new QLabel(fraTitleInfo);
+    lblServings->setObjectName(QStringLiteral("lblServings"));
+    info->addWidget(lblServings, 1, 1);
+    info->addWidget(new QLabel(QStringLiteral("Time"), fraTitleInfo), 1, 2);
+    info->addWidget(new QLabel(QStringLiteral("Prep"), fraTitleInfo), 2, 2);
+    txtPrepTime = new QLineEdit(fraTitleInfo);
+    txtPrepTime->setObjectName(QStringLiteral("txtPrepTime"));
+    info->addWidget(txtPrepTime, 2, 3);
+    info->addWidget(new QLabel(QStringLiteral("Total"), fraTitleInfo), 3, 2);
+    txtCookingTime = new QLineEdit(fraTitleInfo);
+    txtCookingTime->setObjectName(QStringLiteral("txtCookingTime"));
+    info->addWidget(txtCookingTime, 3, 3);
+    txtInstructions = new QPlainTextEdit(fraTitleInfo);
+    txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
+    info->addWidget(txtInstructions, 4, 0, 1, 5);
+    fraTitleInfo->setVisible(false);
+
+    fraIngredient = new QGroupBox(QStringLiteral("INGREDIENTS"), central);
+    fraIngredient->setObjectName(QStringLiteral("fraIngredient"));
+    fraIngredient->setMouseTracking(true);
+    fraIngredient->installEventFilter(this);
+    auto *ingLayout = new QHBoxLayout(fraIngredient);
+    auto *labels = new QVBoxLayout;
+    for (int j = 1; j <= 12; ++j) {
+        lblingredient[j] = new QLabel(fraIngredient);
+        lblingredient[j]->setObjectName(idx("lblingredient", j));
+        lblingredient[j]->setMouseTracking(true);
+        lblingredient[j]->installEventFilter(this);
+        lblingredient[j]->setMinimumHeight(18);
+        lblingredient[j]->setCursor(Qt::PointingHandCursor);
+        labels->addWidget(lblingredient[j]);
+    }
+    labels->addStretch();
+    ingLayout->addLayout(labels, 1);
+    vsb1 = new QScrollBar(Qt::Vertical, fraIngredient);
+    vsb1->setObjectName(QStringLiteral("vsb1"));
+    vsb1->setMinimum(1);
+    vsb1->setVisible(false);
+    connect(vsb1, &QScrollBar::valueChanged, this, &frmMultiTask::vsb1_Change);
+    ingLayout->addWidget(vsb1);
+    fraIngredient->setVisible(false);
+
+    fraTitleInfo->setMinimumWidth(440);
+    fraIngredient->setMinimumWidth(440);
+    left->addWidget(fraTitleInfo, 1);
+    left->addWidget(fraIngredient);
+
+    lblPopUp = new QLabel(central);
+    lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
+    lblPopUp->setAutoFillBackground(true);
+    lblPopUp->setMinimumHeight(22);
+    lblPopUp->setVisible(false);
+    outer->addWidget(lblPopUp);
+    setCentralWidget(central);
+
+    // Menus.
+    QMenu *program = menuBar()->addMenu(QStringLiteral("Program"));
+    program->setObjectName(QStringLiteral("mnu0"));
+    QAction *mainMenu = program->addAction(QStringLiteral("&Main Menu"));
+    mainMenu->setObjectName(QStringLiteral("mnu0(1)"));
+    connect(mainMenu, &QAction::triggered, this, [this] { mnu0_Click(1); });
+    program->addSeparator()->setObjectName(QStringLiteral("mnu0(2)"));
+    addEndProgram(program, QStringLiteral("mnu0(3)"));
+
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("mnu1"));
+    const char *optionCaptions[] = {"", "Open &Edit Entree Window (changes will not show here)", "Open &Cookbook"};
+    for (int i = 1; i <= 2; ++i) {
+        mnu1[i] = options->addAction(QString::fromLatin1(optionCaptions[i]));
+        mnu1[i]->setObjectName(idx("mnu1", i));
+        connect(mnu1[i], &QAction::triggered, this, [this, i] { mnu1_Click(i); });
+    }
+    // The entree editor entry works once the editor is part of the program.
+    mnu1[1]->setEnabled(st.host && st.host->isBuilt(FormId::MainEdit));
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnu2"));
+    QAction *helpItem = help->addAction(QStringLiteral("Help: How to use the Multi-Tasking Tool"));
+    helpItem->setObjectName(QStringLiteral("mnu2(1)"));
+    connect(helpItem, &QAction::triggered, this, [this] { openHelpDocument(st, QStringLiteral("help3.pdf")); });
+    resize(900, 640);
+}
+
+void frmMultiTask::formLoad()
+{
+    FillCombo(cboEntree, AllEntrees(st.cat));
+    SetComboText(cboEntree, QStringLiteral("Select Entree from list"));
+    QVector<EntreeEntry> categories;
+    for (int c = 1; c <= kEntreeCats; ++c)
+        categories.push_back({QString::fromLatin1(kCategoryItems[c]), c});
+    FillCombo(cboCategory, categories);
+    SetComboText(cboCategory, QStringLiteral("Select category from drop-down"));
+    choice.nextSlot = 1;
+}
+
+// --- Choosing the recipes ------------------------------------------------------
+
+void frmMultiTask::optEntreeList_Click(int index)
+{
+    if (index == 1) {
+        cboCategory->setVisible(false);
+        FillCombo(cboEntree, AllEntrees(st.cat));
+    } else if (index == 2) {
+        cboCategory->setVisible(true);
+    }
+}
+
+void frmMultiTask::cboCategory_Click(int index)
+{
+    if (index < 0)
+        return;
+    FillCombo(cboEntree, EntreesOfCategory(st.cat, cboCategory->itemData(index).toInt()));
+    cboEntree->setVisible(true);
+    SetComboText(cboEntree, QStringLiteral("Select an entree from the list"));
+}
+
+void frmMultiTask::cboEntree_Click(int index)
+{
+    if (index < 0)
+        return;
+    currentPos = cboEntree->itemData(index).toInt();
+    // Six recipes are all the tool follows: a seventh is not offered.
+    if (choice.full())
+        return;
+    cmdAdd->setVisible(true);
+    fraMultiply->setVisible(true);
+    txtMultiply->setText(QStringLiteral("1"));
+}
+
+void frmMultiTask::txtMultiply_Change(const QString &text)
+{
+    if (!choice.full())
+        choice.multiple[choice.nextSlot] = float(num::val(text));
+}
+
+void frmMultiTask::cmdAdd_Click()
+{
+    if (currentPos == 0 || !IsEntreePos(st.cat, currentPos) || choice.full())
+        return;
+    cmdStep2->setVisible(true);
+    optEntree[choice.nextSlot]->setText(st.cat.gName[st.cat.gAlphaID[currentPos]]);
+    optEntree[choice.nextSlot]->setVisible(true);
+    choice.add(currentPos, float(num::val(txtMultiply->text())));
+    currentPos = 0;
+    cmdAdd->setVisible(false);
+    SetComboText(cboEntree, QString());
+    if (choice.full())
+        Step2();
+    fraMultiply->setVisible(false);
+    txtMultiply->setText(QStringLiteral("1"));
+}
+
+void frmMultiTask::Step2()
+{
+    if (choice.count() == 0)
+        return;
+    fraIngredient->setVisible(true);
+    fraTitleInfo->setVisible(true);
+    optEntree[1]->setChecked(true);
+    optEntree_Click(1);
+    cboSearch->setVisible(true);
+    FillCombo(cboSearch, SearchableIngredients(st.cat, choice));
+    SetComboText(cboSearch, QStringLiteral("Search for Ingredient in these recipes"));
+}
+
+// --- Following one recipe --------------------------------------------------------
+
+void frmMultiTask::optEntree_Click(int index)
+{
+    if (index < 1 || index > choice.count())
+        return;
+    for (int j = 1; j <= 12; ++j)
+        lblingredient[j]->setText(QString());
+    multiplier = choice.multiple[index];
+    currentPos = choice.recipePos[index];
+    shownSlot = index;
+    ShowEntree(choice.recipePos[index]);
+}
+
+void frmMultiTask::ShowEntree(int pos)
+{
+    if (!IsEntreePos(st.cat, pos))
+        return;
+    const Catalogue &cat = st.cat;
+    const int id = cat.gAlphaID[pos];
+    lblTitle->setText(cat.gName[id]);
+    lblPopUp->setVisible(false);
+    txtInstructions->setPlainText(JoinedInstructions(cat, id));
+    for (int j = 6; j <= 12; ++j)
+        lblingredient[j]->setVisible(false);
+    for (int j = 1; j <= 12; ++j)
+        setLabelRed(j, false);
+    lines.clearChanged();
+    DetermineIngredients(cat, pos, multiplier, RecipeCopy::MultiTask, lines);
+    int k = 0;
+    WriteIngredients(pos, k);
+    txtPrepTime->setText(QString::number(cat.gEntreeTime[id][1]));
+    txtCookingTime->setText(QString::number(cat.gEntreeTime[id][2]));
+    lblServings->setText(MultiTaskServings(cat, id, choice.multiple[shownSlot]));
+}
+
+void frmMultiTask::WriteIngredients(int pos, int &k)
+{
+    const Catalogue &cat = st.cat;
+    const int n = std::clamp<int>(cat.gNumIngr[cat.gAlphaID[pos]], 0, kMaxLines);
+    if (n >= 13) {
+        for (k = 1; k <= 12; ++k) {
+            lblingredient[k]->setVisible(true);
+            lblingredient[k]->setText(lines.ingredientLine[k]);
+        }
+        vsb1->setMaximum(n - 10);
+        vsb1->setPageStep(1);
+        vsb1->setValue(1);
+        vsb1->setVisible(true);
+    } else {
+        for (k = 1; k <= n; ++k) {
+            lblingredient[k]->setVisible(true);
+            lblingredient[k]->setText(lines.ingredientLine[k]);
+            if (lines.lineChanged[k])
+                setLabelRed(k, true);
+        }
+        vsb1->setVisible(false);
+    }
+}
+
+void frmMultiTask::setLabelRed(int j, bool red)
+{
+    QPalette p = lblingredient[j]->palette();
+    p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    lblingredient[j]->setPalette(p);
+}
+
+int frmMultiTask::shownLine(int label) const { return !vsb1->isHidden() ? vsb1->value() + label - 1 : label; }
+
+void frmMultiTask::vsb1_Change(int value)
+{
+    if (!showsRecipe() || !IsEntreePos(st.cat, currentPos))
+        return;
+    const Catalogue &cat = st.cat;
+    const int id = cat.gAlphaID[currentPos];
+    const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
+    for (int j = 1; j <= 12; ++j) {
+        const int line = value + j - 1;
+        if (line <= n) {
+            lblingredient[j]->setText(lines.ingredientLine[line]);
+            lines.linePos[j] = cat.gAlphaPos[LineItemID(cat, id, line)];
+        } else {
+            lblingredient[j]->setText(QString());
+        }
+    }
+}
+
+// --- Which recipes use an ingredient ------------------------------------------------
+
+void frmMultiTask::cboSearch_Click(int index)
+{
+    if (index < 0)
+        return;
+    PopulateCBOSearchResults(st.cat.gAlphaID[cboSearch->itemData(index).toInt()]);
+}
+
+void frmMultiTask::lblingredient_Click(int k)
+{
+    // Only a label that shows a line of the recipe names an ingredient.
+    if (!showsRecipe() || !IsEntreePos(st.cat, currentPos))
+        return;
+    const int line = shownLine(k);
+    if (line < 1 || line > st.cat.gNumIngr[st.cat.gAlphaID[currentPos]] || line > kMaxLines)
+        return;
+    const int pos = lines.linePos[k];
+    if (pos <= 0)
+        return;
+    const int id = st.cat.gAlphaID[pos];
+    SetComboText(cboSearch, st.cat.gName[id]);
+    PopulateCBOSearchResults(id);
+}
+
+void frmMultiTask::PopulateCBOSearchResults(int id)
+{
+    cboSearchResults->clear();
+    cboSearchResults->addItems(SearchResults(st.cat, choice, id));
+    cboSearchResults->setVisible(true);
+    SetComboText(cboSearchResults, QStringLiteral("These recipes use ") + RecordListName(st.cat, id));
+}
+
+// --- Pointer over the list --------------------------------------------------------
+
+void frmMultiTask::lblingredient_MouseMove(int j)
+{
+    if (!showsRecipe() || !IsEntreePos(st.cat, currentPos) || choice.multiple[shownSlot] == 1.0f)
+        return;
+    const int id = st.cat.gAlphaID[currentPos];
+    const int line = shownLine(j);
+    const bool shows = line >= 1 && line <= st.cat.gNumIngr[id] && line <= kMaxLines;
+    lblPopUp->setVisible(true);
+    lblPopUp->setText(shows ? st.cat.gEntreeIngr(id, line, 3) : QString());
+}
+
+void frmMultiTask::fraIngredient_MouseMove()
+{
+    lblPopUp->setText(QString());
+    QPalette p = lblPopUp->palette();
+    p.setColor(QPalette::Window, p.color(QPalette::Button));
+    lblPopUp->setPalette(p);
+}
+
+bool frmMultiTask::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    for (int j = 1; j <= 12; ++j)
+        if (watched == lblingredient[j]) {
+            if (t == QEvent::MouseMove) {
+                lblingredient_MouseMove(j);
+                return true; // the frame around the labels must not see it
+            }
+            if (t == QEvent::MouseButtonPress) {
+                lblingredient_Click(j);
+                return true;
+            }
+            return Form::eventFilter(watched, event);
+        }
+    if (watched == fraIngredient && t == QEvent::MouseMove) {
+        fraIngredient_MouseMove();
+    } else if (watched == txtMultiply && t == QEvent::FocusIn) {
+        QTimer::singleShot(0, txtMultiply, &QLineEdit::selectAll);
+    } else if (watched == txtMultiply && t == QEvent::FocusOut) {
+        if (num::val(txtMultiply->text()) <= 0)
+            txtMultiply->setText(QStringLiteral("1"));
+    }
+    return Form::eventFilter(watched, event);
+}
+
+// --- Menus ----------------------------------------------------------------------
+
+void frmMultiTask::mnu0_Click(int index)
+{
+    if (index != 1)
+        return;
+    // The main menu was only hidden: showing it brings the same window back.
+    if (st.host)
+        st.host->show(FormId::Splash);
+    closeByCode();
+}
+
+void frmMultiTask::mnu1_Click(int index)
+{
+    if (!st.host)
+        return;
+    if (index == 1) {
+        st.gEditEntreeCaller = true;
+        st.host->show(FormId::MainEdit, true);
+    } else if (index == 2) {
+        st.gRecipeFromPlanner = true;
+        st.gRecipePos = kFirstEntreePos;
+        st.host->show(FormId::Cookbook, true);
+    }
+}
+
+void frmMultiTask::closeBox() { mnu0_Click(1); }

@@ -1,0 +1,118 @@
+// The multi-recipe tool's search and the ingredient finder's file.
+#include "cook_fixture.h"
+#include "cookbook/ingredient_finder.h"
+#include "cookbook/multitask.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class Tools : public ::testing::Test {
+protected:
+    std::unique_ptr<Catalogue> owned = std::make_unique<Catalogue>();
+    Catalogue &cat = *owned;
+};
+
+TEST(SearchAmount, Forms)
+{
+    struct Case {
+        const char *amount, *unit, *expected;
+    } cases[] = {
+        {"2", "cup", "2 cup"},
+        {"2", "12-oz can", "Two 12-oz can"},
+        {"1", "1-lb bag", "One 1-lb bag"},
+        {"9", "9-inch crust", "Nine 9-inch crust"},
+        {"2.5", "12-oz can", "[2.5]   12-oz can"},
+        {"10", "12-oz can", "[10]   12-oz can"},
+        {"0.5", "12-oz can", "0.5 12-oz can"},
+        {"abc", "12-oz can", "abc 12-oz can"},
+        {"2", "0-size", "2 0-size"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SearchAmountText(QString::fromLatin1(c.amount), QString::fromLatin1(c.unit)),
+                  QString::fromLatin1(c.expected))
+            << c.amount << " " << c.unit;
+}
+
+TEST(MultiTaskChoice, SixAtMost)
+{
+    MultiTaskChoice choice;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(choice.add(10000 + i, 1));
+    EXPECT_TRUE(choice.full());
+    EXPECT_FALSE(choice.add(10007, 2));
+    EXPECT_EQ(choice.count(), 6);
+    EXPECT_EQ(choice.recipePos[6], 10006);
+}
+
+TEST_F(Tools, SearchResultsPerRecipeLine)
+{
+    addIngredient(cat, 152, QStringLiteral("Butter"));
+    addIngredient(cat, 7, QStringLiteral("Flour"));
+    addSpice(cat, 25070, QStringLiteral("Butter Spice"));
+    const int cake = addEntree(cat, 10010, QStringLiteral("Cake"),
+                               {{"0.5", "cup", "1/2 cup Butter", 152}, {"2", "cup", "2 cup Flour", 7},
+                                {"2", "1-tbs pat", "2 1-tbs pat Butter", 152}});
+    const int bread = addEntree(cat, 10011, QStringLiteral("Bread"),
+                                {{"3", "cup", "3 cup Flour", 7}, {"1", "tsp", "1 tsp Butter Spice", 25070}});
+    MultiTaskChoice choice;
+    choice.add(cake, 1);
+    choice.add(bread, 1.5f);
+
+    EXPECT_EQ(SearchResults(cat, choice, 152),
+              (QStringList{QStringLiteral("Cake: 0.5 cup"), QStringLiteral("Cake: Two 1-tbs pat")}));
+    EXPECT_EQ(SearchResults(cat, choice, 7),
+              (QStringList{QStringLiteral("Cake: 2 cup"), QStringLiteral("Bread: (1.5X ) 3 cup")}));
+
+    // Ingredients only (the spice is not offered), each once, in list order.
+    const QVector<EntreeEntry> offered = SearchableIngredients(cat, choice);
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[0].name, QStringLiteral("Butter"));
+    EXPECT_EQ(offered[0].pos, 1);
+    EXPECT_EQ(offered[1].name, QStringLiteral("Flour"));
+}
+
+TEST_F(Tools, FinderRecordsByteForByte)
+{
+    addIngredient(cat, 152, QStringLiteral("Butter"));
+    addIngredient(cat, 201, QStringLiteral("Garlic"));
+    addSpice(cat, 25070, QStringLiteral("Butter Spice"));
+    addSpice(cat, 25071, QStringLiteral("Garlic Powder"));
+    const int a = cat.gAlphaID[addEntree(cat, 10010, QStringLiteral("Aunt \"Bea's\" Cake, Iced"),
+                                         {{"0.5", "cup", "1/2 cup Butter", 152},
+                                          {"1", "tsp", "1 tsp Butter Spice", 25070},
+                                          {"2", "Tbs", "2 Tbs Butter", 152}})];
+    cat.gGrade[a] = {QString(), "A", "B"};
+    const int b = cat.gAlphaID[addEntree(cat, 10011, QStringLiteral("Bread"),
+                                         {{"1", "tsp", "1 tsp Garlic Powder", 25071},
+                                          {"0.25", "cup", "1/4 cup Butter", 152}})];
+    cat.gEntreeIngr(b, 2, 4) = QStringLiteral("one-five-two"); // no number: skipped
+
+    EXPECT_EQ(FinderRecords(cat, 152), QByteArray("\"Aunt \"\"Bea's\"\" Cake, Iced (A, B)\",\"0.5\",\"cup\"\r\n"
+                                                  "\"Aunt \"\"Bea's\"\" Cake, Iced (A, B)\",\"1\",\"tsp\"\r\n"
+                                                  "\"Aunt \"\"Bea's\"\" Cake, Iced (A, B)\",\"2\",\"Tbs\"\r\n"));
+    EXPECT_EQ(FinderRecords(cat, 201), QByteArray("\"Bread (, )\",\"1\",\"tsp\"\r\n"));
+    EXPECT_EQ(FinderRecords(cat, 25071), QByteArray("\"Bread (, )\",\"1\",\"tsp\"\r\n"));
+    EXPECT_EQ(FinderRecords(cat, 0), QByteArray());
+}
+
+TEST(FinderFile, ReplacesContentAndReportsFailure)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ingredientfinder.csv"));
+    ASSERT_TRUE(WriteFinderFile(path, "\"a\",\"1\",\"cup\"\r\n\"b\",\"2\",\"cup\"\r\n"));
+    ASSERT_TRUE(WriteFinderFile(path, "\"c\",\"3\",\"tsp\"\r\n"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("\"c\",\"3\",\"tsp\"\r\n"));
+
+    const QString blocked = dir.filePath(QStringLiteral("blocked.csv"));
+    ASSERT_TRUE(QDir().mkdir(blocked));
+    EXPECT_FALSE(WriteFinderFile(blocked, "x"));
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The multi-recipe tool and the ingredient finder driven through their
+// controls, and how the main menu opens and gets them back.
+#include "window_fixture.h"
+#include "cookbook/frm_cookbook.h"
+#include "cookbook/frm_ingredient_finder.h"
+#include "cookbook/frm_multitask.h"
+#include "cookbook/ingredient_finder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+
+namespace {
+
+class MultiTask : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        addIngredient(cat, 152, QStringLiteral("Butter"));
+        addIngredient(cat, 7, QStringLiteral("Flour"));
+        addIngredient(cat, 8, QStringLiteral("Milk"));
+        addSpice(cat, 25003, QStringLiteral("Salt"));
+    }
+    frmMultiTask *open()
+    {
+        host.show(FormId::MultiTask);
+        auto *w = host.findAs<frmMultiTask>(FormId::MultiTask);
+        EXPECT_TRUE(w);
+        return w;
+    }
+    void add(frmMultiTask *w, int pos, const QString &multiple = QStringLiteral("1"))
+    {
+        pick(w, "cboEntree", pos);
+        ASSERT_FALSE(hidden(w, "cmdAdd"));
+        child<QLineEdit>(w, "txtMultiply")->setText(multiple);
+        click(w, "cmdAdd");
+    }
+    void pressLabel(QWidget *w, int k)
+    {
+        QWidget *label = child<QWidget>(w, QStringLiteral("lblingredient(%1)").arg(k));
+        QMouseEvent ev(QEvent::MouseButtonPress, QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &ev);
+    }
+    QStringList results(QWidget *w)
+    {
+        auto *c = child<QComboBox>(w, "cboSearchResults");
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+};
+
+TEST_F(MultiTask, SixAddsMoveOnByThemselvesAndASeventhIsRefused)
+{
+    for (int i = 0; i < 7; ++i)
+        addEntree(cat, 10010 + i, QStringLiteral("Recipe %1").arg(i + 1), {{"1", "cup", "1 cup Flour", 7}});
+    frmMultiTask *w = open();
+    EXPECT_TRUE(hidden(w, "fraIngredient"));
+    for (int i = 0; i < 6; ++i)
+        add(w, 10001 + i);
+    EXPECT_FALSE(hidden(w, "fraIngredient"));
+    EXPECT_FALSE(hidden(w, "fraTitleInfo"));
+    EXPECT_FALSE(hidden(w, "cboSearch"));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(child<QRadioButton>(w, QStringLiteral("optEntree(%1)").arg(i))->text(),
+                  QStringLiteral("Recipe %1").arg(i));
+    EXPECT_TRUE(child<QRadioButton>(w, "optEntree(1)")->isChecked());
+    EXPECT_EQ(text(w, "lblTitle"), QStringLiteral("Recipe 1"));
+
+    pick(w, "cboEntree", 10007);
+    EXPECT_TRUE(hidden(w, "cmdAdd"));
+    click(w, "cmdAdd");
+    EXPECT_EQ(w->recipes().count(), 6);
+}
+
+TEST_F(MultiTask, DoneTwiceListsEachIngredientOnce)
+{
+    addEntree(cat, 10010, QStringLiteral("Cake"),
+              {{"0.5", "cup", "1/2 cup Butter", 152}, {"2", "cup", "2 cup Flour", 7}, {"1", "tsp", "1 tsp Salt", 25003}});
+    addEntree(cat, 10011, QStringLiteral("Bread"), {{"3", "cup", "3 cup Flour", 7}, {"1", "cup", "1 cup Milk", 8}});
+    frmMultiTask *w = open();
+    add(w, 10001);
+    EXPECT_FALSE(hidden(w, "cmdStep2"));
+    click(w, "cmdStep2");
+    add(w, 10002, QStringLiteral("1.5"));
+    click(w, "cmdStep2");
+    auto *search = child<QComboBox>(w, "cboSearch");
+    QStringList offered;
+    for (int i = 0; i < search->count(); ++i)
+        offered << search->itemText(i);
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("Butter"), QStringLiteral("Flour"), QStringLiteral("Milk")}));
+
+    pick(w, "cboSearch", cat.gAlphaPos[7]);
+    EXPECT_EQ(results(w), (QStringList{QStringLiteral("Cake: 2 cup"), QStringLiteral("Bread: (1.5X ) 3 cup")}));
+    EXPECT_EQ(child<QComboBox>(w, "cboSearchResults")->placeholderText(), QStringLiteral("These recipes use Flour"));
+}
+
+TEST_F(MultiTask, FollowsOneRecipeAtItsMultiple)
+{
+    addEntree(cat, 10010, QStringLiteral("Cake"), {{"0.5", "cup", "1/2 cup Butter", 152}, {"2", "cup", "2.0 cup Flour", 7}},
+              4, 1);
+    addEntree(cat, 10011, QStringLiteral("Odd"), {{"1", "cup", "1 cup Milk", 8}}, 3, 0);
+    frmMultiTask *w = open();
+    add(w, 10001, QStringLiteral("2"));
+    add(w, 10002, QStringLiteral("1"));
+    click(w, "cmdStep2");
+    EXPECT_EQ(text(w, "lblTitle"), QStringLiteral("Cake"));
+    EXPECT_EQ(text(w, "lblServings"), QStringLiteral("8 Servings"));
+    EXPECT_EQ(text(w, "lblingredient(1)"), QStringLiteral(" 1 cup Butter"));
+    EXPECT_EQ(text(w, "lblingredient(2)"), QStringLiteral(" 4 cup Flour"));
+    EXPECT_TRUE(isRed(w, "lblingredient(2)"));
+    hover(w, "lblingredient(1)");
+    EXPECT_FALSE(hidden(w, "lblPopUp"));
+    EXPECT_EQ(text(w, "lblPopUp"), QStringLiteral("1/2 cup Butter"));
+
+    click(w, "optEntree(2)");
+    EXPECT_EQ(text(w, "lblTitle"), QStringLiteral("Odd"));
+    EXPECT_EQ(text(w, "lblServings"), QStringLiteral("3 Servings")); // a serving size of 0 counts as 1
+    EXPECT_EQ(text(w, "lblingredient(1)"), QStringLiteral("1 cup Milk"));
+    EXPECT_EQ(text(w, "lblingredient(2)"), QString());
+    EXPECT_FALSE(isRed(w, "lblingredient(2)"));
+}
+
+TEST_F(MultiTask, ClickingALabelSearchesItsIngredient)
+{
+    QVector<TestLine> many = numberedLines(14);
+    many[13] = {"1", "cup", "1 cup Milk", 8};
+    addEntree(cat, 10010, QStringLiteral("Big"), many);
+    addEntree(cat, 10011, QStringLiteral("Small"),
+              {{"2", "12-oz can", "2 12-oz can Milk", 8}, {"2.5", "12-oz can", "2.5 12-oz can Milk", 8}});
+    frmMultiTask *w = open();
+    add(w, 10001);
+    add(w, 10002);
+    click(w, "cmdStep2");
+    child<QScrollBar>(w, "vsb1")->setValue(3);
+    EXPECT_EQ(text(w, "lblingredient(12)"), QStringLiteral("1 cup Milk"));
+    pressLabel(w, 12);
+    EXPECT_EQ(results(w), (QStringList{QStringLiteral("Big: 1 cup"), QStringLiteral("Small: Two 12-oz can"),
+                                       QStringLiteral("Small: [2.5]   12-oz can")}));
+    EXPECT_EQ(child<QComboBox>(w, "cboSearch")->currentText(), QStringLiteral("Milk"));
+
+    // A label past the recipe's lines names nothing: the results stay.
+    click(w, "optEntree(2)");
+    pressLabel(w, 3);
+    EXPECT_EQ(results(w).size(), 3);
+    EXPECT_EQ(child<QComboBox>(w, "cboSearchResults")->placeholderText(), QStringLiteral("These recipes use Milk"));
+}
+
+TEST_F(MultiTask, MainMenuHidesAndComesBack)
+{
+    addEntree(cat, 10010, QStringLiteral("Cake"));
+    Form *menu = host.show(FormId::Splash);
+    ASSERT_TRUE(menu);
+    click(menu, "cmdMultiTask");
+    EXPECT_EQ(host.find(FormId::Splash), menu);
+    EXPECT_FALSE(menu->isVisible());
+    auto *w = host.findAs<frmMultiTask>(FormId::MultiTask);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(child<QAction>(w, "mnu1(1)")->isEnabled()); // no entree editor in this build yet
+
+    trigger(w, "mnu1(2)");
+    auto *book = host.findAs<frmCookbook>(FormId::Cookbook);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(text(book, "lblTitle"), QStringLiteral("Cake"));
+    EXPECT_EQ(child<QAbstractButton>(book, "cmdMainMenu")->text(), QStringLiteral("Close Window"));
+    click(book, "cmdMainMenu");
+    EXPECT_FALSE(menu->isVisible());
+
+    trigger(w, "mnu0(1)");
+    EXPECT_FALSE(host.find(FormId::MultiTask));
+    EXPECT_EQ(host.find(FormId::Splash), menu);
+    EXPECT_TRUE(menu->isVisible());
+}
+
+class Finder : public WindowTest {
+protected:
+    QByteArray csv()
+    {
+        QFile f(st.gAppPath + QString::fromLatin1(kFinderFile));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no file)");
+    }
+};
+
+TEST_F(Finder, WritesTheEntreesThatUseTheIngredientAndOpensTheFile)
+{
+    addIngredient(cat, 152, QStringLiteral("Butter"));
+    addIngredient(cat, 7, QStringLiteral("Flour"));
+    addSpice(cat, 25070, QStringLiteral("Butter Spice"));
+    const int id = cat.gAlphaID[addEntree(cat, 10010, QStringLiteral("Mom's \"Best\" Cake, Iced"),
+                                          {{"0.5", "cup", "1/2 cup Butter", 152},
+                                           {"1", "tsp", "1 tsp Butter Spice", 25070},
+                                           {"2", "cup", "2 cup Flour", 7}})];
+    cat.gGrade[id] = {QString(), "A", "I"};
+
+    Form *menu = host.show(FormId::Splash);
+    click(menu, "cmdIngredientFinder");
+    EXPECT_FALSE(host.find(FormId::Splash));
+    auto *w = host.findAs<frmIngredientFinder>(FormId::IngredientFinder);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(child<QComboBox>(w, "cboSingle")->count(), 2);
+
+    click(w, "cmdEnter"); // nothing picked yet: an empty file, opened all the same
+    EXPECT_EQ(csv(), QByteArray());
+    EXPECT_EQ(app.shell.requests.last(), st.gAppPath + QStringLiteral("|ingredientfinder.csv"));
+
+    pick(w, "cboSingle", 152);
+    click(w, "cmdEnter");
+    EXPECT_EQ(csv(), QByteArray("\"Mom's \"\"Best\"\" Cake, Iced (A, I)\",\"0.5\",\"cup\"\r\n"
+                                "\"Mom's \"\"Best\"\" Cake, Iced (A, I)\",\"1\",\"tsp\"\r\n"));
+    EXPECT_EQ(app.shell.targets.size(), 2);
+
+    trigger(w, "mnu0(1)");
+    EXPECT_FALSE(host.find(FormId::IngredientFinder));
+    EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(Finder, AFileThatCannotBeWrittenIsReported)
+{
+    addIngredient(cat, 7, QStringLiteral("Flour"));
+    addEntree(cat, 10010, QStringLiteral("Bread"), {{"2", "cup", "2 cup Flour", 7}});
+    const QString path = st.gAppPath + QString::fromLatin1(kFinderFile);
+    ASSERT_TRUE(QDir().mkdir(path));
+    host.show(FormId::IngredientFinder);
+    auto *w = host.findAs<frmIngredientFinder>(FormId::IngredientFinder);
+    pick(w, "cboSingle", 7);
+    click(w, "cmdEnter");
+    EXPECT_EQ(app.dialogs.messages, QStringList{QString::fromLatin1(kFinderLocked)});
+    EXPECT_TRUE(app.shell.targets.isEmpty());
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    click(w, "cmdEnter");
+    EXPECT_EQ(csv(), QByteArray("\"Bread (, )\",\"2\",\"cup\"\r\n"));
+    EXPECT_EQ(app.dialogs.messages.size(), 1);
+}
+
+} // namespace
