@@ -1,6 +1,9 @@
 #include "frm_meal_planner.h"
 #include "picker_logic.h"
+#include "journal.h"
 #include "saved_plans.h"
+#include "catalogue/example_meals.h"
+#include "catalogue/messages.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLocale>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +23,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 const char *const frmMealPlanner::kPromptIdle = "DAILY MEAL PLANNER: Click a checkbox, button, or a menu option";
 const char *const frmMealPlanner::kPromptSlot =
@@ -43,12 +49,12 @@ int mealOf(int slot)
 // Twips of the original layout to pixels.
 int px(int twips) { return twips / 15; }
 
-struct TotalSpec {
+struct TotalBoxDef {
     const char *box;
     const char *label;
     const char *unit;
 };
-const TotalSpec kTotals[] = {
+const TotalBoxDef kTotals[] = {
     {"txtCalories", "Total Daily Calories", ""},
     {"txtTotalFat", "Fat", "grams"},
     {"txtSatFat", "Sat. Fat", "grams"},
@@ -65,7 +71,7 @@ const TotalSpec kTotals[] = {
     {"txtMCTPct", "MCT", "% of calories"},
     {"txtpoints", "Pts", ""},
 };
-const TotalSpec kVitamins[kVitaminCount] = {
+const TotalBoxDef kVitamins[kVitaminCount] = {
     {"txtVitA", "Vitamin A", "%"},      {"txtVitB", "Vitamin B6", "%"},     {"txtVitB12", "Vitamin B12", "%"},
     {"txtVitC", "Vitamin C", "%"},      {"txtVitD", "Vitamin D", "%"},      {"txtCalcium", "Calcium", "%"},
     {"txtFolate", "Folate", "%"},       {"txtIron", "Iron", "%"},           {"txtRiboflavin", "Riboflavin", "%"},
@@ -156,26 +162,26 @@ void frmMealPlanner::buildWindow()
     // The day's totals.
     auto *totals = new QGridLayout;
     int r = 0, c = 0;
-    auto addBox = [&](const TotalSpec &spec) {
-        auto *label = new QLabel(QString::fromLatin1(spec.label), central);
+    auto addBox = [&](const TotalBoxDef &def) {
+        auto *label = new QLabel(QString::fromLatin1(def.label), central);
         auto *edit = new QLineEdit(central);
-        edit->setObjectName(QString::fromLatin1(spec.box));
+        edit->setObjectName(QString::fromLatin1(def.box));
         edit->setReadOnly(true);
         edit->setMaximumWidth(70);
-        auto *unit = new QLabel(QString::fromLatin1(spec.unit), central);
+        auto *unit = new QLabel(QString::fromLatin1(def.unit), central);
         totals->addWidget(label, r, c);
         totals->addWidget(edit, r, c + 1);
         totals->addWidget(unit, r, c + 2);
-        totalBox.insert(QString::fromLatin1(spec.box), edit);
+        totalBox.insert(QString::fromLatin1(def.box), edit);
         if (++r == 5) {
             r = 0;
             c += 3;
         }
     };
-    for (const TotalSpec &spec : kTotals)
-        addBox(spec);
-    for (const TotalSpec &spec : kVitamins)
-        addBox(spec);
+    for (const TotalBoxDef &def : kTotals)
+        addBox(def);
+    for (const TotalBoxDef &def : kVitamins)
+        addBox(def);
     left->addLayout(totals);
     left->addStretch();
     outer->addLayout(left, 1);
@@ -188,6 +194,7 @@ void frmMealPlanner::buildWindow()
     auto *plans = new QVBoxLayout(fraButtons);
     cboKestrin = new QComboBox(fraButtons);
     cboKestrin->setObjectName(QStringLiteral("cboKestrin"));
+    cboKestrin->addItems(examples::dayCaptions());
     FoodPicker::setListText(cboKestrin, QStringLiteral("Select an Example Kestrin Tavosh' Meal Plan"));
     cboCustom = new QComboBox(fraButtons);
     cboCustom->setObjectName(QStringLiteral("cboCustom"));
@@ -198,6 +205,11 @@ void frmMealPlanner::buildWindow()
     plans->addWidget(cboCustom);
     plans->addWidget(cmdCancelMealPlan);
     picker->addToSearchFrame(fraButtons);
+    connect(cboKestrin, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            cboKestrinClick();
+    });
+    connect(cboCustom, &QComboBox::activated, this, [this](int index) { cboCustomClick(index); });
     connect(cmdCancelMealPlan, &QPushButton::clicked, this, [this] {
         Enable(kSlots, 1, 0);
         fraButtons->hide();
@@ -242,7 +254,7 @@ void frmMealPlanner::buildMenus()
         mnuExport[i]->setObjectName(idx("mnuExport", i));
     }
     // Entries whose commands are part of this build; the others stay greyed.
-    for (int i : {1, 6})
+    for (int i : {1, 3, 4, 5, 6})
         m_available[mnuDMP[i]] = true;
     for (int i = 1; i <= 6; ++i)
         mnuDMP[i]->setEnabled(m_available.value(mnuDMP[i]));
@@ -282,6 +294,7 @@ void frmMealPlanner::load()
     }
     if (st.gHandOverBusy)
         return;
+    lastIngrPosAtLoad = st.cat.gLastIngrPos;
     picker->fillLists();
     cboCustom->clear();
     for (int k = 1; k <= st.plans.gMenuCount; ++k)
@@ -534,6 +547,14 @@ void frmMealPlanner::mnuDMPClick(int i)
 {
     switch (i) {
     case 1: picker->changeDaysFilter(); break;
+    case 3:
+        picker->fraSearch->show();
+        picker->fraSearch->setTitle(QString());
+        picker->fraSearchSub1->hide();
+        fraButtons->show();
+        break;
+    case 4: WriteJournal(); break;
+    case 5: SavePlan(); break;
     case 6:
         Clear();
         Enable(kSlots, 0, 0);
@@ -554,5 +575,157 @@ void frmMealPlanner::mnu2Click(int i)
             st.host->show(FormId::LoadVideo, true);
         break;
     default: break;
+    }
+}
+
+// --- example and saved plans ---
+
+void frmMealPlanner::cboKestrinClick()
+{
+    examplePlanChosen = true;
+    planLoading = true;
+    Clear();
+    planLoading = false;
+    for (int j = 1; j <= kSlots; ++j) {
+        chkItem[j]->setChecked(false);
+        chkItem[j]->setText(QString());
+        txtServings[j]->setText(QStringLiteral("1"));
+    }
+    if (const examples::Day *day = examples::findDay(FoodPicker::listText(cboKestrin))) {
+        for (int meal = 1; meal <= 5; ++meal) {
+            int c = kMealFirst[meal] - 1;
+            const auto &foods = day->meals[examples::mealForType(meal)];
+            for (const examples::Placed &p : examples::inListOrder(foods, st.cat, lastIngrPosAtLoad)) {
+                if (c >= kMealLast[meal])
+                    break; // a meal never runs past its slots
+                FillInTheBlanks(++c, p.food.amount, p.position);
+            }
+        }
+    }
+    examplePlanChosen = false;
+}
+
+void frmMealPlanner::cboCustomClick(int index)
+{
+    if (index < 0)
+        return;
+    const int m = cboCustom->itemData(index).toInt();
+    if (m < 1 || m > st.plans.gMenuCount)
+        return;
+    planLoading = true;
+    Clear();
+    planLoading = false;
+    for (int j = 1; j <= kSlots; ++j) {
+        chkItem[j]->setChecked(false);
+        chkItem[j]->setText(QString());
+        txtServings[j]->setText(QStringLiteral("1"));
+    }
+    const SavedMealPlans &plans = st.plans;
+    const Catalogue &cat = st.cat;
+    for (int j = 1; j <= kSlots; ++j) {
+        FoodSlotData &d = st.daily.slot[size_t(j)];
+        const int target = plans.gMenuTarget[m][j];
+        const int16_t position = target >= 0 && target <= kMaxRecordID ? cat.gAlphaPos[target] : 0;
+        if (plans.gMenuCheckbox[m][j] == 1 && position == 0) {
+            // The saved food is no longer in the catalogue: the slot stays empty.
+            d = FoodSlotData();
+            continue;
+        }
+        d.kind = plans.gMenuSelector[m][j];
+        if (d.kind == 2)
+            cmdRecipe[j]->show();
+        d.pos = position;
+        d.name = plans.gMenuName[m][j];
+        d.permServing = plans.gMenuPermServing[m][j];
+        txtServings[j]->setText(num::str(plans.gMenuServing[m][j]));
+        chkItem[j]->setChecked(plans.gMenuCheckbox[m][j] == 1);
+        const int id = cat.gAlphaID[d.pos];
+        const double s = num::val(txtServings[j]->text());
+        const QString a = num::strD(std::floor(1000.0 * double(cat.gServingSize[id]) * s) / 1000.0);
+        if (d.kind == 1)
+            chkItem[j]->setText(d.name + QStringLiteral(":   ") + a + u' ' + picker::unitOf(cat, id));
+        else if (d.kind == 2)
+            chkItem[j]->setText(d.name + QStringLiteral(":   ") + a + QStringLiteral(" out of ") +
+                                num::str(d.permServing) + u' ' + cat.gServingUnit[id]);
+    }
+    Enable(kSlots, kSlots + 1, 0);
+    fraButtons->hide();
+    picker->fraSearch->hide();
+}
+
+void frmMealPlanner::SavePlan()
+{
+    // The memory copy holds the plans listed; a plan beyond it is refused
+    // before anything is written.
+    if (st.plans.gMenuCount >= SavedMealPlans::kMaxPlans) {
+        st.dialogs.message(QStringLiteral("You already have %1 saved meal plans, the most that can be kept.  "
+                                          "No more meal plans can be saved.")
+                               .arg(SavedMealPlans::kMaxPlans));
+        return;
+    }
+    QString name = QStringLiteral("0");
+    while (name == u"0") {
+        name = st.dialogs.input(QStringLiteral("What name do you want to call this meal plan (50 char max)?"));
+        for (int i = 1; i <= st.plans.gMenuCount; ++i)
+            if (name == st.plans.gMenuTitle[i]) {
+                st.dialogs.message(QStringLiteral("You have used that name already!  Please select a different name."));
+                name = QStringLiteral("0");
+            }
+        if (name.size() > 50) {
+            st.dialogs.message(QStringLiteral("The name can have at most 50 characters.  Please select a shorter name."));
+            name = QStringLiteral("0");
+        }
+        if (name.isEmpty()) {
+            st.dialogs.message(QStringLiteral("You cannot hit cancel or save as a null field.  Save has been canceled!"));
+            return;
+        }
+    }
+    std::vector<PlanSlot> rows(kSlots + 1);
+    for (int j = 1; j <= kSlots; ++j) {
+        PlanSlot &p = rows[size_t(j)];
+        p.ticked = chkItem[j]->isChecked();
+        p.servings = float(num::val(txtServings[j]->text()));
+        p.data = st.daily.slot[size_t(j)];
+        p.target = st.cat.gAlphaID[p.data.pos];
+    }
+    int n = 0;
+    try {
+        n = SavePlanRow(st, name, rows);
+    } catch (const db::Error &) {
+        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+        return;
+    }
+    cboCustom->addItem(name, n);
+    cboCustom->setCurrentIndex(cboCustom->count() - 1);
+}
+
+// --- daily journal ---
+
+void frmMealPlanner::WriteJournal()
+{
+    std::vector<JournalSlot> rows(kSlots + 1);
+    for (int i = 1; i <= kSlots; ++i)
+        rows[size_t(i)] = {chkItem[i]->isChecked(), txtServings[i]->text(), st.daily.slot[size_t(i)]};
+    JournalTotals t;
+    t.calories = box("txtCalories")->text();
+    t.proteinPct = box("txtProteinPct")->text();
+    t.carbPct = box("txtCarbPct")->text();
+    t.fatPct = box("txtFatPct")->text();
+    t.mctPct = box("txtMCTPct")->text();
+    t.satFat = box("txtSatFat")->text();
+    t.cholesterol = box("txtCholesterol")->text();
+    t.sodium = box("txtSodium")->text();
+    t.potassium = box("txtPotassium")->text();
+    t.fiber = box("txtFiber")->text();
+    t.sugars = box("txtSugars")->text();
+    for (int k = 0; k < kVitaminCount; ++k)
+        t.vitamins[size_t(k)] = dayTotals.vitamin(k);
+    try {
+        wb::Workbook book;
+        ::WriteJournal(book.sheet(1), st.cat, rows, t, QLocale::system().toString(st.today(), QLocale::ShortFormat));
+        lastJournal = book;
+        st.output.show(book, QStringLiteral("Daily Journal"));
+    } catch (const std::exception &e) {
+        st.dialogs.message(QStringLiteral("The daily journal could not be written: ") + QString::fromUtf8(e.what()));
     }
 }

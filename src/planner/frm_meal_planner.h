@@ -5,6 +5,7 @@
 #include "app/form.h"
 #include "day_totals.h"
 #include "food_picker.h"
+#include "platform/workbook.h"
 
 #include <QMap>
 #include <array>
@@ -31,6 +32,8 @@ public:
     void CloseMe();
     void SumEmUp();
     void ZeroThemOut();
+    void SavePlan();
+    void WriteJournal();
 
     // PickerHost.
     int slotCount() const override { return kSlots; }
@@ -63,6 +66,7 @@ public:
     std::array<QAction *, 8> mnu2{};
 
     DayTotals dayTotals;
+    wb::Workbook lastJournal; // the sheet written last
 
     static const char *const kPromptIdle, *const kPromptSlot, *const kPromptPanel;
 
@@ -82,10 +86,13 @@ private:
     void txtServingsChange(int i);
     void mnuDMPClick(int i);
     void mnu2Click(int i);
+    void cboKestrinClick();
+    void cboCustomClick(int index);
 
     bool mealSyncing = false;
     bool mealToggling = false;
     bool planLoading = false;
     bool examplePlanChosen = false;
+    int lastIngrPosAtLoad = 0; // the example plans place foods by the positions the window was loaded with
     QMap<QAction *, bool> m_available;
 };

@@ -36,3 +36,39 @@ void ReadSavedPlans(AppState &st)
     conn.close();
     m = std::move(read);
 }
+
+int SavePlanRow(AppState &st, const QString &title, const std::vector<PlanSlot> &rows)
+{
+    QVector<std::pair<QString, QVariant>> fields{{QStringLiteral("title"), title}};
+    for (int j = 1; j <= SavedMealPlans::kSlots && j < int(rows.size()); ++j) {
+        const PlanSlot &s = rows[size_t(j)];
+        if (!s.ticked)
+            continue;
+        const QString n = QString::number(j);
+        fields.push_back({QStringLiteral("target ") + n, int(s.target)});
+        fields.push_back({QStringLiteral("name ") + n, s.data.name});
+        fields.push_back({QStringLiteral("serving ") + n, double(s.servings)});
+        fields.push_back({QStringLiteral("perm serving ") + n, double(s.data.permServing)});
+        fields.push_back({QStringLiteral("selector ") + n, int(s.data.kind)});
+        fields.push_back({QStringLiteral("checkbox ") + n, 1});
+    }
+    db::Connection conn(st.dbPath());
+    conn.addRow(QStringLiteral("Custom Menus"), fields);
+    conn.close();
+
+    SavedMealPlans &m = st.plans;
+    const int n = m.gMenuCount + 1;
+    m.gMenuCount = int16_t(n);
+    m.gMenuTitle[n] = title;
+    for (int j = 1; j <= SavedMealPlans::kSlots; ++j) {
+        const PlanSlot empty;
+        const PlanSlot &s = j < int(rows.size()) && rows[size_t(j)].ticked ? rows[size_t(j)] : empty;
+        m.gMenuCheckbox[n][j] = s.ticked ? 1 : 0;
+        m.gMenuServing[n][j] = s.ticked ? s.servings : 0;
+        m.gMenuSelector[n][j] = s.ticked ? s.data.kind : 0;
+        m.gMenuName[n][j] = s.ticked ? s.data.name : QString();
+        m.gMenuPermServing[n][j] = s.ticked ? s.data.permServing : 0;
+        m.gMenuTarget[n][j] = s.ticked ? s.target : 0;
+    }
+    return n;
+}

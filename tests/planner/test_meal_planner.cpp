@@ -10,9 +10,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QTemporaryFile>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -99,6 +102,7 @@ protected:
     {
         const int i = c->findText(text);
         ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
         emit c->activated(i);
     }
     void choose(int kind) { w->picker->optChoice[kind]->click(); }
@@ -544,4 +548,365 @@ TEST_F(Planner, ClosingShowsTheMainMenuOnlyWhenNoOtherPlannerIsOpen)
     QCoreApplication::processEvents();
     EXPECT_EQ(splash.count, 1);
     EXPECT_FALSE(host->find(FormId::MealPlanner));
+}
+
+// --- Mega Filter and name search ---
+
+TEST_F(Planner, MegaFilterFindsEntreesByIngredientWithTheirAmount)
+{
+    db.exec("UPDATE Entree SET [Number of Ingredients] = 2, [Ingredient Serving 1] = '1.5', "
+            "[Ingredient Unit 1] = 'cup', [Ingredient 1] = '3', [Ingredient Serving 2] = '2', "
+            "[Ingredient Unit 2] = 'each', [Ingredient 2] = '1' WHERE [Entree ID] = 10000");
+    db.exec("UPDATE Entree SET [Number of Ingredients] = 1, [Ingredient Serving 1] = '1', "
+            "[Ingredient Unit 1] = 'each', [Ingredient 1] = '1' WHERE [Entree ID] = 10003");
+    delete w.data();
+    host.reset();
+    openApp();
+    auto *p = w->picker;
+    w->chkItem[1]->click();
+    choose(2);
+    child<QPushButton>("cmdSearch(0)")->click();
+    EXPECT_TRUE(shown(p->fraMega));
+    EXPECT_FALSE(shown(p->cboMFIngredient[2]));
+    EXPECT_EQ(FoodPicker::listText(p->cboMFIngredient[1]), "Select from the list");
+    pick(p->cboMFIngredient[1], "Apple");
+    EXPECT_TRUE(shown(p->cboMFIngredient[2]));
+    EXPECT_TRUE(shown(p->lblIng[2]));
+    p->txtMegaText->setText("e");
+    p->cmdMega[1]->click();
+    EXPECT_FALSE(shown(p->fraMega));
+    EXPECT_TRUE(shown(p->cboMega));
+    EXPECT_EQ(FoodPicker::listText(p->cboMega), "Search Results");
+    ASSERT_EQ(p->cboMega->count(), 2);
+    EXPECT_EQ(p->cboMega->itemText(0), st().cat.gEntreeLabel[10000] + ": [2 each]");
+    EXPECT_EQ(p->txtMegaText->text(), "");
+    pick(p->cboMega, st().cat.gEntreeLabel[10003] + ": [1 each]");
+    EXPECT_EQ(w->chkItem[1]->text(), "Recent Roast:   1 slice out of 8 slice");
+    EXPECT_EQ(st().daily.slot[1].kind, 2);
+
+    // Two ingredients: plain labels of the entrees using both.
+    w->chkItem[2]->click();
+    choose(2);
+    p->cmdSearch[0]->click();
+    pick(p->cboMFIngredient[1], "Apple");
+    pick(p->cboMFIngredient[2], "Flour");
+    p->cmdMega[1]->click();
+    ASSERT_EQ(p->cboMega->count(), 1);
+    EXPECT_EQ(p->cboMega->itemText(0), st().cat.gEntreeLabel[10000]);
+
+    // Opening the panel again resets its choices; no filter gives nothing.
+    p->cmdSearch[0]->click();
+    EXPECT_FALSE(shown(p->cboMFIngredient[2]));
+    p->cmdMega[1]->click();
+    EXPECT_EQ(p->cboMega->count(), 0);
+
+    // The minutes box never holds less than 1.
+    p->txtMFTime->setText("");
+    EXPECT_EQ(p->txtMFTime->text(), "65");
+    p->txtMFTime->setText("1");
+    EXPECT_EQ(p->txtMFTime->text(), "1");
+}
+
+TEST_F(Planner, NameSearchByFoodKind)
+{
+    auto *p = w->picker;
+    w->chkItem[1]->click();
+    choose(3);
+    p->cmdSearch[1]->click();
+    EXPECT_TRUE(shown(p->fraSearch));
+    EXPECT_EQ(p->fraSearch->title(), "Type in your search criteria.  Wildcards (*) are NOT permitted");
+    p->cmdSearchOn[1]->click();
+    EXPECT_EQ(dialogs().messages, QStringList({"You have to enter text to search.  Search cancelled."}));
+    EXPECT_FALSE(shown(p->fraSearch));
+
+    p->cmdSearch[1]->click();
+    p->txtSearch->setText("L");
+    p->cmdSearchOn[1]->click();
+    EXPECT_TRUE(shown(p->cboSearch[1]));
+    QStringList found;
+    for (int i = 0; i < p->cboSearch[1]->count(); ++i)
+        found << p->cboSearch[1]->itemText(i);
+    EXPECT_EQ(found, QStringList({"Apple", "Flour", "Salt"})); // foods not eaten alone too
+    EXPECT_EQ(p->txtSearch->text(), "");
+    pick(p->cboSearch[1], "Flour");
+    EXPECT_EQ(w->chkItem[1]->text(), "Flour:   3 Tbs");
+
+    w->chkItem[2]->click();
+    choose(2);
+    p->cmdSearch[0]->hide();
+    p->cmdSearch[1]->click(); // the search stays open while the kind changes
+    p->txtSearch->setText("o");
+    p->optSearchFilter[1]->setChecked(true);
+    p->cmdSearchOn[1]->click();
+    EXPECT_TRUE(shown(p->cboSearch[2]));
+    ASSERT_EQ(p->cboSearch[2]->count(), 1); // "Recent Roast" (B); "Crock Stew" has two I grades
+    EXPECT_TRUE(p->optSearchFilter[0]->isChecked());
+    pick(p->cboSearch[2], st().cat.gEntreeLabel[10003]);
+    EXPECT_EQ(st().daily.slot[2].kind, 2);
+    EXPECT_TRUE(shown(w->cmdRecipe[2]));
+}
+
+// --- example plans ---
+
+namespace {
+// The foods of "Week 4 (Men): 2900 Calories (Sorvell)", named so that their
+// alphabetical order is the order of their IDs.
+const int kWeek4Foods[] = {25, 28, 51, 61, 66, 77, 89, 104, 120, 129, 146, 161, 194};
+} // namespace
+
+class ExamplePlans : public Planner {
+protected:
+    void SetUp() override
+    {
+        for (int id : kWeek4Foods)
+            db.addIngredient(id + 5000, QStringLiteral("F%1").arg(id, 3, 10, QLatin1Char('0')),
+                             {{"Serving Size", id == 120 ? 2 : 1}, {"Calories", 10}});
+        db.exec("UPDATE Table1 SET ID = ID - 5000 WHERE ID > 5000");
+        Planner::SetUp();
+    }
+    void choosePlan(const QString &caption)
+    {
+        w->mnuDMP[3]->trigger();
+        EXPECT_TRUE(shown(w->fraButtons));
+        pick(w->cboKestrin, caption);
+    }
+    QStringList captions(int first, int last)
+    {
+        QStringList out;
+        for (int s = first; s <= last; ++s)
+            out << w->chkItem[s]->text();
+        return out;
+    }
+};
+
+TEST_F(ExamplePlans, AWholeDayFillsTheFiveMealsInListOrder)
+{
+    EXPECT_EQ(w->cboKestrin->count(), 22);
+    w->FillInTheBlanks(7, 1, pos(1)); // a slot filled by hand is replaced
+    w->Enable(27, 0, 0);
+    choosePlan("Week 4 (Men): 2900 Calories (Sorvell)");
+    EXPECT_EQ(captions(1, 5), QStringList({"F025:   1 cup", "F028:   4 cup", "F077:   4 cup", "F089:   1 cup", ""}));
+    EXPECT_EQ(captions(8, 13),
+              QStringList({"F051:   2 cup", "F061:   1.5 cup", "F089:   2 cup", "F120:   6 cup", "F194:   8 cup", ""}));
+    EXPECT_EQ(w->txtServings[11]->text(), "3");
+    EXPECT_EQ(captions(15, 18), QStringList({"F120:   6 cup", "F129:   0.67 cup", "F146:   1.5 cup", "F161:   1 cup"}));
+    EXPECT_EQ(captions(22, 24), captions(25, 27));
+    EXPECT_EQ(captions(22, 24), QStringList({"F066:   2 cup", "F104:   0.5 cup", "F129:   0.5 cup"}));
+    for (int s : {1, 12, 18, 24, 27})
+        EXPECT_TRUE(w->chkItem[s]->isChecked()) << s;
+    EXPECT_FALSE(w->chkItem[7]->isChecked());
+    EXPECT_EQ(w->chkItem[7]->text(), "");
+    EXPECT_EQ(w->txtServings[7]->text(), "1");
+    // 10 + 16.5 + 6.17 + 3 + 3 servings of 10 calories.
+    EXPECT_EQ(total("txtCalories"), "387");
+    // No food-picking step opened while the plan filled the day.
+    EXPECT_EQ(w->windowTitle(), frmMealPlanner::kPromptIdle);
+    EXPECT_FALSE(shown(w->picker->fraTop));
+    EXPECT_EQ(FoodPicker::listText(w->cboKestrin), "Week 4 (Men): 2900 Calories (Sorvell)");
+}
+
+TEST_F(ExamplePlans, AMissingRecordMovesTheLaterItemsUp)
+{
+    delete w.data();
+    host.reset();
+    db.exec("DELETE FROM Table1 WHERE ID = 28");
+    openApp();
+    choosePlan("Week 4 (Men): 2900 Calories (Sorvell)");
+    EXPECT_EQ(captions(1, 4), QStringList({"F025:   1 cup", "F077:   4 cup", "F089:   1 cup", ""}));
+    EXPECT_FALSE(w->chkItem[4]->isChecked());
+}
+
+// --- saved plans ---
+
+TEST_F(Planner, SavingADayAndLoadingItBack)
+{
+    fill(1, 2, w->picker->cboEntree, st().cat.gEntreeLabel[10000]);
+    w->txtServings[1]->setText("1.5");
+    fill(3, 3, w->picker->cboOther, "Egg");
+    fill(9, 3, w->picker->cboOther, "Flour");
+    w->chkItem[9]->click(); // unticked: not saved
+    const QString calories = total("txtCalories");
+
+    dialogs().answerText("My Day");
+    w->mnuDMP[5]->trigger();
+    EXPECT_EQ(dialogs().shown, QStringList({"What name do you want to call this meal plan (50 char max)?"}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM [Custom Menus]").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT [target 1] FROM [Custom Menus]").toInt(), 10000);
+    EXPECT_EQ(db.scalar("SELECT [serving 1] FROM [Custom Menus]").toDouble(), 1.5);
+    EXPECT_EQ(db.scalar("SELECT [checkbox 9] FROM [Custom Menus]").toInt(), 0);
+    EXPECT_EQ(FoodPicker::listText(w->cboCustom), "My Day");
+    EXPECT_EQ(st().plans.gMenuCount, 1);
+
+    // A used name is asked again; case counts; cancel ends the save.
+    dialogs().clear();
+    dialogs().answerText("My Day");
+    dialogs().answerText("my day");
+    w->mnuDMP[5]->trigger();
+    EXPECT_EQ(dialogs().messages, QStringList({"You have used that name already!  Please select a different name."}));
+    EXPECT_EQ(st().plans.gMenuCount, 2);
+    dialogs().clear();
+    w->mnuDMP[5]->trigger();
+    EXPECT_EQ(dialogs().messages,
+              QStringList({"You cannot hit cancel or save as a null field.  Save has been canceled!"}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM [Custom Menus]").toInt(), 2);
+
+    // Loading brings the day back with the same totals.
+    w->mnuDMP[6]->trigger();
+    EXPECT_EQ(total("txtCalories"), "");
+    w->mnuDMP[3]->trigger();
+    pick(w->cboCustom, "My Day");
+    EXPECT_EQ(total("txtCalories"), calories);
+    EXPECT_EQ(w->chkItem[1]->text(), "Beef Chili:   1.5 out of 6 cup");
+    EXPECT_EQ(w->chkItem[3]->text(), "Egg:   2 large egg"); // counted unit: its definition
+    EXPECT_TRUE(shown(w->cmdRecipe[1]));
+    EXPECT_FALSE(w->chkItem[9]->isChecked());
+    EXPECT_EQ(w->chkItem[9]->text(), "");
+    EXPECT_EQ(w->txtServings[9]->text(), "0");
+    EXPECT_EQ(w->windowTitle(), frmMealPlanner::kPromptIdle);
+    EXPECT_FALSE(shown(w->fraButtons));
+    EXPECT_FALSE(shown(w->picker->fraSearch));
+
+    // Reopened, the plans come in alphabetical order.
+    w->mnuFile[1]->trigger();
+    QCoreApplication::processEvents();
+    w = static_cast<frmMealPlanner *>(host->show(FormId::MealPlanner));
+    ASSERT_EQ(w->cboCustom->count(), 2);
+    EXPECT_EQ(st().plans.gMenuTitle[1], "My Day");
+    EXPECT_EQ(st().plans.gMenuTitle[2], "my day");
+}
+
+TEST_F(Planner, SavingIsRefusedBeforeAnythingIsWritten)
+{
+    w->FillInTheBlanks(1, 1, pos(1));
+    w->Enable(27, 0, 0);
+    // A title over 50 characters is asked again.
+    dialogs().answerText(QString(51, 'x'));
+    dialogs().answerText(QString(50, 'x'));
+    w->mnuDMP[5]->trigger();
+    EXPECT_EQ(dialogs().messages.size(), 1);
+    EXPECT_EQ(db.scalar("SELECT title FROM [Custom Menus]").toString(), QString(50, 'x'));
+
+    // A full memory copy: nothing is asked and nothing written.
+    st().plans.gMenuCount = SavedMealPlans::kMaxPlans;
+    dialogs().clear();
+    dialogs().answerText("One more");
+    w->mnuDMP[5]->trigger();
+    ASSERT_EQ(dialogs().shown.size(), 1);
+    EXPECT_TRUE(dialogs().messages.first().contains("No more meal plans can be saved"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM [Custom Menus]").toInt(), 1);
+
+    // A failed write is reported; memory and list stay as they were.
+    st().plans.gMenuCount = 1;
+    db.exec("CREATE TRIGGER lock BEFORE INSERT ON [Custom Menus] BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    dialogs().clear();
+    dialogs().answerText("Locked");
+    w->mnuDMP[5]->trigger();
+    EXPECT_EQ(dialogs().messages, QStringList({kWriteFailed}));
+    EXPECT_EQ(st().plans.gMenuCount, 1);
+    EXPECT_EQ(w->cboCustom->count(), 1);
+}
+
+TEST_F(Planner, ASavedFoodNoLongerInTheDatabaseLeavesItsSlotEmpty)
+{
+    db.addRow("Custom Menus", {{"title", "Old"},
+                               {"target 1", 999}, {"name 1", "Gone"}, {"serving 1", 1}, {"selector 1", 1},
+                               {"perm serving 1", 1}, {"checkbox 1", 1},
+                               {"target 2", 1}, {"name 2", "Apple"}, {"serving 2", 2}, {"selector 2", 1},
+                               {"perm serving 2", 1}, {"checkbox 2", 1}});
+    delete w.data();
+    host.reset();
+    openApp();
+    pick(w->cboCustom, "Old");
+    EXPECT_FALSE(w->chkItem[1]->isChecked());
+    EXPECT_EQ(w->chkItem[1]->text(), "");
+    EXPECT_EQ(st().daily.slot[1].pos, 0);
+    EXPECT_EQ(w->chkItem[2]->text(), "Apple:   2 each");
+    EXPECT_EQ(total("txtCalories"), "190");
+}
+
+TEST_F(Planner, HandOverOpeningReadsPlansButFillsNoLists)
+{
+    db.addRow("Custom Menus", {{"title", "Kept"}});
+    delete w.data();
+    host.reset();
+    app = std::make_unique<TestApp>(db);
+    app->load();
+    app->st->gHandOverBusy = true;
+    host = std::make_unique<WindowHost>(*app->st);
+    host->modalBlocks = false;
+    host->registerForm(FormId::MealPlanner, [](AppState &s) -> Form * { return new frmMealPlanner(s); });
+    w = static_cast<frmMealPlanner *>(host->show(FormId::MealPlanner));
+    EXPECT_EQ(st().plans.gMenuCount, 1);
+    EXPECT_EQ(w->cboCustom->count(), 0);
+    EXPECT_EQ(w->picker->cboEntree->count(), 0);
+    EXPECT_EQ(w->picker->cboOther->count(), 0);
+}
+
+// --- daily journal ---
+
+TEST_F(Planner, JournalOfAnEmptyDay)
+{
+    w->mnuDMP[4]->trigger();
+    const wb::Sheet &s = w->lastJournal.sheet(1);
+    EXPECT_EQ(s.value("A1").toString(), "Date: " + QLocale::system().toString(QDate(2026, 3, 15), QLocale::ShortFormat));
+    const std::pair<const char *, const char *> titles[] = {
+        {"A3", "BREAKFAST"}, {"A5", "LUNCH"}, {"A7", "SUPPER"}, {"A9", "MORNING MINI-MEAL"}, {"A11", "AFTERNOON MINI-MEAL"}};
+    for (auto [cell, title] : titles)
+        EXPECT_EQ(s.value(cell).toString(), title) << cell;
+    EXPECT_FALSE(s.value("A4").isValid());
+    EXPECT_EQ(s.value("C2").toString(), "Totals");
+    EXPECT_EQ(s.value("C28").toString(), "Copper %");
+    EXPECT_EQ(s.value("D3").typeId(), QMetaType::Double);
+    EXPECT_EQ(s.value("D3").toDouble(), 0);
+    EXPECT_EQ(s.value("D28").toDouble(), 0);
+    ASSERT_EQ(app->shell.targets.size(), 1);
+    EXPECT_TRUE(app->shell.targets.first().endsWith(".xlsx"));
+}
+
+TEST_F(Planner, JournalLinesAndTotals)
+{
+    db.exec("UPDATE Table1 SET [Serving Size] = 0.5, [Vitamin C percentage] = 40.6 WHERE ID = 3");
+    delete w.data();
+    host.reset();
+    openApp();
+    fill(1, 2, w->picker->cboEntree, st().cat.gEntreeLabel[10000]); // record ID 10000 is an entree
+    w->txtServings[1]->setText("2");
+    fill(3, 3, w->picker->cboOther, "Flour");
+    w->txtServings[3]->setText("3");
+    fill(9, 3, w->picker->cboOther, "Egg");
+    w->txtServings[9]->setText("0.9975"); // 1.995 snaps to 2
+    w->mnuDMP[4]->trigger();
+    const wb::Sheet &s = w->lastJournal.sheet(1);
+    EXPECT_EQ(s.value("A4").toString(), "Beef Chili:  2 cup out of 6");
+    EXPECT_EQ(s.value("A5").toString(), "Flour:  1.5 Tbs");
+    EXPECT_FALSE(s.value("A6").isValid());
+    EXPECT_EQ(s.value("A7").toString(), "LUNCH");
+    EXPECT_EQ(s.value("A8").toString(), "Egg:  2 large egg");
+    EXPECT_EQ(s.value("A10").toString(), "SUPPER");
+    EXPECT_EQ(s.value("D3").toDouble(), 970); // 600 + 300 + 70 calories
+    EXPECT_EQ(s.value("D17").toDouble(), 121); // 3 x 40.6 = 121.8, cut
+}
+
+TEST_F(Planner, AJournalThatCannotBeWrittenIsReported)
+{
+    QTemporaryFile blocker;
+    ASSERT_TRUE(blocker.open());
+    st().output.setFolder(blocker.fileName() + "/out");
+    w->mnuDMP[4]->trigger();
+    ASSERT_EQ(dialogs().messages.size(), 1);
+    EXPECT_TRUE(dialogs().messages.first().startsWith("The workbook could not be written"));
+    EXPECT_TRUE(app->shell.targets.isEmpty());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Planner, HelpMenuDocumentsAndVideos)
+{
+    for (int i : {4, 5, 7})
+        EXPECT_FALSE(w->mnu2[i]->isEnabled()) << i; // no videos
+    QFile(db.dir() + "help6.pdf").open(QIODevice::WriteOnly);
+    w->mnu2[2]->trigger();
+    EXPECT_EQ(app->shell.targets, QStringList({"help6.pdf"}));
+    w->mnu2[1]->trigger();
+    ASSERT_EQ(dialogs().messages.size(), 1);
+    EXPECT_TRUE(dialogs().messages.first().contains("help5-0.pdf"));
 }

@@ -1,0 +1,65 @@
+#include "journal.h"
+#include "picker_logic.h"
+#include "platform/numbers.h"
+
+#include <cmath>
+
+namespace {
+
+// One meal's block: its title, then a line per ticked slot, then one empty row.
+void WriteExportList(wb::Sheet &sheet, const Catalogue &cat, const std::vector<JournalSlot> &rows, int first,
+                     int last, int &row, const QString &title)
+{
+    sheet.setValue(QStringLiteral("A%1").arg(row), title);
+    for (int i = first; i <= last; ++i) {
+        const JournalSlot &s = rows[size_t(i)];
+        if (!s.ticked)
+            continue;
+        ++row;
+        const int id = cat.gAlphaID[s.data.pos];
+        float amount = float(num::val(s.servings)) * cat.gServingSize[id];
+        Trunc(amount);
+        const QString a = num::signedStr(amount);
+        QString line;
+        if (cat.isEntreeID(id))
+            line = cat.gName[id] + QStringLiteral(": ") + a + u' ' + cat.gServingUnit[id] + QStringLiteral(" out of ") +
+                   num::str(s.data.permServing);
+        else
+            line = cat.gListName[id] + QStringLiteral(": ") + a + u' ' + picker::unitOf(cat, id);
+        sheet.setValue(QStringLiteral("A%1").arg(row), line);
+    }
+    row += 2;
+}
+
+} // namespace
+
+void WriteJournal(wb::Sheet &sheet, const Catalogue &cat, const std::vector<JournalSlot> &rows,
+                  const JournalTotals &t, const QString &dateText)
+{
+    sheet.setValue(QStringLiteral("A1"), QStringLiteral("Date: ") + dateText);
+    int row = 3;
+    WriteExportList(sheet, cat, rows, 1, 7, row, QStringLiteral("BREAKFAST"));
+    WriteExportList(sheet, cat, rows, 8, 14, row, QStringLiteral("LUNCH"));
+    WriteExportList(sheet, cat, rows, 15, 21, row, QStringLiteral("SUPPER"));
+    WriteExportList(sheet, cat, rows, 22, 24, row, QStringLiteral("MORNING MINI-MEAL"));
+    WriteExportList(sheet, cat, rows, 25, 27, row, QStringLiteral("AFTERNOON MINI-MEAL"));
+
+    const char *labels[] = {"Totals",       "Total Calories", "Protein %",     "Carbohydrate %", "Fat %",
+                            "MCT %",        "Sat Fat(g)",     "Cholesterol (mg)", "Sodium (mg)", "Potassium (mg)",
+                            "Fiber (g)",    "Sugar (g)",      "Vitamin A%",    "Vitamin B6%",    "Vitamin B12%",
+                            "Vitamin C%",   "Vitamin D%",     "Calcium %",     "Folate %",       "Iron %",
+                            "Riboflavin %", "Zinc %",         "Magnesium %",   "Thiamine %",     "Niacin %",
+                            "Phosphorous %", "Copper %"};
+    for (int r = 2; r <= 28; ++r)
+        sheet.setValue(QStringLiteral("C%1").arg(r), QString::fromLatin1(labels[r - 2]));
+    sheet.setValue(QStringLiteral("D3"), num::val(t.calories));
+    const QString shown[] = {t.proteinPct, t.carbPct, t.fatPct, t.mctPct, t.satFat, t.cholesterol,
+                             t.sodium,     t.potassium, t.fiber, t.sugars};
+    int r = 4;
+    for (const QString &text : shown)
+        sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(num::val(text)));
+    for (float v : t.vitamins)
+        sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(double(v)));
+    sheet.autoFit(QStringLiteral("A:A"));
+    sheet.autoFit(QStringLiteral("C:D"));
+}
