@@ -1,27 +1,45 @@
 #include "combo_fill.h"
+#include "app/entry_list_model.h"
 
 #include <QComboBox>
-#include <QList>
-#include <QStandardItemModel>
 
-void FillCombo(QComboBox *combo, const QVector<EntreeEntry> &entries)
+void FillCombo(QComboBox *combo, const EntryList &entries)
 {
-    auto *model = qobject_cast<QStandardItemModel *>(combo->model());
+    auto *model = qobject_cast<EntryListModel *>(combo->model());
     if (!model) {
-        model = new QStandardItemModel(combo);
+        model = new EntryListModel(combo);
         combo->setModel(model);
     }
-    model->clear();
-    QList<QStandardItem *> items;
-    items.reserve(entries.size());
-    for (const EntreeEntry &e : entries) {
-        auto *item = new QStandardItem(e.name);
-        item->setData(e.pos, Qt::UserRole);
-        item->setEditable(false);
-        items.append(item);
-    }
-    model->invisibleRootItem()->appendRows(items);
+    model->setEntries(entries);
     combo->setCurrentIndex(-1);
+}
+
+void FillEntreeCategories(QComboBox *combo, int last)
+{
+    EntryList categories;
+    for (int c = 1; c <= last; ++c)
+        categories.push_back({QString::fromLatin1(kEntreeCategoryList[c]), int16_t(c)});
+    FillCombo(combo, categories);
+    SetComboText(combo, QStringLiteral("Select category from drop-down"));
+}
+
+void ChooseEntreeList(int option, QComboBox *cboCategory, QComboBox *cboEntree, const Catalogue &cat)
+{
+    if (option == 1) {
+        cboCategory->setVisible(false);
+        FillCombo(cboEntree, allEntrees(cat, EntreeText::Name));
+    } else if (option == 2) {
+        cboCategory->setVisible(true);
+    }
+}
+
+void ChooseEntreeCategory(int index, QComboBox *cboCategory, QComboBox *cboEntree, const Catalogue &cat)
+{
+    if (index < 0)
+        return;
+    FillCombo(cboEntree, entreesOfCategory(cat, EntreeText::Name, cboCategory->itemData(index).toInt()));
+    cboEntree->setVisible(true);
+    SetComboText(cboEntree, QStringLiteral("Select an entree from the list"));
 }
 
 void SetComboText(QComboBox *combo, const QString &text)

@@ -1,7 +1,7 @@
 #include "frm_cookbook.h"
 
 #include "combo_fill.h"
-#include "entree_lists.h"
+#include "entree_boxes.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
@@ -351,7 +351,7 @@ void frmCookbook::buildWindow()
 void frmCookbook::formLoad()
 {
     loading = true;
-    FillCombo(cboEntree, AllEntrees(st.cat));
+    FillCombo(cboEntree, allEntrees(st.cat, EntreeText::Name));
     SetComboText(cboEntree, QStringLiteral("Select Entree from list"));
 
     if (st.gRecipeFromPlanner) {
@@ -367,11 +367,7 @@ void frmCookbook::formLoad()
         lblBlue->setVisible(false);
     }
 
-    QVector<EntreeEntry> categories;
-    for (int c = 1; c <= kCrockPotItem; ++c)
-        categories.push_back({QString::fromLatin1(kCategoryItems[c]), c});
-    FillCombo(cboCategory, categories);
-    SetComboText(cboCategory, QStringLiteral("Select category from drop-down"));
+    FillEntreeCategories(cboCategory, kCrockPotCategory);
 
     ShowEntree(currentPos);
 
@@ -551,21 +547,12 @@ void frmCookbook::cboEntree_Click(int index)
 
 void frmCookbook::optEntreeList_Click(int index)
 {
-    if (index == 1) {
-        cboCategory->setVisible(false);
-        FillCombo(cboEntree, AllEntrees(st.cat));
-    } else if (index == 2) {
-        cboCategory->setVisible(true);
-    }
+    ChooseEntreeList(index, cboCategory, cboEntree, st.cat);
 }
 
 void frmCookbook::cboCategory_Click(int index)
 {
-    if (index < 0)
-        return;
-    FillCombo(cboEntree, EntreesOfCategory(st.cat, cboCategory->itemData(index).toInt()));
-    cboEntree->setVisible(true);
-    SetComboText(cboEntree, QStringLiteral("Select an entree from the list"));
+    ChooseEntreeCategory(index, cboCategory, cboEntree, st.cat);
 }
 
 // --- Multiplier ------------------------------------------------------------

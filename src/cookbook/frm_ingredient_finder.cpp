@@ -47,12 +47,13 @@ frmIngredientFinder::frmIngredientFinder(AppState &state) : Form(state, FormId::
     helpItem->setObjectName(QStringLiteral("mnu1(1)"));
     connect(helpItem, &QAction::triggered, this, [this] { openHelpDocument(st, QStringLiteral("help2.pdf")); });
 
-    // Every ingredient (no spices, no entrees) by name, carrying its record ID.
-    QVector<EntreeEntry> ingredients;
+    // Every ingredient (no spices, no entrees) by name, carrying its record
+    // ID rather than its position.
+    EntryList ingredients;
     ingredients.reserve(st.cat.gLastIngrPos);
     for (int p = kFirstIngrPos; p <= st.cat.gLastIngrPos; ++p) {
         const int id = st.cat.gAlphaID[p];
-        ingredients.push_back({st.cat.gName[id], id});
+        ingredients.push_back({st.cat.gName[id], int16_t(id)});
     }
     FillCombo(cboSingle, ingredients);
     resize(420, 160);

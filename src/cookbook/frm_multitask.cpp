@@ -1,7 +1,7 @@
 #include "frm_multitask.h"
 
 #include "combo_fill.h"
-#include "entree_lists.h"
+#include "entree_boxes.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
@@ -222,13 +222,9 @@ void frmMultiTask::buildWindow()
 
 void frmMultiTask::formLoad()
 {
-    FillCombo(cboEntree, AllEntrees(st.cat));
+    FillCombo(cboEntree, allEntrees(st.cat, EntreeText::Name));
     SetComboText(cboEntree, QStringLiteral("Select Entree from list"));
-    QVector<EntreeEntry> categories;
-    for (int c = 1; c <= kEntreeCats; ++c)
-        categories.push_back({QString::fromLatin1(kCategoryItems[c]), c});
-    FillCombo(cboCategory, categories);
-    SetComboText(cboCategory, QStringLiteral("Select category from drop-down"));
+    FillEntreeCategories(cboCategory, kEntreeCats);
     choice.nextSlot = 1;
 }
 
@@ -236,21 +232,12 @@ void frmMultiTask::formLoad()
 
 void frmMultiTask::optEntreeList_Click(int index)
 {
-    if (index == 1) {
-        cboCategory->setVisible(false);
-        FillCombo(cboEntree, AllEntrees(st.cat));
-    } else if (index == 2) {
-        cboCategory->setVisible(true);
-    }
+    ChooseEntreeList(index, cboCategory, cboEntree, st.cat);
 }
 
 void frmMultiTask::cboCategory_Click(int index)
 {
-    if (index < 0)
-        return;
-    FillCombo(cboEntree, EntreesOfCategory(st.cat, cboCategory->itemData(index).toInt()));
-    cboEntree->setVisible(true);
-    SetComboText(cboEntree, QStringLiteral("Select an entree from the list"));
+    ChooseEntreeCategory(index, cboCategory, cboEntree, st.cat);
 }
 
 void frmMultiTask::cboEntree_Click(int index)

@@ -16,7 +16,7 @@ bool MultiTaskChoice::add(int pos, float mult)
     return true;
 }
 
-QVector<EntreeEntry> SearchableIngredients(const Catalogue &cat, const MultiTaskChoice &choice)
+EntryList SearchableIngredients(const Catalogue &cat, const MultiTaskChoice &choice)
 {
     QSet<int> used;
     for (int r = 1; r <= choice.count(); ++r) {
@@ -26,11 +26,11 @@ QVector<EntreeEntry> SearchableIngredients(const Catalogue &cat, const MultiTask
             if (const int item = LineItemID(cat, id, j))
                 used.insert(item);
     }
-    QVector<EntreeEntry> out;
+    EntryList out;
     for (int pos = kFirstIngrPos; pos <= cat.gLastIngrPos; ++pos) {
         const int id = cat.gAlphaID[pos];
         if (used.contains(id))
-            out.push_back({cat.gName[id], pos});
+            out.push_back({cat.gName[id], int16_t(pos)});
     }
     return out;
 }

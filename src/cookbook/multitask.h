@@ -1,7 +1,7 @@
 #pragma once
 // The multi-recipe tool's choice of up to six recipes and its question
 // "which of them use this ingredient, and how much".
-#include "entree_lists.h"
+#include "catalogue/entree_lists.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,7 +26,7 @@ struct MultiTaskChoice {
 
 // The ingredients (not spices) used by at least one chosen recipe, once
 // each, in list order; entries carry the ingredient's list position.
-QVector<EntreeEntry> SearchableIngredients(const Catalogue &cat, const MultiTaskChoice &choice);
+EntryList SearchableIngredients(const Catalogue &cat, const MultiTaskChoice &choice);
 
 // The amount of one line as the search results show it: "2 cup",
 // "Two 12-oz cans", "[2.5]   12-oz cans".

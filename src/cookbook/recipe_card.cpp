@@ -1,6 +1,6 @@
 #include "recipe_card.h"
 
-#include "entree_lists.h"
+#include "entree_boxes.h"
 #include "catalogue/textproc.h"
 #include "platform/numbers.h"
 

@@ -385,7 +385,7 @@ void FoodPicker::build()
 
     EntryList cats;
     for (int c = 1; c <= 15; ++c)
-        cats.push_back({QString::fromLatin1(picker::kCategoryName[c]), int16_t(c)});
+        cats.push_back({QString::fromLatin1(kEntreeCategoryList[c]), int16_t(c)});
     categoryModel->setEntries(cats);
     megaCategoryModel->setEntries(cats);
     setListText(cboCategory, QStringLiteral("Select A Category"));

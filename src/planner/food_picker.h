@@ -5,7 +5,7 @@
 // search) and each slot's amount dialog. One component serves every planner;
 // a PickerConfig says what a host offers and how it keeps a pick, and the
 // host gives the picker its slots through PickerHost.
-#include "entry_list_model.h"
+#include "app/entry_list_model.h"
 #include "picker_logic.h"
 
 #include <QWidget>

@@ -4,24 +4,9 @@
 
 namespace picker {
 
-const std::array<const char *, 16> kCategoryName = {
-    nullptr,         "Beef Dish", "Chicken/Turkey Dish", "Seafood Dish", "Pork Dish", "Starchy Carb Side Dish",
-    "Lean, Fibrous Carb Side Dish", "Soup", "Breakfast", "Desert", "Unhealthy", "Appetizers", "Drinks",
-    "Breads",        "Misc.",     "Crock Pot"};
-
 namespace {
 bool isAB(const QString &g) { return g == u"A" || g == u"B"; }
 
-template <typename Keep> EntryList entrees(const Catalogue &cat, Keep keep)
-{
-    EntryList out;
-    for (int p = kFirstEntreePos; p <= cat.gLastEntreePos; ++p) {
-        const int id = cat.gAlphaID[p];
-        if (keep(id))
-            out.push_back({cat.gEntreeLabel[id], cat.gAlphaPos[id]});
-    }
-    return out;
-}
 } // namespace
 
 bool gradeTest(const Catalogue &cat, int id) { return isAB(cat.gGrade[id][1]) || isAB(cat.gGrade[id][2]); }
@@ -29,15 +14,6 @@ bool gradeTest(const Catalogue &cat, int id) { return isAB(cat.gGrade[id][1]) ||
 bool twoITest(const Catalogue &cat, int id) { return cat.gGrade[id][1] == u"I" && cat.gGrade[id][2] == u"I"; }
 
 bool recencyTest(const Catalogue &cat, int id) { return cat.gDaysSince[id] > cat.gRecentDays; }
-
-bool inCategory(const Catalogue &cat, int id, int category)
-{
-    if (category == 15)
-        return cat.gCrockPot[id];
-    if (category >= 1 && category <= kEntreeCats)
-        return cat.gEntreeCat[id][category];
-    return false;
-}
 
 int filterCode(bool box1, bool box2, bool box3)
 {
@@ -62,21 +38,21 @@ bool passes(const Catalogue &cat, int id, int code)
 
 EntryList allEntrees(const Catalogue &cat)
 {
-    return entrees(cat, [](int) { return true; });
+    return entreeList(cat, EntreeText::Label, [](int) { return true; });
 }
 
 EntryList entreesByCode(const Catalogue &cat, int code)
 {
     if (code < 1 || code > 4)
         return {};
-    return entrees(cat, [&](int id) { return passes(cat, id, code); });
+    return entreeList(cat, EntreeText::Label, [&](int id) { return passes(cat, id, code); });
 }
 
 EntryList categoryEntrees(const Catalogue &cat, int category, int code, bool *anyInCategory)
 {
     bool any = false;
-    EntryList out = entrees(cat, [&](int id) {
-        if (!inCategory(cat, id, category))
+    EntryList out = entreeList(cat, EntreeText::Label, [&](int id) {
+        if (!inEntreeCategory(cat, id, category))
             return false;
         any = true;
         return passes(cat, id, code);
@@ -151,7 +127,7 @@ EntryList megaSearch(const Catalogue &cat, const MegaQuery &q)
         stage([&](int id) { return cat.gName[id].toUpper().contains(text); });
     }
     if (q.categoryChosen)
-        stage([&](int id) { return inCategory(cat, id, q.category); });
+        stage([&](int id) { return inEntreeCategory(cat, id, q.category); });
     if (q.gradeAB)
         stage([&](int id) { return gradeTest(cat, id); });
     else if (q.gradeII)
@@ -197,7 +173,7 @@ EntryList nameSearch(const Catalogue &cat, const QString &text, bool entreesOnly
 {
     const QString t = text.toUpper();
     if (entreesOnly)
-        return entrees(cat, [&](int id) {
+        return entreeList(cat, EntreeText::Label, [&](int id) {
             if (!cat.gName[id].toUpper().contains(t))
                 return false;
             return filter == 1 ? gradeTest(cat, id) : filter == 2 ? twoITest(cat, id) : true;

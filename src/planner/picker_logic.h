@@ -3,6 +3,7 @@
 // entree filters, the contents of its lists, the Mega Filter and name
 // searches, and the slot captions of a pick.
 #include "catalogue/catalogue.h"
+#include "catalogue/entree_lists.h"
 #include "catalogue/state.h"
 
 #include <QString>
@@ -10,18 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-// One list entry: its text and the food's list position (the item data).
-struct ListEntry {
-    QString text;
-    int16_t pos = 0;
-};
-using EntryList = std::vector<ListEntry>;
 
 namespace picker {
-
-// The 15 entree categories of the category lists, numbers 1..15 ([0] unused);
-// 1..14 are the entree category flags, 15 the crock-pot flag.
-extern const std::array<const char *, 16> kCategoryName;
 
 // An entree graded "A" or "B" (either grade, exact text).
 bool gradeTest(const Catalogue &cat, int id);
@@ -29,8 +20,6 @@ bool gradeTest(const Catalogue &cat, int id);
 bool twoITest(const Catalogue &cat, int id);
 // Not cooked within the days filter (strictly more days than it).
 bool recencyTest(const Catalogue &cat, int id);
-// The entree belongs to category 1..15.
-bool inCategory(const Catalogue &cat, int id, int category);
 
 // Filter code of the three entree filter boxes: box 1 gives 1 (4 with box 3),
 // else box 2 gives 2, else box 3 gives 3, else 0.

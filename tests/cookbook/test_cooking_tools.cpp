@@ -69,11 +69,11 @@ TEST_F(Tools, SearchResultsPerRecipeLine)
               (QStringList{QStringLiteral("Cake: 2 cup"), QStringLiteral("Bread: (1.5X ) 3 cup")}));
 
     // Ingredients only (the spice is not offered), each once, in list order.
-    const QVector<EntreeEntry> offered = SearchableIngredients(cat, choice);
+    const EntryList offered = SearchableIngredients(cat, choice);
     ASSERT_EQ(offered.size(), 2);
-    EXPECT_EQ(offered[0].name, QStringLiteral("Butter"));
+    EXPECT_EQ(offered[0].text, QStringLiteral("Butter"));
     EXPECT_EQ(offered[0].pos, 1);
-    EXPECT_EQ(offered[1].name, QStringLiteral("Flour"));
+    EXPECT_EQ(offered[1].text, QStringLiteral("Flour"));
 }
 
 TEST_F(Tools, FinderRecordsByteForByte)

@@ -1,7 +1,7 @@
 #pragma once
-// A list of entries (text and list position) for the picker's combo boxes:
+// A list of entries (text and list position) for a drop-down:
 // a list of thousands of entries is replaced in one go, with one reset.
-#include "picker_logic.h"
+#include "catalogue/entree_lists.h"
 
 #include <QAbstractListModel>
 
