@@ -113,7 +113,7 @@ QString lineText(const LineParts &p)
         else
             text = p.amountText + u' ' + unit + u' ' + p.name;
     } else {
-        if (unit.compare(p.pickedEntry, Qt::CaseInsensitive) == 0)
+        if (!p.pickedEntry.isEmpty() && unit.compare(p.pickedEntry, Qt::CaseInsensitive) == 0)
             text = p.amountText + u' ' + p.name;
         else
             text = p.amountText + u' ' + unit + u' ' + p.name;

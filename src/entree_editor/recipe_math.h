@@ -51,7 +51,7 @@ struct LineParts {
     QString unit;         // the unit chosen; "unit" stands for no unit word
     QString name;         // pick name: list name, spice name, or entree name & " (See Recipe)"
     bool spice = false;   // the item is a spice or extract
-    QString pickedEntry;  // the text of the ingredient pick list (its search name)
+    QString pickedEntry;  // the text of the ingredient pick list; a unit equal to it is left out
     QString special;      // special option or instruction word, empty for none
     bool divided = false;
 };

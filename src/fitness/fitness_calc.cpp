@@ -124,10 +124,14 @@ WeightLossResult calculate(const WeightLossInput &in, const QDate &today,
         res.weightKg = w;
 
         if (in.requirementMode) {
-            res.requirement = sng(requirementAt(in.male, w, height, age, exercise));
+            // Taken downward straight from the sum, not from a single-precision
+            // copy of it (which may round up to the next whole number).
+            res.requirement = requirementAt(in.male, w, height, age, exercise);
+            if (!std::isfinite(res.requirement))
+                throw Unusable{};
             res.end = WeightLossResult::End::Requirement;
             res.caption = QString::fromLatin1(kRequirementCaption);
-            res.value = num::str(std::floor(res.requirement));
+            res.value = num::strD(std::floor(res.requirement));
             return res;
         }
 

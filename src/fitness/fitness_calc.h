@@ -80,7 +80,7 @@ struct WeightLossResult {
     std::optional<GoalDate> date;        // goal date; none when no day was needed
 
     // The figures behind the texts.
-    float requirement = 0; // kcal per day at the starting weight (0 when no day was projected)
+    double requirement = 0; // kcal per day at the starting weight (0 when no day was projected)
     int days = 0;
     float weightKg = 0;    // weight at the end of the projection
     float bodyFat = 0;     // body fat at the end of the projection (percent)

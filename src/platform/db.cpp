@@ -90,7 +90,8 @@ Connection::Connection(const QString &path) : m_path(path)
             throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
         if (version > kSchemaVersion)
             throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
-        execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        // The journal mode is left as the file has it: switching it would
+        // rewrite the file's header before anything is known to be readable.
         execute(QStringLiteral("BEGIN"));
     } catch (...) {
         sqlite3_close_v2(m_db);

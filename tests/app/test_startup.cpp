@@ -36,11 +36,17 @@ struct Startup {
 
 TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
 {
-    enum Kind { Missing, Empty, Corrupt, ReadOnly, Locked };
-    for (Kind kind : {Missing, Empty, Corrupt, ReadOnly, Locked}) {
+    enum Kind { Missing, Empty, Corrupt, Damaged, ReadOnly, Locked };
+    for (Kind kind : {Missing, Empty, Corrupt, Damaged, ReadOnly, Locked}) {
         TestDb db;
         db.setSettings(QString(), false);
+        db.addEntree(10001, QStringLiteral("Stew"));
         sqlite3 *locker = nullptr;
+        // As shipped: one self-contained file with a rollback journal.
+        sqlite3_open(db.path().toUtf8().constData(), &locker);
+        sqlite3_exec(locker, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close(locker);
+        locker = nullptr;
         switch (kind) {
         case Missing: QFile::remove(db.path()); break;
         case Empty: QFile(db.path()).open(QIODevice::WriteOnly | QIODevice::Truncate); break;
@@ -51,6 +57,15 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
             for (char &c : junk)
                 c = char(QRandomGenerator::global()->generate());
             f.write(junk);
+            break;
+        }
+        case Damaged: {
+            // A sound header and settings table, a ruined entree table.
+            const qint64 page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Entree'")).toLongLong();
+            QFile f(db.path());
+            f.open(QIODevice::ReadWrite);
+            f.seek((page - 1) * 4096);
+            f.write(QByteArray(4096, char(0x5a)));
             break;
         }
         case ReadOnly: QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup); break;

@@ -83,6 +83,15 @@ TEST(WeightLoss, RequirementOfManAndWoman)
     // The age is rounded to a whole number, ties to even: 30.5 counts as 30.
     woman.age = 30.5;
     EXPECT_EQ(calculate(woman, kToday, kMonths).value, "1626");
+
+    // The requirement is taken downward from the sum itself: 1824.99995 is
+    // 1824, though its single-precision copy would read 1825.
+    WeightLossInput close = requirementOf(man());
+    close.weightLb = 181.6;
+    close.heightIn = 5;
+    r = calculate(close, kToday, kMonths);
+    EXPECT_NEAR(r.requirement, 1824.99995, 0.00001);
+    EXPECT_EQ(r.value, "1824");
 }
 
 TEST(WeightLoss, IntakeBelow1200IsRefusedInBothModes)
@@ -228,6 +237,7 @@ TEST(WeightLoss, UnusableInputIsReported)
         const char *what;
         std::function<void(WeightLossInput &)> change;
         bool bodyFatWritten;
+        bool inRequirementMode = true; // unusable for the requirement as well
     } cases[] = {
         {"zero measurements", [](WeightLossInput &in) { in.knownBodyFat = false; }, false},
         {"abdomen equal to neck",
@@ -247,7 +257,9 @@ TEST(WeightLoss, UnusableInputIsReported)
         {"age rounding beyond 16 bits", [](WeightLossInput &in) { in.age = 32767.5; }, false},
         {"negative age beyond 16 bits", [](WeightLossInput &in) { in.age = -40000; }, false},
         {"weight beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e39; }, false},
-        {"requirement beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e38; }, true},
+        // The projection keeps each day's requirement in single precision;
+        // the requirement mode shows the sum itself.
+        {"requirement beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e38; }, true, false},
         {"infinite intake", [](WeightLossInput &in) { in.intake = HUGE_VAL; }, false},
         {"exercise beyond single precision", [](WeightLossInput &in) { in.exercise[1].minutes = 1e38; }, false},
     };
@@ -258,7 +270,7 @@ TEST(WeightLoss, UnusableInputIsReported)
             in.requirementMode = requirementMode;
             const WeightLossResult r = calculate(in, kToday, kMonths);
             const bool measuring = !in.knownBodyFat;
-            if (requirementMode && measuring)
+            if (requirementMode && (measuring || !c.inRequirementMode))
                 continue; // the requirement needs no body fat
             SCOPED_TRACE(testing::Message() << c.what << (requirementMode ? " (requirement)" : ""));
             EXPECT_EQ(r.end, End::Failed);

@@ -1,6 +1,7 @@
 #include "fixture.h"
 #include "catalogue/loader.h"
 #include "dbtools/builder.h"
+#include "dbtools/seed_hooks.h"
 #include "platform/db.h"
 
 #include <QStringList>
@@ -13,7 +14,10 @@ TestDb::TestDb(Content content)
 {
     QString error;
     const QStringList seed = content == Seeded ? builder::seedFiles(dataDir()) : QStringList();
-    if (!builder::build(path(), dataDir() + QStringLiteral("/schema.sql"), seed, &error))
+    // A seeded database is built exactly as the shipped one is.
+    const auto afterSeed = content == Seeded ? std::function<void(db::Connection &)>(seedhooks::afterSeed)
+                                             : std::function<void(db::Connection &)>();
+    if (!builder::build(path(), dataDir() + QStringLiteral("/schema.sql"), seed, &error, afterSeed))
         ADD_FAILURE() << "test database: " << error.toStdString();
 }
 
