@@ -5,6 +5,7 @@
 #include "catalogue/state.h"
 #include "platform/db.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -222,9 +223,14 @@ void frmSplash::onButton(const QString &name)
     } else if (name == u"cmdAddSpice") {
         st.gSpiceMode = 1;
         host->show(FormId::AddSpice);
-        if (Form *f = host->find(FormId::AddSpice))
-            f->setWindowTitle(QStringLiteral("Add a Spice or Extract"));
+        Form *spice = host->find(FormId::AddSpice);
+        if (spice)
+            spice->setWindowTitle(QStringLiteral("Add a Spice or Extract"));
         closeByCode();
+        // Neither "Add a new spice" nor "Edit an existing spice" is chosen yet.
+        if (spice)
+            if (auto *none = spice->findChild<QAbstractButton *>(QStringLiteral("optAddEdit(0)")))
+                none->setChecked(true);
     } else if (name == u"cmdTHR") {
         st.gTHRFromYou = false;
         openTool(FormId::THR);

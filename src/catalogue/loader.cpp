@@ -39,16 +39,19 @@ private:
     static char16_t *reserve(size_t n)
     {
         static std::vector<std::unique_ptr<char16_t[]>> blocks;
+        static char16_t *current = nullptr; // the shared block being filled
         static size_t used = kBlock;
         if (n > kBlock / 4) {
+            // A long text gets a block of its own; the shared one stays current.
             blocks.push_back(std::make_unique<char16_t[]>(n));
             return blocks.back().get();
         }
-        if (used + n > kBlock) {
+        if (!current || used + n > kBlock) {
             blocks.push_back(std::make_unique<char16_t[]>(kBlock));
+            current = blocks.back().get();
             used = 0;
         }
-        char16_t *p = blocks.back().get() + used;
+        char16_t *p = current + used;
         used += n;
         return p;
     }
@@ -87,12 +90,12 @@ struct IdGuard {
 
 QString text(const Recordset &rs, int col) { return TextArena::text(rs.utf8(col)); }
 
-int readRecordID(const Recordset &rs, int col)
+int readRecordID(const Recordset &rs, int col, const QString &keyField)
 {
     const int id = rs.integer(col);
     if (id < 0 || id > kMaxRecordID)
         throw db::Error(QStringLiteral("The record ID %1 is outside 0..30000.").arg(id), rs.source(), rs.row(),
-                        QStringLiteral("ID"));
+                        keyField);
     return id;
 }
 
@@ -112,7 +115,7 @@ void tooMany(const Recordset &rs, int limit)
 int startRecord(Catalogue &cat, IdGuard &g, const Recordset &rs, int col, const QString &keyField, int pos,
                 int kind, int userBase)
 {
-    const int id = readRecordID(rs, col);
+    const int id = readRecordID(rs, col, keyField);
     claim(g, id, rs, keyField);
     cat.gAlphaID[pos] = int16_t(id);
     cat.gAlphaPos[id] = int16_t(pos);
@@ -355,6 +358,12 @@ void applyFixUp(AppState &st, const SettingsRow &row)
 {
     // One operation: either every change below is stored, or none is.
     db::Connection conn(st.dbPath());
+    applyFixUp(st, row, conn);
+    conn.close();
+}
+
+void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn)
+{
     if (row.id < 0) {
         conn.addRow(QStringLiteral("WhoAmI"), {{QStringLiteral("ID"), 1},
                                                {QStringLiteral("Name"), st.gUserName},
@@ -370,7 +379,6 @@ void applyFixUp(AppState &st, const SettingsRow &row)
     // Every entree's last-cooked date becomes 1 January 2000.
     conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = 1, [I2] = 1, [I3] = 2000 "
                                 "WHERE NOT ([I1] = 1 AND [I2] = 1 AND [I3] = 2000)"));
-    conn.close();
 }
 
 void loadIngredients(AppState &st, db::Connection &conn)
@@ -445,20 +453,18 @@ void firstLoad(AppState &st)
     st.gStarted = true;
     st.gVideoHintShown = false;
     st.gDaysInMonth = kDaysInMonth;
-    SettingsRow row;
-    {
-        db::Connection conn(st.dbPath());
-        row = readSettings(st, conn);
-        conn.close();
-    }
+    // One operation from the settings to the last pass: the fix-up is stored
+    // only together with a complete load, so a start that fails leaves the
+    // database as it was (and the next start applies the fix-up again).
+    db::Connection conn(st.dbPath());
+    const SettingsRow row = readSettings(st, conn);
     st.gSettingsID = row.id < 0 ? 1 : row.id;
     if (st.isDeveloper())
         st.gIDBase = {0, 0, 10000, 25000};
     else
         st.gIDBase = {0, 5000, 15000, 26000};
     if (!row.updated)
-        applyFixUp(st, row);
-    db::Connection conn(st.dbPath());
+        applyFixUp(st, row, conn);
     loadCatalogue(st, conn);
     conn.close();
 }

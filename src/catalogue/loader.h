@@ -9,8 +9,9 @@ namespace db { class Connection; }
 
 namespace loader {
 
-// The whole first load: settings, record-number bases, one-time fix-up and
-// the catalogue. Throws db::Error; on failure the database is left as it was.
+// The whole first load, as one operation: settings, record-number bases,
+// one-time fix-up and the catalogue. Throws db::Error; on failure the
+// database is left as it was.
 void firstLoad(AppState &st);
 
 // Reads the settings record; returns whether the one-time fix-up has been
@@ -22,6 +23,8 @@ SettingsRow readSettings(AppState &st, db::Connection &conn);
 // (adding the row when there is none), sets the days filter to 30 and every
 // entree's last-cooked date to 1/1/2000.
 void applyFixUp(AppState &st, const SettingsRow &row);
+// The same inside an operation the caller commits.
+void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
 
 // The seven passes in their order, over one connection.
 void loadCatalogue(AppState &st, db::Connection &conn);

@@ -58,6 +58,13 @@ const NutrientBox kNutrientBoxes[kNutrientCount] = {
 
 QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
+void keepRoomWhenHidden(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
 // Background of the status line: the window colour while it shows a text,
 // the button face when cleared.
 void setPopUpBackground(QLabel *label, QPalette::ColorRole role)
@@ -308,6 +315,9 @@ void frmCookbook::buildWindow()
     lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
     lblPopUp->setAutoFillBackground(true);
     lblPopUp->setMinimumHeight(22);
+    // The status line keeps its room while hidden, so the controls above it
+    // do not move under the pointer when it comes and goes.
+    keepRoomWhenHidden(lblPopUp);
     outer->addWidget(lblPopUp);
     setCentralWidget(central);
 

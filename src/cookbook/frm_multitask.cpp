@@ -27,6 +27,15 @@
 
 namespace {
 QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+// Controls that come and go keep their room, so nothing moves under the
+// pointer (the status line appears while the pointer is over the list).
+void keepRoomWhenHidden(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
 } // namespace
 
 frmMultiTask::frmMultiTask(AppState &state) : Form(state, FormId::MultiTask)
@@ -95,6 +104,9 @@ void frmMultiTask::buildWindow()
     connect(cmdStep2, &QPushButton::clicked, this, &frmMultiTask::Step2);
     addButtons->addWidget(cmdAdd);
     addButtons->addWidget(cmdStep2);
+    for (QWidget *w : {static_cast<QWidget *>(fraMultiply), static_cast<QWidget *>(cmdAdd),
+                       static_cast<QWidget *>(cmdStep2)})
+        keepRoomWhenHidden(w);
     sel->addLayout(addButtons, 3, 1);
     right->addWidget(fraSelector);
 
@@ -189,6 +201,7 @@ void frmMultiTask::buildWindow()
     lblPopUp->setAutoFillBackground(true);
     lblPopUp->setMinimumHeight(22);
     lblPopUp->setVisible(false);
+    keepRoomWhenHidden(lblPopUp);
     outer->addWidget(lblPopUp);
     setCentralWidget(central);
 

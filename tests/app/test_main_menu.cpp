@@ -79,6 +79,30 @@ TEST(MainMenu, MultiTaskHidesTheMenuAndOnlineLeavesItOpen)
     EXPECT_EQ(m.host.find(FormId::Splash), w); // still loaded, shown again without a new load
 }
 
+TEST(MainMenu, SpiceEditorOpensWithNeitherChoiceSelected)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    m.host.registerForm(FormId::AddSpice, [](AppState &st) -> Form * {
+        auto *f = new StubForm(st, FormId::AddSpice);
+        for (int i = 0; i <= 2; ++i) {
+            auto *o = new QRadioButton(f);
+            o->setObjectName(QStringLiteral("optAddEdit(%1)").arg(i));
+        }
+        f->findChild<QRadioButton *>(QStringLiteral("optAddEdit(1)"))->setChecked(true);
+        return f;
+    });
+    frmSplash *w = m.open();
+    w->button(QStringLiteral("cmdAddSpice"))->click();
+    Form *spice = m.host.find(FormId::AddSpice);
+    ASSERT_TRUE(spice);
+    EXPECT_EQ(m.app.st->gSpiceMode, 1);
+    EXPECT_EQ(spice->windowTitle(), QStringLiteral("Add a Spice or Extract"));
+    EXPECT_TRUE(spice->findChild<QRadioButton *>(QStringLiteral("optAddEdit(0)"))->isChecked());
+    EXPECT_FALSE(m.host.find(FormId::Splash));
+}
+
 TEST(MainMenu, DeveloperSeesTheHiddenButtons)
 {
     TestDb db;
@@ -130,6 +154,7 @@ TEST(DriveChooser, ShownWhileNoDriveIsChosenAndStoresTheChoice)
 {
     TestDb db;
     db.setSettings(QString(), true, true, QStringLiteral("none"));
+    db.exec(QStringLiteral("UPDATE WhoAmI SET ID = 7")); // the row the loader reads need not be row 1
     Menu m(db);
     m.open();
     Form *chooser = m.host.find(FormId::LoadVideo);
@@ -139,7 +164,7 @@ TEST(DriveChooser, ShownWhileNoDriveIsChosenAndStoresTheChoice)
     drives->setCurrentIndex(drives->count() - 1);
     EXPECT_EQ(m.app.st->gCD, QStringLiteral("/media/Bob's CD"));
     chooser->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CD FROM WhoAmI")).toString(), QStringLiteral("/media/Bob's CD"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CD FROM WhoAmI WHERE ID = 7")).toString(), QStringLiteral("/media/Bob's CD"));
 }
 
 TEST(DriveChooser, AFailedWriteIsReported)

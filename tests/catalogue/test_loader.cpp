@@ -156,14 +156,20 @@ TEST(FixUp, AddsTheSettingsRowWhenThereIsNone)
 
 TEST(FixUp, AFailureLeavesTheDatabaseAsItWas)
 {
-    TestDb db;
-    addKitchen(db);
-    db.setSettings(QString(), false);
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF I1 ON Entree BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    Loaded l(db);
-    EXPECT_THROW(loader::firstLoad(*l.app.st), db::Error);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(), 45);
+    // A refused fix-up statement, and a fix-up followed by a loading failure:
+    // the fix-up is stored only with a complete load.
+    for (const char *sql : {"CREATE TRIGGER refuse BEFORE UPDATE OF I1 ON Entree BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                            "UPDATE Table1 SET Calories = 'lots' WHERE ID = 2"}) {
+        TestDb db;
+        addKitchen(db);
+        db.setSettings(QString(), false);
+        db.exec(QString::fromLatin1(sql));
+        Loaded l(db);
+        EXPECT_THROW(loader::firstLoad(*l.app.st), db::Error) << sql;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0) << sql;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(), 45) << sql;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE I3 = 2000")).toInt(), 0) << sql;
+    }
 }
 
 TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
@@ -172,6 +178,7 @@ TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
     const Case cases[] = {
         {"INSERT INTO Spices (ID, Name) VALUES (2, 'Dup')", "Alphabetized Spices", "ID"},
         {"INSERT INTO Table1 (ID, Name) VALUES (30001, 'Far')", "Alphabetized Ingredient", "ID"},
+        {"UPDATE Entree SET [Entree ID] = -3 WHERE [Entree ID] = 10041", "Alphabetized Entree", "Entree ID"},
         {"UPDATE Entree SET [Number of Ingredients] = 25 WHERE [Entree ID] = 10040", "Alphabetized Entree",
          "Number of Ingredients"},
         {"UPDATE Entree SET [Ingredient 4] = '40000' WHERE [Entree ID] = 10040", "Alphabetized Entree", "Ingredient 4"},
@@ -208,6 +215,26 @@ TEST(Loader, AMissingFieldIsALoadingFailure)
     } catch (const db::Error &e) {
         EXPECT_EQ(e.field(), QStringLiteral("SodiumPerTsp"));
     }
+}
+
+TEST(Loader, TextsComeBackExactlyAsStored)
+{
+    // Awkward names, and a text far longer than any field should hold next
+    // to short ones: each keeps its own characters.
+    TestDb db;
+    db.setSettings();
+    const QString odd = QStringLiteral("Mom's \"Best\" ]; DROP TABLE Entree; -- Crème brûlée");
+    db.addIngredient(3, odd);
+    db.addEntree(10001, QStringLiteral("Long Stew"), {{QStringLiteral("Grade 1"), QStringLiteral("A")}});
+    const QString longText(1100000, u'x');
+    db.exec(QStringLiteral("UPDATE Entree SET [Instructions 1] = ?, [Instructions 2] = 'Stir.' WHERE [Entree ID] = 10001"),
+            {longText});
+    Loaded l(db);
+    l.app.load();
+    EXPECT_EQ(l.cat().gName[3], odd);
+    EXPECT_TRUE(l.cat().gInstructions[10001][1] == longText); // (not printed: a million characters)
+    EXPECT_EQ(l.cat().gInstructions[10001][2], QStringLiteral("Stir."));
+    EXPECT_EQ(l.cat().gGrade[10001][1], QStringLiteral("A"));
 }
 
 } // namespace
