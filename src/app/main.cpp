@@ -5,10 +5,14 @@
 #include "platform/qt_platform.h"
 
 #include <QApplication>
+#include <clocale>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Qt takes the user's locale for the C library; the spreadsheet writer
+    // writes numbers through it and must always write "." as the point.
+    setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Mensaro"));
     QtDialogs dialogs;
     DesktopShell shell;

@@ -467,6 +467,9 @@ void firstLoad(AppState &st)
         applyFixUp(st, row, conn);
     loadCatalogue(st, conn);
     conn.close();
+    // Only a file that has just been read whole is switched to the journal
+    // mode the program prefers.
+    db::Connection::preferWriteAheadLog(st.dbPath());
 }
 
 } // namespace loader

@@ -115,14 +115,9 @@ bool build(const QString &path, const QString &schemaFile, const QStringList &se
         conn.close();
     } catch (const db::Error &e) {
         QFile::remove(partial);
-        QFile::remove(partial + QStringLiteral("-wal"));
-        QFile::remove(partial + QStringLiteral("-shm"));
+        QFile::remove(partial + QStringLiteral("-journal"));
         return failed(e.describe());
     }
-    // Leave one self-contained file behind.
-    if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-        sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
     if (QFileInfo::exists(path) || !QFile::rename(partial, path)) {
         QFile::remove(partial);
         return failed(QStringLiteral("\"%1\" could not be put in place.").arg(path));

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cfloat>
@@ -93,7 +95,8 @@ QComboBox *FoodPicker::makeList(const QString &name, EntryListModel *model, Pick
     cbo->setModel(model);
     // Long lists: size the box by a fixed length instead of measuring every entry.
     cbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbo->setMinimumContentsLength(40);
+    cbo->setMinimumContentsLength(20);
+    cbo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // the width of its column
     cbo->setMaxVisibleItems(20);
     setBack(cbo, colour);
     cbo->hide();
@@ -109,7 +112,12 @@ void FoodPicker::build()
     // The panel of food kinds, lists and filters.
     fraTop = new QGroupBox(this);
     fraTop->setObjectName(QStringLiteral("fraTop"));
+    // One row, left to right: the change menu, the food kinds, the list with
+    // its search buttons, the filters. Each column keeps its width while a
+    // neighbour is hidden, so nothing moves under the user's pointer.
     auto *top = new QGridLayout(fraTop);
+    top->setContentsMargins(4, 2, 4, 2);
+    top->setHorizontalSpacing(4);
 
     fraChoice = new QGroupBox(QStringLiteral("Choose your food"), fraTop);
     fraChoice->setObjectName(QStringLiteral("fraChoice"));
@@ -160,12 +168,13 @@ void FoodPicker::build()
 
     for (int g = 0; g <= 2; ++g)
         lblGreen[g] = greenLabel(idx("lblGreen", g), fraTop);
-    top->addWidget(lblGreen[0], 0, 0);
-    top->addWidget(fraMakeAChoice, 0, 1);
-    top->addWidget(lblGreen[1], 1, 0);
-    top->addWidget(fraChoice, 1, 1);
+    top->addWidget(lblGreen[0], 0, 0, Qt::AlignTop);
+    top->addWidget(fraMakeAChoice, 0, 1, Qt::AlignTop);
+    top->addWidget(lblGreen[1], 0, 2, Qt::AlignTop);
+    top->addWidget(fraChoice, 0, 3, Qt::AlignTop);
 
     auto *lists = new QVBoxLayout;
+    auto *filterBoxes = new QVBoxLayout;
     lblChoice = new QLabel(QStringLiteral("Make your choice from the drop-down menu"), fraTop);
     lblChoice->setObjectName(QStringLiteral("lblChoice"));
     lblChoice->hide();
@@ -199,6 +208,7 @@ void FoodPicker::build()
     cboCategory = new QComboBox(fraTop);
     cboCategory->setObjectName(QStringLiteral("cboCategory"));
     cboCategory->setModel(categoryModel);
+    cboCategory->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     cboCategory->hide();
     connect(cboCategory, &QComboBox::activated, this, [this](int index) { cboCategoryClick(index); });
 
@@ -212,13 +222,13 @@ void FoodPicker::build()
         chkGrade[k] = new QCheckBox(QString::fromLatin1(grades[k]), fraTop);
         chkGrade[k]->setObjectName(idx("chkGrade", k));
         chkGrade[k]->hide();
-        lists->addWidget(chkGrade[k]);
+        filterBoxes->addWidget(chkGrade[k]);
         connect(chkGrade[k], &QCheckBox::toggled, this, [this, k] { chkGradeClick(k); });
     }
     chkSingle = new QCheckBox(QStringLiteral("Show only ingredients that are eaten by themselves"), fraTop);
     chkSingle->setObjectName(QStringLiteral("chkSingle"));
     chkSingle->hide();
-    lists->addWidget(chkSingle);
+    filterBoxes->addWidget(chkSingle);
     connect(chkSingle, &QCheckBox::toggled, this, [this] { chkSingleClick(); });
 
     auto *buttons = new QHBoxLayout;
@@ -230,28 +240,38 @@ void FoodPicker::build()
         buttons->addWidget(cmdSearch[k]);
         connect(cmdSearch[k], &QPushButton::clicked, this, [this, k] { cmdSearchClick(k); });
     }
+    buttons->addStretch();
     lists->addLayout(buttons);
     lists->addStretch();
-    top->addWidget(lblGreen[2], 0, 2);
-    top->addLayout(lists, 0, 3, 3, 1);
+    filterBoxes->addStretch();
+    top->addWidget(lblGreen[2], 0, 4, Qt::AlignTop);
+    top->addLayout(lists, 0, 5);
+    top->addLayout(filterBoxes, 0, 6);
+    const int widths[] = {12, 120, 12, 170, 12, 320, 330};
+    for (int c = 0; c < 7; ++c)
+        top->setColumnMinimumWidth(c, widths[c]);
+    top->setColumnStretch(7, 1);
     fraTop->hide();
     outer->addWidget(fraTop);
 
-    // The Mega Filter.
+    // The Mega Filter, in three columns: the name and category, the
+    // ingredients, the additional filters.
     fraMega = new QGroupBox(
         QStringLiteral("Mega Filter: the more filters you use, the less likely you are of generating results."), this);
     fraMega->setObjectName(QStringLiteral("fraMega"));
     auto *mega = new QGridLayout(fraMega);
-    int row = 0;
-    mega->addWidget(new QLabel(QStringLiteral("Search recipe names (no wildcards)"), fraMega), row, 0);
+    mega->setContentsMargins(6, 4, 6, 4);
+    mega->setVerticalSpacing(3);
+    mega->setHorizontalSpacing(6);
+    mega->addWidget(new QLabel(QStringLiteral("Search recipe names (no wildcards)"), fraMega), 0, 0);
     txtMegaText = new QLineEdit(fraMega);
     txtMegaText->setObjectName(QStringLiteral("txtMegaText"));
-    mega->addWidget(txtMegaText, row++, 1);
-    mega->addWidget(new QLabel(QStringLiteral("Search by category:"), fraMega), row, 0);
+    mega->addWidget(txtMegaText, 1, 0);
+    mega->addWidget(new QLabel(QStringLiteral("Search by category:"), fraMega), 2, 0);
     cboMegaCategory = new QComboBox(fraMega);
     cboMegaCategory->setObjectName(QStringLiteral("cboMegaCategory"));
     cboMegaCategory->setModel(megaCategoryModel);
-    mega->addWidget(cboMegaCategory, row++, 1);
+    mega->addWidget(cboMegaCategory, 3, 0);
     connect(cboMegaCategory, &QComboBox::activated, this, [this](int index) {
         if (index < 0)
             return;
@@ -262,30 +282,34 @@ void FoodPicker::build()
     for (int k = 0; k <= 3; ++k) {
         lblIng[k] = new QLabel(QString::fromLatin1(ingr[k]), fraMega);
         lblIng[k]->setObjectName(idx("lblIng", k));
-        mega->addWidget(lblIng[k], row, 0);
-        if (k >= 1) {
-            cboMFIngredient[k] = new QComboBox(fraMega);
-            cboMFIngredient[k]->setObjectName(idx("cboMFIngredient", k));
-            cboMFIngredient[k]->setModel(allIngredients);
-            cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            cboMFIngredient[k]->setMinimumContentsLength(30);
-            mega->addWidget(cboMFIngredient[k], row, 1);
-            connect(cboMFIngredient[k], &QComboBox::activated, this,
-                    [this, k](int index) { cboMFIngredientClick(k, index); });
+        if (k == 0) {
+            mega->addWidget(lblIng[0], 0, 1, 1, 2);
+            continue;
         }
-        ++row;
+        mega->addWidget(lblIng[k], k, 1);
+        cboMFIngredient[k] = new QComboBox(fraMega);
+        cboMFIngredient[k]->setObjectName(idx("cboMFIngredient", k));
+        cboMFIngredient[k]->setModel(allIngredients);
+        cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cboMFIngredient[k]->setMinimumContentsLength(30);
+        mega->addWidget(cboMFIngredient[k], k, 2);
+        connect(cboMFIngredient[k], &QComboBox::activated, this,
+                [this, k](int index) { cboMFIngredientClick(k, index); });
     }
     auto *note = new QLabel(QStringLiteral("Note: if only one (of 3) ingredients is selected, the amount used in each "
                                            "recipe will appear in the results."),
                             fraMega);
     note->setObjectName(QStringLiteral("Label42"));
     note->setWordWrap(true);
-    mega->addWidget(note, row++, 0, 1, 2);
-    mega->addWidget(new QLabel(QStringLiteral("Additional filters:"), fraMega), row++, 0);
+    QFont noteFont = note->font();
+    noteFont.setPointSizeF(noteFont.pointSizeF() * 0.85);
+    note->setFont(noteFont);
+    mega->addWidget(note, 4, 1, 1, 2);
+    mega->addWidget(new QLabel(QStringLiteral("Additional filters:"), fraMega), 0, 3);
     for (int k = 1; k <= 3; ++k) {
         chkMFGrade[k] = new QCheckBox(QString::fromLatin1(grades[k]), fraMega);
         chkMFGrade[k]->setObjectName(idx("chkMFGrade", k));
-        mega->addWidget(chkMFGrade[k], row++, 0, 1, 2);
+        mega->addWidget(chkMFGrade[k], k, 3);
     }
     connect(chkMFGrade[1], &QCheckBox::toggled, this, [this](bool on) {
         if (on)
@@ -295,15 +319,24 @@ void FoodPicker::build()
         if (on)
             chkMFGrade[1]->setChecked(false);
     });
-    chkMFTime = new QCheckBox(
-        QStringLiteral("Do NOT show entrees that take more than                    minutes to make"), fraMega);
+    const QString timeHead = QStringLiteral("Do NOT show entrees that take more than ");
+    const QString timeGap = QString(19, QLatin1Char(' '));
+    chkMFTime = new QCheckBox(timeHead + timeGap + QStringLiteral("minutes to make"), fraMega);
     chkMFTime->setObjectName(QStringLiteral("chkMFTime"));
-    txtMFTime = new QLineEdit(QStringLiteral("65"), fraMega);
+    mega->addWidget(chkMFTime, 4, 3);
+    // The minutes box sits over the run of blanks in the caption.
+    txtMFTime = new QLineEdit(QStringLiteral("65"), chkMFTime);
     txtMFTime->setObjectName(QStringLiteral("txtMFTime"));
     txtMFTime->setEnabled(false);
-    txtMFTime->setMaximumWidth(50);
-    mega->addWidget(chkMFTime, row, 0);
-    mega->addWidget(txtMFTime, row++, 1, Qt::AlignLeft);
+    {
+        const QFontMetrics fm(chkMFTime->font());
+        const int textLeft = chkMFTime->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, chkMFTime) +
+                             chkMFTime->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, chkMFTime);
+        const int gap = fm.horizontalAdvance(timeGap);
+        const int h = std::min(txtMFTime->sizeHint().height(), chkMFTime->sizeHint().height() + 4);
+        txtMFTime->setGeometry(textLeft + fm.horizontalAdvance(timeHead) + 2, 0, std::max(gap - 4, 30), h);
+        chkMFTime->setMinimumHeight(h);
+    }
     connect(chkMFTime, &QCheckBox::toggled, this, [this](bool on) { txtMFTime->setEnabled(on); });
     connect(txtMFTime, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (num::val(text) < 1)
@@ -317,8 +350,19 @@ void FoodPicker::build()
         megaButtons->addWidget(cmdMega[k]);
         connect(cmdMega[k], &QPushButton::clicked, this, [this, k] { cmdMegaClick(k); });
     }
+    megaButtons->addStretch();
+    // Search is the panel's default button (Enter), Cancel its cancel button (Esc).
     cmdMega[1]->setDefault(true);
-    mega->addLayout(megaButtons, row, 0, 1, 2);
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *enter = new QShortcut(QKeySequence(key), fraMega);
+        enter->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, cmdMega[1], &QPushButton::click);
+    }
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), fraMega);
+    esc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(esc, &QShortcut::activated, cmdMega[0], &QPushButton::click);
+    mega->addLayout(megaButtons, 4, 0);
+    mega->setColumnStretch(3, 1);
     fraMega->hide();
     outer->addWidget(fraMega);
 
@@ -326,9 +370,13 @@ void FoodPicker::build()
     fraSearch = new QGroupBox(this);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     auto *search = new QVBoxLayout(fraSearch);
+    search->setContentsMargins(4, 2, 4, 2);
     fraSearchSub1 = new QGroupBox(fraSearch);
     fraSearchSub1->setObjectName(QStringLiteral("fraSearchSub(1)"));
+    fraSearchSub1->setFlat(true);
     auto *sub = new QGridLayout(fraSearchSub1);
+    sub->setContentsMargins(0, 0, 0, 0);
+    sub->setVerticalSpacing(3);
     sub->addWidget(new QLabel(QStringLiteral("Search Text"), fraSearchSub1), 0, 0);
     txtSearch = new QLineEdit(fraSearchSub1);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
@@ -336,22 +384,27 @@ void FoodPicker::build()
     sub->addWidget(txtSearch, 0, 1);
     fraFilter = new QGroupBox(fraSearchSub1);
     fraFilter->setObjectName(QStringLiteral("fraFilter"));
-    auto *filter = new QVBoxLayout(fraFilter);
-    filter->addWidget(new QLabel(QStringLiteral("Additional Filter:"), fraFilter));
+    auto *filter = new QGridLayout(fraFilter);
+    filter->setContentsMargins(4, 2, 4, 2);
+    filter->setVerticalSpacing(0);
+    filter->addWidget(new QLabel(QStringLiteral("Additional Filter:"), fraFilter), 0, 0);
     const char *filters[] = {"None", "Show only entrees with an \"A\" or \"B\" letter grade",
                              "Show only entrees with 2 \"I\" letter grades"};
     for (int k = 0; k <= 2; ++k) {
         optSearchFilter[k] = new QRadioButton(QString::fromLatin1(filters[k]), fraFilter);
         optSearchFilter[k]->setObjectName(idx("optSearchFilter", k));
-        filter->addWidget(optSearchFilter[k]);
+        if (k == 0)
+            filter->addWidget(optSearchFilter[k], 0, 1);
+        else
+            filter->addWidget(optSearchFilter[k], k, 0, 1, 2);
     }
     optSearchFilter[0]->setChecked(true);
-    sub->addWidget(fraFilter, 1, 0, 1, 2);
+    sub->addWidget(fraFilter, 1, 0, 1, 4);
     cmdSearchOn[1] = new QPushButton(QStringLiteral("Search"), fraSearchSub1);
     cmdSearchOn[0] = new QPushButton(QStringLiteral("Cancel"), fraSearchSub1);
     for (int k : {1, 0}) {
         cmdSearchOn[k]->setObjectName(idx("cmdSearchOn", k));
-        sub->addWidget(cmdSearchOn[k], 2, k == 1 ? 0 : 1);
+        sub->addWidget(cmdSearchOn[k], 0, k == 1 ? 2 : 3);
         connect(cmdSearchOn[k], &QPushButton::clicked, this, [this, k] { cmdSearchOnClick(k); });
     }
     search->addWidget(fraSearchSub1);
@@ -366,17 +419,20 @@ void FoodPicker::build()
     lblSelect->setObjectName(QStringLiteral("lblSelect"));
     lblSelect->setWordWrap(true);
     sel->addWidget(lblSelect);
+    auto *options = new QHBoxLayout;
+    sel->addLayout(options);
     auto *selectGroup = new QButtonGroup(this);
     for (int k = 0; k <= 3; ++k) {
         optSelect[k] = new QRadioButton(k == 3 ? QStringLiteral("Cancel") : QString(), fraSelect);
         optSelect[k]->setObjectName(idx("optSelect", k));
         selectGroup->addButton(optSelect[k], k);
-        sel->addWidget(optSelect[k]);
+        options->addWidget(optSelect[k]);
         connect(optSelect[k], &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 optSelectClick(k);
         });
     }
+    options->addStretch();
     optSelect[0]->hide();
     optSelect[0]->setChecked(true);
     fraSelect->hide();

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLocale>
@@ -48,6 +49,17 @@ int mealOf(int slot)
 
 // Twips of the original layout to pixels.
 int px(int twips) { return twips / 15; }
+
+// The band above the meals where the food picker and its panels open (one
+// at a time, or the plan chooser below the picker). The meals keep their
+// grid, moved down by kGridShift to make room for it.
+constexpr int kBandHeight = 160;
+constexpr int kGridShift = kBandHeight - (2160 / 15 - 30) + 12;
+constexpr int kPlanStripHeight = 44;
+constexpr int kSearchWidth = 412; // over the filter column of the picker
+// A slot's check box: the original 4095 twips, widened into the gap before
+// the next column so that the captions fit the wider font of this platform.
+constexpr int kSlotWidth = 4095 / 15 + 27;
 
 struct TotalBoxDef {
     const char *box;
@@ -102,10 +114,10 @@ void frmMealPlanner::buildWindow()
     // The day: five meals of food slots at the original grid.
     auto *day = new QWidget(central);
     day->setObjectName(QStringLiteral("dayArea"));
-    day->setMinimumSize(px(16200), px(8700));
+    day->setMinimumSize(px(16200), px(8700) + kGridShift);
     lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), day);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
-    lblIntro->move(px(120), px(1200));
+    lblIntro->move(px(120), px(1200) + kGridShift);
     QFont introFont = lblIntro->font();
     introFont.setBold(true);
     lblIntro->setFont(introFont);
@@ -116,7 +128,7 @@ void frmMealPlanner::buildWindow()
     const int mealTop[] = {2160, 2160, 2160, 6960, 6960};
     for (int m = 1; m <= 5; ++m) {
         const int x = px(mealLeft[m - 1]);
-        const int y = px(mealTop[m - 1]);
+        const int y = px(mealTop[m - 1]) + kGridShift;
         ckMeal[m] = new QCheckBox(day);
         ckMeal[m]->setObjectName(idx("ckMeal", m));
         ckMeal[m]->move(x, y - 30);
@@ -133,23 +145,24 @@ void frmMealPlanner::buildWindow()
         QFont cf = change->font();
         cf.setPointSizeF(cf.pointSizeF() * 0.8);
         change->setFont(cf);
-        change->move(x + px(4095) - 20, y - 18);
         change->adjustSize();
+        // Over the column of "*" and "R" buttons, ending with it.
+        change->move(x + kSlotWidth + 2 * px(255) + 4 - change->width(), y - change->height() - 2);
         for (int i = kMealFirst[m]; i <= kMealLast[m]; ++i) {
             const int top = y + px(600) * (i - kMealFirst[m]);
             chkItem[i] = new QCheckBox(day);
             chkItem[i]->setObjectName(idx("chkItem", i));
-            chkItem[i]->setGeometry(x, top, px(4095), px(375));
+            chkItem[i]->setGeometry(x, top, kSlotWidth, px(375));
             txtServings[i] = new QLineEdit(QStringLiteral("1"), day);
             txtServings[i]->setObjectName(idx("txtServings", i));
             txtServings[i]->hide();
             cmdPopUp[i] = new QPushButton(QStringLiteral("*"), day);
             cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
-            cmdPopUp[i]->setGeometry(x + px(4095) + 2, top + 4, px(255), px(255));
+            cmdPopUp[i]->setGeometry(x + kSlotWidth + 2, top + 4, px(255), px(255));
             cmdPopUp[i]->hide();
             cmdRecipe[i] = new QPushButton(QStringLiteral("R"), day);
             cmdRecipe[i]->setObjectName(idx("cmdRecipe", i));
-            cmdRecipe[i]->setGeometry(x + px(4095) + px(255) + 4, top + 4, px(255), px(255));
+            cmdRecipe[i]->setGeometry(x + kSlotWidth + px(255) + 4, top + 4, px(255), px(255));
             cmdRecipe[i]->hide();
             connect(chkItem[i], &QCheckBox::toggled, this, [this, i] { chkItemClick(i); });
             connect(txtServings[i], &QLineEdit::textChanged, this, [this, i] { txtServingsChange(i); });
@@ -186,12 +199,16 @@ void frmMealPlanner::buildWindow()
     left->addStretch();
     outer->addLayout(left, 1);
 
-    // The food picker, and the plan panel inside its search frame.
+    // The food picker, and the plan panel inside its search frame. Its
+    // panels open in the band above the meals.
     PickerConfig cfg;
     picker = new FoodPicker(st, *this, cfg, central);
+    picker->hide();
     fraButtons = new QGroupBox(central);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
-    auto *plans = new QVBoxLayout(fraButtons);
+    fraButtons->setFlat(true);
+    auto *plans = new QHBoxLayout(fraButtons);
+    plans->setContentsMargins(0, 0, 0, 0);
     cboKestrin = new QComboBox(fraButtons);
     cboKestrin->setObjectName(QStringLiteral("cboKestrin"));
     cboKestrin->addItems(examples::dayCaptions());
@@ -204,6 +221,7 @@ void frmMealPlanner::buildWindow()
     plans->addWidget(cboKestrin);
     plans->addWidget(cboCustom);
     plans->addWidget(cmdCancelMealPlan);
+    plans->addStretch();
     picker->addToSearchFrame(fraButtons);
     connect(cboKestrin, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
@@ -215,7 +233,22 @@ void frmMealPlanner::buildWindow()
         fraButtons->hide();
         picker->fraSearch->hide();
     });
-    outer->addWidget(picker);
+    for (QGroupBox *panel : {picker->fraTop, picker->fraSelect, picker->fraSearch, picker->fraMega}) {
+        panel->setParent(day);
+        panel->setAutoFillBackground(true);
+        panel->hide();
+    }
+    picker->fraTop->setGeometry(0, 0, day->minimumWidth(), kBandHeight - kPlanStripHeight);
+    picker->fraSelect->setGeometry(0, 0, day->minimumWidth(), kBandHeight - kPlanStripHeight);
+    picker->fraMega->setGeometry(0, 0, day->minimumWidth(), kBandHeight);
+    picker->fraSearch->installEventFilter(this);
+    picker->fraSearchSub1->installEventFilter(this);
+    placeSearchFrame();
+    // Stacking, bottom to top: the picker, the amount dialog, the plan
+    // chooser or name search, the Mega Filter.
+    picker->fraSelect->raise();
+    picker->fraSearch->raise();
+    picker->fraMega->raise();
     setCentralWidget(central);
 }
 
@@ -308,6 +341,28 @@ void frmMealPlanner::load()
 }
 
 void frmMealPlanner::hidePlanPanel() { fraButtons->hide(); }
+
+void frmMealPlanner::placeSearchFrame()
+{
+    // The name search opens over the right end of the picker, beside the
+    // food kinds and the list; the plan chooser lies in a strip below the
+    // picker, so that the day stays in sight while a plan loads.
+    QWidget *day = picker->fraSearch->parentWidget();
+    const int width = day->minimumWidth();
+    if (picker->fraSearchSub1->isVisibleTo(picker->fraSearch)) {
+        picker->fraSearch->setGeometry(width - kSearchWidth, 0, kSearchWidth, kBandHeight - kPlanStripHeight);
+    } else {
+        picker->fraSearch->setGeometry(0, kBandHeight - kPlanStripHeight, width, kPlanStripHeight);
+    }
+}
+
+bool frmMealPlanner::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == picker->fraSearch || watched == picker->fraSearchSub1) &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        placeSearchFrame();
+    return Form::eventFilter(watched, event);
+}
 
 // --- slots ---
 

@@ -72,10 +72,12 @@ public:
 
 protected:
     void closeBox() override { CloseMe(); }
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
     void buildMenus();
+    void placeSearchFrame();
     void load();
     QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
     // Enables an Options or Import/Export entry when its command is part of this build.

@@ -177,6 +177,16 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     return sqlite3_changes(m_db);
 }
 
+void Connection::preferWriteAheadLog(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, kBusyTimeoutMs);
+        sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(h);
+}
+
 QString Connection::columnType(const QString &table, const QString &field)
 {
     auto it = m_types.find(table);

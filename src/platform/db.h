@@ -69,6 +69,11 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // Switches a database that has been read successfully to write-ahead
+    // logging (readers never wait for a writer). Quietly leaves the file as
+    // it is when that cannot be done.
+    static void preferWriteAheadLog(const QString &path);
+
     // Declared type of a column, as the schema names it (SMALLINT, FLOAT, BIT,
     // VARCHAR(255), TEXT, INTEGER); empty when the column does not exist.
     QString columnType(const QString &table, const QString &field);

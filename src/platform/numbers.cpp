@@ -1,12 +1,50 @@
 #include "numbers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace num {
 
 namespace {
+
+// The C library's printf and strtod follow the user's locale (a decimal
+// comma in many); these never do.
+int printG(char *buf, size_t size, int precision, double v)
+{
+    const auto r = std::to_chars(buf, buf + size - 1, v, std::chars_format::general, precision);
+    *r.ptr = '\0';
+    return int(r.ptr - buf);
+}
+
+int printF(char *buf, size_t size, int decimals, double v)
+{
+    const auto r = std::to_chars(buf, buf + size - 1, v, std::chars_format::fixed, decimals);
+    *r.ptr = '\0';
+    return int(r.ptr - buf);
+}
+
+double readDouble(const char *s)
+{
+    if (*s == '+')
+        ++s;
+    double v = 0;
+    const char *end = s + std::char_traits<char>::length(s);
+    const auto r = std::from_chars(s, end, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small for a double: what strtod gives.
+        const bool negative = *s == '-';
+        const char *e = s;
+        while (e < end && *e != 'e' && *e != 'E')
+            ++e;
+        const bool tiny = e < end && e[1] == '-';
+        v = tiny ? 0.0 : HUGE_VAL;
+        if (negative)
+            v = -v;
+    }
+    return v;
+}
 
 // Length of the number at the start of s (after blanks), 0 when none.
 int scanNumber(const QString &s, int from, int *endOut)
@@ -55,8 +93,8 @@ QString shortest(double v, int maxDigits)
     char buf[64];
     // Use the fewest digits that give back the same value at this precision.
     for (int p = 1; p <= maxDigits; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*g", p, v);
-        const double back = std::strtod(buf, nullptr);
+        printG(buf, sizeof buf, p, v);
+        const double back = readDouble(buf);
         const bool same = maxDigits <= 7 ? float(back) == float(v) : back == v;
         if (same)
             break;
@@ -64,7 +102,7 @@ QString shortest(double v, int maxDigits)
     const double a = std::fabs(v);
     if (a >= 1e-5 && a < 1e15) {
         // Plain decimal form.
-        const double back = std::strtod(buf, nullptr);
+        const double back = readDouble(buf);
         int sig = 0;
         for (const char *c = buf; *c && *c != 'e' && *c != 'E'; ++c)
             if (*c >= '0' && *c <= '9') ++sig;
@@ -75,7 +113,7 @@ QString shortest(double v, int maxDigits)
             const int lead = -int(std::floor(std::log10(a))) - 1;
             decimals = lead + sig;
         }
-        std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 20), back);
+        printF(buf, sizeof buf, std::min(decimals, 20), back);
         QString s = QString::fromLatin1(buf);
         if (s.contains(u'.')) {
             while (s.endsWith(u'0')) s.chop(1);
@@ -98,7 +136,7 @@ double val(const QString &text)
     int end = 0;
     if (scanNumber(text, i, &end) == 0)
         return 0;
-    return std::strtod(text.mid(i, end - i).toLatin1().constData(), nullptr);
+    return readDouble(text.mid(i, end - i).toLatin1().constData());
 }
 
 bool isNumber(const QString &text)

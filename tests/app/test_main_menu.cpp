@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -167,6 +168,23 @@ TEST(DriveChooser, ShownWhileNoDriveIsChosenAndStoresTheChoice)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT CD FROM WhoAmI WHERE ID = 7")).toString(), QStringLiteral("/media/Bob's CD"));
 }
 
+TEST(DriveChooser, CancelKeepsThePickedDriveForThisRunOnly)
+{
+    TestDb db;
+    db.setSettings(QString(), true, true, QStringLiteral("NONE"));
+    Menu m(db);
+    m.open();
+    Form *chooser = m.host.find(FormId::LoadVideo);
+    ASSERT_TRUE(chooser);
+    auto *drives = chooser->findChild<QComboBox *>(QStringLiteral("drvDriveBox"));
+    drives->addItem(QStringLiteral("/media/cd"));
+    drives->setCurrentIndex(drives->count() - 1);
+    chooser->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+    EXPECT_FALSE(m.host.find(FormId::LoadVideo));
+    EXPECT_EQ(m.app.st->gCD, QStringLiteral("/media/cd"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CD FROM WhoAmI")).toString(), QStringLiteral("NONE"));
+}
+
 TEST(DriveChooser, AFailedWriteIsReported)
 {
     TestDb db;
@@ -202,6 +220,24 @@ TEST(QuitWindow, OnlyAConfirmedYesEndsTheProgram)
     q->findChild<QRadioButton *>(QStringLiteral("optYesNo(2)"))->click();
     q->findChild<QPushButton *>(QStringLiteral("cmdExit"))->click();
     EXPECT_TRUE(m.host.ending());
+}
+
+TEST(HelpTextWindow, ShowsTheOpenersTextUntilClosed)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db);
+    auto *help = qobject_cast<frmHelp *>(m.host.show(FormId::Help));
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Form1"));
+    help->setText(QStringLiteral("Serving size: the amount on the label."));
+    // A second help button while it is open: the same window, the new text.
+    EXPECT_EQ(m.host.show(FormId::Help), help);
+    help->setText(QStringLiteral("Brand: the maker's name."));
+    EXPECT_EQ(help->findChild<QPlainTextEdit *>(QStringLiteral("txtText"))->toPlainText(),
+              QStringLiteral("Brand: the maker's name."));
+    help->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(m.host.find(FormId::Help));
 }
 
 TEST(QuitWindow, TheMainMenusCloseBoxAsksFirst)

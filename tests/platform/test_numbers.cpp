@@ -1,6 +1,8 @@
 #include "platform/numbers.h"
 
 #include <gtest/gtest.h>
+#include <clocale>
+#include <string>
 
 using namespace num;
 
@@ -45,4 +47,20 @@ TEST(Numbers, IntegerConversionRoundsHalfToEvenAndChecksTheRange)
     EXPECT_EQ(add16(32000, 767), 32767);
     EXPECT_THROW(add16(32000, 768), Overflow);
     EXPECT_THROW(mul16(200, 200), Overflow);
+}
+
+TEST(Numbers, ADecimalCommaLocaleChangesNothing)
+{
+    // The program runs under the user's locale; numbers must not follow it.
+    struct Restore {
+        std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        ~Restore() { std::setlocale(LC_NUMERIC, saved.c_str()); }
+    } restore;
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_DOUBLE_EQ(val(QStringLiteral("3.5")), 3.5);
+    EXPECT_DOUBLE_EQ(val(QStringLiteral("-0.25 cup")), -0.25);
+    EXPECT_EQ(str(12.7f), QStringLiteral("12.7"));
+    EXPECT_EQ(strD(2.0 / 3.0), QStringLiteral("0.666666666666667"));
+    EXPECT_EQ(str(1e-6f), QStringLiteral("1E-06"));
 }

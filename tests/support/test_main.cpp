@@ -2,6 +2,7 @@
 // test discovery runs this program without the test environment, so the
 // offscreen platform is chosen here when none is set.
 #include <QApplication>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <cstdlib>
 
@@ -22,6 +23,8 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    setlocale(LC_NUMERIC, "C"); // as the program does
+
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
