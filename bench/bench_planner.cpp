@@ -3,6 +3,7 @@
 #include "bigdb.h"
 #include "catalogue/loader.h"
 #include "catalogue/state.h"
+#include "platform/db.h"
 #include "planner/day_totals.h"
 #include "planner/frm_meal_planner.h"
 #include "planner/picker_logic.h"
@@ -24,6 +25,29 @@ struct Loaded {
         QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
         st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
         loader::firstLoad(*st);
+        addSavedPlans();
+    }
+    // A full set of saved plans (every one of the 27 slots in use), which
+    // the window reads at every opening.
+    void addSavedPlans()
+    {
+        db::Connection conn(st->dbPath());
+        for (int m = 1; m <= SavedMealPlans::kMaxPlans; ++m) {
+            QVector<std::pair<QString, QVariant>> fields{{QStringLiteral("title"), QStringLiteral("Plan %1").arg(m)}};
+            for (int j = 1; j <= SavedMealPlans::kSlots; ++j) {
+                const QString n = QString::number(j);
+                const int pos = j % 2 ? 1 + j * 300 : kFirstEntreePos + j * 500;
+                const int id = st->cat.gAlphaID[pos];
+                fields.push_back({QStringLiteral("target ") + n, id});
+                fields.push_back({QStringLiteral("name ") + n, st->cat.gName[id]});
+                fields.push_back({QStringLiteral("serving ") + n, 1.5});
+                fields.push_back({QStringLiteral("perm serving ") + n, double(st->cat.gServings[id])});
+                fields.push_back({QStringLiteral("selector ") + n, j % 2 ? 1 : 2});
+                fields.push_back({QStringLiteral("checkbox ") + n, 1});
+            }
+            conn.addRow(QStringLiteral("Custom Menus"), fields);
+        }
+        conn.close();
     }
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -64,12 +88,17 @@ void BM_OpenDailyPlanner(benchmark::State &state)
         return;
     AppState &st = *loaded().st;
     for (auto _ : state) {
+        // The main menu's command: the window is made (its load reads the
+        // saved plans and fills every list) and shown.
         auto *w = new frmMealPlanner(st);
+        w->show();
+        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(w);
         state.PauseTiming();
         delete w;
         state.ResumeTiming();
     }
+    state.counters["plans"] = st.plans.gMenuCount;
     state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
     state.counters["ingredients"] = st.cat.gLastIngrPos;
 }

@@ -122,6 +122,8 @@ void FoodPicker::build()
     fraChoice = new QGroupBox(QStringLiteral("Choose your food"), fraTop);
     fraChoice->setObjectName(QStringLiteral("fraChoice"));
     auto *choiceLayout = new QVBoxLayout(fraChoice);
+    choiceLayout->setContentsMargins(6, 2, 6, 4);
+    choiceLayout->setSpacing(2);
     auto *choiceGroup = new QButtonGroup(this);
     const char *kinds[] = {"", "", "Entree - All", "All ingredients", "Entree - Subdivided"};
     for (int i = 0; i <= 4; ++i) {
@@ -150,6 +152,8 @@ void FoodPicker::build()
     fraMakeAChoice = new QGroupBox(QStringLiteral("Make a choice"), fraTop);
     fraMakeAChoice->setObjectName(QStringLiteral("fraMakeAChoice"));
     auto *changeLayout = new QVBoxLayout(fraMakeAChoice);
+    changeLayout->setContentsMargins(6, 2, 6, 4);
+    changeLayout->setSpacing(2);
     auto *changeGroup = new QButtonGroup(this);
     const char *changes[] = {"", "Change Food", "Clear Entry", "Cancel "};
     for (int k = 0; k <= 3; ++k) {
@@ -291,7 +295,7 @@ void FoodPicker::build()
         cboMFIngredient[k]->setObjectName(idx("cboMFIngredient", k));
         cboMFIngredient[k]->setModel(allIngredients);
         cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        cboMFIngredient[k]->setMinimumContentsLength(30);
+        cboMFIngredient[k]->setMinimumContentsLength(24);
         mega->addWidget(cboMFIngredient[k], k, 2);
         connect(cboMFIngredient[k], &QComboBox::activated, this,
                 [this, k](int index) { cboMFIngredientClick(k, index); });
@@ -439,11 +443,6 @@ void FoodPicker::build()
     outer->addWidget(fraSelect);
     outer->addStretch();
 
-    EntryList cats;
-    for (int c = 1; c <= 15; ++c)
-        cats.push_back({QString::fromLatin1(kEntreeCategoryList[c]), int16_t(c)});
-    categoryModel->setEntries(cats);
-    megaCategoryModel->setEntries(cats);
     setListText(cboCategory, QStringLiteral("Select A Category"));
     setListText(cboMegaCategory, QStringLiteral("Select from the list"));
 }
@@ -464,6 +463,13 @@ void FoodPicker::fillLists()
     mayEat->setEntries(picker::ingredients(cat, true));
     entreesAll->setEntries(picker::allEntrees(cat));
     PopulateTimeFilter(1);
+    EntryList cats;
+    for (int c = 1; c <= 15; ++c)
+        cats.push_back({QString::fromLatin1(kEntreeCategoryList[c]), int16_t(c)});
+    categoryModel->setEntries(cats);
+    megaCategoryModel->setEntries(cats);
+    setListText(cboCategory, QStringLiteral("Select A Category"));
+    setListText(cboMegaCategory, QStringLiteral("Select from the list"));
     grade2->setEntries(picker::entreesByCode(cat, 2));
     categoryMode = false;
     setRecentDaysCaptions();

@@ -4,7 +4,8 @@
 // food lists, the change menu of a filled slot, the Mega Filter, the name
 // search) and each slot's amount dialog. One component serves every planner;
 // a PickerConfig says what a host offers and how it keeps a pick, and the
-// host gives the picker its slots through PickerHost.
+// host gives the picker its slots through PickerHost. A host may take the
+// panels (fraTop, fraMega, fraSearch, fraSelect) into its own layout.
 #include "app/entry_list_model.h"
 #include "picker_logic.h"
 

@@ -14,6 +14,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHelpEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLocale>
@@ -59,7 +63,55 @@ constexpr int kPlanStripHeight = 44;
 constexpr int kSearchWidth = 412; // over the filter column of the picker
 // A slot's check box: the original 4095 twips, widened into the gap before
 // the next column so that the captions fit the wider font of this platform.
-constexpr int kSlotWidth = 4095 / 15 + 27;
+constexpr int kSlotWidth = 4095 / 15 + 20;
+
+// A slot's check box. A caption wider than the box keeps its amounts and
+// shortens the food's name with an ellipsis; the tooltip shows it whole.
+class SlotBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text = shownText();
+        painter.drawControl(QStyle::CE_CheckBox, opt);
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip) {
+            if (shownText() != text())
+                QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QCheckBox::event(e);
+    }
+
+private:
+    QString shownText() const
+    {
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this).width() - 2;
+        const QFontMetrics fm(font());
+        const QString caption = text();
+        if (fm.horizontalAdvance(caption) <= room)
+            return caption;
+        const int cut = caption.indexOf(QStringLiteral(":   "));
+        if (cut < 0)
+            return fm.elidedText(caption, Qt::ElideRight, room);
+        const QString tail = caption.mid(cut);
+        const int headRoom = room - fm.horizontalAdvance(tail);
+        if (headRoom < fm.horizontalAdvance(QStringLiteral("MM…")))
+            return fm.elidedText(caption, Qt::ElideRight, room);
+        return fm.elidedText(caption.left(cut), Qt::ElideRight, headRoom) + tail;
+    }
+};
 
 struct TotalBoxDef {
     const char *box;
@@ -150,7 +202,7 @@ void frmMealPlanner::buildWindow()
         change->move(x + kSlotWidth + 2 * px(255) + 4 - change->width(), y - change->height() - 2);
         for (int i = kMealFirst[m]; i <= kMealLast[m]; ++i) {
             const int top = y + px(600) * (i - kMealFirst[m]);
-            chkItem[i] = new QCheckBox(day);
+            chkItem[i] = new SlotBox(day);
             chkItem[i]->setObjectName(idx("chkItem", i));
             chkItem[i]->setGeometry(x, top, kSlotWidth, px(375));
             txtServings[i] = new QLineEdit(QStringLiteral("1"), day);
@@ -344,13 +396,13 @@ void frmMealPlanner::hidePlanPanel() { fraButtons->hide(); }
 
 void frmMealPlanner::placeSearchFrame()
 {
-    // The name search opens over the right end of the picker, beside the
-    // food kinds and the list; the plan chooser lies in a strip below the
-    // picker, so that the day stays in sight while a plan loads.
+    // The name search opens over the right end of the band, beside the food
+    // kinds and the list; the plan chooser lies in a strip below the picker,
+    // so that the day stays in sight while a plan loads.
     QWidget *day = picker->fraSearch->parentWidget();
     const int width = day->minimumWidth();
     if (picker->fraSearchSub1->isVisibleTo(picker->fraSearch)) {
-        picker->fraSearch->setGeometry(width - kSearchWidth, 0, kSearchWidth, kBandHeight - kPlanStripHeight);
+        picker->fraSearch->setGeometry(width - kSearchWidth, 0, kSearchWidth, kBandHeight);
     } else {
         picker->fraSearch->setGeometry(0, kBandHeight - kPlanStripHeight, width, kPlanStripHeight);
     }

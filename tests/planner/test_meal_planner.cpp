@@ -427,6 +427,76 @@ TEST_F(Planner, RefusedTotalYieldLeavesTheSlotAsItWas)
     EXPECT_EQ(w->windowTitle(), frmMealPlanner::kPromptIdle);
 }
 
+// The meals' controls do not overlap; the picker and its panels open in the
+// band above the meals, each fits its place, none covers a meal, and the
+// window fits a 1400 x 1000 screen.
+TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
+{
+    w->show();
+    auto *p = w->picker;
+    const int mealsTop = std::min(w->ckMeal[1]->geometry().top(), w->lbl1[0]->geometry().top());
+    auto fits = [&](QWidget *panel, const char *what) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(panel->isVisible()) << what;
+        EXPECT_LT(panel->geometry().bottom(), mealsTop) << what;
+        EXPECT_LE(panel->minimumSizeHint().width(), panel->width()) << what;
+        EXPECT_LE(panel->minimumSizeHint().height(), panel->height()) << what;
+    };
+    const QSize window = w->minimumSizeHint().expandedTo(w->minimumSize());
+    EXPECT_LE(window.width(), 1400);
+    EXPECT_LE(window.height(), 1000 - 40);
+
+    // A full day: no two controls of the meals overlap.
+    for (int s = 1; s <= 27; ++s) {
+        w->FillInTheBlanks(s, 1, pos(1));
+        w->cmdRecipe[s]->show();
+    }
+    w->Enable(27, 0, 0);
+    QWidget *day = w->findChild<QWidget *>("dayArea");
+    QList<QWidget *> controls;
+    for (QWidget *c : day->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c->isVisibleTo(day))
+            controls << c;
+    EXPECT_GT(controls.size(), 27 * 3);
+    for (int a = 0; a < controls.size(); ++a)
+        for (int b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                << controls[a]->objectName().toStdString() << " / " << controls[b]->objectName().toStdString();
+    w->mnuDMP[6]->trigger();
+
+    w->chkItem[1]->click();
+    choose(4);
+    p->chkGrade[1]->click();
+    p->optChange[0]->setChecked(true);
+    p->fraMakeAChoice->show(); // both frames, as after "Change Food"
+    fits(p->fraTop, "picker");
+    p->fraMakeAChoice->hide();
+    choose(3);
+    p->cmdSearch[1]->click();
+    fits(p->fraSearch, "name search");
+    EXPECT_GE(p->fraSearch->geometry().left(),
+              p->cboOther->mapTo(p->fraTop, QPoint(p->cboOther->width(), 0)).x() + p->fraTop->x());
+    p->cmdSearchOn[0]->click();
+    choose(2);
+    p->cmdSearch[0]->click();
+    fits(p->fraMega, "Mega Filter");
+    p->cmdMega[0]->click();
+    w->chkItem[1]->click();
+
+    // The plan chooser lies below the picker, which a tick may open over it.
+    w->mnuDMP[3]->trigger();
+    w->chkItem[2]->click();
+    fits(p->fraSearch, "plan chooser");
+    EXPECT_FALSE(p->fraSearch->geometry().intersects(p->fraTop->geometry()));
+    w->chkItem[2]->click();
+
+    w->FillInTheBlanks(8, 1, pos(10000));
+    st().daily.slot[8].kind = 2;
+    w->Enable(27, 0, 0);
+    w->cmdPopUp[8]->click();
+    fits(p->fraSelect, "amount dialog");
+}
+
 TEST_F(Planner, RecipeButtonOpensTheCookbookOnTheSlotsEntree)
 {
     fill(15, 2, w->picker->cboEntree, st().cat.gEntreeLabel[10003]);
@@ -806,6 +876,22 @@ TEST_F(Planner, SavingIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(w->cboCustom->count(), 1);
 }
 
+TEST_F(Planner, ReadingStopsAtTheHundredPlansTheMemoryHolds)
+{
+    db.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 101) "
+            "INSERT INTO [Custom Menus] (title) SELECT printf('Plan %03d', i) FROM n");
+    delete w.data();
+    host.reset();
+    openApp();
+    EXPECT_EQ(st().plans.gMenuCount, SavedMealPlans::kMaxPlans);
+    ASSERT_EQ(w->cboCustom->count(), SavedMealPlans::kMaxPlans);
+    EXPECT_EQ(w->cboCustom->itemText(99), "Plan 100");
+    w->mnuDMP[5]->trigger();
+    ASSERT_EQ(dialogs().shown.size(), 1); // refused before the name is asked
+    EXPECT_TRUE(dialogs().messages.first().contains("No more meal plans can be saved"));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM [Custom Menus]").toInt(), 101);
+}
+
 TEST_F(Planner, ASavedFoodNoLongerInTheDatabaseLeavesItsSlotEmpty)
 {
     db.addRow("Custom Menus", {{"title", "Old"},
@@ -840,6 +926,7 @@ TEST_F(Planner, HandOverOpeningReadsPlansButFillsNoLists)
     EXPECT_EQ(w->cboCustom->count(), 0);
     EXPECT_EQ(w->picker->cboEntree->count(), 0);
     EXPECT_EQ(w->picker->cboOther->count(), 0);
+    EXPECT_EQ(w->picker->cboCategory->count(), 0);
 }
 
 // --- daily journal ---
