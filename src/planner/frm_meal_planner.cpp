@@ -562,8 +562,9 @@ void frmMealPlanner::FillInTheBlanks(int slot, float amount, int position)
     FoodSlotData &d = st.daily.slot[size_t(slot)];
     d.pos = int16_t(position);
     const int id = st.cat.gAlphaID[d.pos];
+    // A counted unit shows its own name, as every other caption does.
     chkItem[slot]->setText(st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
-                           st.cat.gServingUnit[id]);
+                           picker::unitOf(st.cat, id));
     d.permServing = float(st.cat.gServings[id]);
     d.name = st.cat.gName[id];
     d.kind = 1;

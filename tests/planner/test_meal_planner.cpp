@@ -731,6 +731,8 @@ protected:
         for (int id : kWeek4Foods)
             db.addIngredient(id + 5000, QStringLiteral("F%1").arg(id, 3, 10, QLatin1Char('0')),
                              {{"Serving Size", id == 120 ? 2 : 1}, {"Calories", 10}});
+        // One food counted in its own unit.
+        db.exec("UPDATE Table1 SET [Serving Measurement] = 'UNIT', [Unit definition] = 'slice' WHERE ID = 5077");
         db.exec("UPDATE Table1 SET ID = ID - 5000 WHERE ID > 5000");
         Planner::SetUp();
     }
@@ -755,7 +757,7 @@ TEST_F(ExamplePlans, AWholeDayFillsTheFiveMealsInListOrder)
     w->FillInTheBlanks(7, 1, pos(1)); // a slot filled by hand is replaced
     w->Enable(27, 0, 0);
     choosePlan("Week 4 (Men): 2900 Calories (Sorvell)");
-    EXPECT_EQ(captions(1, 5), QStringList({"F025:   1 cup", "F028:   4 cup", "F077:   4 cup", "F089:   1 cup", ""}));
+    EXPECT_EQ(captions(1, 5), QStringList({"F025:   1 cup", "F028:   4 cup", "F077:   4 slice", "F089:   1 cup", ""}));
     EXPECT_EQ(captions(8, 13),
               QStringList({"F051:   2 cup", "F061:   1.5 cup", "F089:   2 cup", "F120:   6 cup", "F194:   8 cup", ""}));
     EXPECT_EQ(w->txtServings[11]->text(), "3");
@@ -782,7 +784,7 @@ TEST_F(ExamplePlans, AMissingRecordMovesTheLaterItemsUp)
     db.exec("DELETE FROM Table1 WHERE ID = 28");
     openApp();
     choosePlan("Week 4 (Men): 2900 Calories (Sorvell)");
-    EXPECT_EQ(captions(1, 4), QStringList({"F025:   1 cup", "F077:   4 cup", "F089:   1 cup", ""}));
+    EXPECT_EQ(captions(1, 4), QStringList({"F025:   1 cup", "F077:   4 slice", "F089:   1 cup", ""}));
     EXPECT_FALSE(w->chkItem[4]->isChecked());
 }
 
