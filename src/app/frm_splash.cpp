@@ -48,25 +48,6 @@ const std::vector<Column> &columns()
     };
     return c;
 }
-
-const char *const kHelpItems[] = {
-    nullptr,
-    "Help: Overview",
-    "Help: Main Menu",
-    "Help: How to download updates and synchronize databases",
-    "Help: How to use this program",
-    "-",
-    "Video: How to use the cookbook",
-    "Video: How to use the weight loss calculator",
-    "Video: How to select meals",
-    "Video: How to add a new ingredient",
-    "Video: How to add a new recipe/entree",
-    "Video: How to create a weekly menu and shopping list (example)",
-    "-",
-    "Re-locate CD Drive (for finding videos)",
-    "-",
-};
-const char *const kHelpFiles[] = {nullptr, "help0.pdf", "help0a.pdf", "help14.pdf", "help4.pdf"};
 } // namespace
 
 frmSplash::frmSplash(AppState &state) : Form(state, FormId::Splash)
@@ -139,27 +120,26 @@ void frmSplash::buildWindow()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu1"));
-    for (int i = 1; i <= 14; ++i) {
-        const QString caption = QString::fromLatin1(kHelpItems[i]);
-        QAction *a = caption == u"-" ? help->addSeparator() : help->addAction(caption);
-        a->setObjectName(QStringLiteral("mnu1(%1)").arg(i));
-        if ((i >= 6 && i <= 11) || i == 13)
-            a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, i] { onHelp(i); });
-        m_mnu1.insert(i, a);
-    }
-}
-
-void frmSplash::enableVideoItems()
-{
-    for (int i : {4, 5, 6, 7, 8, 9, 10, 11, 13})
-        m_mnu1[i]->setEnabled(true);
+    m_mnu1 = HelpMenu(st, help, QStringLiteral("mnu1"),
+                      {HelpEntry::document("Help: Overview", "help0.pdf"),
+                       HelpEntry::document("Help: Main Menu", "help0a.pdf"),
+                       HelpEntry::document("Help: How to download updates and synchronize databases", "help14.pdf"),
+                       HelpEntry::document("Help: How to use this program", "help4.pdf"),
+                       HelpEntry::separator(),
+                       HelpEntry::video("Video: How to use the cookbook", 1),
+                       HelpEntry::video("Video: How to use the weight loss calculator", 2),
+                       HelpEntry::video("Video: How to select meals", 3),
+                       HelpEntry::video("Video: How to add a new ingredient", 4),
+                       HelpEntry::video("Video: How to add a new recipe/entree", 5),
+                       HelpEntry::video("Video: How to create a weekly menu and shopping list (example)", 6),
+                       HelpEntry::separator(),
+                       HelpEntry::drive("Re-locate CD Drive (for finding videos)"),
+                       HelpEntry::separator()});
 }
 
 void frmSplash::load()
 {
-    if (st.gVideo)
-        enableVideoItems();
+    m_mnu1.offerVideos(st);
     if (!st.gStarted) {
         try {
             loader::firstLoad(st);
@@ -171,8 +151,7 @@ void frmSplash::load()
                 st.host->endProgram();
             return;
         }
-        if (st.gVideo)
-            enableVideoItems();
+        m_mnu1.offerVideos(st);
         if (st.isDeveloper()) {
             m_buttons[QStringLiteral("cmdReconcile")]->setVisible(true);
             m_buttons[QStringLiteral("cmdVorn")]->setVisible(true);
@@ -247,16 +226,6 @@ void frmSplash::onButton(const QString &name)
         st.dialogs.message(QStringLiteral("Open update.mdb"));
         st.dialogs.message(QStringLiteral("Change table 'WhoAmI' to 'user'"));
     }
-}
-
-void frmSplash::onHelp(int index)
-{
-    if (index >= 1 && index <= 4)
-        openHelpDocument(st, QString::fromLatin1(kHelpFiles[index]));
-    else if (index >= 6 && index <= 11)
-        playVideo(st, index - 5);
-    else if (index == 13 && st.host)
-        st.host->show(FormId::LoadVideo, true);
 }
 
 void frmSplash::closeBox()

@@ -2,6 +2,7 @@
 // The main menu: the program's first window. Its first load reads the
 // database into the catalogue; every later load is instant.
 #include "form.h"
+#include "help_menu.h"
 
 #include <QMap>
 
@@ -13,7 +14,7 @@ class frmSplash : public Form {
 public:
     explicit frmSplash(AppState &st);
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
-    QAction *helpItem(int index) const { return m_mnu1.value(index); }
+    QAction *helpItem(int index) const { return m_mnu1[index]; }
     bool loadFailed() const { return m_loadFailed; }
 
 protected:
@@ -23,13 +24,11 @@ protected:
 private:
     void buildWindow();
     void load();
-    void enableVideoItems();
     // Opens a tool and closes the main menu (sets the planner flag k when k > 0).
     void openTool(FormId id, int plannerFlag = 0);
     void onButton(const QString &name);
-    void onHelp(int index);
 
     QMap<QString, QPushButton *> m_buttons;
-    QMap<int, QAction *> m_mnu1;
+    HelpMenu m_mnu1;
     bool m_loadFailed = false;
 };

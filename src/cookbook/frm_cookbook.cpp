@@ -2,6 +2,7 @@
 
 #include "combo_fill.h"
 #include "entree_boxes.h"
+#include "recipe_controls.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -55,24 +55,6 @@ const NutrientBox kNutrientBoxes[kNutrientCount] = {
     {"txtZinc", "Zinc"},              {"txtMagnesium", "Magnesium"},   {"txtThiamin", "Thiamin"},
     {"txtNiacin", "Niacin"},          {"txtPhosphorous", "Phosphorous"}, {"txtCopper", "Copper"},
 };
-
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-void keepRoomWhenHidden(QWidget *w)
-{
-    QSizePolicy p = w->sizePolicy();
-    p.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(p);
-}
-
-// Background of the status line: the window colour while it shows a text,
-// the button face when cleared.
-void setPopUpBackground(QLabel *label, QPalette::ColorRole role)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::Window, p.color(role));
-    label->setPalette(p);
-}
 
 } // namespace
 
@@ -120,28 +102,8 @@ void frmCookbook::buildWindow()
     left->addLayout(gradeRow);
 
     // Ingredients.
-    fraIngredient = new QGroupBox(QStringLiteral("INGREDIENTS"), central);
-    fraIngredient->setObjectName(QStringLiteral("fraIngredient"));
-    fraIngredient->setMouseTracking(true);
-    fraIngredient->installEventFilter(this);
-    auto *ingLayout = new QHBoxLayout(fraIngredient);
-    auto *labels = new QVBoxLayout;
-    for (int j = 1; j <= 12; ++j) {
-        lblingredient[j] = new QLabel(fraIngredient);
-        lblingredient[j]->setObjectName(idx("lblingredient", j));
-        lblingredient[j]->setMouseTracking(true);
-        lblingredient[j]->installEventFilter(this);
-        lblingredient[j]->setMinimumHeight(18);
-        labels->addWidget(lblingredient[j]);
-    }
-    labels->addStretch();
-    ingLayout->addLayout(labels, 1);
-    vsb1 = new QScrollBar(Qt::Vertical, fraIngredient);
-    vsb1->setObjectName(QStringLiteral("vsb1"));
-    vsb1->setMinimum(1);
-    vsb1->setVisible(false);
+    AddIngredientFrame(central, this, fraIngredient, lblingredient, vsb1);
     connect(vsb1, &QScrollBar::valueChanged, this, &frmCookbook::vsb1_Change);
-    ingLayout->addWidget(vsb1);
     left->addWidget(fraIngredient);
 
     // Instructions, and the same text in a large font.
@@ -166,26 +128,8 @@ void frmCookbook::buildWindow()
         central);
     fraNavigate->setObjectName(QStringLiteral("fraNavigate"));
     auto *nav = new QGridLayout(fraNavigate);
-    auto *listGroup = new QButtonGroup(this);
-    const char *listCaptions[] = {"", "Show All Entrees", "Show Entrees by Category"};
-    for (int i = 1; i <= 2; ++i) {
-        optEntreeList[i] = new QRadioButton(QString::fromLatin1(listCaptions[i]), fraNavigate);
-        optEntreeList[i]->setObjectName(idx("optEntreeList", i));
-        listGroup->addButton(optEntreeList[i], i);
-        connect(optEntreeList[i], &QRadioButton::clicked, this, [this, i] { optEntreeList_Click(i); });
-        nav->addWidget(optEntreeList[i], 0, i - 1, 1, 2);
-    }
-    optEntreeList[1]->setChecked(true);
-    cboCategory = new QComboBox(fraNavigate);
-    cboCategory->setObjectName(QStringLiteral("cboCategory"));
-    cboCategory->setVisible(false);
-    connect(cboCategory, &QComboBox::activated, this, &frmCookbook::cboCategory_Click);
-    nav->addWidget(cboCategory, 1, 0, 1, 4);
-    cboEntree = new QComboBox(fraNavigate);
-    cboEntree->setObjectName(QStringLiteral("cboEntree"));
-    cboEntree->setMaxVisibleItems(25);
+    AddEntreeChooser(fraNavigate, nav, 4, st.cat, cboCategory, cboEntree);
     connect(cboEntree, &QComboBox::activated, this, &frmCookbook::cboEntree_Click);
-    nav->addWidget(cboEntree, 2, 0, 1, 4);
     auto arrow = [&](QPushButton *&b, const char *name, const char *glyph, int col) {
         b = new QPushButton(QString::fromUtf8(glyph), fraNavigate);
         b->setObjectName(QString::fromLatin1(name));
@@ -311,50 +255,32 @@ void frmCookbook::buildWindow()
     buttons->addWidget(cmdMainMenu);
     right->addLayout(buttons);
 
-    lblPopUp = new QLabel(central);
-    lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
-    lblPopUp->setAutoFillBackground(true);
-    lblPopUp->setMinimumHeight(22);
-    // The status line keeps its room while hidden, so the controls above it
-    // do not move under the pointer when it comes and goes.
-    keepRoomWhenHidden(lblPopUp);
+    lblPopUp = NewPopUpLine(central);
     outer->addWidget(lblPopUp);
     setCentralWidget(central);
 
     // Menus.
     QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
     program->setObjectName(QStringLiteral("mnu0"));
-    QAction *mainMenu = program->addAction(QStringLiteral("&Main Menu / Close Window"));
-    mainMenu->setObjectName(QStringLiteral("mnu0(1)"));
-    connect(mainMenu, &QAction::triggered, this, &frmCookbook::cmdMainMenu_Click);
-    program->addSeparator()->setObjectName(QStringLiteral("mnu0(2)"));
+    addMenuEntries(program, QStringLiteral("mnu0"), {"&Main Menu / Close Window", "-"},
+                   [this](int) { cmdMainMenu_Click(); });
     addEndProgram(program, QStringLiteral("mnu0(3)"));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnu1"));
-    const char *optionCaptions[] = {"", "&View Nutritional Information", "&Multiply Recipe",
-                                    "&Write a Printable Form",
-                                    "Open Edit Entree Window (changes will not immediately affect this window)"};
-    for (int i = 1; i <= 4; ++i) {
-        mnu1[i] = options->addAction(QString::fromLatin1(optionCaptions[i]));
-        mnu1[i]->setObjectName(idx("mnu1", i));
-        connect(mnu1[i], &QAction::triggered, this, [this, i] { mnu1_Click(i); });
-    }
+    mnu1 = addMenuEntries(options, QStringLiteral("mnu1"),
+                          {"&View Nutritional Information", "&Multiply Recipe", "&Write a Printable Form",
+                           "Open Edit Entree Window (changes will not immediately affect this window)"},
+                          [this](int i) { mnu1_Click(i); });
     // The entree editor entry works once the editor is part of the program.
     mnu1[4]->setEnabled(st.host && st.host->isBuilt(FormId::MainEdit));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnu2"));
-    const char *helpCaptions[] = {"", "Help: How to use the cookbook", "-", "Video: How to use the cookbook", "-",
-                                  "Re-locate CD drive (for finding videos)"};
-    for (int i = 1; i <= 5; ++i) {
-        const QString caption = QString::fromLatin1(helpCaptions[i]);
-        mnu2[i] = caption == u"-" ? help->addSeparator() : help->addAction(caption);
-        mnu2[i]->setObjectName(idx("mnu2", i));
-        connect(mnu2[i], &QAction::triggered, this, [this, i] { mnu2_Click(i); });
-    }
-    mnu2[3]->setEnabled(false);
-    mnu2[5]->setEnabled(false);
+    mnu2 = HelpMenu(st, help, QStringLiteral("mnu2"),
+                    {HelpEntry::document("Help: How to use the cookbook", "help1.pdf"), HelpEntry::separator(),
+                     HelpEntry::video("Video: How to use the cookbook", 1), HelpEntry::separator(),
+                     HelpEntry::drive()});
     resize(980, 720);
 }
 
@@ -385,10 +311,7 @@ void frmCookbook::formLoad()
     setPopUpBackground(lblPopUp, QPalette::Base);
     lblPopUp->setText(QString::fromLatin1(kOpeningNotice));
     loading = false;
-    if (st.gVideo) {
-        mnu2[3]->setEnabled(true);
-        mnu2[5]->setEnabled(true);
-    }
+    mnu2.offerVideos(st);
 }
 
 void frmCookbook::ShowEntree(int pos)
@@ -412,7 +335,7 @@ void frmCookbook::ShowEntree(int pos)
     lblGrade[2]->setText(cat.gGrade[id][2]);
 
     for (int j = 1; j <= 12; ++j)
-        setLabelRed(j, false);
+        SetIngredientRed(lblingredient[j], false);
     lines.clearChanged();
     for (int i = 1; i <= 7; ++i)
         ckSpecial[i]->setChecked(false);
@@ -461,7 +384,7 @@ void frmCookbook::showNoEntree()
     lblGrade[2]->clear();
     lblServings->clear();
     for (int j = 1; j <= 12; ++j) {
-        setLabelRed(j, false);
+        SetIngredientRed(lblingredient[j], false);
         lblingredient[j]->clear();
         lblingredient[j]->setVisible(false);
     }
@@ -487,36 +410,9 @@ void frmCookbook::WriteIngredients(int pos, int &k)
 {
     const Catalogue &cat = st.cat;
     const int id = cat.gAlphaID[pos];
-    const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
-    if (n >= 13) {
-        for (k = 1; k <= 12; ++k) {
-            lblingredient[k]->setVisible(true);
-            lblingredient[k]->setText(lines.ingredientLine[k]);
-        }
-        vsb1->setMaximum(n - 10);
-        vsb1->setPageStep(1);
-        vsb1->setValue(1);
-        vsb1->setVisible(true);
-    } else {
-        for (k = 1; k <= n; ++k) {
-            lblingredient[k]->setVisible(true);
-            lblingredient[k]->setText(lines.ingredientLine[k]);
-            if (lines.lineChanged[k])
-                setLabelRed(k, true);
-        }
-        vsb1->setVisible(false);
-    }
+    k = WriteIngredientLines(lblingredient, vsb1, lines, std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines));
     lblServings->setText(CookbookServings(cat, id, multiplier));
 }
-
-void frmCookbook::setLabelRed(int j, bool red)
-{
-    QPalette p = lblingredient[j]->palette();
-    p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-    lblingredient[j]->setPalette(p);
-}
-
-int frmCookbook::shownLine(int label) const { return !vsb1->isHidden() ? vsb1->value() + label - 1 : label; }
 
 void frmCookbook::vsb1_Change(int value)
 {
@@ -553,16 +449,6 @@ void frmCookbook::cboEntree_Click(int index)
     if (index < 0)
         return;
     navigate(cboEntree->itemData(index).toInt());
-}
-
-void frmCookbook::optEntreeList_Click(int index)
-{
-    ChooseEntreeList(index, cboCategory, cboEntree, st.cat);
-}
-
-void frmCookbook::cboCategory_Click(int index)
-{
-    ChooseEntreeCategory(index, cboCategory, cboEntree, st.cat);
 }
 
 // --- Multiplier ------------------------------------------------------------
@@ -613,9 +499,8 @@ void frmCookbook::lblingredient_MouseMove(int j)
     if (keepNotice || !IsEntreePos(st.cat, currentPos))
         return;
     const int id = st.cat.gAlphaID[currentPos];
-    const int line = shownLine(j);
-    const bool shows = line >= 1 && line <= st.cat.gNumIngr[id] && line <= kMaxLines;
-    lblPopUp->setText(shows ? st.cat.gEntreeIngr(id, line, 3) : QString());
+    const int line = ShownRecipeLine(st.cat, id, vsb1, j);
+    lblPopUp->setText(line ? st.cat.gEntreeIngr(id, line, 3) : QString());
     setPopUpBackground(lblPopUp, QPalette::Base);
     if (multiplier != 1.0f)
         lblPopUp->setVisible(true);
@@ -645,11 +530,8 @@ bool frmCookbook::eventFilter(QObject *watched, QEvent *event)
         txtLargeFont->setVisible(true);
     } else if (t == QEvent::MouseButtonDblClick && watched == txtLargeFont->viewport()) {
         txtLargeFont->setVisible(false);
-    } else if (watched == txtMultiply && t == QEvent::FocusIn) {
-        QTimer::singleShot(0, txtMultiply, &QLineEdit::selectAll);
-    } else if (watched == txtMultiply && t == QEvent::FocusOut) {
-        if (num::val(txtMultiply->text()) <= 0)
-            txtMultiply->setText(QStringLiteral("1"));
+    } else if (watched == txtMultiply) {
+        MultiplierBoxFocus(txtMultiply, t);
     } else if (watched == fraView && t == QEvent::DragEnter) {
         event->accept();
         return true;
@@ -731,16 +613,6 @@ void frmCookbook::mnu1_Click(int index)
             st.host->show(FormId::MainEdit, true);
         break;
     }
-}
-
-void frmCookbook::mnu2_Click(int index)
-{
-    if (index == 1)
-        openHelpDocument(st, QStringLiteral("help1.pdf"));
-    else if (index == 3)
-        playVideo(st, 1);
-    else if (index == 5 && st.host)
-        st.host->show(FormId::LoadVideo, true);
 }
 
 void frmCookbook::cmdFoodSafety_Click() { st.shell.open(QString::fromLatin1(kFoodSafetyPage)); }

@@ -5,8 +5,9 @@
 // Opened modeless from the main menu, or modal by a window that hands over
 // an entree (gRecipeFromPlanner with gRecipePos); then it only closes itself.
 #include "recipe_card.h"
-#include "recipe_lines.h"
+#include "recipe_controls.h"
 #include "app/form.h"
+#include "app/help_menu.h"
 #include "catalogue/catalogue.h"
 
 #include <array>
@@ -44,8 +45,6 @@ private:
     void WriteIngredients(int pos, int &k);
     void ViewInfo();
     void WriteForm();
-    void setLabelRed(int j, bool red);
-    int shownLine(int label) const;
 
     // Handlers.
     void cmdMainMenu_Click();
@@ -55,8 +54,6 @@ private:
     void cmdNext_Click();
     void cmdLast_Click();
     void cboEntree_Click(int index);
-    void optEntreeList_Click(int index);
-    void cboCategory_Click(int index);
     void vsb1_Change(int value);
     void optMultiply_Click(int index);
     void txtMultiply_Change(const QString &text);
@@ -66,7 +63,6 @@ private:
     void fraIngredient_MouseMove();
     void cmdFoodSafety_Click();
     void mnu1_Click(int index);
-    void mnu2_Click(int index);
 
     // Form variables.
     int currentPos = kFirstEntreePos;
@@ -78,14 +74,13 @@ private:
     // Controls.
     QLabel *lblTitle = nullptr, *lblServings = nullptr, *lblBlue = nullptr, *lblPopUp = nullptr;
     std::array<QLabel *, 3> lblGrade{};
-    std::array<QLabel *, 13> lblingredient{};
+    IngredientLabels lblingredient{};
     QGroupBox *fraIngredient = nullptr, *fraNavigate = nullptr, *fraMultiplyMe = nullptr, *fraView = nullptr;
     QScrollBar *vsb1 = nullptr;
     QPlainTextEdit *txtInstructions = nullptr, *txtLargeFont = nullptr;
     std::array<QCheckBox *, 8> ckSpecial{};
     std::array<QCheckBox *, 15> ckCategory{};
     QLineEdit *txtPrepTime = nullptr, *txtCookingTime = nullptr, *txtCounter = nullptr, *txtMultiply = nullptr;
-    std::array<QRadioButton *, 3> optEntreeList{};
     std::array<QRadioButton *, 10> optMultiply{};
     QComboBox *cboCategory = nullptr, *cboEntree = nullptr;
     QPushButton *cmdFirst = nullptr, *cmdPrevious = nullptr, *cmdNext = nullptr, *cmdLast = nullptr,
@@ -93,8 +88,8 @@ private:
                 *cmdCloseView = nullptr, *cmdFoodSafety = nullptr;
     QLineEdit *txtCalories = nullptr, *txtFatCalories = nullptr;
     std::array<QLineEdit *, kNutrientCount> txtNutrient{}; // txtTotalFat .. txtCopper
-    std::array<QAction *, 5> mnu1{};
-    std::array<QAction *, 6> mnu2{};
+    QVector<QAction *> mnu1;
+    HelpMenu mnu2;
 };
 
 // The page "Click for food safety tips" opens.

@@ -6,7 +6,6 @@
 #include "app/window_host.h"
 #include "catalogue/state.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -36,16 +35,13 @@ frmIngredientFinder::frmIngredientFinder(AppState &state) : Form(state, FormId::
 
     QMenu *program = menuBar()->addMenu(QStringLiteral("Program"));
     program->setObjectName(QStringLiteral("mnu0"));
-    QAction *mainMenu = program->addAction(QStringLiteral("Main Menu / Close Window"));
-    mainMenu->setObjectName(QStringLiteral("mnu0(1)"));
-    connect(mainMenu, &QAction::triggered, this, [this] { mnu0_Click(1); });
-    program->addSeparator()->setObjectName(QStringLiteral("mnu0(2)"));
+    addMenuEntries(program, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
+                   [this](int i) { mnu0_Click(i); });
     addEndProgram(program, QStringLiteral("mnu0(3)"));
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnu1"));
-    QAction *helpItem = help->addAction(QStringLiteral("Help: How to use the ingredient finder"));
-    helpItem->setObjectName(QStringLiteral("mnu1(1)"));
-    connect(helpItem, &QAction::triggered, this, [this] { openHelpDocument(st, QStringLiteral("help2.pdf")); });
+    HelpMenu(st, help, QStringLiteral("mnu1"),
+             {HelpEntry::document("Help: How to use the ingredient finder", "help2.pdf")});
 
     // Every ingredient (no spices, no entrees) by name, carrying its record
     // ID rather than its position.

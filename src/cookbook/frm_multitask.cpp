@@ -2,6 +2,7 @@
 
 #include "combo_fill.h"
 #include "entree_boxes.h"
+#include "recipe_controls.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
@@ -22,21 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-// Controls that come and go keep their room, so nothing moves under the
-// pointer (the status line appears while the pointer is over the list).
-void keepRoomWhenHidden(QWidget *w)
-{
-    QSizePolicy p = w->sizePolicy();
-    p.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(p);
-}
-} // namespace
 
 frmMultiTask::frmMultiTask(AppState &state) : Form(state, FormId::MultiTask)
 {
@@ -63,26 +50,8 @@ void frmMultiTask::buildWindow()
         central);
     fraSelector->setObjectName(QStringLiteral("fraSelector"));
     auto *sel = new QGridLayout(fraSelector);
-    auto *listGroup = new QButtonGroup(this);
-    const char *listCaptions[] = {"", "Show All Entrees", "Show Entrees by Category"};
-    for (int i = 1; i <= 2; ++i) {
-        optEntreeList[i] = new QRadioButton(QString::fromLatin1(listCaptions[i]), fraSelector);
-        optEntreeList[i]->setObjectName(idx("optEntreeList", i));
-        listGroup->addButton(optEntreeList[i], i);
-        connect(optEntreeList[i], &QRadioButton::clicked, this, [this, i] { optEntreeList_Click(i); });
-        sel->addWidget(optEntreeList[i], 0, i - 1);
-    }
-    optEntreeList[1]->setChecked(true);
-    cboCategory = new QComboBox(fraSelector);
-    cboCategory->setObjectName(QStringLiteral("cboCategory"));
-    cboCategory->setVisible(false);
-    connect(cboCategory, &QComboBox::activated, this, &frmMultiTask::cboCategory_Click);
-    sel->addWidget(cboCategory, 1, 0, 1, 2);
-    cboEntree = new QComboBox(fraSelector);
-    cboEntree->setObjectName(QStringLiteral("cboEntree"));
-    cboEntree->setMaxVisibleItems(25);
+    AddEntreeChooser(fraSelector, sel, 2, st.cat, cboCategory, cboEntree);
     connect(cboEntree, &QComboBox::activated, this, &frmMultiTask::cboEntree_Click);
-    sel->addWidget(cboEntree, 2, 0, 1, 2);
     fraMultiply = new QGroupBox(QStringLiteral("Multiple"), fraSelector);
     fraMultiply->setObjectName(QStringLiteral("fraMultiply"));
     auto *mul = new QHBoxLayout(fraMultiply);
@@ -166,29 +135,11 @@ void frmMultiTask::buildWindow()
     info->addWidget(txtInstructions, 4, 0, 1, 5);
     fraTitleInfo->setVisible(false);
 
-    fraIngredient = new QGroupBox(QStringLiteral("INGREDIENTS"), central);
-    fraIngredient->setObjectName(QStringLiteral("fraIngredient"));
-    fraIngredient->setMouseTracking(true);
-    fraIngredient->installEventFilter(this);
-    auto *ingLayout = new QHBoxLayout(fraIngredient);
-    auto *labels = new QVBoxLayout;
-    for (int j = 1; j <= 12; ++j) {
-        lblingredient[j] = new QLabel(fraIngredient);
-        lblingredient[j]->setObjectName(idx("lblingredient", j));
-        lblingredient[j]->setMouseTracking(true);
-        lblingredient[j]->installEventFilter(this);
-        lblingredient[j]->setMinimumHeight(18);
+    AddIngredientFrame(central, this, fraIngredient, lblingredient, vsb1);
+    // A click on a label looks for the recipes that use its ingredient.
+    for (int j = 1; j <= 12; ++j)
         lblingredient[j]->setCursor(Qt::PointingHandCursor);
-        labels->addWidget(lblingredient[j]);
-    }
-    labels->addStretch();
-    ingLayout->addLayout(labels, 1);
-    vsb1 = new QScrollBar(Qt::Vertical, fraIngredient);
-    vsb1->setObjectName(QStringLiteral("vsb1"));
-    vsb1->setMinimum(1);
-    vsb1->setVisible(false);
     connect(vsb1, &QScrollBar::valueChanged, this, &frmMultiTask::vsb1_Change);
-    ingLayout->addWidget(vsb1);
     fraIngredient->setVisible(false);
 
     fraTitleInfo->setMinimumWidth(440);
@@ -196,40 +147,29 @@ void frmMultiTask::buildWindow()
     left->addWidget(fraTitleInfo, 1);
     left->addWidget(fraIngredient);
 
-    lblPopUp = new QLabel(central);
-    lblPopUp->setObjectName(QStringLiteral("lblPopUp"));
-    lblPopUp->setAutoFillBackground(true);
-    lblPopUp->setMinimumHeight(22);
+    lblPopUp = NewPopUpLine(central);
     lblPopUp->setVisible(false);
-    keepRoomWhenHidden(lblPopUp);
     outer->addWidget(lblPopUp);
     setCentralWidget(central);
 
     // Menus.
     QMenu *program = menuBar()->addMenu(QStringLiteral("Program"));
     program->setObjectName(QStringLiteral("mnu0"));
-    QAction *mainMenu = program->addAction(QStringLiteral("&Main Menu"));
-    mainMenu->setObjectName(QStringLiteral("mnu0(1)"));
-    connect(mainMenu, &QAction::triggered, this, [this] { mnu0_Click(1); });
-    program->addSeparator()->setObjectName(QStringLiteral("mnu0(2)"));
+    addMenuEntries(program, QStringLiteral("mnu0"), {"&Main Menu", "-"}, [this](int i) { mnu0_Click(i); });
     addEndProgram(program, QStringLiteral("mnu0(3)"));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("mnu1"));
-    const char *optionCaptions[] = {"", "Open &Edit Entree Window (changes will not show here)", "Open &Cookbook"};
-    for (int i = 1; i <= 2; ++i) {
-        mnu1[i] = options->addAction(QString::fromLatin1(optionCaptions[i]));
-        mnu1[i]->setObjectName(idx("mnu1", i));
-        connect(mnu1[i], &QAction::triggered, this, [this, i] { mnu1_Click(i); });
-    }
+    mnu1 = addMenuEntries(options, QStringLiteral("mnu1"),
+                          {"Open &Edit Entree Window (changes will not show here)", "Open &Cookbook"},
+                          [this](int i) { mnu1_Click(i); });
     // The entree editor entry works once the editor is part of the program.
     mnu1[1]->setEnabled(st.host && st.host->isBuilt(FormId::MainEdit));
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnu2"));
-    QAction *helpItem = help->addAction(QStringLiteral("Help: How to use the Multi-Tasking Tool"));
-    helpItem->setObjectName(QStringLiteral("mnu2(1)"));
-    connect(helpItem, &QAction::triggered, this, [this] { openHelpDocument(st, QStringLiteral("help3.pdf")); });
+    HelpMenu(st, help, QStringLiteral("mnu2"),
+             {HelpEntry::document("Help: How to use the Multi-Tasking Tool", "help3.pdf")});
     resize(900, 640);
 }
 
@@ -242,16 +182,6 @@ void frmMultiTask::formLoad()
 }
 
 // --- Choosing the recipes ------------------------------------------------------
-
-void frmMultiTask::optEntreeList_Click(int index)
-{
-    ChooseEntreeList(index, cboCategory, cboEntree, st.cat);
-}
-
-void frmMultiTask::cboCategory_Click(int index)
-{
-    ChooseEntreeCategory(index, cboCategory, cboEntree, st.cat);
-}
 
 void frmMultiTask::cboEntree_Click(int index)
 {
@@ -328,7 +258,7 @@ void frmMultiTask::ShowEntree(int pos)
     for (int j = 6; j <= 12; ++j)
         lblingredient[j]->setVisible(false);
     for (int j = 1; j <= 12; ++j)
-        setLabelRed(j, false);
+        SetIngredientRed(lblingredient[j], false);
     lines.clearChanged();
     DetermineIngredients(cat, pos, multiplier, RecipeCopy::MultiTask, lines);
     int k = 0;
@@ -340,36 +270,9 @@ void frmMultiTask::ShowEntree(int pos)
 
 void frmMultiTask::WriteIngredients(int pos, int &k)
 {
-    const Catalogue &cat = st.cat;
-    const int n = std::clamp<int>(cat.gNumIngr[cat.gAlphaID[pos]], 0, kMaxLines);
-    if (n >= 13) {
-        for (k = 1; k <= 12; ++k) {
-            lblingredient[k]->setVisible(true);
-            lblingredient[k]->setText(lines.ingredientLine[k]);
-        }
-        vsb1->setMaximum(n - 10);
-        vsb1->setPageStep(1);
-        vsb1->setValue(1);
-        vsb1->setVisible(true);
-    } else {
-        for (k = 1; k <= n; ++k) {
-            lblingredient[k]->setVisible(true);
-            lblingredient[k]->setText(lines.ingredientLine[k]);
-            if (lines.lineChanged[k])
-                setLabelRed(k, true);
-        }
-        vsb1->setVisible(false);
-    }
+    const int n = std::clamp<int>(st.cat.gNumIngr[st.cat.gAlphaID[pos]], 0, kMaxLines);
+    k = WriteIngredientLines(lblingredient, vsb1, lines, n);
 }
-
-void frmMultiTask::setLabelRed(int j, bool red)
-{
-    QPalette p = lblingredient[j]->palette();
-    p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : palette().color(QPalette::WindowText));
-    lblingredient[j]->setPalette(p);
-}
-
-int frmMultiTask::shownLine(int label) const { return !vsb1->isHidden() ? vsb1->value() + label - 1 : label; }
 
 void frmMultiTask::vsb1_Change(int value)
 {
@@ -403,8 +306,7 @@ void frmMultiTask::lblingredient_Click(int k)
     // Only a label that shows a line of the recipe names an ingredient.
     if (!showsRecipe() || !IsEntreePos(st.cat, currentPos))
         return;
-    const int line = shownLine(k);
-    if (line < 1 || line > st.cat.gNumIngr[st.cat.gAlphaID[currentPos]] || line > kMaxLines)
+    if (!ShownRecipeLine(st.cat, st.cat.gAlphaID[currentPos], vsb1, k))
         return;
     const int pos = lines.linePos[k];
     if (pos <= 0)
@@ -429,18 +331,15 @@ void frmMultiTask::lblingredient_MouseMove(int j)
     if (!showsRecipe() || !IsEntreePos(st.cat, currentPos) || choice.multiple[shownSlot] == 1.0f)
         return;
     const int id = st.cat.gAlphaID[currentPos];
-    const int line = shownLine(j);
-    const bool shows = line >= 1 && line <= st.cat.gNumIngr[id] && line <= kMaxLines;
+    const int line = ShownRecipeLine(st.cat, id, vsb1, j);
     lblPopUp->setVisible(true);
-    lblPopUp->setText(shows ? st.cat.gEntreeIngr(id, line, 3) : QString());
+    lblPopUp->setText(line ? st.cat.gEntreeIngr(id, line, 3) : QString());
 }
 
 void frmMultiTask::fraIngredient_MouseMove()
 {
     lblPopUp->setText(QString());
-    QPalette p = lblPopUp->palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Button));
-    lblPopUp->setPalette(p);
+    setPopUpBackground(lblPopUp, QPalette::Button);
 }
 
 bool frmMultiTask::eventFilter(QObject *watched, QEvent *event)
@@ -460,11 +359,8 @@ bool frmMultiTask::eventFilter(QObject *watched, QEvent *event)
         }
     if (watched == fraIngredient && t == QEvent::MouseMove) {
         fraIngredient_MouseMove();
-    } else if (watched == txtMultiply && t == QEvent::FocusIn) {
-        QTimer::singleShot(0, txtMultiply, &QLineEdit::selectAll);
-    } else if (watched == txtMultiply && t == QEvent::FocusOut) {
-        if (num::val(txtMultiply->text()) <= 0)
-            txtMultiply->setText(QStringLiteral("1"));
+    } else if (watched == txtMultiply) {
+        MultiplierBoxFocus(txtMultiply, t);
     }
     return Form::eventFilter(watched, event);
 }

@@ -3,9 +3,10 @@
 // own multiple, followed one at a time, and the question which of them use
 // an ingredient. The main menu hides itself while this window is open.
 #include "multitask.h"
-#include "recipe_lines.h"
+#include "recipe_controls.h"
 #include "app/form.h"
 
+#include <QVector>
 #include <array>
 
 class QAction;
@@ -36,13 +37,9 @@ private:
     void ShowEntree(int pos);
     void WriteIngredients(int pos, int &k);
     void PopulateCBOSearchResults(int id);
-    void setLabelRed(int j, bool red);
-    int shownLine(int label) const;
     bool showsRecipe() const { return shownSlot > 0; }
 
     // Handlers.
-    void optEntreeList_Click(int index);
-    void cboCategory_Click(int index);
     void cboEntree_Click(int index);
     void txtMultiply_Change(const QString &text);
     void cmdAdd_Click();
@@ -65,14 +62,13 @@ private:
     // Controls.
     QGroupBox *fraSelector = nullptr, *fraMultiply = nullptr, *fraChecklist = nullptr, *fraTitleInfo = nullptr,
               *fraIngredient = nullptr;
-    std::array<QRadioButton *, 3> optEntreeList{};
     QComboBox *cboCategory = nullptr, *cboEntree = nullptr, *cboSearch = nullptr, *cboSearchResults = nullptr;
     QLineEdit *txtMultiply = nullptr, *txtPrepTime = nullptr, *txtCookingTime = nullptr;
     QPushButton *cmdAdd = nullptr, *cmdStep2 = nullptr;
     std::array<QRadioButton *, kMaxRecipes + 1> optEntree{};
     QLabel *lblTitle = nullptr, *lblServings = nullptr, *lblPopUp = nullptr;
     QPlainTextEdit *txtInstructions = nullptr;
-    std::array<QLabel *, 13> lblingredient{};
+    IngredientLabels lblingredient{};
     QScrollBar *vsb1 = nullptr;
-    std::array<QAction *, 3> mnu1{};
+    QVector<QAction *> mnu1;
 };

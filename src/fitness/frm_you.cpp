@@ -5,7 +5,6 @@
 #include "catalogue/state.h"
 #include "platform/numbers.h"
 
-#include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QGridLayout>
@@ -67,10 +66,7 @@ frmYou::frmYou(AppState &state) : Form(state, FormId::You)
     buildWindow();
     buildMenus();
     // Load: the video items show only when videos are available.
-    if (st.gVideo) {
-        mnu2[4]->setVisible(true);
-        mnu2[6]->setVisible(true);
-    }
+    mnu2.offerVideos(st);
 }
 
 QLineEdit *frmYou::textBox(const QString &name, const QString &text)
@@ -304,46 +300,30 @@ void frmYou::buildMenus()
 {
     QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
     program->setObjectName(QStringLiteral("mnu0"));
-    QAction *back = program->addAction(QStringLiteral("&Close Window / Main Menu"));
-    back->setObjectName(indexed("mnu0", 1));
-    connect(back, &QAction::triggered, this, [this] { onMainMenu(); });
-    program->addSeparator()->setObjectName(indexed("mnu0", 2));
+    addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-"},
+                   [this](int) { onMainMenu(); });
     addEndProgram(program, indexed("mnu0", 3));
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Option"));
     options->setObjectName(QStringLiteral("mnu1"));
-    const char *optionItems[] = {nullptr, "Calculate", "Clear", "How Does This Work?"};
-    for (int i = 1; i <= 3; ++i) {
-        QAction *a = options->addAction(QString::fromLatin1(optionItems[i]));
-        a->setObjectName(indexed("mnu1", i));
-        connect(a, &QAction::triggered, this, [this, i] {
-            if (i == 1)
-                Calculate();
-            else if (i == 2)
-                Clear();
-            else
-                HowDoesThisWork();
-        });
-    }
+    addMenuEntries(options, QStringLiteral("mnu1"), {"Calculate", "Clear", "How Does This Work?"}, [this](int i) {
+        if (i == 1)
+            Calculate();
+        else if (i == 2)
+            Clear();
+        else
+            HowDoesThisWork();
+    });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnu2"));
-    const char *helpItems[] = {nullptr,
-                               "Help: How to use the weight loss calculator tool",
-                               "Help: How to calculate target heart rate",
-                               "-",
-                               "Videos: How to use the weight loss tool",
-                               "-",
-                               "Re-locate CD drive (for finding videos)"};
-    for (int i = 1; i <= 6; ++i) {
-        const QString caption = QString::fromLatin1(helpItems[i]);
-        QAction *a = caption == u"-" ? help->addSeparator() : help->addAction(caption);
-        a->setObjectName(indexed("mnu2", i));
-        connect(a, &QAction::triggered, this, [this, i] { onHelp(i); });
-        mnu2[i] = a;
-    }
-    mnu2[4]->setVisible(false);
-    mnu2[6]->setVisible(false);
+    // The video entries are hidden, not greyed, while there are no videos.
+    mnu2 = HelpMenu(st, help, QStringLiteral("mnu2"),
+                    {HelpEntry::document("Help: How to use the weight loss calculator tool", "help12.pdf"),
+                     HelpEntry::document("Help: How to calculate target heart rate", "help13.pdf"),
+                     HelpEntry::separator(), HelpEntry::video("Videos: How to use the weight loss tool", 2),
+                     HelpEntry::separator(), HelpEntry::drive()},
+                    HelpMenu::Hidden);
 }
 
 void frmYou::Calculate()
@@ -494,23 +474,4 @@ void frmYou::onOptMF(int index)
     lblWoman->setVisible(female);
     txtHips->setVisible(female);
     cmdQuestionBF[3]->setVisible(female);
-}
-
-void frmYou::onHelp(int index)
-{
-    switch (index) {
-    case 1:
-        openHelpDocument(st, QStringLiteral("help12.pdf"));
-        break;
-    case 2:
-        openHelpDocument(st, QStringLiteral("help13.pdf"));
-        break;
-    case 4:
-        playVideo(st, 2);
-        break;
-    case 6:
-        if (st.host)
-            st.host->show(FormId::LoadVideo, true);
-        break;
-    }
 }

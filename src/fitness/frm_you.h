@@ -4,10 +4,10 @@
 // that day. The arithmetic is fitness::calculate; this window reads its boxes
 // and shows the outcome.
 #include "app/form.h"
+#include "app/help_menu.h"
 
 #include <array>
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,6 @@ private:
     void onOptYOU(int index);
     void onOptBF(int index);
     void onOptMF(int index);
-    void onHelp(int index);
 
     // Mode, sex and body-fat source (element 0 of optBF is the hidden "no choice").
     std::array<QRadioButton *, 3> optYOU{};
@@ -74,5 +73,5 @@ private:
     QLabel *lblFinalBF = nullptr;
     std::array<QPushButton *, 4> cmdQuestionBF{};
 
-    std::array<QAction *, 7> mnu2{};
+    HelpMenu mnu2;
 };

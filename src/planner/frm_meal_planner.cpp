@@ -308,36 +308,22 @@ void frmMealPlanner::buildMenus()
 {
     MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
     MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
-    mnuFile[1] = MenuProgram->addAction(QStringLiteral("&Main Menu / Close Window"));
-    mnuFile[1]->setObjectName(idx("mnuFile", 1));
-    connect(mnuFile[1], &QAction::triggered, this, [this] { CloseMe(); });
-    mnuFile[2] = MenuProgram->addSeparator();
-    mnuFile[2]->setObjectName(idx("mnuFile", 2));
+    mnuFile = addMenuEntries(MenuProgram, QStringLiteral("mnuFile"), {"&Main Menu / Close Window", "-"},
+                             [this](int) { CloseMe(); });
     addEndProgram(MenuProgram, idx("mnuFile", 3));
-    mnuFile[3] = MenuProgram->actions().last();
+    mnuFile.push_back(MenuProgram->actions().last());
 
     Menu1 = menuBar()->addMenu(QStringLiteral("&Options"));
     Menu1->setObjectName(QStringLiteral("Menu1"));
-    const char *options[] = {nullptr,
-                             "Change number of days shown on filter",
-                             "Update Entree's 'Date Last Cooked' field to today' date",
-                             "Select a &Meal Plan",
-                             "&Write Daily Journal",
-                             "&Save Meal Plan",
-                             "&Clear Everything"};
-    for (int i = 1; i <= 6; ++i) {
-        mnuDMP[i] = Menu1->addAction(QString::fromLatin1(options[i]));
-        mnuDMP[i]->setObjectName(idx("mnuDMP", i));
-        connect(mnuDMP[i], &QAction::triggered, this, [this, i] { mnuDMPClick(i); });
-    }
+    mnuDMP = addMenuEntries(Menu1, QStringLiteral("mnuDMP"),
+                            {"Change number of days shown on filter",
+                             "Update Entree's 'Date Last Cooked' field to today' date", "Select a &Meal Plan",
+                             "&Write Daily Journal", "&Save Meal Plan", "&Clear Everything"},
+                            [this](int i) { mnuDMPClick(i); });
     Menu2 = menuBar()->addMenu(QStringLiteral("&Import/Export"));
     Menu2->setObjectName(QStringLiteral("Menu2"));
-    const char *exports[] = {nullptr, "Open Comparison Tool", "Export to &Weekly Planner",
-                             "Export to &Grocery Planner"};
-    for (int i = 1; i <= 3; ++i) {
-        mnuExport[i] = Menu2->addAction(QString::fromLatin1(exports[i]));
-        mnuExport[i]->setObjectName(idx("mnuExport", i));
-    }
+    mnuExport = addMenuEntries(Menu2, QStringLiteral("mnuExport"),
+                               {"Open Comparison Tool", "Export to &Weekly Planner", "Export to &Grocery Planner"});
     // Entries whose commands are part of this build; the others stay greyed.
     for (int i : {1, 3, 4, 5, 6})
         m_available[mnuDMP[i]] = true;
@@ -348,22 +334,12 @@ void frmMealPlanner::buildMenus()
 
     Menu3 = menuBar()->addMenu(QStringLiteral("Help"));
     Menu3->setObjectName(QStringLiteral("Menu3"));
-    const char *help[] = {nullptr,
-                          "Help: How to Select a Meal",
-                          "Help: How to use the Daily Meal Planner",
-                          "-",
-                          "Video: How to select meals",
-                          "Video: How to create a weekly menu / grocery list",
-                          "-",
-                          "Re-locate CD drive (for finding videos)"};
-    for (int i = 1; i <= 7; ++i) {
-        const QString caption = QString::fromLatin1(help[i]);
-        mnu2[i] = caption == u"-" ? Menu3->addSeparator() : Menu3->addAction(caption);
-        mnu2[i]->setObjectName(idx("mnu2", i));
-        if (i == 4 || i == 5 || i == 7)
-            mnu2[i]->setEnabled(false);
-        connect(mnu2[i], &QAction::triggered, this, [this, i] { mnu2Click(i); });
-    }
+    mnu2 = HelpMenu(st, Menu3, QStringLiteral("mnu2"),
+                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
+                     HelpEntry::document("Help: How to use the Daily Meal Planner", "help6.pdf"),
+                     HelpEntry::separator(), HelpEntry::video("Video: How to select meals", 3),
+                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
+                     HelpEntry::separator(), HelpEntry::drive()});
 }
 
 void frmMealPlanner::setEntryEnabled(QAction *a, bool on) { a->setEnabled(on && m_available.value(a)); }
@@ -387,9 +363,7 @@ void frmMealPlanner::load()
     FoodPicker::setListText(cboCustom, QStringLiteral("Select a Custom Meal Plan"));
     mealToggling = false;
     st.hand.gImporting = false;
-    if (st.gVideo)
-        for (int i : {4, 5, 7})
-            mnu2[i]->setEnabled(true);
+    mnu2.offerVideos(st);
 }
 
 void frmMealPlanner::hidePlanPanel() { fraButtons->hide(); }
@@ -666,21 +640,6 @@ void frmMealPlanner::mnuDMPClick(int i)
     case 6:
         Clear();
         Enable(kSlots, 0, 0);
-        break;
-    default: break;
-    }
-}
-
-void frmMealPlanner::mnu2Click(int i)
-{
-    switch (i) {
-    case 1: openHelpDocument(st, QStringLiteral("help5-0.pdf")); break;
-    case 2: openHelpDocument(st, QStringLiteral("help6.pdf")); break;
-    case 4: playVideo(st, 3); break;
-    case 5: playVideo(st, 6); break;
-    case 7:
-        if (st.host)
-            st.host->show(FormId::LoadVideo, true);
         break;
     default: break;
     }

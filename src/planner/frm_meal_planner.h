@@ -3,6 +3,7 @@
 // nutrition totals, the food picker that fills a slot, and the panels that
 // load a whole plan.
 #include "app/form.h"
+#include "app/help_menu.h"
 #include "day_totals.h"
 #include "food_picker.h"
 #include "platform/workbook.h"
@@ -60,10 +61,10 @@ public:
     QComboBox *cboKestrin = nullptr, *cboCustom = nullptr;
     QPushButton *cmdCancelMealPlan = nullptr;
     QMenu *MenuProgram = nullptr, *Menu1 = nullptr, *Menu2 = nullptr, *Menu3 = nullptr;
-    std::array<QAction *, 4> mnuFile{};
-    std::array<QAction *, 7> mnuDMP{};
-    std::array<QAction *, 4> mnuExport{};
-    std::array<QAction *, 8> mnu2{};
+    QVector<QAction *> mnuFile;
+    QVector<QAction *> mnuDMP;
+    QVector<QAction *> mnuExport;
+    HelpMenu mnu2;
 
     DayTotals dayTotals;
     wb::Workbook lastJournal; // the sheet written last
@@ -87,7 +88,6 @@ private:
     void ckMealClick(int k);
     void txtServingsChange(int i);
     void mnuDMPClick(int i);
-    void mnu2Click(int i);
     void cboKestrinClick();
     void cboCustomClick(int index);
 

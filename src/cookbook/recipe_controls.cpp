@@ -1,0 +1,144 @@
+#include "recipe_controls.h"
+
+#include "combo_fill.h"
+#include "catalogue/catalogue.h"
+#include "platform/numbers.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+void keepRoomWhenHidden(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
+QLabel *NewPopUpLine(QWidget *parent)
+{
+    auto *line = new QLabel(parent);
+    line->setObjectName(QStringLiteral("lblPopUp"));
+    line->setAutoFillBackground(true);
+    line->setMinimumHeight(22);
+    keepRoomWhenHidden(line);
+    return line;
+}
+
+void setPopUpBackground(QLabel *label, QPalette::ColorRole role)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, p.color(role));
+    label->setPalette(p);
+}
+
+void AddEntreeChooser(QGroupBox *frame, QGridLayout *grid, int columns, const Catalogue &cat,
+                      QComboBox *&cboCategory, QComboBox *&cboEntree)
+{
+    auto *group = new QButtonGroup(frame);
+    QRadioButton *options[3] = {};
+    const char *captions[] = {"", "Show All Entrees", "Show Entrees by Category"};
+    for (int i = 1; i <= 2; ++i) {
+        options[i] = new QRadioButton(QString::fromLatin1(captions[i]), frame);
+        options[i]->setObjectName(idx("optEntreeList", i));
+        group->addButton(options[i], i);
+        grid->addWidget(options[i], 0, i - 1, 1, columns / 2);
+    }
+    options[1]->setChecked(true);
+    QComboBox *category = cboCategory = new QComboBox(frame);
+    category->setObjectName(QStringLiteral("cboCategory"));
+    category->setVisible(false);
+    grid->addWidget(category, 1, 0, 1, columns);
+    QComboBox *entree = cboEntree = new QComboBox(frame);
+    entree->setObjectName(QStringLiteral("cboEntree"));
+    entree->setMaxVisibleItems(25);
+    grid->addWidget(entree, 2, 0, 1, columns);
+
+    for (int i = 1; i <= 2; ++i)
+        QObject::connect(options[i], &QRadioButton::clicked, frame,
+                         [i, &cat, category, entree] { ChooseEntreeList(i, category, entree, cat); });
+    QObject::connect(category, &QComboBox::activated, frame, [&cat, category, entree](int index) {
+        ChooseEntreeCategory(index, category, entree, cat);
+    });
+}
+
+void AddIngredientFrame(QWidget *parent, QObject *watcher, QGroupBox *&frame, IngredientLabels &labels,
+                        QScrollBar *&vsb1)
+{
+    frame = new QGroupBox(QStringLiteral("INGREDIENTS"), parent);
+    frame->setObjectName(QStringLiteral("fraIngredient"));
+    frame->setMouseTracking(true);
+    frame->installEventFilter(watcher);
+    auto *row = new QHBoxLayout(frame);
+    auto *column = new QVBoxLayout;
+    for (int j = 1; j <= 12; ++j) {
+        labels[j] = new QLabel(frame);
+        labels[j]->setObjectName(idx("lblingredient", j));
+        labels[j]->setMouseTracking(true);
+        labels[j]->installEventFilter(watcher);
+        labels[j]->setMinimumHeight(18);
+        column->addWidget(labels[j]);
+    }
+    column->addStretch();
+    row->addLayout(column, 1);
+    vsb1 = new QScrollBar(Qt::Vertical, frame);
+    vsb1->setObjectName(QStringLiteral("vsb1"));
+    vsb1->setMinimum(1);
+    vsb1->setVisible(false);
+    row->addWidget(vsb1);
+}
+
+int WriteIngredientLines(const IngredientLabels &labels, QScrollBar *vsb1, const RecipeLines &lines, int n)
+{
+    int k;
+    if (n >= 13) {
+        for (k = 1; k <= 12; ++k) {
+            labels[k]->setVisible(true);
+            labels[k]->setText(lines.ingredientLine[k]);
+        }
+        vsb1->setMaximum(n - 10);
+        vsb1->setPageStep(1);
+        vsb1->setValue(1);
+        vsb1->setVisible(true);
+    } else {
+        for (k = 1; k <= n; ++k) {
+            labels[k]->setVisible(true);
+            labels[k]->setText(lines.ingredientLine[k]);
+            if (lines.lineChanged[k])
+                SetIngredientRed(labels[k], true);
+        }
+        vsb1->setVisible(false);
+    }
+    return k;
+}
+
+void SetIngredientRed(QLabel *label, bool red)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, red ? QColor(Qt::red) : label->window()->palette().color(QPalette::WindowText));
+    label->setPalette(p);
+}
+
+int ShownRecipeLine(const Catalogue &cat, int id, const QScrollBar *vsb1, int label)
+{
+    const int line = !vsb1->isHidden() ? vsb1->value() + label - 1 : label;
+    return line >= 1 && line <= cat.gNumIngr[id] && line <= kMaxLines ? line : 0;
+}
+
+void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type)
+{
+    if (type == QEvent::FocusIn)
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    else if (type == QEvent::FocusOut && num::val(box->text()) <= 0)
+        box->setText(QStringLiteral("1"));
+}
