@@ -127,7 +127,7 @@ int startRecord(Catalogue &cat, IdGuard &g, const Recordset &rs, int col, const 
 void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
 {
     Catalogue &c = st.cat;
-    Recordset rs(conn, QStringLiteral("Alphabetized Ingredient"));
+    Recordset rs(conn, QStringLiteral("Alphabetized Ingredient"), Recordset::SelectFields);
     const int cID = rs.column(QStringLiteral("ID")), cI3 = rs.column(QStringLiteral("I3")),
               cList = rs.column(QStringLiteral("List Name")), cName = rs.column(QStringLiteral("Name")),
               cSize = rs.column(QStringLiteral("Serving Size")),
@@ -152,6 +152,7 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
     for (int k = 0; k <= 5; ++k)
         cCat[k] = rs.column(QStringLiteral("Category %1").arg(k));
 
+    rs.open();
     StringPool pool;
     c.gMaxStockID[1] = 0;
     int pos = 0;
@@ -198,9 +199,10 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
 
 void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g)
 {
-    Recordset rs(conn, QStringLiteral("Alphabetized Spices"));
+    Recordset rs(conn, QStringLiteral("Alphabetized Spices"), Recordset::SelectFields);
     const int cID = rs.column(QStringLiteral("ID")), cName = rs.column(QStringLiteral("Name")),
               cSod = rs.column(QStringLiteral("SodiumPerTsp"));
+    rs.open();
     c.gMaxStockID[3] = 0;
     int pos = 25000;
     for (; !rs.eof(); rs.moveNext()) {
@@ -221,7 +223,7 @@ void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g)
 void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
 {
     Catalogue &c = st.cat;
-    Recordset rs(conn, QStringLiteral("Alphabetized Entree"));
+    Recordset rs(conn, QStringLiteral("Alphabetized Entree"), Recordset::SelectFields);
     const int cID = rs.column(QStringLiteral("Entree ID")), cName = rs.column(QStringLiteral("Name")),
               cSize = rs.column(QStringLiteral("Serving Size")),
               cDesc = rs.column(QStringLiteral("Serving Descriptor")),
@@ -253,6 +255,7 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
     std::array<int, kEntreeCats + 1> cCat{};
     for (int k = 1; k <= kEntreeCats; ++k)
         cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
+    rs.open();
     std::array<Catalogue::PerRecord<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
                                                          &c.gStove,    &c.gOven,   &c.gMicrowave};
     const QDate today = st.today();

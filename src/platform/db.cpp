@@ -304,24 +304,57 @@ long long Connection::addRow(const QString &table, const QVector<std::pair<QStri
 
 // --- Recordset ------------------------------------------------------------
 
+void Recordset::prepare(const QString &select)
+{
+    const QByteArray sql = select.toUtf8();
+    if (sqlite3_prepare_v2(m_conn.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(m_conn.handle());
+        m_stmt = nullptr;
+        if (msg.startsWith(QLatin1String("no such table")))
+            throw Error(QStringLiteral("The table or query does not exist."), m_source);
+        throw Error(msg, m_source);
+    }
+}
+
 Recordset::Recordset(Connection &conn, const QString &source) : m_conn(conn), m_source(source)
 {
     if (!conn.isOpen())
         throw Error(QStringLiteral("The database is not open."), source);
-    const QByteArray sql = QStringLiteral("SELECT * FROM %1").arg(bracket(source)).toUtf8();
-    if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        const QString msg = sqliteMessage(conn.handle());
-        m_stmt = nullptr;
-        if (msg.startsWith(QLatin1String("no such table")))
-            throw Error(QStringLiteral("The table or query does not exist."), source);
-        throw Error(msg, source);
-    }
+    prepare(QStringLiteral("SELECT * FROM %1").arg(bracket(source)));
     const int n = sqlite3_column_count(m_stmt);
     for (int i = 0; i < n; ++i) {
         const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
         m_names << name;
         m_columns.insert(name, i);
     }
+    m_eof = false;
+    moveNext();
+}
+
+Recordset::Recordset(Connection &conn, const QString &source, Selective) : m_conn(conn), m_source(source)
+{
+    if (!conn.isOpen())
+        throw Error(QStringLiteral("The database is not open."), source);
+    // The source's own fields, to check each field asked for.
+    prepare(QStringLiteral("SELECT * FROM %1").arg(bracket(source)));
+    const int n = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < n; ++i)
+        m_available << QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+    sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
+    m_selecting = true;
+}
+
+void Recordset::open()
+{
+    if (!m_selecting)
+        return;
+    m_selecting = false;
+    QStringList fields;
+    for (const QString &f : m_names)
+        fields << bracket(f);
+    prepare(QStringLiteral("SELECT %1 FROM %2")
+                .arg(fields.isEmpty() ? QStringLiteral("1") : fields.join(QLatin1Char(',')), bracket(m_source)));
     m_eof = false;
     moveNext();
 }
@@ -342,7 +375,25 @@ void Recordset::moveNext()
         throw Error(sqliteMessage(m_conn.handle()), m_source, m_row + 1);
 }
 
-int Recordset::column(const QString &field) const
+int Recordset::column(const QString &field)
+{
+    if (m_selecting) {
+        const auto known = m_columns.constFind(field);
+        if (known != m_columns.constEnd())
+            return *known;
+        if (!m_available.contains(field))
+            throw Error(QStringLiteral("The field does not exist."), m_source, 0, field);
+        m_names << field;
+        m_columns.insert(field, int(m_names.size()) - 1);
+        return int(m_names.size()) - 1;
+    }
+    const auto it = m_columns.constFind(field);
+    if (it == m_columns.constEnd())
+        throw Error(QStringLiteral("The field does not exist."), m_source, 0, field);
+    return *it;
+}
+
+int Recordset::find(const QString &field) const
 {
     const auto it = m_columns.constFind(field);
     if (it == m_columns.constEnd())

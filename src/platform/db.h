@@ -95,6 +95,14 @@ class Recordset {
 public:
     // Opens a table or saved query by name and positions on its first row.
     Recordset(Connection &conn, const QString &source);
+
+    // Reads only the fields asked for: each column() call before open()
+    // names a field (checked against the source) and gets its index; open()
+    // then positions on the first row. Readers of wide sources use this so
+    // that no unused field is decoded.
+    enum Selective { SelectFields };
+    Recordset(Connection &conn, const QString &source, Selective);
+    void open();
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -106,7 +114,7 @@ public:
 
     // Column index of a field, looked up once; throws Error when the source
     // has no such field.
-    int column(const QString &field) const;
+    int column(const QString &field);
 
     // Conversions of a field of the current row (by index or by name).
     int16_t integer(int col) const;  // rounded half to even, 16-bit range
@@ -118,17 +126,21 @@ public:
     // The stored text as UTF-8 bytes, valid until the next move (no copy).
     std::string_view utf8(int col) const;
 
-    int16_t integer(const QString &f) const { return integer(column(f)); }
-    float single(const QString &f) const { return single(column(f)); }
-    bool boolean(const QString &f) const { return boolean(column(f)); }
-    QString string(const QString &f) const { return string(column(f)); }
-    QVariant variant(const QString &f) const { return variant(column(f)); }
+    int16_t integer(const QString &f) const { return integer(find(f)); }
+    float single(const QString &f) const { return single(find(f)); }
+    bool boolean(const QString &f) const { return boolean(find(f)); }
+    QString string(const QString &f) const { return string(find(f)); }
+    QVariant variant(const QString &f) const { return variant(find(f)); }
 
 private:
     double number(int col) const;
     [[noreturn]] void bad(int col, const QString &why) const;
+    void prepare(const QString &sql);
+    int find(const QString &field) const;
     Connection &m_conn;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_selecting = false;
+    QStringList m_available; // the source's fields, while selecting
     QString m_source;
     QHash<QString, int> m_columns;
     QStringList m_names;
