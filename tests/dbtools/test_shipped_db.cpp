@@ -3,7 +3,6 @@
 #include "catalogue/example_meals.h"
 #include "catalogue/loader.h"
 #include "dbtools/builder.h"
-#include "dbtools/seed_hooks.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -112,15 +111,16 @@ TEST_F(ShippedDb, StoredNutritionIsTheRecipeArithmetic)
     }
 }
 
-TEST_F(ShippedDb, BuilderReproducesTheSeededNutrition)
+TEST_F(ShippedDb, SeedCarriesTheComputedNutrition)
 {
-    // The seed carries the computed values; the builder computes them again,
-    // so a changed ingredient cannot leave a stale recipe behind.
+    // The builder computes every recipe's nutrition again (the catalogue of
+    // this fixture); the values written in the seed itself must be the same,
+    // so that a changed ingredient cannot leave a stale recipe in the files.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ingredient.mdb"));
     QString error;
     ASSERT_TRUE(builder::build(path, dataDir() + QStringLiteral("/schema.sql"), builder::seedFiles(dataDir()),
-                               &error, seedhooks::afterSeed))
+                               &error))
         << error.toStdString();
     db::Connection conn(path);
     {
