@@ -555,6 +555,10 @@ void frmMealPlanner::Clear()
         txtServings[i]->setText(QStringLiteral("1"));
         chkItem[i]->setText(QString());
         chkItem[i]->setChecked(false);
+        // An emptied slot is no longer remembered as ticked: a slot a meal box
+        // had switched off would otherwise come back, empty, with the next tick
+        // of that meal box.
+        st.daily.slotTicked[size_t(i)] = 0;
         st.daily.slot[size_t(i)].pos = 0;
         cmdRecipe[i]->hide();
         cmdPopUp[i]->hide();

@@ -567,6 +567,33 @@ TEST_F(Planner, ClearEverythingEmptiesTheDay)
     EXPECT_EQ(w->dayTotals.calories, 0);
 }
 
+TEST_F(Planner, AMealSwitchedOffAndClearedStaysEmpty)
+{
+    fill(1, 2, w->picker->cboEntree, st().cat.gEntreeLabel[10000]);
+    w->FillInTheBlanks(2, 1, pos(1));
+    w->Enable(27, 0, 0);
+    w->ckMeal[1]->click(); // breakfast off: its slots are remembered
+    child<QAction>("mnuDMP(6)")->trigger();
+    w->ckMeal[1]->click(); // on again: nothing of the cleared day comes back
+    for (int s = 1; s <= 7; ++s) {
+        EXPECT_FALSE(w->chkItem[s]->isChecked()) << s;
+        EXPECT_FALSE(shown(w->cmdPopUp[s])) << s;
+        EXPECT_FALSE(shown(w->cmdRecipe[s])) << s;
+    }
+    EXPECT_EQ(total("txtpoints"), "0");
+
+    // The same after closing the window and opening it again.
+    w->FillInTheBlanks(3, 1, pos(1));
+    w->Enable(27, 0, 0);
+    w->ckMeal[1]->click();
+    w->CloseMe();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = static_cast<frmMealPlanner *>(host->show(FormId::MealPlanner));
+    ASSERT_TRUE(w);
+    w->ckMeal[1]->click();
+    EXPECT_FALSE(w->chkItem[3]->isChecked());
+}
+
 TEST_F(Planner, HandedOverRowsKeepTheirServings)
 {
     HandOverBuffer &h = st().hand;
