@@ -651,9 +651,10 @@ void frmMealPlanner::mnuDMPClick(int i)
 
 // --- example and saved plans ---
 
-void frmMealPlanner::cboKestrinClick()
+// A plan, example or saved, first empties the day: Clear with the plan
+// lists' texts kept, then every slot unticked, uncaptioned, one serving.
+void frmMealPlanner::emptyDayForPlan()
 {
-    examplePlanChosen = true;
     planLoading = true;
     Clear();
     planLoading = false;
@@ -662,6 +663,12 @@ void frmMealPlanner::cboKestrinClick()
         chkItem[j]->setText(QString());
         txtServings[j]->setText(QStringLiteral("1"));
     }
+}
+
+void frmMealPlanner::cboKestrinClick()
+{
+    examplePlanChosen = true;
+    emptyDayForPlan();
     if (const examples::Day *day = examples::findDay(FoodPicker::listText(cboKestrin))) {
         for (int meal = 1; meal <= 5; ++meal) {
             int c = kMealFirst[meal] - 1;
@@ -683,14 +690,7 @@ void frmMealPlanner::cboCustomClick(int index)
     const int m = cboCustom->itemData(index).toInt();
     if (m < 1 || m > st.plans.gMenuCount)
         return;
-    planLoading = true;
-    Clear();
-    planLoading = false;
-    for (int j = 1; j <= kSlots; ++j) {
-        chkItem[j]->setChecked(false);
-        chkItem[j]->setText(QString());
-        txtServings[j]->setText(QStringLiteral("1"));
-    }
+    emptyDayForPlan();
     const SavedMealPlans &plans = st.plans;
     const Catalogue &cat = st.cat;
     for (int j = 1; j <= kSlots; ++j) {

@@ -28,6 +28,7 @@ public:
 
     // Procedures other windows and the plan loaders use.
     void FillInTheBlanks(int slot, float amount, int position);
+    void emptyDayForPlan();
     void Enable(int count, int slot, int step);
     void Clear();
     void CloseMe();
