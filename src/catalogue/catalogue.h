@@ -46,7 +46,6 @@ public:
     // Line 0..24, part 0..4; writing makes room for the line.
     QString &operator()(int id, int line, int part);
     const QString &operator()(int id, int line, int part) const;
-    void clear(int id) { m_lines[id].clear(); }
     // Makes room for lines 1..count of a record in one step.
     void reserve(int id, int count);
 
@@ -132,7 +131,6 @@ struct Catalogue {
 
     // Helpers over the arrays above.
     bool isEntreeID(int id) const { return id >= 10000 && id < 25000; }
-    bool isSpiceID(int id) const { return id >= 25000 && id <= kMaxRecordID; }
     // The entree's list label: name (grade 1, grade 2) - N days.
     void rebuildEntreeLabel(int id);
 

@@ -107,5 +107,4 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     QString dbPath() const { return gAppPath + QStringLiteral("ingredient.mdb"); }
-    int32_t daysSince(int month, int day, int year) const { return DaysSince(month, day, year, today()); }
 };

@@ -580,7 +580,7 @@ void frmMealPlanner::Clear()
 void frmMealPlanner::CloseMe()
 {
     st.gWindowOpen[2] = false;
-    if (!st.gWindowOpen[1] && !st.gWindowOpen[3] && !st.gWindowOpen[4] && st.host)
+    if (!st.anyPlannerOpenBut(2) && st.host)
         st.host->show(FormId::Splash);
     Clear();
     closeByCode();

@@ -436,14 +436,6 @@ int16_t Recordset::integer(int col) const
     return num::toInteger(v);
 }
 
-int32_t Recordset::longValue(int col) const
-{
-    const double v = num::roundHalfEven(number(col));
-    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
-        bad(col, QStringLiteral("The value is outside the Long range."));
-    return int32_t(v);
-}
-
 float Recordset::single(int col) const
 {
     const double v = number(col);

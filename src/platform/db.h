@@ -118,7 +118,6 @@ public:
 
     // Conversions of a field of the current row (by index or by name).
     int16_t integer(int col) const;  // rounded half to even, 16-bit range
-    int32_t longValue(int col) const;
     float single(int col) const;
     bool boolean(int col) const;     // nonzero is True
     QString string(int col) const;

@@ -181,7 +181,6 @@ static int16_t checked(long v)
 }
 
 int16_t add16(int a, int b) { return checked(long(a) + b); }
-int16_t sub16(int a, int b) { return checked(long(a) - b); }
 int16_t mul16(int a, int b) { return checked(long(a) * b); }
 
 } // namespace num

@@ -47,7 +47,6 @@ bool fitsInteger(double value);
 
 // 16-bit arithmetic with the overflow check of the Integer type.
 int16_t add16(int a, int b);
-int16_t sub16(int a, int b);
 int16_t mul16(int a, int b);
 
 } // namespace num
