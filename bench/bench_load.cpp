@@ -43,50 +43,45 @@ void BM_FirstLoad(benchmark::State &state)
     state.counters["catalogue_MiB_loaded"] = double(bytes) / (1024.0 * 1024.0);
 }
 
-void BM_LoadFloor(benchmark::State &state)
+// Steps through every source of the load; perRow(statement, columns) runs
+// for each row and returns what it counted.
+template <typename PerRow> void stepAllSources(benchmark::State &state, PerRow perRow)
 {
     Folder folder;
     const QByteArray path = folder.dir.filePath(QStringLiteral("ingredient.mdb")).toUtf8();
     for (auto _ : state) {
         sqlite3 *h = nullptr;
         sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        long rows = 0;
-        for (const char *source : kSources) {
-            sqlite3_stmt *st = nullptr;
-            const QByteArray sql = QByteArray("SELECT * FROM [") + source + "]";
-            sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                ++rows;
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(h);
-        benchmark::DoNotOptimize(rows);
-    }
-}
-
-// The floor plus fetching every field's value once (what any reader of the
-// values pays at least), for comparison.
-void BM_LoadFloorFetchingFields(benchmark::State &state)
-{
-    Folder folder;
-    const QByteArray path = folder.dir.filePath(QStringLiteral("ingredient.mdb")).toUtf8();
-    for (auto _ : state) {
-        sqlite3 *h = nullptr;
-        sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        long bytes = 0;
+        long counted = 0;
         for (const char *source : kSources) {
             sqlite3_stmt *st = nullptr;
             const QByteArray sql = QByteArray("SELECT * FROM [") + source + "]";
             sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
             const int n = sqlite3_column_count(st);
             while (sqlite3_step(st) == SQLITE_ROW)
-                for (int i = 0; i < n; ++i)
-                    bytes += sqlite3_value_bytes(sqlite3_column_value(st, i));
+                counted += perRow(st, n);
             sqlite3_finalize(st);
         }
         sqlite3_close(h);
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(counted);
     }
+}
+
+void BM_LoadFloor(benchmark::State &state)
+{
+    stepAllSources(state, [](sqlite3_stmt *, int) { return 1L; });
+}
+
+// The floor plus fetching every field's value once (what any reader of the
+// values pays at least), for comparison.
+void BM_LoadFloorFetchingFields(benchmark::State &state)
+{
+    stepAllSources(state, [](sqlite3_stmt *st, int n) {
+        long bytes = 0;
+        for (int i = 0; i < n; ++i)
+            bytes += sqlite3_value_bytes(sqlite3_column_value(st, i));
+        return bytes;
+    });
 }
 
 // The catalogue's own size when empty (the dense arrays over 30001 IDs).

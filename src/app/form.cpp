@@ -18,6 +18,13 @@ void Form::closeByCode()
     close();
 }
 
+void Form::returnToMainMenu(bool showMenu)
+{
+    if (showMenu && st.host)
+        st.host->show(FormId::Splash);
+    closeByCode();
+}
+
 void Form::closeEvent(QCloseEvent *event)
 {
     if (m_closingByCode || (st.host && st.host->ending())) {

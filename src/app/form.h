@@ -19,6 +19,10 @@ public:
     // window's own commands call once their steps are done).
     void closeByCode();
 
+    // A tool's return: shows the main menu (when showMenu; a window opened by
+    // another window returns to it instead) and closes this window.
+    void returnToMainMenu(bool showMenu = true);
+
     // Adds the "&End Program" entry every window's menu carries: it shows
     // the quit window modal.
     void addEndProgram(QMenu *menu, const QString &objectName);

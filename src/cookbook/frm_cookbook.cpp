@@ -619,9 +619,7 @@ void frmCookbook::cmdFoodSafety_Click() { st.shell.open(QString::fromLatin1(kFoo
 
 void frmCookbook::cmdMainMenu_Click()
 {
-    if (!st.gRecipeFromPlanner && st.host)
-        st.host->show(FormId::Splash);
-    closeByCode();
+    returnToMainMenu(!st.gRecipeFromPlanner);
 }
 
 void frmCookbook::closeBox() { cmdMainMenu_Click(); }

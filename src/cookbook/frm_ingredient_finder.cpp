@@ -75,9 +75,7 @@ void frmIngredientFinder::mnu0_Click(int index)
 {
     if (index != 1)
         return;
-    if (st.host)
-        st.host->show(FormId::Splash);
-    closeByCode();
+    returnToMainMenu();
 }
 
 void frmIngredientFinder::closeBox() { mnu0_Click(1); }

@@ -372,9 +372,7 @@ void frmMultiTask::mnu0_Click(int index)
     if (index != 1)
         return;
     // The main menu was only hidden: showing it brings the same window back.
-    if (st.host)
-        st.host->show(FormId::Splash);
-    closeByCode();
+    returnToMainMenu();
 }
 
 void frmMultiTask::mnu1_Click(int index)

@@ -79,7 +79,5 @@ void frmTHR::closeBox()
 void frmTHR::onMainMenu()
 {
     // Opened from the weight-loss calculator, closing returns to it.
-    if (!st.gTHRFromYou && st.host)
-        st.host->show(FormId::Splash);
-    closeByCode();
+    returnToMainMenu(!st.gTHRFromYou);
 }

@@ -413,9 +413,7 @@ void frmYou::closeBox()
 
 void frmYou::onMainMenu()
 {
-    if (st.host)
-        st.host->show(FormId::Splash);
-    closeByCode();
+    returnToMainMenu();
 }
 
 void frmYou::onQuestion(int index)
