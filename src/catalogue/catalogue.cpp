@@ -25,22 +25,29 @@ const std::array<const char *, 6> kFoodCategoryName = {
 
 static const QString kEmpty;
 
-QString &EntreeLines::operator()(int id, int line, int part)
+void EntreeLines::set(int id, int line, int part, const QString &value)
 {
     auto &lines = m_lines.at(id);
     if (line < 0 || line > kMaxLines)
         throw std::out_of_range("entree line");
     if (int(lines.size()) <= line)
         lines.resize(size_t(line) + 1);
-    return lines[size_t(line)].at(size_t(part));
+    lines[size_t(line)].at(size_t(part)) = value;
 }
 
-const QString &EntreeLines::operator()(int id, int line, int part) const
+QString EntreeLines::operator()(int id, int line, int part) const
 {
     const auto &lines = m_lines.at(id);
     if (line < 0 || size_t(line) >= lines.size())
         return kEmpty;
     return lines[size_t(line)].at(size_t(part));
+}
+
+int EntreeLines::item(int id, int line) const
+{
+    bool ok = false;
+    const int v = (*this)(id, line, 4).trimmed().toInt(&ok);
+    return ok && v >= 0 && v <= kMaxRecordID ? v : -1;
 }
 
 void EntreeLines::reserve(int id, int count)

@@ -37,15 +37,20 @@ extern const std::array<const char *, 7> kEquipmentField;
 // The six ingredient food categories, 0 "Other" .. 5 "Liquids, ...".
 extern const std::array<const char *, 6> kFoodCategoryName;
 
-// Entree lines: gEntreeIngr(ID, k, part), k = 1..24, part 0..4 (see the
-// loader). Only entrees carry lines, so storage is made per record on its
-// first write; reading a line that was never written gives the empty text.
+// Entree lines: gEntreeIngr(ID, k, part), k = 1..24, part 0 grocery
+// category, 1 amount, 2 unit, 3 the line's text, 4 item record ID (see the
+// loader). Every reader goes through operator() or item(), every writer
+// through set(), so the storage behind them is free to change. Reading a
+// line that was never written gives the empty text.
 class EntreeLines {
 public:
     using Line = std::array<QString, 5>;
-    // Line 0..24, part 0..4; writing makes room for the line.
-    QString &operator()(int id, int line, int part);
-    const QString &operator()(int id, int line, int part) const;
+    // Line 0..24, part 0..4.
+    QString operator()(int id, int line, int part) const;
+    void set(int id, int line, int part, const QString &value);
+    // The line's item record ID: a whole number 0..30000, or -1 where the
+    // stored reference is none.
+    int item(int id, int line) const;
     // Makes room for lines 1..count of a record in one step.
     void reserve(int id, int count);
 

@@ -293,15 +293,15 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
         c.gNumIngr[id] = int16_t(lines);
         c.gEntreeIngr.reserve(id, lines);
         for (int k = 1; k <= lines; ++k) {
-            c.gEntreeIngr(id, k, 1) = pool.get(rs, cLine[k][1]);
-            c.gEntreeIngr(id, k, 2) = pool.get(rs, cLine[k][2]);
-            c.gEntreeIngr(id, k, 3) = text(rs, cLine[k][3]); // the line's own text
-            c.gEntreeIngr(id, k, 4) = pool.get(rs, cLine[k][4]);
+            c.gEntreeIngr.set(id, k, 1, pool.get(rs, cLine[k][1]));
+            c.gEntreeIngr.set(id, k, 2, pool.get(rs, cLine[k][2]));
+            c.gEntreeIngr.set(id, k, 3, text(rs, cLine[k][3])); // the line's own text
+            c.gEntreeIngr.set(id, k, 4, pool.get(rs, cLine[k][4]));
             const int ref = lineItem(rs.utf8(cLine[k][4]));
             if (ref < 0)
                 throw db::Error(QStringLiteral("The line item %1 is outside 0..30000.").arg(c.gEntreeIngr(id, k, 4)),
                                 rs.source(), rs.row(), QStringLiteral("Ingredient %1").arg(k));
-            c.gEntreeIngr(id, k, 0) = foodTypeText(c.gFoodType[ref]);
+            c.gEntreeIngr.set(id, k, 0, foodTypeText(c.gFoodType[ref]));
         }
         for (int k = 1; k <= 5; ++k)
             c.gInstructions[id][k] = pool.get(rs, cInstr[k]);

@@ -44,10 +44,10 @@ inline int addEntree(Catalogue &cat, int id, const QString &name, const QVector<
     cat.gNumIngr[id] = int16_t(lines.size());
     for (int k = 1; k <= lines.size(); ++k) {
         const TestLine &l = lines[k - 1];
-        cat.gEntreeIngr(id, k, 1) = l.serving;
-        cat.gEntreeIngr(id, k, 2) = l.unit;
-        cat.gEntreeIngr(id, k, 3) = l.text;
-        cat.gEntreeIngr(id, k, 4) = QString::number(l.item);
+        cat.gEntreeIngr.set(id, k, 1, l.serving);
+        cat.gEntreeIngr.set(id, k, 2, l.unit);
+        cat.gEntreeIngr.set(id, k, 3, l.text);
+        cat.gEntreeIngr.set(id, k, 4, QString::number(l.item));
     }
     return pos;
 }

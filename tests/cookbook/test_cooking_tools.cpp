@@ -90,7 +90,7 @@ TEST_F(Tools, FinderRecordsByteForByte)
     const int b = cat.gAlphaID[addEntree(cat, 10011, QStringLiteral("Bread"),
                                          {{"1", "tsp", "1 tsp Garlic Powder", 25071},
                                           {"0.25", "cup", "1/4 cup Butter", 152}})];
-    cat.gEntreeIngr(b, 2, 4) = QStringLiteral("one-five-two"); // no number: skipped
+    cat.gEntreeIngr.set(b, 2, 4, QStringLiteral("one-five-two")); // no number: skipped
 
     EXPECT_EQ(FinderRecords(cat, 152), QByteArray("\"Aunt \"\"Bea's\"\" Cake, Iced (A, B)\",\"0.5\",\"cup\"\r\n"
                                                   "\"Aunt \"\"Bea's\"\" Cake, Iced (A, B)\",\"1\",\"tsp\"\r\n"

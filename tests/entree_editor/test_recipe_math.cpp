@@ -29,9 +29,9 @@ struct Kitchen {
     }
     void line(int k, const QString &amount, const QString &unit, int id)
     {
-        cat.gEntreeIngr(kEntree, k, 1) = amount;
-        cat.gEntreeIngr(kEntree, k, 2) = unit;
-        cat.gEntreeIngr(kEntree, k, 4) = QString::number(id);
+        cat.gEntreeIngr.set(kEntree, k, 1, amount);
+        cat.gEntreeIngr.set(kEntree, k, 2, unit);
+        cat.gEntreeIngr.set(kEntree, k, 4, QString::number(id));
         cat.gNumIngr[kEntree] = std::max<int16_t>(cat.gNumIngr[kEntree], int16_t(k));
     }
     double one(const QString &amount, const QString &unit, int id, float size = 1, float total = 1,

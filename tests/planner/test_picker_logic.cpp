@@ -39,9 +39,9 @@ struct Cat {
     void line(int entreeId, int ingrId, const QString &amount, const QString &unit)
     {
         const int k = ++c->gNumIngr[entreeId];
-        c->gEntreeIngr(entreeId, k, 1) = amount;
-        c->gEntreeIngr(entreeId, k, 2) = unit;
-        c->gEntreeIngr(entreeId, k, 4) = QString::number(ingrId);
+        c->gEntreeIngr.set(entreeId, k, 1, amount);
+        c->gEntreeIngr.set(entreeId, k, 2, unit);
+        c->gEntreeIngr.set(entreeId, k, 4, QString::number(ingrId));
     }
 };
 
