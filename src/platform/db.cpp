@@ -285,6 +285,23 @@ void Connection::updateField(const QString &table, const QString &field, const Q
             {v, QVariant(key)});
 }
 
+void Connection::updateFields(const QString &table, const QVector<std::pair<QString, QVariant>> &fields,
+                              const QString &keyField, long long key)
+{
+    if (fields.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList values;
+    for (const auto &[name, value] : fields) {
+        sets << bracket(name) + QStringLiteral(" = ?");
+        values << convertForColumn(table, name, value);
+    }
+    values << QVariant(key);
+    execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                .arg(bracket(table), sets.join(QLatin1Char(',')), bracket(keyField)),
+            values);
+}
+
 long long Connection::addRow(const QString &table, const QVector<std::pair<QString, QVariant>> &fields)
 {
     QStringList names, marks;

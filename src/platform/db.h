@@ -63,6 +63,11 @@ public:
     void updateField(const QString &table, const QString &field, const QString &value,
                      const QString &keyField, long long key);
 
+    // One UPDATE of several fields of one row, each value converted and
+    // refused as updateField does before anything is written.
+    void updateFields(const QString &table, const QVector<std::pair<QString, QVariant>> &fields,
+                      const QString &keyField, long long key);
+
     // Appends a row with the given field values (converted like updateField)
     // and returns its autonumber key.
     long long addRow(const QString &table, const QVector<std::pair<QString, QVariant>> &fields);

@@ -77,6 +77,28 @@ TEST(Database, AnOperationThatFailsLeavesNothingHalfWritten)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = 7")).toInt(), 0);
 }
 
+TEST(Database, AMultiFieldUpdateWritesAllOrRefusesBeforeWriting)
+{
+    TestDb db;
+    db.addIngredient(7, QStringLiteral("Flour"));
+    {
+        db::Connection c(db.path());
+        c.updateFields(QStringLiteral("Table1"),
+                       {{QStringLiteral("Calories"), QStringLiteral("110")}, {QStringLiteral("Name"), QStringLiteral("Rye's \"best\"")}},
+                       QStringLiteral("ID"), 7);
+        c.close();
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = 7")).toInt(), 110);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Table1 WHERE ID = 7")).toString(), QStringLiteral("Rye's \"best\""));
+    db::Connection c(db.path());
+    EXPECT_THROW(c.updateFields(QStringLiteral("Table1"),
+                                {{QStringLiteral("Calories"), QStringLiteral("120")}, {QStringLiteral("Fat"), QStringLiteral("lots")}},
+                                QStringLiteral("ID"), 7),
+                 db::Error);
+    c.close();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = 7")).toInt(), 110);
+}
+
 TEST(Database, RecordsetConversions)
 {
     TestDb db;
