@@ -1,0 +1,524 @@
+#!/usr/bin/env python3
+"""Ingredient figures of the starter database, derived from the public table.
+
+Every shipped ingredient (data/seed/Table1.tsv) is mapped in
+data/usda_map.tsv to a food of the USDA National Nutrient Database for
+Standard Reference, Release 24 (public domain), and to the table's measures
+that weigh its serving and its cup. data/usda_sr24_extract.tsv keeps the
+mapped foods per 100 g and data/usda_sr24_measures.tsv their household
+measures, so the seed can be rebuilt and checked without the table itself.
+The few packaged foods the table lacks keep their label figures, with their
+source, in data/usda_labels.tsv.
+
+    usda_seed.py extract [SR24_JAR [NUTRIENTS_XML]]
+        refresh the two extract files from the table (by default the files of
+        Debian's "cronometer" package, unpacked with dpkg-deb -x into the
+        folder given by $CRONOMETER_ROOT, or installed under /usr)
+    usda_seed.py write
+        write the ingredient figures of Table1.tsv from the extract
+    usda_seed.py check
+        exit 1, naming each record, where Table1.tsv differs from what
+        "write" would give, where a vitamin or mineral is 0 although the
+        table gives an amount, or where a record's weights disagree by more
+        than 5%
+    usda_seed.py recipes DATABASE
+        copy each recipe's nutrition, as the database builder computed it
+        into DATABASE, back into Entree.tsv
+
+Only the standard library is used. Every file is written to a temporary file
+and renamed over the old one, so a refused run leaves nothing half-written.
+"""
+
+import math
+import os
+import re
+import sqlite3
+import struct
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SEED = os.path.join(HERE, 'seed')
+MAP = os.path.join(HERE, 'usda_map.tsv')
+LABELS = os.path.join(HERE, 'usda_labels.tsv')
+EXTRACT = os.path.join(HERE, 'usda_sr24_extract.tsv')
+MEASURES = os.path.join(HERE, 'usda_sr24_measures.tsv')
+RELEASE = 'USDA National Nutrient Database for Standard Reference, Release 24'
+
+GRAMS_PER_OZ = 28.349523125
+GRAMS_PER_LB = 453.59237
+
+# The daily values of today's nutrition-facts label (US FDA, 21 CFR 101.9,
+# adults and children of 4 years and over). Vitamin A is counted as retinol
+# activity equivalents, vitamin D in IU (20 ug = 800 IU), folate as the
+# table's total folate.
+#
+# seed field -> (table nutrient, unit the table must give it in, kind, daily value)
+# kind: 'g' grams with one decimal, 'mg' milligrams, 'pct' percent of the daily value.
+FIELDS = [
+    ('Fat', 'Fat', 'g', 'g', None),
+    ('Saturated Fat Grams', 'Saturated', 'g', 'g', None),
+    ('Total Carbohydrates grams', 'Carbs', 'g', 'g', None),
+    ('Protein grams', 'Protein', 'g', 'g', None),
+    ('Fiber Grams', 'Fiber', 'g', 'g', None),
+    ('Sugars grams', 'Sugars', 'g', 'g', None),
+    ('Cholesterol Grams', 'Cholesterol', 'mg', 'mg', None),
+    ('Sodium Grams', 'Sodium', 'mg', 'mg', None),
+    ('Potassium Grams', 'Potassium', 'mg', 'mg', None),
+    ('Vitamin A percentage', 'RAE', 'ug', 'pct', 900.0),
+    ('Vitamin B percentage', 'B6 (Pyridoxine)', 'mg', 'pct', 1.7),
+    ('Vitamin B12 percentage', 'B12 (Cyanocobalamin)', 'ug', 'pct', 2.4),
+    ('Vitamin C percentage', 'Vitamin C', 'mg', 'pct', 90.0),
+    ('Vitamin D percentage', 'Vitamin D', 'IU', 'pct', 800.0),
+    ('Calcium percentage', 'Calcium', 'mg', 'pct', 1300.0),
+    ('Folate percentage', 'Folate', 'ug', 'pct', 400.0),
+    ('Iron percentage', 'Iron', 'mg', 'pct', 18.0),
+    ('Riboflavin percentage', 'B2 (Riboflavin)', 'mg', 'pct', 1.3),
+    ('Zinc Percentage', 'Zinc', 'mg', 'pct', 11.0),
+    ('Magnesium Percentage', 'Magnesium', 'mg', 'pct', 420.0),
+    ('Thiamin Percentage', 'B1 (Thiamine)', 'mg', 'pct', 1.2),
+    ('Niacin Percentage', 'B3 (Niacin)', 'mg', 'pct', 16.0),
+    ('Phosporous Percentage', 'Phosphorus', 'mg', 'pct', 1250.0),
+    ('Copper Percentage', 'Copper', 'mg', 'pct', 0.9),
+]
+# Vitamin A activity: retinol plus the provitamin carotenoids (ug RAE).
+RAE_PARTS = [('Retinol', 1.0), ('Beta-carotene', 1 / 12), ('Alpha-carotene', 1 / 24),
+             ('Beta-cryptoxanthin', 1 / 24)]
+# Every nutrient the extract keeps, with the unit it must have.
+TABLE_NUTRIENTS = [('Energy', 'kcal')] + [(n, u) for _, n, u, _, _ in FIELDS if n != 'RAE'] + \
+    [(n, 'ug') for n, _ in RAE_PARTS] + [('Vitamin A', 'IU')]
+MINERALS_AND_VITAMINS = ['Sodium Grams', 'Potassium Grams'] + [f for f, _, _, k, _ in FIELDS if k == 'pct']
+WRITTEN = ['Calories', 'Calories from Fat'] + [f for f, *_ in FIELDS] + ['cup to g', 'Can Servings']
+
+VOLUME_WORDS = [(r'(cups?)\b', 1.0), (r'(tbsp|tablespoons?)\b', 1 / 16), (r'(tsp|teaspoons?)\b', 1 / 48),
+                (r'(fl oz|fluid ounces?)\b', 1 / 8)]
+
+
+class Refused(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- files
+
+def read_tsv(path):
+    """(comment lines, header, rows as lists) of a tab-separated file."""
+    comments, header, rows = [], None, []
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if header is None and (line.startswith('#') or not line):
+                comments.append(line)
+            elif header is None:
+                header = line.split('\t')
+            elif line and not line.startswith('#'):
+                rows.append(line.split('\t'))
+    if header is None:
+        raise Refused(f'{os.path.basename(path)}: no header line')
+    return comments, header, rows
+
+
+def write_atomically(path, text):
+    fd, tmp = tempfile.mkstemp(dir=os.path.dirname(path), prefix='.' + os.path.basename(path))
+    try:
+        with os.fdopen(fd, 'w', encoding='utf-8', newline='\n') as f:
+            f.write(text)
+        os.chmod(tmp, os.stat(path).st_mode & 0o777 if os.path.exists(path) else 0o644)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def tsv_text(comments, header, rows):
+    return ''.join(c + '\n' for c in comments) + '\t'.join(header) + '\n' + ''.join('\t'.join(r) + '\n' for r in rows)
+
+
+def number(text):
+    return f'{text:.10g}' if isinstance(text, float) else text
+
+
+def single_text(value):
+    """The shortest text that reads back as the same 32-bit float."""
+    want = struct.pack('<f', value)
+    for digits in range(1, 10):
+        text = f'{value:.{digits}g}'
+        if struct.pack('<f', float(text)) == want:
+            return number(float(text))
+    return repr(value)
+
+
+def fmt(value, decimals, keep_small=False):
+    """A figure with at most `decimals` decimals. With keep_small, a positive
+    amount too small for them keeps two significant digits, so that a vitamin
+    or mineral the food has does not read as 0."""
+    if value <= 0:
+        return '0'
+    if round(value, decimals) == 0 and not keep_small:
+        return '0'
+    if round(value, decimals) == 0:
+        decimals = 1 - int(math.floor(math.log10(value)))
+    text = f'{round(value, decimals):.{decimals}f}'
+    return text.rstrip('0').rstrip('.') if '.' in text else text
+
+
+# ---------------------------------------------------------------- inputs
+
+def load_map():
+    _, header, rows = read_tsv(MAP)
+    need = ['ID', 'NDB', 'Cup measure', 'Serving measure', 'Edible share', 'Record', 'Table food', 'Note']
+    if header[:len(need)] != need:
+        raise Refused(f'usda_map.tsv: the header must be {need}')
+    out = {}
+    for r in rows:
+        r = r + [''] * (len(need) - len(r))
+        m = dict(zip(need, r))
+        if m['ID'] in out:
+            raise Refused(f'usda_map.tsv: record {m["ID"]} is mapped twice')
+        out[m['ID']] = m
+    return out
+
+
+def load_labels():
+    _, header, rows = read_tsv(LABELS)
+    return {r[0]: dict(zip(header, r)) for r in rows}
+
+
+def load_extract():
+    comments, header, rows = read_tsv(EXTRACT)
+    units = {}
+    for c in comments:
+        if c.startswith('# unit\t'):
+            parts = c.split('\t')[1:]
+            units = dict(zip(header[2:], parts))
+    foods = {}
+    for r in rows:
+        foods[r[0]] = {'name': r[1], 'n': {k: float(v) for k, v in zip(header[2:], r[2:]) if v != ''},
+                       'measures': []}
+    _, _, mrows = read_tsv(MEASURES)
+    for ndb, amount, name, grams in mrows:
+        if ndb in foods:
+            foods[ndb]['measures'].append((float(amount), name, float(grams)))
+    for name, unit in TABLE_NUTRIENTS:
+        if units.get(name) != unit:
+            raise Refused(f'usda_sr24_extract.tsv: the nutrient "{name}" has no unit "{unit}" '
+                          f'(it has {units.get(name)!r})')
+    return foods
+
+
+# ---------------------------------------------------------------- derivation
+
+def measure(food, name, rid):
+    for amount, n, grams in food['measures']:
+        if n == name:
+            return amount, grams
+    raise Refused(f'record {rid}: the table food {food["ndb"]} has no measure "{name}"')
+
+
+def grams_per_cup(food, name, rid):
+    """Grams in one cup from a volume measure of the food, or a stated weight
+    written as "= N g"."""
+    stated = re.fullmatch(r'=\s*([\d.]+)\s*g', name)
+    if stated:
+        return float(stated.group(1))
+    amount, grams = measure(food, name, rid)
+    # "cup, chopped", "tbsp", "serving 1/2 cup", "1 cup 8 fl oz", ...
+    lead = re.match(r'(?:serving\s+)?(?:(\d+)/(\d+)\s+|(\d+(?:\.\d+)?)\s+)?', name)
+    count = 1.0
+    if lead.group(1):
+        count = int(lead.group(1)) / int(lead.group(2))
+    elif lead.group(3):
+        count = float(lead.group(3))
+    rest = name[lead.end():]
+    for rx, cups in VOLUME_WORDS:
+        if re.match(rx, rest):
+            return grams / amount / count / cups
+    raise Refused(f'record {rid}: the measure "{name}" is not a measure of volume')
+
+
+def container_grams(text, liquid, cup_g):
+    """The weight of a container named like "16-oz bag" or "1-gallon jug", or None
+    where it is counted ("12-pack") or holds what the serving is made from."""
+    m = re.match(r'([\d.]+)-(oz|lb|gallon|quart|pint)\b', text)
+    if not m or ' of ' in text:  # "12-oz can of ground coffee" holds what the serving is made from
+        return None
+    size, unit = float(m.group(1)), m.group(2)
+    fluid = liquid and cup_g > 0
+    if unit == 'lb':
+        return size * GRAMS_PER_LB
+    if unit == 'oz':
+        # Cans are sold by weight; bottles and cartons of a liquid by volume.
+        return size / 8 * cup_g if fluid and not text.startswith(f'{m.group(1)}-oz can') else size * GRAMS_PER_OZ
+    cups = {'gallon': 16, 'quart': 4, 'pint': 2}[unit]
+    return size * cups * cup_g if cup_g > 0 else None
+
+
+def serving_grams(rec, cup_g, unit_g, rid):
+    size = float(rec['Serving Size'])
+    unit = rec['Serving Measurement']
+    liquid = rec['Liquid'] == '-1'
+    by_volume = {'cup': 1.0, 'Tbs': 1 / 16, 'tsp': 1 / 48}
+    if unit in by_volume or (unit == 'oz' and liquid):
+        if cup_g <= 0:
+            raise Refused(f'record {rid}: a serving in {unit} needs a cup measure')
+        return size * cup_g * (by_volume[unit] if unit in by_volume else 1 / 8)
+    if unit == 'oz':
+        return size * GRAMS_PER_OZ
+    if unit == 'lb':
+        return size * GRAMS_PER_LB
+    if unit == 'Unit':
+        if unit_g is None:
+            raise Refused(f'record {rid}: a counted serving needs the measure of one unit')
+        return size * unit_g
+    raise Refused(f'record {rid}: unknown serving unit "{unit}"')
+
+
+def amount_of(food, name, rid):
+    """The table's amount per 100 g, or None where the table has no figure."""
+    if name == 'RAE':
+        parts = [(food['n'].get(n), f) for n, f in RAE_PARTS]
+        if all(v is None for v, _ in parts):
+            # A food the table gives in IU only: 1 IU is 0.3 ug of retinol,
+            # or 0.6 ug of beta-carotene (0.05 ug RAE) in a food of plants.
+            iu = food['n'].get('Vitamin A')
+            if iu is None:
+                return None
+            return iu * (0.3 if food['n'].get('Cholesterol') else 0.05)
+        return sum((v or 0) * f for v, f in parts)
+    return food['n'].get(name)
+
+
+def derive(rid, rec, m, foods, labels):
+    """The written fields of one record as text, and the table amounts (per
+    serving, None = no figure) of its vitamins and minerals."""
+    liquid = rec['Liquid'] == '-1'
+    edible = float(m['Edible share'] or 1)
+    out, amounts = {}, {}
+    if m['NDB'] == 'label':
+        lab = labels.get(rid)
+        if lab is None:
+            raise Refused(f'record {rid}: mapped to label figures, but usda_labels.tsv has none')
+        for f in WRITTEN:
+            if f not in lab:
+                raise Refused(f'record {rid}: usda_labels.tsv lacks "{f}"')
+            out[f] = lab[f]
+        return out, None
+    food = foods.get(m['NDB'])
+    if food is None:
+        raise Refused(f'record {rid}: the table has no food {m["NDB"]}')
+    food = dict(food, ndb=m['NDB'])
+    if m['Table food'] and m['Table food'] != food['name']:
+        raise Refused(f'record {rid}: food {m["NDB"]} is "{food["name"]}", the mapping says "{m["Table food"]}"')
+    cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
+    unit_g = None
+    if m['Serving measure']:
+        stated = re.fullmatch(r'=\s*([\d.]+)\s*g', m['Serving measure'])
+        if stated:
+            unit_g = float(stated.group(1))
+        else:
+            amount, grams = measure(food, m['Serving measure'], rid)
+            unit_g = grams / amount
+    grams = serving_grams(rec, cup_g, unit_g, rid)
+    scale = grams / 100
+
+    def per_serving(name):
+        v = amount_of(food, name, rid)
+        return None if v is None else v * scale
+
+    energy = per_serving('Energy')
+    if energy is None:
+        raise Refused(f'record {rid}: the table food {m["NDB"]} has no energy figure')
+    out['Calories'] = fmt(energy, 0)
+    for field, name, unit, kind, dv in FIELDS:
+        v = per_serving(name)
+        if kind == 'pct':
+            if not dv:
+                raise Refused(f'record {rid}: "{field}" has no daily value')
+            out[field] = fmt(0 if v is None else 100 * v / dv, 0, keep_small=True)
+        else:
+            out[field] = fmt(v or 0, 1 if kind == 'g' else 0, keep_small=field in MINERALS_AND_VITAMINS)
+        amounts[field] = v
+    # 9 kcal to the gram of fat, as the label counts; the table's own energy
+    # uses the food's specific factor (8.8 for oils), so never more than the whole.
+    out['Calories from Fat'] = str(min(int(out['Calories']), int(fmt(9 * float(out['Fat']), 0))))
+    out['cup to g'] = fmt(cup_g, 0) if cup_g else rec['cup to g']
+    whole = container_grams(rec['Container type'], liquid, cup_g)
+    out['Can Servings'] = str(max(1, round(whole * edible / grams))) if whole else rec['Can Servings']
+    return out, amounts
+
+
+def seed_rows():
+    comments, header, rows = read_tsv(os.path.join(SEED, 'Table1.tsv'))
+    return comments, header, rows
+
+
+def derive_all():
+    mapping, labels, foods = load_map(), load_labels(), load_extract()
+    comments, header, rows = seed_rows()
+    derived = {}
+    for r in rows:
+        rec = dict(zip(header, r))
+        rid = rec['ID']
+        if rid not in mapping:
+            raise Refused(f'record {rid} ({rec["Name"]}) is not mapped in usda_map.tsv')
+        derived[rid] = derive(rid, rec, mapping[rid], foods, labels)
+    for rid in mapping:
+        if rid not in derived:
+            raise Refused(f'usda_map.tsv maps record {rid}, which the seed does not have')
+    return comments, header, rows, derived, mapping, foods
+
+
+# ---------------------------------------------------------------- commands
+
+def cmd_write():
+    comments, header, rows, derived, _, _ = derive_all()
+    for r in rows:
+        out, _ = derived[r[0]]
+        for f, v in out.items():
+            r[header.index(f)] = v
+    write_atomically(os.path.join(SEED, 'Table1.tsv'), tsv_text(comments, header, rows))
+    print(f'Table1.tsv: {len(rows)} ingredients written from {os.path.basename(EXTRACT)}')
+
+
+def weight_faults(rec, out, m, foods):
+    faults = []
+    if m['NDB'] == 'label':
+        return faults
+    liquid = rec['Liquid'] == '-1'
+    cup_g = float(out['cup to g'])
+    unit_g = None
+    food = foods[m['NDB']]
+    if m['Serving measure'] and not m['Serving measure'].startswith('='):
+        amount, grams = next((a, g) for a, n, g in food['measures'] if n == m['Serving measure'])
+        unit_g = grams / amount
+    elif m['Serving measure']:
+        unit_g = float(re.findall(r'[\d.]+', m['Serving measure'])[0])
+    grams = serving_grams(rec, cup_g, unit_g, rec['ID'])
+    whole = container_grams(rec['Container type'], liquid, cup_g)
+    if whole:
+        held = int(rec['Can Servings']) * grams
+        edible = whole * float(m['Edible share'] or 1)
+        # A counted serving (one apple of a 3-lb bag) cannot be sized to fit:
+        # there the container holds the nearest whole number of them.
+        counted = rec['Serving Measurement'] == 'Unit' and int(rec['Can Servings']) == max(1, round(edible / grams))
+        if abs(held - edible) > 0.05 * edible and not counted:
+            faults.append(f'{rec["Can Servings"]} servings of {grams:.0f} g = {held:.0f} g, '
+                          f'but the {rec["Container type"]} holds {edible:.0f} g')
+    return faults
+
+
+def cmd_check():
+    _, header, rows, derived, mapping, foods = derive_all()
+    faults = []
+    for r in rows:
+        rec = dict(zip(header, r))
+        rid = rec['ID']
+        out, amounts = derived[rid]
+        where = f'record {rid} ({rec["Name"]})'
+        for f, v in out.items():
+            try:
+                same = float(rec[f]) == float(v)
+            except ValueError:
+                same = rec[f] == v
+            if not same:
+                faults.append(f'{where}: "{f}" is {rec[f]}, the table gives {v}')
+        if amounts is not None:
+            for f in MINERALS_AND_VITAMINS:
+                if float(rec[f]) == 0 and amounts.get(f):
+                    faults.append(f'{where}: "{f}" is 0, the table gives an amount')
+        faults += [f'{where}: {x}' for x in weight_faults(rec, out, mapping[rid], foods)]
+    for f in faults:
+        print(f, file=sys.stderr)
+    if faults:
+        print(f'{len(faults)} fault(s)', file=sys.stderr)
+        return 1
+    print(f'Table1.tsv agrees with the table for all {len(rows)} ingredients')
+    return 0
+
+
+def cmd_extract(jar=None, nutrients_xml=None):
+    root = os.environ.get('CRONOMETER_ROOT', '/')
+    jar = jar or os.path.join(root, 'usr/share/cronometer/usda_sr24.jar')
+    nutrients_xml = nutrients_xml or os.path.join(root, 'usr/share/java/cronometer.jar')
+    units = {}
+    if nutrients_xml.endswith('.jar'):
+        with zipfile.ZipFile(nutrients_xml) as z:
+            tree = ET.fromstring(z.read('nutrients.xml'))
+    else:
+        tree = ET.parse(nutrients_xml).getroot()
+    for n in tree.iter('nutrient'):
+        units[n.get('name')] = (n.get('unit') or '').replace('\u00b5', 'u')
+    for name, unit in TABLE_NUTRIENTS:
+        if units.get(name) != unit:
+            raise Refused(f'nutrients.xml: the nutrient "{name}" has no unit "{unit}"')
+    mapping = load_map()
+    wanted = sorted({m['NDB'] for m in mapping.values() if m['NDB'] != 'label'})
+    names = [n for n, _ in TABLE_NUTRIENTS]
+    rows, mrows = [], []
+    with zipfile.ZipFile(jar) as z:
+        present = set(z.namelist())
+        for ndb in wanted:
+            path = f'usda_sr24/{ndb}.xml'
+            if path not in present:
+                rid = next(i for i, m in mapping.items() if m['NDB'] == ndb)
+                raise Refused(f'record {rid}: the table has no food {ndb}')
+            e = ET.fromstring(z.read(path))
+            n = {x.get('name'): x.get('amount') for x in e.findall('nutrient')}
+            rows.append([ndb, e.get('name')] + [number(float(n[k])) if k in n else '' for k in names])
+            seen = {}
+            for x in e.findall('measure'):
+                # A food may list one name twice ("slice" of 28 g and of 25 g):
+                # the second becomes "slice (2)" so that a mapping names one.
+                name = x.get('name')
+                seen[name] = seen.get(name, 0) + 1
+                if seen[name] > 1:
+                    name = f'{name} ({seen[name]})'
+                mrows.append([ndb, number(float(x.get('amount'))), name, number(float(x.get('grams')))])
+    head = [f'# {RELEASE}: the foods the starter ingredients are mapped to, amounts per 100 g',
+            '# (blank = the table gives no figure). Public domain. Refresh with data/usda_seed.py extract.',
+            '# unit\t' + '\t'.join(u for _, u in TABLE_NUTRIENTS)]
+    mhead = [f'# {RELEASE}: household measures of the mapped foods and their weight in grams.']
+    write_atomically(EXTRACT, tsv_text(head, ['NDB', 'Food'] + names, rows))
+    write_atomically(MEASURES, tsv_text(mhead, ['NDB', 'Amount', 'Measure', 'Grams'], mrows))
+    print(f'{len(rows)} foods and {len(mrows)} measures extracted')
+
+
+def cmd_recipes(database):
+    comments, header, rows = read_tsv(os.path.join(SEED, 'Entree.tsv'))
+    fields = ['Calories', 'Calories from Fat'] + [f for f, *_ in FIELDS]
+    con = sqlite3.connect(f'file:{database}?mode=ro', uri=True)
+    got = {}
+    for r in con.execute('SELECT [Entree ID], ' + ', '.join(f'[{f}]' for f in fields) + ' FROM Entree'):
+        got[str(r[0])] = r[1:]
+    con.close()
+    for r in rows:
+        if r[0] not in got:
+            raise Refused(f'entree {r[0]} is not in {database}')
+        for f, v in zip(fields, got[r[0]]):
+            r[header.index(f)] = single_text(v) if isinstance(v, float) else str(v)
+    write_atomically(os.path.join(SEED, 'Entree.tsv'), tsv_text(comments, header, rows))
+    print(f'Entree.tsv: {len(rows)} recipes copied from {database}')
+
+
+def main(argv):
+    try:
+        if len(argv) >= 2 and argv[1] == 'extract':
+            cmd_extract(*argv[2:4])
+        elif argv[1:] == ['write']:
+            cmd_write()
+        elif argv[1:] == ['check']:
+            return cmd_check()
+        elif len(argv) == 3 and argv[1] == 'recipes':
+            cmd_recipes(argv[2])
+        else:
+            print(__doc__, file=sys.stderr)
+            return 2
+    except Refused as e:
+        print(f'refused: {e}', file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
