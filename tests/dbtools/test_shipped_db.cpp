@@ -166,6 +166,22 @@ TEST_F(ShippedDb, ExampleDaysComeWithinTenPercentOfTheirCaptions)
     }
 }
 
+TEST_F(ShippedDb, ExampleDaysShowTheMinerals)
+{
+    // Every planned example day reaches a share of each mineral, not 0%.
+    const Catalogue &c = cat();
+    const int minerals[] = {nCalcium, nIron, nZinc, nMagnesium, nPhosphorous, nCopper, nPotassium};
+    for (const examples::Day &day : examples::days()) {
+        for (int n : minerals) {
+            double total = 0;
+            for (int type = 1; type <= 5; ++type)
+                for (const examples::Food &f : day.meals[examples::mealForType(type)])
+                    total += c.gNutrient[n][f.id] * f.amount / c.gServingSize[f.id];
+            EXPECT_GT(total, 0) << day.caption().toStdString() << " " << kNutrientField[n];
+        }
+    }
+}
+
 TEST_F(ShippedDb, IngredientCaloriesAgreeWithTheirMacronutrients)
 {
     const Catalogue &c = cat();

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The script that writes the starter ingredients from the nutrient table:
+what it refuses, and that its check catches a seed that drifted."""
+import contextlib
+import io
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+import zipfile
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'data')
+sys.dont_write_bytecode = True
+sys.path.insert(0, DATA)
+import usda_seed  # noqa: E402
+
+
+class SeedFolder(unittest.TestCase):
+    """A copy of data/ the script works on, so the real files stay untouched."""
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        shutil.copytree(os.path.join(DATA, 'seed'), os.path.join(self.dir, 'seed'))
+        for f in ('usda_map.tsv', 'usda_labels.tsv', 'usda_sr24_extract.tsv', 'usda_sr24_measures.tsv'):
+            shutil.copy(os.path.join(DATA, f), self.dir)
+        self.saved = {k: getattr(usda_seed, k) for k in ('SEED', 'MAP', 'LABELS', 'EXTRACT', 'MEASURES')}
+        usda_seed.SEED = os.path.join(self.dir, 'seed')
+        usda_seed.MAP = os.path.join(self.dir, 'usda_map.tsv')
+        usda_seed.LABELS = os.path.join(self.dir, 'usda_labels.tsv')
+        usda_seed.EXTRACT = os.path.join(self.dir, 'usda_sr24_extract.tsv')
+        usda_seed.MEASURES = os.path.join(self.dir, 'usda_sr24_measures.tsv')
+
+    def tearDown(self):
+        for k, v in self.saved.items():
+            setattr(usda_seed, k, v)
+        shutil.rmtree(self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def read(self, name):
+        with open(self.path(name), encoding='utf-8') as f:
+            return f.read()
+
+    def edit(self, name, old, new):
+        text = self.read(name)
+        self.assertIn(old, text)
+        with open(self.path(name), 'w', encoding='utf-8') as f:
+            f.write(text.replace(old, new, 1))
+
+    def set_field(self, record, field, value):
+        """Sets one field of one ingredient in the seed copy."""
+        table = self.path('seed/Table1.tsv')
+        comments, header, rows = usda_seed.read_tsv(table)
+        row = next(r for r in rows if r[0] == record)
+        row[header.index(field)] = value
+        with open(table, 'w', encoding='utf-8') as f:
+            f.write(usda_seed.tsv_text(comments, header, rows))
+
+    def run_script(self, *args):
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err), contextlib.redirect_stdout(io.StringIO()):
+            code = usda_seed.main(['usda_seed.py', *args])
+        return code, err.getvalue()
+
+
+class Check(SeedFolder):
+    def test_shipped_seed_is_what_the_extract_gives(self):
+        self.assertEqual(self.run_script('check'), (0, ''))
+        # and writing it again changes nothing
+        before = self.read('seed/Table1.tsv')
+        self.assertEqual(self.run_script('write')[0], 0)
+        self.assertEqual(self.read('seed/Table1.tsv'), before)
+
+    def test_a_hand_edit_is_named(self):
+        # Record 60 is cheddar: a changed figure, a vitamin or mineral turned
+        # to 0, and a container that no longer holds its servings.
+        cases = [('Calories', '150', '"Calories" is 150'),
+                 ('Copper Percentage', '0', '"Copper Percentage" is 0, the table gives an amount'),
+                 ('Can Servings', '12', '12 servings of 28 g')]
+        shipped = self.read('seed/Table1.tsv')
+        for field, value, message in cases:
+            with self.subTest(field=field):
+                self.set_field('60', field, value)
+                code, err = self.run_script('check')
+                self.assertEqual(code, 1)
+                self.assertIn('record 60 (Cheese - Cheddar)', err)
+                self.assertIn(message, err)
+            with open(self.path('seed/Table1.tsv'), 'w', encoding='utf-8') as f:
+                f.write(shipped)
+
+    def test_a_counted_serving_fills_its_container_to_the_nearest_whole(self):
+        # Apples (record 51) are counted: 7 medium apples are the nearest
+        # whole number in a 3-lb bag, 8 are not.
+        self.set_field('51', 'Can Servings', '8')
+        code, err = self.run_script('check')
+        self.assertEqual(code, 1)
+        self.assertIn('record 51 (Fruit - Apple)', err)
+
+
+class Refusals(SeedFolder):
+    def assert_refused(self, message):
+        before = self.read('seed/Table1.tsv')
+        code, err = self.run_script('write')
+        self.assertEqual(code, 1)
+        self.assertIn(message, err)
+        self.assertEqual(self.read('seed/Table1.tsv'), before)
+        self.assertEqual([f for f in os.listdir(self.path('seed')) if f.startswith('.')], [])
+
+    def test_a_food_the_table_lacks(self):
+        self.edit('usda_map.tsv', '\n60\t01009\t', '\n60\t99999\t')
+        self.assert_refused('record 60: the table has no food 99999')
+
+    def test_a_measure_the_food_does_not_have(self):
+        self.edit('usda_map.tsv', '\n51\t09003\tcup, quartered or chopped\tmedium (3" dia)',
+                  '\n51\t09003\tcup, quartered or chopped\thuge')
+        self.assert_refused('record 51: the table food 09003 has no measure "huge"')
+
+    def test_a_cup_measure_that_is_not_a_volume(self):
+        self.edit('usda_map.tsv', '\n51\t09003\tcup, quartered or chopped\t', '\n51\t09003\tmedium (3" dia)\t')
+        self.assert_refused('record 51: the measure "medium (3" dia)" is not a measure of volume')
+
+    def test_a_nutrient_without_its_unit(self):
+        self.edit('usda_sr24_extract.tsv', '# unit\tkcal\tg', '# unit\tkcal\t')
+        self.assert_refused('the nutrient "Fat" has no unit "g"')
+
+    def test_a_nutrient_without_a_daily_value(self):
+        saved = list(usda_seed.FIELDS)
+        usda_seed.FIELDS[-1] = usda_seed.FIELDS[-1][:4] + (None,)
+        try:
+            self.assert_refused('"Copper Percentage" has no daily value')
+        finally:
+            usda_seed.FIELDS[:] = saved
+
+    def test_an_unmapped_record(self):
+        text = self.read('usda_map.tsv')
+        with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+            f.write('\n'.join(l for l in text.split('\n') if not l.startswith('318\t')))
+        self.assert_refused('record 318 (Drink - Lemonade) is not mapped')
+
+
+class Extract(SeedFolder):
+    def make_table(self, foods):
+        """A small stand-in for the package's two archives."""
+        jar = self.path('sr.jar')
+        with zipfile.ZipFile(jar, 'w') as z:
+            for ndb, xml in foods.items():
+                z.writestr(f'usda_sr24/{ndb}.xml', xml)
+        units = ''.join(f'<nutrient name="{n}" unit="{u.replace("ug", "&#181;g")}"/>'
+                        for n, u in usda_seed.TABLE_NUTRIENTS)
+        nutrients = self.path('nutrients.xml')
+        with open(nutrients, 'w', encoding='utf-8') as f:
+            f.write(f'<nutrients>{units}</nutrients>')
+        return jar, nutrients
+
+    def map_only(self, lines):
+        header = 'ID\tNDB\tCup measure\tServing measure\tEdible share\tRecord\tTable food\tNote\n'
+        with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+            f.write(header + ''.join(l + '\n' for l in lines))
+
+    def test_keeps_the_mapped_foods_with_their_measures(self):
+        food = ('<food uid="09003" name="Apples, raw, with skin">'
+                '<measure amount="1.0" name="slice" grams="28.0"/><measure amount="1.0" name="slice" grams="25.0"/>'
+                '<nutrient amount="52.0" name="Energy"/><nutrient amount="0.0" name="Vitamin D"/></food>')
+        jar, nutrients = self.make_table({'09003': food, '01001': '<food uid="01001" name="Butter"/>'})
+        self.map_only(['51\t09003\t\tslice\t\tApple\t\t'])
+        self.assertEqual(self.run_script('extract', jar, nutrients), (0, ''))
+        extract = self.read('usda_sr24_extract.tsv')
+        self.assertIn('Release 24', extract)
+        self.assertIn('09003\tApples, raw, with skin\t52\t', extract)
+        self.assertNotIn('01001', extract)  # only the mapped foods
+        foods = usda_seed.load_extract()
+        # the table's "no figure" stays apart from its 0
+        self.assertNotIn('Fat', foods['09003']['n'])
+        self.assertEqual(foods['09003']['n']['Vitamin D'], 0.0)
+        # a name listed twice keeps both weights apart
+        self.assertEqual(foods['09003']['measures'], [(1.0, 'slice', 28.0), (1.0, 'slice (2)', 25.0)])
+
+    def test_refuses_a_food_the_table_lacks(self):
+        jar, nutrients = self.make_table({})
+        self.map_only(['51\t09003\t\t\t\tApple\t\t'])
+        before = self.read('usda_sr24_extract.tsv')
+        code, err = self.run_script('extract', jar, nutrients)
+        self.assertEqual(code, 1)
+        self.assertIn('record 51: the table has no food 09003', err)
+        self.assertEqual(self.read('usda_sr24_extract.tsv'), before)
+
+
+if __name__ == '__main__':
+    unittest.main()
