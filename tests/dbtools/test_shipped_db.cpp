@@ -166,6 +166,37 @@ TEST_F(ShippedDb, ExampleDaysComeWithinTenPercentOfTheirCaptions)
     }
 }
 
+TEST_F(ShippedDb, RecipesCountWhatIsEaten)
+{
+    const Catalogue &c = cat();
+    auto lineOf = [&](int entree, int item) {
+        for (int k = 1; k <= c.gNumIngr[entree]; ++k)
+            if (lineItem(c, entree, k) == item)
+                return k;
+        return 0;
+    };
+    // Wings are counted by the bag, whose servings weigh only the meat and skin.
+    const int wings = lineOf(10061, 3);
+    ASSERT_GT(wings, 0);
+    EXPECT_EQ(c.gEntreeIngr(10061, wings, 2), c.gContainer[3]);
+    EXPECT_LT(c.gServings[3] * c.gServingSize[3], 0.6 * 48); // ounces eaten of a 3-lb bag
+    // Teriyaki: of 6 Tbs of marinade, the 4 the chicken sits in are thrown away.
+    EXPECT_EQ(num::val(c.gEntreeIngr(10059, lineOf(10059, 10034), 1)), 2.0);
+    // Lemonade is made of the juice, not of whole lemons.
+    EXPECT_EQ(lineOf(10127, 137), 0);
+    EXPECT_GT(lineOf(10127, 255), 0);
+    // The lasagna asks for one and a half batches of the marinara.
+    const double sauce = num::val(c.gEntreeIngr(10048, lineOf(10048, 10033), 1));
+    EXPECT_DOUBLE_EQ(sauce, 1.5 * c.gServings[10033] * c.gServingSize[10033]);
+    // 300 g of raw spinach cooks down to about 1-1/2 cups.
+    EXPECT_EQ(num::val(c.gEntreeIngr(10098, lineOf(10098, 154), 1)) * c.gCupToGram[154], 300);
+    EXPECT_FLOAT_EQ(c.gServings[10098] * c.gServingSize[10098], 1.5f);
+    // The casserole's hour in the refrigerator is part of its time.
+    EXPECT_GE(c.gEntreeTime[10082][2], c.gEntreeTime[10082][1] + 60 + 45);
+    EXPECT_STREQ(kEntreeCatField[4], "Entree Pork");
+    EXPECT_TRUE(c.gEntreeCat[10118][4]); // pepperoni is pork
+}
+
 TEST_F(ShippedDb, ExampleDaysShowTheMinerals)
 {
     // Every planned example day reaches a share of each mineral, not 0%.
