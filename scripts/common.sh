@@ -10,6 +10,7 @@ PACKAGES=(
   libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core unzip
+  python3
 )
 
 install_missing() {
