@@ -73,6 +73,7 @@ void frmWeekly::buildWindow()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
+    central->setObjectName(QStringLiteral("weeklyContent"));
     auto *outer = new QVBoxLayout(central);
     auto *sides = new QHBoxLayout;
     outer->addLayout(sides);
@@ -128,10 +129,13 @@ void frmWeekly::buildWindow()
         totals->addWidget(new QLabel(QString::fromLatin1(def.unit), central), r, c + 2);
         totalBox.insert(QString::fromLatin1(def.box), edit);
     }
-    totals->setColumnStretch(6, 1);
-    left->addLayout(totals);
     left->addStretch();
     sides->addLayout(left, 3);
+    auto *totalsColumn = new QVBoxLayout;
+    totalsColumn->addSpacing(hint->sizeHint().height());
+    totalsColumn->addLayout(totals);
+    totalsColumn->addStretch();
+    sides->addLayout(totalsColumn);
 
     // Right side: the saved meals of one meal type.
     auto *right = new QVBoxLayout;
@@ -164,6 +168,9 @@ void frmWeekly::buildWindow()
             continue;
         }
         optItem[e]->hide();
+        // A long name is cut at the column's edge; its tooltip shows it whole.
+        optItem[e]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        optItem[e]->setMinimumWidth(220);
         txtDays[e] = new QLineEdit(QStringLiteral("0"), central);
         txtDays[e]->setObjectName(idx("txtDays", e));
         txtDays[e]->setMaximumWidth(50);
@@ -422,6 +429,7 @@ void frmWeekly::ShowMeals(int m)
     for (int e = 1; e <= 7; ++e) {
         if (w.gWeekUsed[m][e]) {
             optItem[e]->setText(w.gWeekMealName[m][e]);
+            optItem[e]->setToolTip(w.gWeekMealName[m][e]);
             txtDays[e]->setText(num::str(w.gWeekDays[m][e]));
             optItem[e]->show();
             txtDays[e]->show();
@@ -439,6 +447,7 @@ void frmWeekly::ClearRightSide()
         optItem[e]->hide();
         txtDays[e]->hide();
         optItem[e]->setText(QString());
+        optItem[e]->setToolTip(QString());
     }
 }
 
@@ -585,6 +594,7 @@ void frmWeekly::cmdSaveClick(int index)
 
     if (w.gWeekUsed[m][e]) {
         optItem[e]->setText(w.gWeekMealName[m][e]);
+        optItem[e]->setToolTip(w.gWeekMealName[m][e]);
         optItem[e]->show();
         txtDays[e]->show();
     } else {

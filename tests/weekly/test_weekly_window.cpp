@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -464,4 +465,35 @@ TEST_F(Weekly, MenusAndFilters)
     w->cmdRecipe[3]->click();
     EXPECT_EQ(cookbook, 1);
     EXPECT_EQ(st().gRecipePos, st().cat.gAlphaPos[10000]);
+}
+
+TEST_F(Weekly, TheWindowFitsTheScreenWithEveryPanel)
+{
+    // Long captions in every slot and every saved meal.
+    for (int s = 1; s <= 7; ++s)
+        entree(s, 10000);
+    pickData(w->cboSelectSave, 1);
+    dialogs().answerText("1");
+    w->cmdSave[0]->click();
+    for (int e = 2; e <= 7; ++e) {
+        week().gWeekUsed[1][e] = true;
+        week().gWeekMealName[1][e] = week().gWeekMealName[1][1];
+    }
+    pickData(w->cboSelectMeal, 1);
+    for (int s = 1; s <= 7; ++s)
+        entree(s, 10000);
+    w->chkItem[1]->click();
+    w->chkItem[1]->click();
+    w->picker->optChange[1]->click();
+    choose(2);
+    w->picker->chkGrade[1]->show();
+    w->picker->cmdSearch[0]->click();
+    w->picker->fraSelect->show(); // the amount dialog, were the Mega Filter left open
+    w->resize(1366, 728);
+    QCoreApplication::processEvents();
+    QWidget *content = w->findChild<QWidget *>("weeklyContent");
+    ASSERT_TRUE(content);
+    const QSize need = content->minimumSizeHint().expandedTo(content->sizeHint());
+    EXPECT_LE(need.width(), 1366);
+    EXPECT_LE(need.height() + w->menuBar()->sizeHint().height(), 728);
 }
