@@ -625,9 +625,11 @@ void frmWeekly::cboSelectMealClick(int index)
 void frmWeekly::setSelectMealText(const QString &text)
 {
     const int i = cboSelectMeal->findText(text);
-    if (i < 0 || i == cboSelectMeal->currentIndex())
-        return; // an unchanged text raises nothing
+    if (i < 0)
+        return;
     cboSelectMeal->setCurrentIndex(i);
+    // Run even when the text was already shown, so that a writer of the week
+    // always finds the meal type it names on the right side.
     cboSelectMealChange();
 }
 

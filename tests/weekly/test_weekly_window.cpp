@@ -497,3 +497,24 @@ TEST_F(Weekly, TheWindowFitsTheScreenWithEveryPanel)
     EXPECT_LE(need.width(), 1366);
     EXPECT_LE(need.height() + w->menuBar()->sizeHint().height(), 728);
 }
+
+TEST_F(Weekly, TheMealListShowsBreakfastOnlyWhileTheWeekIsWrittenFromOutside)
+{
+    food(1, "Apple");
+    saveNew(3, "2");
+    week().gWeekUsed[1][2] = true;
+    week().gWeekDays[1][2] = 4;
+    week().gWeekMealName[1][2] = "Porridge";
+    w->setSelectMealText("Breakfast");
+    EXPECT_EQ(w->currentMealType(), 3);
+    EXPECT_FALSE(shown(w->optItem[2]));
+
+    week().gWeekChanged = true;
+    w->setSelectMealText("Breakfast");
+    week().gWeekChanged = false;
+    EXPECT_EQ(w->currentMealType(), 1);
+    EXPECT_TRUE(shown(w->optItem[2]));
+    EXPECT_EQ(w->optItem[2]->text(), "Porridge");
+    EXPECT_EQ(w->txtDays[2]->text(), "4");
+    EXPECT_FALSE(week().gWeekFilling);
+}
