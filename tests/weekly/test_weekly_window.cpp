@@ -518,3 +518,17 @@ TEST_F(Weekly, TheMealListShowsBreakfastOnlyWhileTheWeekIsWrittenFromOutside)
     EXPECT_EQ(w->txtDays[2]->text(), "4");
     EXPECT_FALSE(week().gWeekFilling);
 }
+
+TEST_F(Weekly, MegaFilterFromAllIngredientsYieldsEntrees)
+{
+    w->chkItem[1]->click();
+    choose(3);
+    w->picker->cmdSearch[0]->click();
+    EXPECT_TRUE(shown(w->picker->fraMega));
+    w->picker->txtMegaText->setText("stew");
+    w->picker->cmdMega[1]->click();
+    ASSERT_EQ(w->picker->cboMega->count(), 1);
+    pick(w->picker->cboMega, label(10001));
+    EXPECT_EQ(w->chkItem[1]->text(), label(10001) + ":   0.5 cup out of 4 cup");
+    EXPECT_EQ(w->slotData(1).kind, 2);
+}
