@@ -589,7 +589,7 @@ void frmWeekly::cmdSaveClick(int index)
         rows[size_t(row)] = {chkItem[row]->isChecked(), m_slot[size_t(row)],
                              float(num::val(txtServings[row]->text()))};
     week::writeMeal(w, m, e, rows);
-    if (const int into = week::mergeSavedMeal(w, m, e))
+    if (const int into = week::mergeWeekMeals(w, m, week::MergeForm::Save, e))
         setDaysBox(into, num::str(w.gWeekDays[m][into]));
 
     if (w.gWeekUsed[m][e]) {

@@ -34,20 +34,18 @@ void freeEntry(WeekPlan &w, int m, int e)
 }
 } // namespace
 
-int mergeSavedMeal(WeekPlan &w, int m, int entry)
+int mergeWeekMeals(WeekPlan &w, int m, MergeForm form, int savedEntry)
 {
-    for (int e = 1; e <= 7; ++e) {
-        if (e == entry || !w.gWeekUsed[m][e] || !sameMeal(w, m, entry, e))
-            continue;
-        w.gWeekDays[m][e] = int16_t(w.gWeekDays[m][e] + w.gWeekDays[m][entry]);
-        freeEntry(w, m, entry);
-        return e;
+    if (form == MergeForm::Save) {
+        for (int e = 1; e <= 7; ++e) {
+            if (e == savedEntry || !w.gWeekUsed[m][e] || !sameMeal(w, m, savedEntry, e))
+                continue;
+            w.gWeekDays[m][e] = int16_t(w.gWeekDays[m][e] + w.gWeekDays[m][savedEntry]);
+            freeEntry(w, m, savedEntry);
+            return e;
+        }
+        return 0;
     }
-    return 0;
-}
-
-void mergeEqualMeals(WeekPlan &w, int m)
-{
     for (int a = 1; a <= 7; ++a)
         for (int b = 1; b <= 7; ++b) {
             if (b == a || !w.gWeekUsed[m][a] || !w.gWeekUsed[m][b] || !sameMeal(w, m, a, b))
@@ -60,6 +58,7 @@ void mergeEqualMeals(WeekPlan &w, int m)
                 w.gWeekItemServings[m][b][i] = 0;
             }
         }
+    return 0;
 }
 
 int daysUsed(const WeekPlan &w, int m)

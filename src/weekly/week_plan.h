@@ -17,18 +17,18 @@ QString mealName(int mealType);
 // the same servings x perm serving (in single precision).
 bool sameMeal(const WeekPlan &w, int mealType, int a, int b);
 
-// The save's merge: the saved meal `entry` joins the first other present
-// entry (in order 1..7) that is the same meal, which takes its days; the
-// saved meal is freed (days 0, name empty, not present). Returns the entry
-// that took the days, or 0 when none did.
-int mergeSavedMeal(WeekPlan &w, int mealType, int entry);
-
-// The merge of a whole meal type, as the daily planner's export to the week
-// runs it after writing its meals: for every ordered pair (a, b) of present
-// entries, a and b from 1 to 7, b equal to a is added to a's days and b is
-// freed with its items cleared. The lowest-numbered of equal meals keeps
-// the days of the others.
-void mergeEqualMeals(WeekPlan &w, int mealType);
+// The merge rule, in its two forms.
+// Save: the saved meal `savedEntry` joins the first other present entry (in
+// order 1..7) that is the same meal, which takes its days; the saved meal is
+// freed (days 0, name empty, not present). Returns the entry that took the
+// days, or 0 when none did.
+// Export (as the daily planner's export to the week runs it after writing
+// its meals; savedEntry is not used): for every ordered pair (a, b) of
+// present entries, a and b from 1 to 7, a b that is the same meal as a adds
+// its days to a and is freed with its items cleared, so the lowest-numbered
+// of equal meals keeps the days of the others. Returns 0.
+enum class MergeForm { Save, Export };
+int mergeWeekMeals(WeekPlan &w, int mealType, MergeForm form, int savedEntry = 0);
 
 // Sum of the days of entries 1..7 of a meal type.
 int daysUsed(const WeekPlan &w, int mealType);

@@ -64,7 +64,7 @@ TEST(WeekPlan, SaveMergesIntoTheFirstEqualPresentMeal)
         WeekPlan w;
         save(w, 2, 1, {{5, 2, 4, "Toast"}}, 3);
         save(w, 2, 3, {c.second}, 2);
-        EXPECT_EQ(week::mergeSavedMeal(w, 2, 3), c.merged ? 1 : 0) << c.what;
+        EXPECT_EQ(week::mergeWeekMeals(w, 2, week::MergeForm::Save, 3), c.merged ? 1 : 0) << c.what;
         EXPECT_EQ(w.gWeekDays[2][1], c.merged ? 5 : 3) << c.what;
         EXPECT_EQ(w.gWeekUsed[2][3], !c.merged) << c.what;
         EXPECT_EQ(w.gWeekMealName[2][3].isEmpty(), c.merged) << c.what;
@@ -84,7 +84,7 @@ TEST(WeekPlan, ASaveOverALongerMealClearsTheItemsBeyondItsCount)
         EXPECT_EQ(w.gWeekItemServings[1][2][i], 0.0f);
         EXPECT_TRUE(w.gWeekItemName[1][2][i].isEmpty());
     }
-    EXPECT_EQ(week::mergeSavedMeal(w, 1, 2), 1);
+    EXPECT_EQ(week::mergeWeekMeals(w, 1, week::MergeForm::Save, 2), 1);
     EXPECT_EQ(w.gWeekDays[1][1], 3);
 }
 
@@ -116,7 +116,7 @@ TEST(WeekPlan, ExportMergeLetsTheLowestEqualMealAbsorbTheOthers)
     save(w, 4, 6, {{5, 1, 1, "Nuts"}}, 1);
     save(w, 4, 7, {{5, 1, 1, "Nuts"}}, 1);
     w.gWeekUsed[4][7] = false; // a day box set to 0: not present, not merged
-    week::mergeEqualMeals(w, 4);
+    week::mergeWeekMeals(w, 4, week::MergeForm::Export);
     EXPECT_EQ(w.gWeekDays[4][2], 4);
     EXPECT_EQ(w.gWeekDays[4][3], 2);
     for (int e : {5, 6}) {
