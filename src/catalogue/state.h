@@ -58,6 +58,28 @@ struct DailyPlannerMemory {
     int16_t currentSlot = 0;
 };
 
+// The week plan of the weekly planner, held in memory for the run: per
+// meal type 1..5 up to seven saved meals (entries 1..7), each of up to seven
+// items 1..7. Index 0 of every dimension holds nothing. A saved meal is
+// present when gWeekUsed; its items are 1..gWeekItemCount, in slot order,
+// and its name is their names joined with ", ". The days of one meal type
+// add up to 7 at most.
+struct WeekPlan {
+    template <typename T> using PerMeal = std::array<std::array<T, 8>, 6>;
+    template <typename T> using PerItem = std::array<std::array<std::array<T, 8>, 8>, 6>;
+    PerMeal<bool> gWeekUsed{};
+    PerMeal<int16_t> gWeekDays{};
+    PerMeal<QString> gWeekMealName{};
+    PerMeal<int16_t> gWeekItemCount{};
+    PerItem<int16_t> gWeekItem{};         // list position, 0 = no item
+    PerItem<int16_t> gWeekItemKind{};     // 1 single food, 2 entree
+    PerItem<float> gWeekItemAmount{};     // perm serving of the slot it came from
+    PerItem<QString> gWeekItemName{};
+    PerItem<float> gWeekItemServings{};
+    bool gWeekFilling = false;            // the weekly window writes its own day boxes
+    bool gWeekChanged = false;            // the daily planner's export is writing the week
+};
+
 class AppState {
 public:
     // appPath: the program folder, where "ingredient.mdb" and the help
@@ -98,6 +120,7 @@ public:
     HandOverBuffer hand;
     SavedMealPlans plans;
     DailyPlannerMemory daily;
+    WeekPlan week;
 
     // Services.
     Dialogs &dialogs;

@@ -2,6 +2,7 @@
 #include "catalogue/textproc.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 void Trunc(float &x)
@@ -24,25 +25,47 @@ double Points(float a, float b, float c)
     return double(a) / 49 + double(b) / 13 - t / 6 - std::floor((double(c) - 5) / 10) / 10;
 }
 
+namespace {
+
+// The record of a slot's list position, with a serving size of 0 in the
+// catalogue replaced by 1 (the repair lasts for the run).
+int repairedRecord(Catalogue &cat, int pos)
+{
+    const int id = (pos >= 0 && pos <= kMaxRecordID) ? cat.gAlphaID[pos] : 0;
+    if (cat.gServingSize[id] == 0)
+        cat.gServingSize[id] = 1;
+    return id;
+}
+
+// A slot's factor: servings times the record's servings over the perm
+// serving (a perm serving of 0 is set to 1 in place). No record, no factor.
+float slotFactor(const Catalogue &cat, int id, double servings, float &permServing)
+{
+    if (permServing == 0)
+        permServing = 1;
+    if (id == 0)
+        return 0;
+    return float(servings * double(cat.gServings[id]) / double(permServing));
+}
+
+// A whole-number running total, rounded half to even after every addition.
+double addWhole(double total, int16_t value, float factor)
+{
+    return num::roundHalfEven(double(float(value) * factor + float(total)));
+}
+
+} // namespace
+
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     DayTotals t;
     for (const SumSlot &s : rows) {
         if (!s.ticked || !s.data)
             continue;
-        const int pos = s.data->pos;
-        const int id = (pos >= 0 && pos <= kMaxRecordID) ? cat.gAlphaID[pos] : 0;
-        if (cat.gServingSize[id] == 0)
-            cat.gServingSize[id] = 1;
-        if (s.data->permServing == 0)
-            s.data->permServing = 1;
-        float factor = 0;
-        if (id != 0)
-            factor = float(num::val(s.servings) * double(cat.gServings[id]) / double(s.data->permServing));
+        const int id = repairedRecord(cat, s.data->pos);
+        const float factor = slotFactor(cat, id, num::val(s.servings), s.data->permServing);
         // Each running total is rounded (half to even) after every slot.
-        auto add = [factor](double total, int16_t value) {
-            return num::roundHalfEven(double(float(value) * factor + float(total)));
-        };
+        auto add = [factor](double total, int16_t value) { return addWhole(total, value, factor); };
         t.calories = add(t.calories, cat.gCalories[id]);
         t.caloriesFromFat = add(t.caloriesFromFat, cat.gCaloriesFromFat[id]);
         t.caloriesFromMCT = add(t.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
@@ -102,4 +125,80 @@ DayDisplay ShowTotals(const DayTotals &t)
     else
         d.points = num::strD(std::floor(double(t.points)));
     return d;
+}
+
+MealTotals SumMealSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
+{
+    MealTotals t;
+    for (const SumSlot &s : rows) {
+        if (!s.ticked || !s.data)
+            continue;
+        const int id = repairedRecord(cat, s.data->pos);
+        const float factor = slotFactor(cat, id, num::val(s.servings), s.data->permServing);
+        t.caloriesSum = t.caloriesSum + float(cat.gCalories[id]) * factor;
+        t.caloriesFromFat = addWhole(t.caloriesFromFat, cat.gCaloriesFromFat[id], factor);
+        for (int k : {nFat, nCarbs, nProtein, nFiber, nSugars, nSodium, nPotassium, nCholesterol})
+            t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
+        t.calories = num::roundHalfEven(double((t.n[nProtein] + t.n[nCarbs]) * 4 + t.n[nFat] * 9));
+    }
+    if (t.calories > 0) {
+        t.fatPct = t.caloriesFromFat / t.calories * 100;
+        if (t.fatPct > 100)
+            t.fatPct = 100;
+        t.carbPct = t.n[nCarbs] * 100.0f * 4.0f / float(t.calories);
+        if (t.carbPct > 100)
+            t.carbPct = 100;
+        t.proteinPct = t.n[nProtein] * 100.0f * 4.0f / float(t.calories);
+        if (t.proteinPct < 0)
+            t.proteinPct = 0;
+    }
+    return t;
+}
+
+MealDisplay ShowMealTotals(const MealTotals &t)
+{
+    MealDisplay d;
+    d.calories = shown(t.caloriesSum, 0);
+    d.fat = shown(t.n[nFat], 1);
+    d.carbs = shown(t.n[nCarbs], 0);
+    d.protein = shown(t.n[nProtein], 0);
+    d.cholesterol = shown(t.n[nCholesterol], 0);
+    d.potassium = shown(t.n[nPotassium], 0);
+    d.sodium = shown(t.n[nSodium], 0);
+    d.sugars = shown(t.n[nSugars], 1);
+    d.fiber = shown(t.n[nFiber], 1);
+    d.fatPct = num::strD(RoundTo(t.fatPct, 1));
+    d.proteinPct = shown(t.proteinPct, 1);
+    d.carbPct = shown(t.carbPct, 1);
+    return d;
+}
+
+DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days)
+{
+    DayTotals t;
+    for (int m = 1; m <= 5; ++m)
+        for (int e = 1; e <= 7; ++e) {
+            const int count = std::clamp<int>(week.gWeekItemCount[m][e], 0, 7);
+            for (int i = 1; i <= count; ++i) {
+                const int pos = week.gWeekItem[m][e][i];
+                if (pos <= 0)
+                    continue;
+                const int id = repairedRecord(cat, pos);
+                float perm = week.gWeekItemAmount[m][e][i];
+                if (perm == 0)
+                    perm = 1;
+                const float factor = float(double(cat.gServings[id]) * double(week.gWeekItemServings[m][e][i]) /
+                                           double(perm) * double(week.gWeekDays[m][e]));
+                t.calories = addWhole(t.calories, cat.gCalories[id], factor);
+                t.caloriesFromFat = addWhole(t.caloriesFromFat, cat.gCaloriesFromFat[id], factor);
+                for (int k = 0; k < kNutrientCount; ++k)
+                    t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
+            }
+        }
+    const int d = std::max(days, 1);
+    t.calories = num::roundHalfEven(t.calories / d);
+    t.caloriesFromFat = num::roundHalfEven(t.caloriesFromFat / d);
+    for (float &v : t.n)
+        v = v / float(d);
+    return t;
 }

@@ -64,3 +64,35 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
 // The box texts and colours of the totals. The rounding is for the display
 // only: it changes no total. The colours compare the value as shown.
 DayDisplay ShowTotals(const DayTotals &t);
+
+// --- The weekly planner's totals ---
+
+// The left side of the weekly planner: the foods' calories are summed
+// apart for the calories box, while the calorie shares divide by the
+// calories derived from fat, carbohydrates and protein (4, 4, 9 per gram).
+// Only fat, carbohydrates, protein, fiber, sugars, sodium, potassium and
+// cholesterol of n are summed.
+struct MealTotals {
+    float caloriesSum = 0;      // the foods' own calories, shown in the box
+    double calories = 0;        // derived, rounded half to even after every slot
+    double caloriesFromFat = 0; // rounded half to even after every slot
+    std::array<float, kNutrientCount> n{};
+    double fatPct = 0;
+    float carbPct = 0, proteinPct = 0;
+};
+
+struct MealDisplay {
+    QString calories, fat, carbs, protein, cholesterol, potassium, sodium, sugars, fiber;
+    QString fatPct, proteinPct, carbPct;
+};
+
+// Sums the ticked slots with the same factor and zero repairs as SumSlots.
+MealTotals SumMealSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
+MealDisplay ShowMealTotals(const MealTotals &t);
+
+// The week's totals per day: every present saved meal's items, each with
+// the factor of a slot times the meal's days, then divided by days (1 or
+// more). The calorie totals are whole numbers, rounded half to even after
+// every item and again after the division. A serving size of 0 in the
+// catalogue is replaced by 1; a perm serving of 0 counts as 1.
+DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days);

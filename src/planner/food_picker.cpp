@@ -572,7 +572,8 @@ void FoodPicker::optChoiceClick(int i)
         chkGrade[k]->hide();
     chkSingle->hide();
     cmdSearch[1]->hide();
-    cmdSearch[0]->hide();
+    if (!cfg.megaForEveryKind)
+        cmdSearch[0]->hide();
     const int code = picker::filterCode(chkGrade[1]->isChecked(), chkGrade[2]->isChecked(), chkGrade[3]->isChecked());
     if (i == 2) {
         cmdSearch[0]->show();
@@ -582,6 +583,8 @@ void FoodPicker::optChoiceClick(int i)
     } else if (i == 3) {
         if (cfg.nameSearch)
             cmdSearch[1]->show();
+        if (cfg.megaForEveryKind)
+            cmdSearch[0]->show();
         QComboBox *shown = chkSingle->isChecked() ? cboSingle : cboOther;
         shown->show();
         setListText(shown, QStringLiteral("Select Food"));
@@ -869,7 +872,13 @@ void FoodPicker::popUpClicked(int i)
         optSelect[0]->setChecked(true);
         return;
     }
-    host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+    if (cfg.amountDouble)
+        host.slotServings(i)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+    else
+        host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+    if (cfg.amountSetsCaption)
+        host.slotBox(i)->setText(slot.name + QStringLiteral(":   ") + num::str(amount) + u' ' +
+                                 picker::unitOf(cat, id));
     host.enable(n, i, 0);
 }
 
@@ -896,10 +905,19 @@ void FoodPicker::optSelectClick(int k)
         optSelect[0]->setChecked(true);
     };
     if (k == 1) {
-        if (!askAmount(QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?"), amount) ||
-            cat.gServingSize[id] == 0)
+        const bool counted = cfg.amountUnitDef && unit.toUpper() == u"UNIT";
+        const QString prompt = counted ? QStringLiteral("How many ") + cat.gUnitDef[id] + QStringLiteral(" would you like?")
+                                       : QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?");
+        if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0)
             return refuse();
         host.slotServings(s)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+        if (cfg.amountSetsCaption) {
+            float y = float(num::val(host.slotServings(s)->text())) * cat.gServingSize[id];
+            Trunc(y);
+            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' +
+                                     (counted ? cat.gUnitDef[id] : unit) + QStringLiteral(" out of ") +
+                                     num::str(slot.permServing) + u' ' + unit);
+        }
     } else {
         if (!askAmount(QStringLiteral("How many total ") + unit + QStringLiteral(" would you like to change this to?"),
                        amount))

@@ -37,6 +37,19 @@ struct PickerConfig {
     // slot's item name, and those whose entry text heads the slot caption.
     std::set<PickList> nameFromEntryText;
     std::set<PickList> captionFromEntryText;
+
+    // Settings of the weekly planner (and the comparison planner's amount
+    // dialog); each default keeps the daily planner's behaviour.
+    // One "Mega Filter" button for "Entree - All" and "All ingredients",
+    // left alone when the food kind changes (the host hides it).
+    bool megaForEveryKind = false;
+    // The amount answer is written into the servings in double precision.
+    bool amountDouble = false;
+    // The amount dialog rebuilds the slot caption itself (single foods, and
+    // an entree's new amount) instead of leaving it to the host.
+    bool amountSetsCaption = false;
+    // An entree's new amount asks for and shows a counted unit's definition.
+    bool amountUnitDef = false;
 };
 
 // What the picker needs of its host window.

@@ -422,6 +422,16 @@ void Sheet::setOutline(const QString &range, Line line)
     });
 }
 
+void Sheet::setEdges(const QString &range, Line left, Line right, Line top, Line bottom)
+{
+    apply(range, [=](Format &f, int, int, const Range &) {
+        f.left = left;
+        f.right = right;
+        f.top = top;
+        f.bottom = bottom;
+    });
+}
+
 // ---- merges, sizes ---------------------------------------------------------
 
 void Sheet::merge(const QString &range)

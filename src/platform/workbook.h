@@ -105,6 +105,8 @@ public:
     void setBorders(const QString &range, Line line = Line::Thin);
     // ... or only around the range's outer edge.
     void setOutline(const QString &range, Line line = Line::Thin);
+    // ... or the given line on each edge of every cell of the range.
+    void setEdges(const QString &range, Line left, Line right, Line top, Line bottom);
     Format format(int row, int col) const;
     // Formatting given to whole columns ("A:D") and whole rows ("3:5") is
     // kept per band rather than per cell; these give what an otherwise

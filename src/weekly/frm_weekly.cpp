@@ -1,0 +1,717 @@
+#include "frm_weekly.h"
+#include "week_menu.h"
+#include "week_plan.h"
+#include "app/window_host.h"
+#include "catalogue/messages.h"
+#include "catalogue/state.h"
+#include "planner/picker_logic.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+const char *const frmWeekly::kPromptIdle = "WEEKLY MEAL PLANNER: Click a checkbox, button, or menu option";
+const char *const frmWeekly::kPromptSlot =
+    "WEEKLY MEAL PLANNER: Uncheck the box to cancel or proceed with the directions (follow the green)";
+const char *const frmWeekly::kPromptPanel = "WEEKLY MEAL PLANNER: Proceed with the directions";
+
+namespace {
+
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+struct TotalBoxDef {
+    const char *box;
+    const char *label;
+    const char *unit;
+};
+// Two columns: the calories and grams, then the shares and milligrams.
+const TotalBoxDef kTotals[] = {
+    {"txtCalories", "Total Daily Calories", ""}, {"txtFatPct", "Fat", "% of calories"},
+    {"txtTotalFat", "Fat", "grams"},             {"txtCarbPct", "Carbs", "% of calories"},
+    {"txtCarbs", "Carbs", "grams"},              {"txtProteinPct", "Protein", "% of calories"},
+    {"txtProtein", "Protein", "grams"},          {"txtSodium", "Sodium", "mg"},
+    {"txtFiber", "Fiber", "grams"},              {"txtPotassium", "Potassium", "mg"},
+    {"txtSugar", "Sugar", "grams"},              {"txtCholesterol", "Cholesterol", "mg"},
+};
+
+// Which meal types the lists offer, in order, with their meal type as data.
+void fillMealTypes(QComboBox *c)
+{
+    for (int m = 1; m <= 5; ++m)
+        c->addItem(week::mealName(m), m);
+}
+
+} // namespace
+
+frmWeekly::frmWeekly(AppState &state) : Form(state, FormId::Weekly)
+{
+    buildWindow();
+    buildMenus();
+    load();
+}
+
+void frmWeekly::buildWindow()
+{
+    setWindowTitle(QString::fromLatin1(kPromptIdle));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *central = new QWidget(scroll);
+    central->setObjectName(QStringLiteral("weeklyContent"));
+    auto *outer = new QVBoxLayout(central);
+    auto *sides = new QHBoxLayout;
+    outer->addLayout(sides);
+
+    // Left side: seven food slots and the meal's totals.
+    auto *left = new QVBoxLayout;
+    auto *hint = new QLabel(QStringLiteral("To begin, check one of the boxes"), central);
+    hint->setObjectName(QStringLiteral("lblHint"));
+    QFont bold = hint->font();
+    bold.setBold(true);
+    hint->setFont(bold);
+    left->addWidget(hint);
+    auto *slotGrid = new QGridLayout;
+    slotGrid->setHorizontalSpacing(4);
+    auto *change = new QLabel(QStringLiteral("Change Serving Size"), central);
+    change->setObjectName(QStringLiteral("Label14(0)"));
+    slotGrid->addWidget(change, 0, 1, 1, 2);
+    for (int i = 1; i <= kSlots; ++i) {
+        chkItem[i] = new QCheckBox(central);
+        chkItem[i]->setObjectName(idx("chkItem", i));
+        chkItem[i]->setMinimumWidth(380);
+        txtServings[i] = new QLineEdit(QStringLiteral("1"), central);
+        txtServings[i]->setObjectName(idx("txtServings", i));
+        txtServings[i]->hide();
+        cmdPopUp[i] = new QPushButton(QStringLiteral("*"), central);
+        cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
+        cmdPopUp[i]->setMaximumWidth(30);
+        cmdPopUp[i]->hide();
+        cmdRecipe[i] = new QPushButton(QStringLiteral("Recipe"), central);
+        cmdRecipe[i]->setObjectName(idx("cmdRecipe", i));
+        cmdRecipe[i]->hide();
+        slotGrid->addWidget(chkItem[i], i, 0);
+        slotGrid->addWidget(cmdPopUp[i], i, 1);
+        slotGrid->addWidget(cmdRecipe[i], i, 2);
+        connect(chkItem[i], &QCheckBox::toggled, this, [this, i] { chkItemClick(i); });
+        connect(txtServings[i], &QLineEdit::textChanged, this, [this] { SumEmUp(); });
+        connect(cmdPopUp[i], &QPushButton::clicked, this, [this, i] { picker->popUpClicked(i); });
+        connect(cmdRecipe[i], &QPushButton::clicked, this, [this, i] { picker->recipeClicked(i); });
+    }
+    slotGrid->setColumnStretch(0, 1);
+    left->addLayout(slotGrid);
+    auto *totals = new QGridLayout;
+    int n = 0;
+    for (const TotalBoxDef &def : kTotals) {
+        const int r = n / 2, c = (n % 2) * 3;
+        ++n;
+        auto *edit = new QLineEdit(central);
+        edit->setObjectName(QString::fromLatin1(def.box));
+        edit->setReadOnly(true);
+        edit->setMaximumWidth(70);
+        totals->addWidget(new QLabel(QString::fromLatin1(def.label), central), r, c);
+        totals->addWidget(edit, r, c + 1);
+        totals->addWidget(new QLabel(QString::fromLatin1(def.unit), central), r, c + 2);
+        totalBox.insert(QString::fromLatin1(def.box), edit);
+    }
+    left->addStretch();
+    sides->addLayout(left, 3);
+    auto *totalsColumn = new QVBoxLayout;
+    totalsColumn->addSpacing(hint->sizeHint().height());
+    totalsColumn->addLayout(totals);
+    totalsColumn->addStretch();
+    sides->addLayout(totalsColumn);
+
+    // Right side: the saved meals of one meal type.
+    auto *right = new QVBoxLayout;
+    cboSelectMeal = new QComboBox(central);
+    cboSelectMeal->setObjectName(QStringLiteral("cboSelectMeal"));
+    fillMealTypes(cboSelectMeal);
+    FoodPicker::setListText(cboSelectMeal, QStringLiteral("Select which meals to view"));
+    connect(cboSelectMeal, &QComboBox::activated, this, [this](int index) { cboSelectMealClick(index); });
+    right->addWidget(cboSelectMeal);
+    auto *lblMeal = new QLabel(QStringLiteral("Accepted Meals:"), central);
+    lblMeal->setObjectName(QStringLiteral("lblMeal"));
+    lblMeal->setFont(bold);
+    right->addWidget(lblMeal);
+    auto *meals = new QGridLayout;
+    auto *lbl1 = new QLabel(QStringLiteral("Meal"), central);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    auto *label9 = new QLabel(QStringLiteral("# of Days"), central);
+    label9->setObjectName(QStringLiteral("Label9"));
+    meals->addWidget(lbl1, 0, 0);
+    meals->addWidget(label9, 0, 1);
+    m_itemGroup = new QButtonGroup(this);
+    for (int e = 0; e <= 7; ++e) {
+        optItem[e] = new QRadioButton(central);
+        optItem[e]->setObjectName(idx("optItem", e));
+        m_itemGroup->addButton(optItem[e], e);
+        connect(optItem[e], &QRadioButton::clicked, this, [this, e] { optItemClick(e); });
+        if (e == 0) {
+            optItem[0]->setChecked(true);
+            optItem[0]->hide();
+            continue;
+        }
+        optItem[e]->hide();
+        // A long name is cut at the column's edge; its tooltip shows it whole.
+        optItem[e]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        optItem[e]->setMinimumWidth(220);
+        txtDays[e] = new QLineEdit(QStringLiteral("0"), central);
+        txtDays[e]->setObjectName(idx("txtDays", e));
+        txtDays[e]->setMaximumWidth(50);
+        txtDays[e]->hide();
+        connect(txtDays[e], &QLineEdit::textChanged, this, [this, e] { txtDaysChange(e); });
+        meals->addWidget(optItem[e], e, 0);
+        meals->addWidget(txtDays[e], e, 1, Qt::AlignLeft);
+    }
+    meals->setColumnStretch(0, 1);
+    right->addLayout(meals);
+    fraAdd = new QGroupBox(central);
+    fraAdd->setObjectName(QStringLiteral("fraAdd"));
+    auto *add = new QVBoxLayout(fraAdd);
+    cboSelectSave = new QComboBox(fraAdd);
+    cboSelectSave->setObjectName(QStringLiteral("cboSelectSave"));
+    fillMealTypes(cboSelectSave);
+    FoodPicker::setListText(cboSelectSave, QStringLiteral("Select which meal this will be saved as"));
+    connect(cboSelectSave, &QComboBox::activated, this, [this](int index) { cboSelectSaveClick(index); });
+    add->addWidget(cboSelectSave);
+    auto *buttons = new QHBoxLayout;
+    const char *captions[] = {"Save as New", "Overwrite existing choice"};
+    for (int k = 0; k <= 1; ++k) {
+        cmdSave[k] = new QPushButton(QString::fromLatin1(captions[k]), fraAdd);
+        cmdSave[k]->setObjectName(idx("cmdSave", k));
+        cmdSave[k]->setEnabled(false); // until a meal type or a saved meal is chosen
+        buttons->addWidget(cmdSave[k]);
+        connect(cmdSave[k], &QPushButton::clicked, this, [this, k] { cmdSaveClick(k); });
+    }
+    add->addLayout(buttons);
+    fraAdd->hide();
+    right->addWidget(fraAdd);
+    right->addStretch();
+    sides->addLayout(right, 2);
+
+    // The food picker and its panels, below both sides.
+    PickerConfig cfg;
+    cfg.nameSearch = false;
+    cfg.clearEntryResetsKind = true;
+    cfg.nameFromEntryText = {PickList::Entree, PickList::EntreeAllTimeFilter, PickList::EntreeSub,
+                             PickList::Grade1,  PickList::Grade2,              PickList::Mega};
+    cfg.captionFromEntryText = {PickList::Entree, PickList::Mega};
+    cfg.megaForEveryKind = true;
+    cfg.amountDouble = true;
+    cfg.amountSetsCaption = true;
+    cfg.amountUnitDef = true;
+    picker = new FoodPicker(st, *this, cfg, central);
+    outer->addWidget(picker);
+    outer->addStretch();
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
+}
+
+void frmWeekly::buildMenus()
+{
+    Menu0 = menuBar()->addMenu(QStringLiteral("&Program"));
+    Menu0->setObjectName(QStringLiteral("Menu0"));
+    mnu0 = addMenuEntries(Menu0, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
+                          [this](int) { CloseMe(); });
+    addEndProgram(Menu0, idx("mnu0", 3));
+    mnu0.push_back(Menu0->actions().last());
+
+    Menu1 = menuBar()->addMenu(QStringLiteral("Options"));
+    Menu1->setObjectName(QStringLiteral("Menu1"));
+    mnu1 = addMenuEntries(Menu1, QStringLiteral("mnu1"),
+                          {"Change number of days shown on filter", "&Export to Grocery Planner", "Write Weekly Menu",
+                           "Clear &Left Side", "Clear Everything"},
+                          [this](int i) { mnu1Click(i); });
+    // The export to the grocery planner is not part of this build.
+    mnu1[2]->setEnabled(false);
+
+    Menu2 = menuBar()->addMenu(QStringLiteral("Help"));
+    Menu2->setObjectName(QStringLiteral("Menu2"));
+    mnu2 = HelpMenu(st, Menu2, QStringLiteral("mnu2"),
+                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
+                     HelpEntry::document("Help: How to use the Weekly Meal Planner", "help7.pdf"),
+                     HelpEntry::separator(), HelpEntry::video("Video: How to select a meal", 3),
+                     HelpEntry::video("Videos: How to create a weekly menu / grocery list", 6),
+                     HelpEntry::separator(), HelpEntry::drive()});
+}
+
+void frmWeekly::load()
+{
+    picker->fillLists();
+    st.week.gWeekFilling = false;
+    for (int m = 1; m <= 5; ++m)
+        st.week.gWeekUsed[m][0] = false;
+    mnu2.offerVideos(st);
+}
+
+// --- left side ---
+
+void frmWeekly::enable(int count, int slot, int step) { Enable(count, slot, step); }
+
+void frmWeekly::Enable(int count, int slot, int step)
+{
+    count = std::min(count, kSlots);
+    auto setOptions = [this](bool on) {
+        for (int k = 3; k <= 5; ++k)
+            mnu1[k]->setEnabled(on);
+    };
+    if (step == 0) {
+        Menu1->menuAction()->setEnabled(true);
+        fraAdd->show();
+        cboSelectMeal->show();
+        picker->fraTop->hide();
+        Menu2->menuAction()->setEnabled(true);
+        setOptions(true);
+        for (int i = 1; i <= count; ++i) {
+            chkItem[i]->setEnabled(true);
+            cmdPopUp[i]->setEnabled(true);
+            cmdRecipe[i]->setEnabled(true);
+        }
+        setWindowTitle(QString::fromLatin1(kPromptIdle));
+    } else if (step == 1) {
+        if (slot < 1 || slot > kSlots || !chkItem[slot]->isChecked()) {
+            setWindowTitle(QString::fromLatin1(kPromptIdle));
+            return;
+        }
+        for (int i = 1; i <= count; ++i) {
+            if (i == slot)
+                continue;
+            chkItem[i]->setEnabled(false);
+            cmdPopUp[i]->setEnabled(false);
+            cmdRecipe[i]->setEnabled(false);
+        }
+        fraAdd->hide();
+        picker->fraTop->show();
+        cboSelectMeal->hide();
+        setOptions(false);
+        cmdPopUp[slot]->setEnabled(false);
+        cmdRecipe[slot]->setEnabled(false);
+        setWindowTitle(QString::fromLatin1(kPromptSlot));
+    } else if (step == 2) {
+        fraAdd->hide();
+        cboSelectMeal->hide();
+        picker->fraTop->hide();
+        Menu1->menuAction()->setEnabled(false);
+        for (int i = 1; i <= count; ++i) {
+            chkItem[i]->setEnabled(false);
+            cmdPopUp[i]->setEnabled(false);
+            cmdRecipe[i]->setEnabled(false);
+        }
+        setWindowTitle(QString::fromLatin1(kPromptPanel));
+    }
+}
+
+void frmWeekly::Clear()
+{
+    WeekPlan &w = st.week;
+    for (int i = 1; i <= kSlots; ++i) {
+        w.gWeekFilling = true;
+        chkItem[i]->setText(QString());
+        chkItem[i]->setChecked(false);
+        txtServings[i]->setText(QStringLiteral("1"));
+        m_slot[size_t(i)].pos = 0;
+        cmdRecipe[i]->hide();
+        cmdPopUp[i]->hide();
+    }
+    for (QLineEdit *b : totalBox)
+        b->clear();
+    w.gWeekFilling = false;
+    ZeroThemOut();
+}
+
+void frmWeekly::ZeroThemOut() { mealTotals = MealTotals(); }
+
+void frmWeekly::SumEmUp()
+{
+    ZeroThemOut();
+    std::vector<SumSlot> rows;
+    rows.reserve(kSlots);
+    for (int i = 1; i <= kSlots; ++i)
+        rows.push_back({chkItem[i]->isChecked(), txtServings[i]->text(), &m_slot[size_t(i)]});
+    mealTotals = SumMealSlots(st.cat, rows);
+    const MealDisplay d = ShowMealTotals(mealTotals);
+    box("txtCalories")->setText(d.calories);
+    box("txtTotalFat")->setText(d.fat);
+    box("txtCarbs")->setText(d.carbs);
+    box("txtProtein")->setText(d.protein);
+    box("txtCholesterol")->setText(d.cholesterol);
+    box("txtPotassium")->setText(d.potassium);
+    box("txtSodium")->setText(d.sodium);
+    box("txtSugar")->setText(d.sugars);
+    box("txtFiber")->setText(d.fiber);
+    box("txtFatPct")->setText(d.fatPct);
+    box("txtProteinPct")->setText(d.proteinPct);
+    box("txtCarbPct")->setText(d.carbPct);
+}
+
+void frmWeekly::chkItemClick(int i)
+{
+    if (st.week.gWeekFilling)
+        return;
+    SumEmUp();
+    const bool filled = !chkItem[i]->text().isEmpty();
+    if (chkItem[i]->isChecked()) {
+        picker->cmdSearch[0]->hide();
+        picker->selectChoice(0);
+        if (!filled) {
+            picker->lblGreen[1]->show();
+            picker->fraChoice->show();
+            picker->fraMakeAChoice->hide();
+        } else {
+            picker->lblGreen[0]->show();
+            picker->fraMakeAChoice->show();
+            picker->fraChoice->hide();
+        }
+        txtServings[i]->hide();
+        if (m_slot[size_t(i)].kind == 2 && filled)
+            cmdRecipe[i]->show();
+        if (filled)
+            cmdPopUp[i]->show();
+        m_currentSlot = i;
+    } else {
+        for (QLabel *g : picker->lblGreen)
+            g->hide();
+        picker->lblChoice->hide();
+        cboSelectMeal->show();
+        txtServings[i]->hide();
+        cmdPopUp[i]->hide();
+        cmdRecipe[i]->hide();
+        picker->fraTop->hide();
+        Enable(kSlots, i, 0);
+    }
+    Enable(kSlots, i, 1);
+    for (int k = 1; k <= 3; ++k)
+        picker->chkGrade[k]->hide();
+    picker->chkSingle->hide();
+}
+
+// --- right side ---
+
+void frmWeekly::setDaysBox(int entry, const QString &text)
+{
+    bool &filling = st.week.gWeekFilling;
+    const bool before = filling;
+    filling = true;
+    txtDays[entry]->setText(text);
+    filling = before;
+}
+
+void frmWeekly::selectNoMeal()
+{
+    optItem[0]->setChecked(true);
+    optItemClick(0);
+}
+
+void frmWeekly::ShowMeals(int m)
+{
+    ClearRightSide();
+    if (m < 1 || m > 5)
+        return;
+    WeekPlan &w = st.week;
+    const bool before = w.gWeekFilling;
+    w.gWeekFilling = true;
+    for (int e = 1; e <= 7; ++e) {
+        if (w.gWeekUsed[m][e]) {
+            optItem[e]->setText(w.gWeekMealName[m][e]);
+            optItem[e]->setToolTip(w.gWeekMealName[m][e]);
+            txtDays[e]->setText(num::str(w.gWeekDays[m][e]));
+            optItem[e]->show();
+            txtDays[e]->show();
+        } else {
+            txtDays[e]->setText(QStringLiteral("0"));
+        }
+    }
+    w.gWeekFilling = before;
+    selectNoMeal();
+}
+
+void frmWeekly::ClearRightSide()
+{
+    for (int e = 1; e <= 7; ++e) {
+        optItem[e]->hide();
+        txtDays[e]->hide();
+        optItem[e]->setText(QString());
+        optItem[e]->setToolTip(QString());
+    }
+}
+
+void frmWeekly::EraseAllListings()
+{
+    m_mealType = 5;
+    week::eraseWeek(st.week);
+    for (int e = 1; e <= 7; ++e) {
+        optItem[e]->setText(QString());
+        optItem[e]->hide();
+        txtDays[e]->hide();
+        txtDays[e]->setText(QStringLiteral("0"));
+    }
+    selectNoMeal();
+    Clear();
+}
+
+void frmWeekly::txtDaysChange(int index)
+{
+    WeekPlan &w = st.week;
+    const int m = m_mealType;
+    if (w.gWeekFilling || m < 1 || m > 5)
+        return;
+    std::array<QString, 8> boxes;
+    for (int k = 1; k <= 7; ++k)
+        boxes[size_t(k)] = txtDays[k]->text();
+    const week::DaysVerdict verdict = week::checkDays(boxes, index);
+    if (verdict == week::DaysVerdict::Accepted) {
+        const double v = num::val(boxes[size_t(index)]);
+        w.gWeekDays[m][index] = int16_t(num::roundHalfEven(std::min(v, 7.0)));
+        w.gWeekUsed[m][index] = v != 0;
+        return;
+    }
+    if (verdict == week::DaysVerdict::OverSeven)
+        st.dialogs.message(QStringLiteral("Sum of days for this meal (") + week::mealName(m) +
+                           QStringLiteral(") cannot exceed 7!"));
+    else
+        st.dialogs.message(QStringLiteral("The number of days for this meal (") + week::mealName(m) +
+                           QStringLiteral(") cannot be negative!"));
+    setDaysBox(index, num::str(w.gWeekDays[m][index]));
+}
+
+void frmWeekly::optItemClick(int index)
+{
+    if (index == 0) {
+        cmdSave[1]->setEnabled(false);
+        return;
+    }
+    const int m = m_mealType;
+    if (m < 1 || m > 5)
+        return;
+    Clear();
+    cmdSave[1]->setEnabled(true);
+    WeekPlan &w = st.week;
+    const Catalogue &cat = st.cat;
+    w.gWeekFilling = true;
+    for (int i = 1; i <= 7; ++i) {
+        const int pos = w.gWeekItem[m][index][i];
+        if (pos <= 0)
+            continue;
+        FoodSlotData &slot = m_slot[size_t(i)];
+        slot.pos = int16_t(pos);
+        slot.kind = w.gWeekItemKind[m][index][i];
+        slot.permServing = w.gWeekItemAmount[m][index][i];
+        slot.name = w.gWeekItemName[m][index][i];
+        const float servings = w.gWeekItemServings[m][index][i];
+        txtServings[i]->setText(num::str(servings));
+        const int id = cat.gAlphaID[pos];
+        float amount = servings * cat.gServingSize[id];
+        Trunc(amount);
+        chkItem[i]->setChecked(true);
+        cmdPopUp[i]->show();
+        if (slot.kind == 2) {
+            cmdRecipe[i]->show();
+            chkItem[i]->setText(cat.gName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
+                                cat.gServingUnit[id] + QStringLiteral(" out of ") + num::str(slot.permServing) +
+                                u' ' + cat.gServingUnit[id]);
+        } else {
+            chkItem[i]->setText(cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
+                                picker::unitOf(cat, id));
+        }
+    }
+    SumEmUp();
+    w.gWeekFilling = false;
+    fraAdd->show();
+}
+
+void frmWeekly::cmdSaveClick(int index)
+{
+    const int m = m_mealType;
+    if (m < 1 || m > 5)
+        return;
+    WeekPlan &w = st.week;
+    int e = 0;
+    if (index == 0) {
+        e = week::firstFreeEntry(w, m);
+        if (e == 0) {
+            st.dialogs.message(QStringLiteral("No more spaces are available for this meal.  Please select a different "
+                                              "meal, or overwrite an existing meal"));
+            return;
+        }
+        const int used = week::daysUsed(w, m);
+        if (used >= 7) {
+            st.dialogs.message(
+                QStringLiteral("You have all 7 days allocated!  Please reallocate the number of days and re-save"));
+            return;
+        }
+        cboSelectMeal->setCurrentIndex(m - 1);
+        ShowMeals(m);
+        const int free = 7 - used;
+        int days = 1;
+        if (free > 1) {
+            for (;;) {
+                const QString answer = st.dialogs.input(
+                    QStringLiteral("How many days will you eat this meal?  Number must be between 1 and ") +
+                    num::str(free));
+                const double v = num::val(answer);
+                if (answer.isEmpty() || !num::isNumber(answer) || v != std::floor(v)) {
+                    st.dialogs.message(QString::fromLatin1(kNoCancel));
+                    return;
+                }
+                if (v >= 1 && v <= free) {
+                    days = int(v);
+                    break;
+                }
+            }
+        }
+        w.gWeekDays[m][e] = int16_t(days);
+        setDaysBox(e, num::str(days));
+    } else {
+        e = m_itemGroup->checkedId();
+        if (e < 1 || e > 7)
+            return;
+        w.gWeekMealName[m][e].clear();
+    }
+
+    std::array<week::MealRow, 8> rows;
+    for (int row = 1; row <= kSlots; ++row)
+        rows[size_t(row)] = {chkItem[row]->isChecked(), m_slot[size_t(row)],
+                             float(num::val(txtServings[row]->text()))};
+    week::writeMeal(w, m, e, rows);
+    if (const int into = week::mergeWeekMeals(w, m, week::MergeForm::Save, e))
+        setDaysBox(into, num::str(w.gWeekDays[m][into]));
+
+    if (w.gWeekUsed[m][e]) {
+        optItem[e]->setText(w.gWeekMealName[m][e]);
+        optItem[e]->setToolTip(w.gWeekMealName[m][e]);
+        optItem[e]->show();
+        txtDays[e]->show();
+    } else {
+        // A merged or empty save leaves no saved meal in its entry.
+        optItem[e]->hide();
+        txtDays[e]->hide();
+    }
+    Clear();
+    selectNoMeal();
+    if (w.gWeekMealName[m][e].isEmpty())
+        txtDays[e]->setText(QStringLiteral("0"));
+    fraAdd->hide();
+}
+
+void frmWeekly::cboSelectMealClick(int index)
+{
+    if (index < 0)
+        return;
+    WeekPlan &w = st.week;
+    w.gWeekFilling = true;
+    m_mealType = cboSelectMeal->itemData(index).toInt();
+    ShowMeals(m_mealType);
+    w.gWeekFilling = false;
+    fraAdd->hide();
+    selectNoMeal();
+}
+
+void frmWeekly::setSelectMealText(const QString &text)
+{
+    const int i = cboSelectMeal->findText(text);
+    if (i < 0)
+        return;
+    cboSelectMeal->setCurrentIndex(i);
+    // Run even when the text was already shown, so that a writer of the week
+    // always finds the meal type it names on the right side.
+    cboSelectMealChange();
+}
+
+void frmWeekly::cboSelectMealChange()
+{
+    WeekPlan &w = st.week;
+    if (!w.gWeekChanged)
+        return;
+    w.gWeekFilling = true;
+    m_mealType = 1;
+    ShowMeals(1);
+    w.gWeekFilling = false;
+}
+
+void frmWeekly::cboSelectSaveClick(int index)
+{
+    if (index < 0)
+        return;
+    WeekPlan &w = st.week;
+    m_mealType = cboSelectSave->itemData(index).toInt();
+    w.gWeekFilling = true;
+    cboSelectMeal->setCurrentIndex(m_mealType - 1);
+    ShowMeals(m_mealType);
+    w.gWeekFilling = false;
+    cmdSave[0]->setEnabled(true);
+    cmdSave[1]->setEnabled(false);
+}
+
+// --- menus ---
+
+void frmWeekly::mnu1Click(int index)
+{
+    switch (index) {
+    case 1: picker->changeDaysFilter(); break;
+    case 3: WriteForm(); break;
+    case 4: Clear(); break;
+    case 5:
+        if (st.dialogs.askYesNo(QStringLiteral("Are you REALLY sure that you want to clear everything?")))
+            EraseAllListings();
+        break;
+    default: break;
+    }
+}
+
+void frmWeekly::CloseMe()
+{
+    week::emptyOnClose(st.week);
+    st.gWindowOpen[4] = false;
+    if (!st.anyPlannerOpenBut(4) && st.host)
+        st.host->show(FormId::Splash);
+    closeByCode();
+}
+
+// --- weekly menu ---
+
+void frmWeekly::WriteForm()
+{
+    const week::MealDays t = week::daysPerMeal(st.week);
+    bool any = false;
+    for (int m = 1; m <= 5; ++m)
+        any = any || t[size_t(m)] != 0;
+    if (!any) {
+        st.dialogs.message(QStringLiteral("You must have at least one meal selected before writing the form"));
+        return;
+    }
+    const int days = week::daysOfWeek(t);
+    if (days <= 0) {
+        st.dialogs.message(QStringLiteral("Only the mini-meals have days.  The averages per day are counted over the "
+                                          "days of breakfast, lunch and supper: give at least one of them days "
+                                          "before writing the form"));
+        return;
+    }
+    const QString warning = week::daysWarning(t);
+    if (!warning.isEmpty())
+        st.dialogs.message(warning);
+    try {
+        wb::Workbook book;
+        week::WriteWeekSheet(book.sheet(1), st.cat, st.week, days,
+                             QLocale::system().toString(st.today(), QLocale::ShortFormat));
+        lastMenu = book;
+        st.output.show(book, QStringLiteral("Weekly Menu"));
+    } catch (const std::exception &) {
+        st.dialogs.message(QStringLiteral("Error writing file.  Please try again.!"));
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The weekly meal planner: a one-meal planner of seven food slots with its
+// totals on the left, filled through the food picker; the saved meals of
+// one meal type with their days on the right; the weekly menu.
+#include "app/form.h"
+#include "app/help_menu.h"
+#include "planner/day_totals.h"
+#include "planner/food_picker.h"
+#include "platform/workbook.h"
+
+#include <QMap>
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+class frmWeekly : public Form, public PickerHost {
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 7;
+    explicit frmWeekly(AppState &st);
+
+    // Left side.
+    void Clear();
+    void SumEmUp();
+    void ZeroThemOut();
+    void Enable(int count, int slot, int step);
+
+    // Right side.
+    void ShowMeals(int mealType);
+    void ClearRightSide();
+    void EraseAllListings();
+    // Sets the text of the meal list as code does (raising its Change).
+    void setSelectMealText(const QString &text);
+    void CloseMe();
+
+    // Weekly menu.
+    void WriteForm();
+
+    // PickerHost.
+    int slotCount() const override { return kSlots; }
+    int currentSlot() const override { return m_currentSlot; }
+    QCheckBox *slotBox(int i) override { return chkItem[i]; }
+    QLineEdit *slotServings(int i) override { return txtServings[i]; }
+    QPushButton *slotPopUp(int i) override { return cmdPopUp[i]; }
+    QPushButton *slotRecipe(int i) override { return cmdRecipe[i]; }
+    FoodSlotData &slotData(int i) override { return m_slot[size_t(i)]; }
+    void sumAfterPick() override { SumEmUp(); }
+    void enable(int count, int slot, int step) override;
+
+    // Controls.
+    std::array<QCheckBox *, kSlots + 1> chkItem{};
+    std::array<QLineEdit *, kSlots + 1> txtServings{};
+    std::array<QPushButton *, kSlots + 1> cmdPopUp{}, cmdRecipe{};
+    QMap<QString, QLineEdit *> totalBox; // by name: "txtCalories" ...
+    FoodPicker *picker = nullptr;
+    QComboBox *cboSelectMeal = nullptr, *cboSelectSave = nullptr;
+    QGroupBox *fraAdd = nullptr;
+    std::array<QPushButton *, 2> cmdSave{};
+    std::array<QRadioButton *, 8> optItem{};
+    std::array<QLineEdit *, 8> txtDays{};
+    QMenu *Menu0 = nullptr, *Menu1 = nullptr, *Menu2 = nullptr;
+    QVector<QAction *> mnu0, mnu1;
+    HelpMenu mnu2;
+
+    MealTotals mealTotals;
+    wb::Workbook lastMenu; // the sheet written last
+    int currentMealType() const { return m_mealType; }
+
+    static const char *const kPromptIdle, *const kPromptSlot, *const kPromptPanel;
+
+protected:
+    void closeBox() override { CloseMe(); }
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void load();
+    QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
+    void setDaysBox(int entry, const QString &text); // with the days check still
+    void selectNoMeal();
+
+    void chkItemClick(int i);
+    void cmdSaveClick(int index);
+    void txtDaysChange(int index);
+    void optItemClick(int index);
+    void cboSelectMealClick(int index);
+    void cboSelectMealChange();
+    void cboSelectSaveClick(int index);
+    void mnu1Click(int index);
+
+    std::array<FoodSlotData, kSlots + 1> m_slot{};
+    int m_currentSlot = 0;
+    int m_mealType = 0;
+    QButtonGroup *m_itemGroup = nullptr;
+};
