@@ -556,7 +556,7 @@ RecipeCard frmCookbook::recipeCard() const
     card.name = cat.gName[id];
     const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
     for (int k = 1; k <= n; ++k)
-        card.lines << cat.gEntreeIngr(id, k, 3);
+        card.lines << lines.ingredientLine[size_t(k)];
     card.grade1 = lblGrade[1]->text();
     card.grade2 = lblGrade[2]->text();
     card.prepTime = txtPrepTime->text();

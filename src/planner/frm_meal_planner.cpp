@@ -790,7 +790,7 @@ void frmMealPlanner::WriteJournal()
     t.fiber = box("txtFiber")->text();
     t.sugars = box("txtSugars")->text();
     for (int k = 0; k < kVitaminCount; ++k)
-        t.vitamins[size_t(k)] = dayTotals.vitamin(k);
+        t.vitamins[size_t(k)] = box(kVitamins[k].box)->text();
     try {
         wb::Workbook book;
         ::WriteJournal(book.sheet(1), st.cat, rows, t, QLocale::system().toString(st.today(), QLocale::ShortFormat));

@@ -303,7 +303,10 @@ TEST_F(Cookbook, PrintableCardIsWrittenAndOpened)
     multiply(w, 6);
     const RecipeCard card = w->recipeCard();
     EXPECT_EQ(card.servings, QStringLiteral("8 Servings"));
-    EXPECT_EQ(card.lines, QStringList{QStringLiteral("1-1/2 cup Flour")}); // the standard amounts
+    // The lines as the window shows them, so servings and amounts agree.
+    ASSERT_EQ(card.lines.size(), 1);
+    EXPECT_EQ(card.lines.first().trimmed(), QStringLiteral("3 cup Flour"));
+    EXPECT_EQ(card.lines.first(), text(w, "lblingredient(1)"));
 
     trigger(w, "mnu1(3)");
     const QStringList files = QDir(app.outDir.path()).entryList({QStringLiteral("*.xlsx")});

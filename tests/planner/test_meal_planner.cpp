@@ -1000,7 +1000,9 @@ TEST_F(Planner, JournalLinesAndTotals)
     EXPECT_EQ(s.value("A8").toString(), "Egg:  2 large egg");
     EXPECT_EQ(s.value("A10").toString(), "SUPPER");
     EXPECT_EQ(s.value("D3").toDouble(), 970); // 600 + 300 + 70 calories
-    EXPECT_EQ(s.value("D17").toDouble(), 121); // 3 x 40.6 = 121.8, cut
+    // 3 x 40.6 = 121.8: the journal holds what the window's box shows.
+    EXPECT_EQ(w->findChild<QLineEdit *>("txtVitC")->text(), "122");
+    EXPECT_EQ(s.value("D17").toDouble(), 122);
 }
 
 TEST_F(Planner, AJournalThatCannotBeWrittenIsReported)
