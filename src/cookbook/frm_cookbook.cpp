@@ -615,7 +615,12 @@ void frmCookbook::mnu1_Click(int index)
     }
 }
 
-void frmCookbook::cmdFoodSafety_Click() { st.shell.open(QString::fromLatin1(kFoodSafetyPage)); }
+void frmCookbook::cmdFoodSafety_Click()
+{
+    const QString page = QString::fromLatin1(kFoodSafetyPage);
+    if (!st.shell.open(page))
+        st.dialogs.message(QStringLiteral("The food safety page %1 could not be opened.").arg(page));
+}
 
 void frmCookbook::cmdMainMenu_Click()
 {

@@ -735,8 +735,11 @@ void frmMealPlanner::SavePlan()
         return;
     }
     QString name = QStringLiteral("0");
+    QString tooLong; // a title over 50 characters comes back for shortening
     while (name == u"0") {
-        name = st.dialogs.input(QStringLiteral("What name do you want to call this meal plan (50 char max)?"));
+        name = st.dialogs.input(QStringLiteral("What name do you want to call this meal plan (50 char max)?"), {},
+                                tooLong);
+        tooLong.clear();
         for (int i = 1; i <= st.plans.gMenuCount; ++i)
             if (name == st.plans.gMenuTitle[i]) {
                 st.dialogs.message(QStringLiteral("You have used that name already!  Please select a different name."));
@@ -744,6 +747,7 @@ void frmMealPlanner::SavePlan()
             }
         if (name.size() > 50) {
             st.dialogs.message(QStringLiteral("The name can have at most 50 characters.  Please select a shorter name."));
+            tooLong = name;
             name = QStringLiteral("0");
         }
         if (name.isEmpty()) {

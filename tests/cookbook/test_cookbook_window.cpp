@@ -288,6 +288,14 @@ TEST_F(Cookbook, FoodSafetyAndHelp)
     frmCookbook *w = open();
     click(w, "cmdFoodSafety");
     EXPECT_EQ(app.shell.targets, QStringList{QString::fromLatin1(kFoodSafetyPage)});
+    EXPECT_TRUE(app.dialogs.messages.isEmpty());
+    app.shell.accept = false; // no browser took the address: say so, naming it
+    click(w, "cmdFoodSafety");
+    ASSERT_EQ(app.dialogs.messages.size(), 1);
+    EXPECT_EQ(app.dialogs.messages.first(),
+              QStringLiteral("The food safety page %1 could not be opened.").arg(QString::fromLatin1(kFoodSafetyPage)));
+    app.shell.accept = true;
+    app.shell.targets.clear();
     EXPECT_FALSE(child<QAction>(w, "mnu2(3)")->isEnabled());
     QFile help(st.gAppPath + QStringLiteral("help1.pdf"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));

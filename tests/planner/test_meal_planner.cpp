@@ -883,6 +883,8 @@ TEST_F(Planner, SavingIsRefusedBeforeAnythingIsWritten)
     dialogs().answerText(QString(50, 'x'));
     w->mnuDMP[5]->trigger();
     EXPECT_EQ(dialogs().messages.size(), 1);
+    // The second box holds the typed title, ready to be shortened.
+    EXPECT_EQ(dialogs().inputDefaults, QStringList({QString(), QString(51, 'x')}));
     EXPECT_EQ(db.scalar("SELECT title FROM [Custom Menus]").toString(), QString(50, 'x'));
 
     // A full memory copy: nothing is asked and nothing written.
