@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -702,6 +703,38 @@ TEST_F(Planner, MegaFilterFindsEntreesByIngredientWithTheirAmount)
     EXPECT_EQ(p->txtMFTime->text(), "65");
     p->txtMFTime->setText("1");
     EXPECT_EQ(p->txtMFTime->text(), "1");
+}
+
+TEST_F(Planner, MegaFilterIngredientsCanBeChosenByKeyboard)
+{
+    auto *p = w->picker;
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->chkItem[1]->click();
+    choose(2);
+    p->cmdSearch[0]->click();
+    ASSERT_TRUE(shown(p->fraMega));
+    // Arrow keys choose in the first list; Enter keeps the choice and moves
+    // on to the next list instead of running the search.
+    p->cboMFIngredient[1]->setFocus();
+    QTest::keyClick(p->cboMFIngredient[1], Qt::Key_Down);
+    QTest::keyClick(p->cboMFIngredient[1], Qt::Key_Return);
+    EXPECT_TRUE(shown(p->fraMega));
+    EXPECT_FALSE(shown(p->cboMega));
+    ASSERT_TRUE(shown(p->cboMFIngredient[2]));
+    EXPECT_TRUE(p->cboMFIngredient[2]->hasFocus());
+    QTest::keyClick(p->cboMFIngredient[2], Qt::Key_Down);
+    QTest::keyClick(p->cboMFIngredient[2], Qt::Key_Down);
+    QTest::keyClick(p->cboMFIngredient[2], Qt::Key_Enter);
+    EXPECT_TRUE(shown(p->fraMega));
+    ASSERT_TRUE(shown(p->cboMFIngredient[3]));
+    EXPECT_NE(p->cboMFIngredient[2]->currentIndex(), p->cboMFIngredient[1]->currentIndex());
+    // Enter elsewhere in the panel searches.
+    p->txtMegaText->setFocus();
+    QTest::keyClick(p->txtMegaText, Qt::Key_Return);
+    EXPECT_FALSE(shown(p->fraMega));
+    EXPECT_TRUE(shown(p->cboMega));
 }
 
 TEST_F(Planner, NameSearchByFoodKind)
