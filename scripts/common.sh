@@ -29,7 +29,18 @@ install_missing() {
   fi
 }
 
+configure() {
+  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+}
+
+# Everything: the program, its tools, the tests and the benchmarks.
 build_all() {
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  configure
   cmake --build "$BUILD" -j"$(nproc)"
+}
+
+# Only the named targets (and what they need).
+build_targets() {
+  configure
+  cmake --build "$BUILD" -j"$(nproc)" --target "$@"
 }

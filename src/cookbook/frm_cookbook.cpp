@@ -106,6 +106,20 @@ void frmCookbook::buildWindow()
     connect(vsb1, &QScrollBar::valueChanged, this, &frmCookbook::vsb1_Change);
     left->addWidget(fraIngredient);
 
+    // Equipment and categories (display only).
+    auto *flags = new QGridLayout;
+    for (int i = 1; i <= 7; ++i) {
+        ckSpecial[i] = new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central);
+        ckSpecial[i]->setObjectName(idx("ckSpecial", i));
+        flags->addWidget(ckSpecial[i], i - 1, 0);
+    }
+    for (int i = 1; i <= kEntreeCats; ++i) {
+        ckCategory[i] = new QCheckBox(QString::fromLatin1(kCategoryBoxCaption[i]), central);
+        ckCategory[i]->setObjectName(idx("ckCategory", i));
+        flags->addWidget(ckCategory[i], (i - 1) % 7, 1 + (i - 1) / 7);
+    }
+    left->addLayout(flags);
+
     // Instructions, and the same text in a large font.
     left->addWidget(new QLabel(QStringLiteral("INSTRUCTIONS"), central));
     txtInstructions = new QPlainTextEdit(central);
@@ -156,12 +170,16 @@ void frmCookbook::buildWindow()
     auto *mul = new QVBoxLayout(fraMultiplyMe);
     mul->addWidget(new QLabel(QStringLiteral("Multiply your recipe by this amount:"), fraMultiplyMe));
     auto *mulGroup = new QButtonGroup(this);
+    auto *mulOptions = new QGridLayout;
+    mul->addLayout(mulOptions);
     for (int i = 0; i <= 9; ++i) {
         optMultiply[i] = new QRadioButton(QString::fromLatin1(kMultiplyCaptions[i]), fraMultiplyMe);
         optMultiply[i]->setObjectName(idx("optMultiply", i));
         mulGroup->addButton(optMultiply[i], i);
         connect(optMultiply[i], &QRadioButton::clicked, this, [this, i] { optMultiply_Click(i); });
-        mul->addWidget(optMultiply[i]);
+        // Options 1..9 in two columns, read down the first column first.
+        if (i > 0)
+            mulOptions->addWidget(optMultiply[i], (i - 1) % 5, (i - 1) / 5);
     }
     // The captionless option stands for "nothing chosen" and is never shown.
     optMultiply[0]->setChecked(true);
@@ -185,20 +203,6 @@ void frmCookbook::buildWindow()
     fraMultiplyMe->setVisible(false);
     right->addWidget(fraMultiplyMe);
 
-    // Equipment and categories (display only).
-    auto *flags = new QGridLayout;
-    for (int i = 1; i <= 7; ++i) {
-        ckSpecial[i] = new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central);
-        ckSpecial[i]->setObjectName(idx("ckSpecial", i));
-        flags->addWidget(ckSpecial[i], i - 1, 0);
-    }
-    for (int i = 1; i <= kEntreeCats; ++i) {
-        ckCategory[i] = new QCheckBox(QString::fromLatin1(kCategoryBoxCaption[i]), central);
-        ckCategory[i]->setObjectName(idx("ckCategory", i));
-        flags->addWidget(ckCategory[i], (i - 1) % 7, 1 + (i - 1) / 7);
-    }
-    right->addLayout(flags);
-
     // Times.
     auto *times = new QHBoxLayout;
     times->addWidget(new QLabel(QStringLiteral("Prep"), central));
@@ -220,7 +224,7 @@ void frmCookbook::buildWindow()
     auto box = [&](const char *name, const char *caption, int n) {
         auto *edit = new QLineEdit(fraView);
         edit->setObjectName(QString::fromLatin1(name));
-        const int row = n % 13, col = (n / 13) * 2;
+        const int row = n / 3, col = (n % 3) * 2;
         view->addWidget(new QLabel(QString::fromLatin1(caption), fraView), row, col);
         view->addWidget(edit, row, col + 1);
         return edit;
@@ -232,7 +236,7 @@ void frmCookbook::buildWindow()
     cmdCloseView = new QPushButton(QStringLiteral("Hide"), fraView);
     cmdCloseView->setObjectName(QStringLiteral("cmdCloseView"));
     connect(cmdCloseView, &QPushButton::clicked, fraView, &QWidget::hide);
-    view->addWidget(cmdCloseView, 13, 3);
+    view->addWidget(cmdCloseView, 9, 5);
     fraView->setVisible(false);
     right->addWidget(fraView);
     right->addStretch();
@@ -281,7 +285,7 @@ void frmCookbook::buildWindow()
                     {HelpEntry::document("Help: How to use the cookbook", "help1.pdf"), HelpEntry::separator(),
                      HelpEntry::video("Video: How to use the cookbook", 1), HelpEntry::separator(),
                      HelpEntry::drive()});
-    resize(980, 720);
+    resize(980, 680);
 }
 
 void frmCookbook::formLoad()
@@ -556,7 +560,7 @@ RecipeCard frmCookbook::recipeCard() const
     card.name = cat.gName[id];
     const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
     for (int k = 1; k <= n; ++k)
-        card.lines << cat.gEntreeIngr(id, k, 3);
+        card.lines << lines.ingredientLine[size_t(k)];
     card.grade1 = lblGrade[1]->text();
     card.grade2 = lblGrade[2]->text();
     card.prepTime = txtPrepTime->text();
@@ -615,7 +619,12 @@ void frmCookbook::mnu1_Click(int index)
     }
 }
 
-void frmCookbook::cmdFoodSafety_Click() { st.shell.open(QString::fromLatin1(kFoodSafetyPage)); }
+void frmCookbook::cmdFoodSafety_Click()
+{
+    const QString page = QString::fromLatin1(kFoodSafetyPage);
+    if (!st.shell.open(page))
+        st.dialogs.message(QStringLiteral("The food safety page %1 could not be opened.").arg(page));
+}
 
 void frmCookbook::cmdMainMenu_Click()
 {

@@ -2,6 +2,8 @@
 
 #include "combo_fill.h"
 #include "ingredient_finder.h"
+
+#include <QDir>
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
@@ -68,7 +70,9 @@ void frmIngredientFinder::cmdEnter_Click()
         st.dialogs.message(QString::fromLatin1(kFinderLocked));
         return;
     }
-    st.shell.open(file, st.gAppPath);
+    if (!st.shell.open(file, st.gAppPath))
+        st.dialogs.message(QStringLiteral("The list was saved as %1 but could not be opened.")
+                               .arg(QDir::toNativeSeparators(st.gAppPath + file)));
 }
 
 void frmIngredientFinder::mnu0_Click(int index)

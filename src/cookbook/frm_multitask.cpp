@@ -144,6 +144,13 @@ void frmMultiTask::buildWindow()
 
     fraTitleInfo->setMinimumWidth(440);
     fraIngredient->setMinimumWidth(440);
+    // The recipe's frames keep their room while hidden, so the window does
+    // not jump wider when the first recipe is followed.
+    for (QWidget *frame : {static_cast<QWidget *>(fraTitleInfo), static_cast<QWidget *>(fraIngredient)}) {
+        QSizePolicy policy = frame->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        frame->setSizePolicy(policy);
+    }
     left->addWidget(fraTitleInfo, 1);
     left->addWidget(fraIngredient);
 

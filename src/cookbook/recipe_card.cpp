@@ -45,22 +45,25 @@ wb::Workbook RecipeWorkbook(const RecipeCard &card)
         if (card.equipment[k])
             s.setValue(++r, 1, withoutLastChar(kEquipmentBoxCaption[k]));
 
-    // Written after the lists: a long list's cells from row 28 give way.
+    // The servings, nutrition and instruction blocks start at row 28, or two
+    // rows below the lists where these reach row 27.
+    const int d = r >= 27 ? r + 2 - 28 : 0;
+    auto at = [d](const char *col, int row) { return QStringLiteral("%1%2").arg(QLatin1String(col)).arg(row + d); };
     auto t = [](const QString &text) { return CutToTenths(text); };
-    s.setValue(QStringLiteral("A28"), card.servings);
-    s.setValue(QStringLiteral("A29"), QStringLiteral("Calories = ") + card.calories);
-    s.setValue(QStringLiteral("A30"), QStringLiteral("Fat Calories = ") + card.fatCalories);
-    s.setValue(QStringLiteral("C29"), QStringLiteral("Protein = ") + t(card.protein) + QStringLiteral(" g"));
-    s.setValue(QStringLiteral("C30"), QStringLiteral("Carbs = ") + t(card.carbs) + QStringLiteral(" g"));
-    s.setValue(QStringLiteral("C31"), QStringLiteral("Fat = ") + t(card.totalFat) + QStringLiteral(" g"));
-    s.setValue(QStringLiteral("C32"), QStringLiteral("Sat. Fat = ") + t(card.satFat) + QStringLiteral(" g"));
-    s.setValue(QStringLiteral("E29"), QStringLiteral("Fiber = ") + t(card.fiber) + QStringLiteral(" g"));
-    s.setValue(QStringLiteral("E30"), QStringLiteral("Sugar = ") + t(card.sugars) + QStringLiteral(" g"));
-    s.setValue(QStringLiteral("E31"), QStringLiteral("Sodium = ") + t(card.sodium) + QStringLiteral(" mg"));
-    s.setValue(QStringLiteral("E32"), QStringLiteral("Cholesterol = ") + t(card.cholesterol) + QStringLiteral(" mg"));
-    s.setValue(QStringLiteral("E33"), QStringLiteral("Potassium = ") + t(card.potassium) + QStringLiteral(" mg"));
-    s.setValue(QStringLiteral("A35"), card.instructions);
-    s.setBold(QStringLiteral("A28"));
+    s.setValue(at("A", 28), card.servings);
+    s.setValue(at("A", 29), QStringLiteral("Calories = ") + card.calories);
+    s.setValue(at("A", 30), QStringLiteral("Fat Calories = ") + card.fatCalories);
+    s.setValue(at("C", 29), QStringLiteral("Protein = ") + t(card.protein) + QStringLiteral(" g"));
+    s.setValue(at("C", 30), QStringLiteral("Carbs = ") + t(card.carbs) + QStringLiteral(" g"));
+    s.setValue(at("C", 31), QStringLiteral("Fat = ") + t(card.totalFat) + QStringLiteral(" g"));
+    s.setValue(at("C", 32), QStringLiteral("Sat. Fat = ") + t(card.satFat) + QStringLiteral(" g"));
+    s.setValue(at("E", 29), QStringLiteral("Fiber = ") + t(card.fiber) + QStringLiteral(" g"));
+    s.setValue(at("E", 30), QStringLiteral("Sugar = ") + t(card.sugars) + QStringLiteral(" g"));
+    s.setValue(at("E", 31), QStringLiteral("Sodium = ") + t(card.sodium) + QStringLiteral(" mg"));
+    s.setValue(at("E", 32), QStringLiteral("Cholesterol = ") + t(card.cholesterol) + QStringLiteral(" mg"));
+    s.setValue(at("E", 33), QStringLiteral("Potassium = ") + t(card.potassium) + QStringLiteral(" mg"));
+    s.setValue(at("A", 35), card.instructions);
+    s.setBold(at("A", 28));
 
     s.setColumnWidth(QStringLiteral("A"), 18);
     s.setColumnWidth(QStringLiteral("B"), 3.29);
@@ -71,11 +74,19 @@ wb::Workbook RecipeWorkbook(const RecipeCard &card)
     s.setHAlign(QStringLiteral("A1:H1"), wb::HAlign::Center);
     s.setVAlign(QStringLiteral("A1:H1"), wb::VAlign::Bottom);
     s.merge(QStringLiteral("A1:H1"));
+    s.setRowHeight(1, 27); // room for the 20-point title
+
 
     // Instructions: one block, wrapped, from the top.
-    s.setHAlign(QStringLiteral("A35:H51"), wb::HAlign::General);
-    s.setVAlign(QStringLiteral("A35:H51"), wb::VAlign::Top);
-    s.setWrap(QStringLiteral("A35:H51"));
-    s.merge(QStringLiteral("A35:H51"));
+    const QString instructions = at("A", 35) + u':' + at("H", 51);
+    s.setHAlign(instructions, wb::HAlign::General);
+    s.setVAlign(instructions, wb::VAlign::Top);
+    s.setWrap(instructions);
+    s.merge(instructions);
+
+    // Printed on pages one sheet wide, so no instruction text is cut off.
+    s.pageSetup().orientation = wb::Orientation::Portrait;
+    s.pageSetup().fitWidth = 1;
+    s.pageSetup().fitHeight = 0;
     return book;
 }

@@ -7,12 +7,12 @@
 #include <QStringList>
 #include <array>
 
-// What the card takes from the cookbook as it stands: the stored lines of
-// the standard recipe, and the window's texts (the servings caption follows
-// the multiplier).
+// What the card takes from the cookbook as it stands: the ingredient lines
+// as the window shows them (scaled by the multiplier in use) and the
+// window's texts, so servings and amounts agree.
 struct RecipeCard {
     QString name;
-    QStringList lines; // stored line texts, at most 24
+    QStringList lines; // shown line texts, at most 24
     QString grade1, grade2;
     QString prepTime, totalTime;
     std::array<bool, 15> category{};  // [1..14] ticked category boxes

@@ -222,6 +222,7 @@ void frmYou::buildWindow()
         connect(question, &QPushButton::clicked, this, [this, k] { onQuestion(k); });
         auto *fraOpt = frame(indexed("fraOpt", k - 1));
         auto *optLay = new QHBoxLayout(fraOpt);
+        optLay->setContentsMargins(6, 2, 6, 2); // a row no taller than its text box
         auto *group = new QButtonGroup(this);
         const QByteArray base = "optExercise" + QByteArray::number(k);
         optDaily[k] = option(indexed(base.constData(), 1), QStringLiteral("Daily"), group, 1);

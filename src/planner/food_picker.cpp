@@ -357,10 +357,21 @@ void FoodPicker::build()
     megaButtons->addStretch();
     // Search is the panel's default button (Enter), Cancel its cancel button (Esc).
     cmdMega[1]->setDefault(true);
+    // Enter in an ingredient list chooses its item and moves on to the next
+    // list; anywhere else in the panel it runs the search.
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto *enter = new QShortcut(QKeySequence(key), fraMega);
         enter->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(enter, &QShortcut::activated, cmdMega[1], &QPushButton::click);
+        connect(enter, &QShortcut::activated, this, [this] {
+            for (int k = 1; k <= 3; ++k)
+                if (cboMFIngredient[k]->hasFocus()) {
+                    cboMFIngredientClick(k, cboMFIngredient[k]->currentIndex());
+                    if (k < 3 && megaIngrChosen[k])
+                        cboMFIngredient[k + 1]->setFocus();
+                    return;
+                }
+            cmdMega[1]->click();
+        });
     }
     auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), fraMega);
     esc->setContext(Qt::WidgetWithChildrenShortcut);

@@ -55,10 +55,16 @@ int mealOf(int slot)
 int px(int twips) { return twips / 15; }
 
 // The band above the meals where the food picker and its panels open (one
-// at a time, or the plan chooser below the picker). The meals keep their
-// grid, moved down by kGridShift to make room for it.
+// at a time, or the plan chooser below the picker); the first prompt sits
+// in it while no panel is open. The meals keep the original arrangement
+// (three meals side by side, the two mini-meals below) at a tighter pitch,
+// so that the day, its band and its totals fit a laptop screen.
 constexpr int kBandHeight = 160;
-constexpr int kGridShift = kBandHeight - (2160 / 15 - 30) + 12;
+constexpr int kSlotPitch = 30;                       // from one slot to the next
+constexpr int kMealHeader = 30;                      // a meal's title above its slots
+constexpr int kMainTop = kBandHeight + kMealHeader;  // first slot of the three meals
+constexpr int kMiniTop = kMainTop + 7 * kSlotPitch + kMealHeader; // first slot of the mini-meals
+constexpr int kDayHeight = kMiniTop + 3 * kSlotPitch;
 constexpr int kPlanStripHeight = 44;
 constexpr int kSearchWidth = 412; // over the filter column of the picker
 // A slot's check box: the original 4095 twips, widened into the gap before
@@ -166,10 +172,10 @@ void frmMealPlanner::buildWindow()
     // The day: five meals of food slots at the original grid.
     auto *day = new QWidget(central);
     day->setObjectName(QStringLiteral("dayArea"));
-    day->setMinimumSize(px(16200), px(8700) + kGridShift);
+    day->setMinimumSize(px(16200), kDayHeight);
     lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), day);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
-    lblIntro->move(px(120), px(1200) + kGridShift);
+    lblIntro->move(px(120), kBandHeight / 2);
     QFont introFont = lblIntro->font();
     introFont.setBold(true);
     lblIntro->setFont(introFont);
@@ -177,10 +183,10 @@ void frmMealPlanner::buildWindow()
 
     const char *meals[] = {"Breakfast", "Lunch", "Supper", "Morning Mini-Meal", "Afternoon Mini-Meal"};
     const int mealLeft[] = {120, 5280, 10440, 2400, 8400};
-    const int mealTop[] = {2160, 2160, 2160, 6960, 6960};
+    const int mealTop[] = {kMainTop, kMainTop, kMainTop, kMiniTop, kMiniTop};
     for (int m = 1; m <= 5; ++m) {
         const int x = px(mealLeft[m - 1]);
-        const int y = px(mealTop[m - 1]) + kGridShift;
+        const int y = mealTop[m - 1];
         ckMeal[m] = new QCheckBox(day);
         ckMeal[m]->setObjectName(idx("ckMeal", m));
         ckMeal[m]->move(x, y - 30);
@@ -201,7 +207,7 @@ void frmMealPlanner::buildWindow()
         // Over the column of "*" and "R" buttons, ending with it.
         change->move(x + kSlotWidth + 2 * px(255) + 4 - change->width(), y - change->height() - 2);
         for (int i = kMealFirst[m]; i <= kMealLast[m]; ++i) {
-            const int top = y + px(600) * (i - kMealFirst[m]);
+            const int top = y + kSlotPitch * (i - kMealFirst[m]);
             chkItem[i] = new SlotBox(day);
             chkItem[i]->setObjectName(idx("chkItem", i));
             chkItem[i]->setGeometry(x, top, kSlotWidth, px(375));
@@ -226,6 +232,7 @@ void frmMealPlanner::buildWindow()
 
     // The day's totals.
     auto *totals = new QGridLayout;
+    totals->setVerticalSpacing(2);
     int r = 0, c = 0;
     auto addBox = [&](const TotalBoxDef &def) {
         auto *label = new QLabel(QString::fromLatin1(def.label), central);
@@ -735,8 +742,11 @@ void frmMealPlanner::SavePlan()
         return;
     }
     QString name = QStringLiteral("0");
+    QString tooLong; // a title over 50 characters comes back for shortening
     while (name == u"0") {
-        name = st.dialogs.input(QStringLiteral("What name do you want to call this meal plan (50 char max)?"));
+        name = st.dialogs.input(QStringLiteral("What name do you want to call this meal plan (50 char max)?"), {},
+                                tooLong);
+        tooLong.clear();
         for (int i = 1; i <= st.plans.gMenuCount; ++i)
             if (name == st.plans.gMenuTitle[i]) {
                 st.dialogs.message(QStringLiteral("You have used that name already!  Please select a different name."));
@@ -744,6 +754,7 @@ void frmMealPlanner::SavePlan()
             }
         if (name.size() > 50) {
             st.dialogs.message(QStringLiteral("The name can have at most 50 characters.  Please select a shorter name."));
+            tooLong = name;
             name = QStringLiteral("0");
         }
         if (name.isEmpty()) {
@@ -790,7 +801,7 @@ void frmMealPlanner::WriteJournal()
     t.fiber = box("txtFiber")->text();
     t.sugars = box("txtSugars")->text();
     for (int k = 0; k < kVitaminCount; ++k)
-        t.vitamins[size_t(k)] = dayTotals.vitamin(k);
+        t.vitamins[size_t(k)] = box(kVitamins[k].box)->text();
     try {
         wb::Workbook book;
         ::WriteJournal(book.sheet(1), st.cat, rows, t, QLocale::system().toString(st.today(), QLocale::ShortFormat));

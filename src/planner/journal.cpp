@@ -58,8 +58,12 @@ void WriteJournal(wb::Sheet &sheet, const Catalogue &cat, const std::vector<Jour
     int r = 4;
     for (const QString &text : shown)
         sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(num::val(text)));
-    for (float v : t.vitamins)
-        sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(double(v)));
+    for (const QString &text : t.vitamins)
+        sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(num::val(text)));
     sheet.autoFit(QStringLiteral("A:A"));
     sheet.autoFit(QStringLiteral("C:D"));
+    // Printed on pages one sheet wide.
+    sheet.pageSetup().orientation = wb::Orientation::Portrait;
+    sheet.pageSetup().fitWidth = 1;
+    sheet.pageSetup().fitHeight = 0;
 }

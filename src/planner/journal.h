@@ -19,7 +19,7 @@ struct JournalSlot {
 // and mineral percentages.
 struct JournalTotals {
     QString calories, proteinPct, carbPct, fatPct, mctPct, satFat, cholesterol, sodium, potassium, fiber, sugars;
-    std::array<float, kVitaminCount> vitamins{};
+    std::array<QString, kVitaminCount> vitamins; // as the window shows them
 };
 
 // slots: index 1..27 (element 0 unused). dateText: the date as the system

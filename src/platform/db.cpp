@@ -58,9 +58,12 @@ Connection::Connection(const QString &path) : m_path(path)
         throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
     if (info.size() == 0)
         throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
-    // Root may write anywhere; the file's own write bits say whether the user
-    // meant it to be changed.
+    // Root may read and write anywhere; the file's own bits say whether the
+    // user meant it to be read or changed.
     const auto perms = QFile::permissions(path);
+    if (!info.isReadable() || !(perms & (QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)))
+        throw Error(QStringLiteral("The database file \"%1\" cannot be read: you have no permission to read it.")
+                        .arg(path));
     if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
 

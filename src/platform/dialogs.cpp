@@ -21,8 +21,9 @@ bool ScriptedDialogs::askYesNo(const QString &text)
     return next() == QLatin1String("\x01yes");
 }
 
-QString ScriptedDialogs::input(const QString &prompt, const QString &, const QString &)
+QString ScriptedDialogs::input(const QString &prompt, const QString &, const QString &defaultText)
 {
     shown << prompt;
+    inputDefaults << defaultText;
     return next();
 }

@@ -37,8 +37,10 @@ public:
     QStringList shown;
     // The messages (OK boxes) only.
     QStringList messages;
+    // The text each input box showed in its box when it opened.
+    QStringList inputDefaults;
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
-    void clear() { shown.clear(); messages.clear(); m_answers.clear(); }
+    void clear() { shown.clear(); messages.clear(); inputDefaults.clear(); m_answers.clear(); }
 
 private:
     QString next();

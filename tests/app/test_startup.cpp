@@ -36,8 +36,8 @@ struct Startup {
 
 TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
 {
-    enum Kind { Missing, Empty, Corrupt, Damaged, ReadOnly, Locked };
-    for (Kind kind : {Missing, Empty, Corrupt, Damaged, ReadOnly, Locked}) {
+    enum Kind { Missing, Empty, Corrupt, Damaged, ReadOnly, NoAccess, Locked };
+    for (Kind kind : {Missing, Empty, Corrupt, Damaged, ReadOnly, NoAccess, Locked}) {
         TestDb db;
         db.setSettings(QString(), false);
         db.addEntree(10001, QStringLiteral("Stew"));
@@ -69,6 +69,7 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
             break;
         }
         case ReadOnly: QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup); break;
+        case NoAccess: QFile::setPermissions(db.path(), {}); break; // mode 0000
         case Locked:
             sqlite3_open(db.path().toUtf8().constData(), &locker);
             sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
@@ -80,6 +81,9 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
         ASSERT_EQ(s.app.dialogs.messages.size(), 1) << kind;
         EXPECT_TRUE(s.app.dialogs.messages[0].startsWith(QStringLiteral("Reading the database"))) << kind;
         EXPECT_TRUE(s.app.dialogs.messages[0].contains(QStringLiteral("ingredient.mdb"))) << kind;
+        // A file the user may not read is not called read-only.
+        EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("read-only")), kind == ReadOnly) << kind;
+        EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("cannot be read")), kind == NoAccess) << kind;
         if (locker) {
             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(locker);

@@ -288,6 +288,14 @@ TEST_F(Cookbook, FoodSafetyAndHelp)
     frmCookbook *w = open();
     click(w, "cmdFoodSafety");
     EXPECT_EQ(app.shell.targets, QStringList{QString::fromLatin1(kFoodSafetyPage)});
+    EXPECT_TRUE(app.dialogs.messages.isEmpty());
+    app.shell.accept = false; // no browser took the address: say so, naming it
+    click(w, "cmdFoodSafety");
+    ASSERT_EQ(app.dialogs.messages.size(), 1);
+    EXPECT_EQ(app.dialogs.messages.first(),
+              QStringLiteral("The food safety page %1 could not be opened.").arg(QString::fromLatin1(kFoodSafetyPage)));
+    app.shell.accept = true;
+    app.shell.targets.clear();
     EXPECT_FALSE(child<QAction>(w, "mnu2(3)")->isEnabled());
     QFile help(st.gAppPath + QStringLiteral("help1.pdf"));
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
@@ -303,7 +311,10 @@ TEST_F(Cookbook, PrintableCardIsWrittenAndOpened)
     multiply(w, 6);
     const RecipeCard card = w->recipeCard();
     EXPECT_EQ(card.servings, QStringLiteral("8 Servings"));
-    EXPECT_EQ(card.lines, QStringList{QStringLiteral("1-1/2 cup Flour")}); // the standard amounts
+    // The lines as the window shows them, so servings and amounts agree.
+    ASSERT_EQ(card.lines.size(), 1);
+    EXPECT_EQ(card.lines.first().trimmed(), QStringLiteral("3 cup Flour"));
+    EXPECT_EQ(card.lines.first(), text(w, "lblingredient(1)"));
 
     trigger(w, "mnu1(3)");
     const QStringList files = QDir(app.outDir.path()).entryList({QStringLiteral("*.xlsx")});

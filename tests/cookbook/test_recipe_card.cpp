@@ -86,6 +86,11 @@ TEST(RecipeCard, Layout)
     EXPECT_EQ(s.columnWidth(1), 18.0);
     EXPECT_EQ(s.columnWidth(2), 3.29);
     EXPECT_EQ(s.columnWidth(3), 17.71);
+    // A title row tall enough for its 20-point title; printed one page wide.
+    EXPECT_GE(s.rowHeight(1).value_or(15), 26.0);
+    EXPECT_EQ(s.pageSetup().orientation, wb::Orientation::Portrait);
+    EXPECT_EQ(s.pageSetup().fitWidth, 1);
+    EXPECT_EQ(s.pageSetup().fitHeight, 0);
 }
 
 TEST(RecipeCard, NoLinesNoCategoriesNoEquipment)
@@ -120,7 +125,32 @@ TEST(RecipeCard, TwentyFourLinesAndLongLists)
     EXPECT_EQ(cell(s, "A19"), QStringLiteral("Unhealthy"));
     EXPECT_EQ(cell(s, "A21"), QStringLiteral("Cooking Equipment"));
     EXPECT_EQ(cell(s, "A27"), QStringLiteral("Oven"));
-    EXPECT_EQ(cell(s, "A28"), QStringLiteral("8 Servings")); // the servings replace "Microwave"
+    // The lists reach row 28: the blocks below move down two rows past them.
+    EXPECT_EQ(cell(s, "A28"), QStringLiteral("Microwave"));
+    EXPECT_EQ(cell(s, "A30"), QStringLiteral("8 Servings"));
+}
+
+TEST(RecipeCard, EveryCategoryAndToolTickedOverwritesNothing)
+{
+    RecipeCard c = stew();
+    c.category.fill(true);
+    c.equipment.fill(true);
+    const wb::Sheet s = RecipeWorkbook(c).sheet(1);
+    // Categories A10..A23, heading A25, tools A26..A32; everything else
+    // starts six rows lower than on a short card.
+    EXPECT_EQ(cell(s, "A23"), QStringLiteral("Misc"));
+    EXPECT_EQ(cell(s, "A25"), QStringLiteral("Cooking Equipment"));
+    EXPECT_EQ(cell(s, "A32"), QStringLiteral("Microwave"));
+    EXPECT_EQ(cell(s, "A33"), QString());
+    EXPECT_EQ(cell(s, "A34"), QStringLiteral("8 Servings"));
+    EXPECT_EQ(cell(s, "A35"), QStringLiteral("Calories = 250"));
+    EXPECT_EQ(cell(s, "C35"), QStringLiteral("Protein = 12.3 g"));
+    EXPECT_EQ(cell(s, "E39"), QStringLiteral("Potassium = 0 mg"));
+    EXPECT_EQ(cell(s, "A41"), QStringLiteral("Brown the beef. Simmer two hours."));
+    EXPECT_TRUE(s.format(34, 1).bold.value_or(false));
+    const wb::Range block = s.merges().last();
+    EXPECT_EQ(std::tuple(block.top, block.left, block.bottom, block.right), std::tuple(41, 1, 57, 8));
+    EXPECT_TRUE(s.format(41, 1).wrap.value_or(false));
 }
 
 TEST(RecipeCard, CutToTenthsDoesNotRound)

@@ -236,6 +236,13 @@ TEST_F(Finder, AFileThatCannotBeWrittenIsReported)
     click(w, "cmdEnter");
     EXPECT_EQ(csv(), QByteArray("\"Bread (, )\",\"2\",\"cup\"\r\n"));
     EXPECT_EQ(app.dialogs.messages.size(), 1);
+
+    // Written, but the desktop would not open it: the user is told where it is.
+    app.shell.accept = false;
+    click(w, "cmdEnter");
+    ASSERT_EQ(app.dialogs.messages.size(), 2);
+    EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("could not be opened")));
+    EXPECT_TRUE(app.dialogs.messages.last().contains(QDir::toNativeSeparators(path)));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -704,6 +705,38 @@ TEST_F(Planner, MegaFilterFindsEntreesByIngredientWithTheirAmount)
     EXPECT_EQ(p->txtMFTime->text(), "1");
 }
 
+TEST_F(Planner, MegaFilterIngredientsCanBeChosenByKeyboard)
+{
+    auto *p = w->picker;
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->chkItem[1]->click();
+    choose(2);
+    p->cmdSearch[0]->click();
+    ASSERT_TRUE(shown(p->fraMega));
+    // Arrow keys choose in the first list; Enter keeps the choice and moves
+    // on to the next list instead of running the search.
+    p->cboMFIngredient[1]->setFocus();
+    QTest::keyClick(p->cboMFIngredient[1], Qt::Key_Down);
+    QTest::keyClick(p->cboMFIngredient[1], Qt::Key_Return);
+    EXPECT_TRUE(shown(p->fraMega));
+    EXPECT_FALSE(shown(p->cboMega));
+    ASSERT_TRUE(shown(p->cboMFIngredient[2]));
+    EXPECT_TRUE(p->cboMFIngredient[2]->hasFocus());
+    QTest::keyClick(p->cboMFIngredient[2], Qt::Key_Down);
+    QTest::keyClick(p->cboMFIngredient[2], Qt::Key_Down);
+    QTest::keyClick(p->cboMFIngredient[2], Qt::Key_Enter);
+    EXPECT_TRUE(shown(p->fraMega));
+    ASSERT_TRUE(shown(p->cboMFIngredient[3]));
+    EXPECT_NE(p->cboMFIngredient[2]->currentIndex(), p->cboMFIngredient[1]->currentIndex());
+    // Enter elsewhere in the panel searches.
+    p->txtMegaText->setFocus();
+    QTest::keyClick(p->txtMegaText, Qt::Key_Return);
+    EXPECT_FALSE(shown(p->fraMega));
+    EXPECT_TRUE(shown(p->cboMega));
+}
+
 TEST_F(Planner, NameSearchByFoodKind)
 {
     auto *p = w->picker;
@@ -883,6 +916,8 @@ TEST_F(Planner, SavingIsRefusedBeforeAnythingIsWritten)
     dialogs().answerText(QString(50, 'x'));
     w->mnuDMP[5]->trigger();
     EXPECT_EQ(dialogs().messages.size(), 1);
+    // The second box holds the typed title, ready to be shortened.
+    EXPECT_EQ(dialogs().inputDefaults, QStringList({QString(), QString(51, 'x')}));
     EXPECT_EQ(db.scalar("SELECT title FROM [Custom Menus]").toString(), QString(50, 'x'));
 
     // A full memory copy: nothing is asked and nothing written.
@@ -1000,7 +1035,9 @@ TEST_F(Planner, JournalLinesAndTotals)
     EXPECT_EQ(s.value("A8").toString(), "Egg:  2 large egg");
     EXPECT_EQ(s.value("A10").toString(), "SUPPER");
     EXPECT_EQ(s.value("D3").toDouble(), 970); // 600 + 300 + 70 calories
-    EXPECT_EQ(s.value("D17").toDouble(), 121); // 3 x 40.6 = 121.8, cut
+    // 3 x 40.6 = 121.8: the journal holds what the window's box shows.
+    EXPECT_EQ(w->findChild<QLineEdit *>("txtVitC")->text(), "122");
+    EXPECT_EQ(s.value("D17").toDouble(), 122);
 }
 
 TEST_F(Planner, AJournalThatCannotBeWrittenIsReported)
