@@ -1515,7 +1515,8 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
     if (t == QEvent::FocusIn) {
-        if (auto *box = qobject_cast<QLineEdit *>(watched))
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box && !box->objectName().startsWith(QStringLiteral("txtItem(")))
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (t == QEvent::FocusOut) {
         if (watched == txtServings)
