@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -636,6 +637,7 @@ int frmMainEdit::shownID() const
 // with no entree there the window stays empty.
 void frmMainEdit::showAt(int pos)
 {
+    const QScopedValueRollback<bool> busy(filling, true);
     currentPos = pos;
     if (!hasEntree()) {
         Clear();
@@ -699,6 +701,7 @@ void frmMainEdit::ShowEntree(int id)
 
 void frmMainEdit::Clear()
 {
+    const QScopedValueRollback<bool> busy(filling, true);
     txtTitle->clear();
     txtAmount->clear();
     txtCalories->clear();
@@ -987,6 +990,7 @@ void frmMainEdit::AddNewEnt()
     cmdNewEntree->setText(QStringLiteral("Add New Entree"));
     cmdEnd->setVisible(false);
     cmdInstructions->setText(QStringLiteral("Edit Instructions"));
+    cmdInsert->setEnabled(true);
     mnu1[1]->setVisible(true);
     mnu1[2]->setVisible(false);
     mnu1[3]->setVisible(false);
@@ -1297,6 +1301,7 @@ entree::Store::Line frmMainEdit::editedLine() const
 // The line boxes as the catalogue holds the lines.
 void frmMainEdit::refreshLines()
 {
+    const QScopedValueRollback<bool> busy(filling, true);
     const int id = shownID();
     const int n = st.cat.gNumIngr[id];
     for (int k = 1; k <= kMaxLines; ++k) {
@@ -1519,6 +1524,11 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
         if (box && !box->objectName().startsWith(QStringLiteral("txtItem(")))
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (t == QEvent::FocusOut) {
+        // Boxes the window itself empties or hides while it shows an entree
+        // are not being left by the user.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (filling || !w || !w->isVisible())
+            return Form::eventFilter(watched, event);
         if (watched == txtServings)
             txtServings_LostFocus();
         else if (watched == txtServingsTotal)

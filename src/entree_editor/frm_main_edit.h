@@ -112,6 +112,7 @@ private:
     float servingSize = 1, totalServings = 4;
     bool adding = false, saveFailed = false, newLine = false, inserting = false;
     bool mayEat = true;
+    bool filling = false; // the window is filling its boxes, not the user
     std::array<QString, 6> instructions{};
     int currentPick = 0, ingredientType = 999, special = 0, currentLine = 0;
     int insertPos = 0, insertCount = 0, gradeSlot = 1;

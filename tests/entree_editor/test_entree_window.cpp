@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -334,6 +335,13 @@ TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
     EXPECT_FALSE(hidden("fraHeader"));
     EXPECT_EQ(items("cboEntree").last(), "Zoe's Bread");
 
+    // A restart finds it as stored.
+    TestApp again{db};
+    again.load();
+    const int pos = again.st->cat.gAlphaPos[id];
+    EXPECT_EQ(again.st->cat.gName[again.st->cat.gAlphaID[pos]], "Zoe's Bread");
+    EXPECT_EQ(again.st->cat.gEntreeIngr(id, 1, 3), "1  Salt");
+
     // The cookbook lists it at once.
     host.show(FormId::Cookbook);
     auto *books = host.find(FormId::Cookbook)->findChild<QComboBox *>(QStringLiteral("cboEntree"));
@@ -399,6 +407,42 @@ TEST_F(Editor, TheCloseBoxIsTheCloseCommand)
     EXPECT_FALSE(host.find(FormId::MainEdit));
     EXPECT_EQ(cat.gName[10001], "Closed Pie");
     EXPECT_FALSE(host.find(FormId::Splash));
+}
+
+TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
+{
+    open();
+    EXPECT_EQ(child<QLabel>("lblGrade(1)")->text(), "");
+    child<QAbstractButton>("optChangeGrade(2)")->click();
+    EXPECT_FALSE(hidden("fraGradeMe"));
+    EXPECT_TRUE(hidden("fraChangeGrade"));
+    child<QAbstractButton>("optGrade(5)")->click();
+    EXPECT_EQ(child<QLabel>("lblGrade(2)")->text(), "F");
+    EXPECT_TRUE(hidden("fraGradeMe"));
+    EXPECT_FALSE(hidden("fraChangeGrade"));
+
+    auto *names = child<QComboBox>("cboServingName");
+    names->setCurrentIndex(2);
+    emit names->activated(2);
+    EXPECT_EQ(box("txtServingName")->text(), "Tbs");
+    EXPECT_FALSE(box("txtServingName")->isEnabled());
+
+    box("txtServings")->setText(QStringLiteral("0"));
+    leave("txtServings");
+    EXPECT_EQ(app.dialogs.last(), "You cannot have a 'o' or blank in this box!");
+    EXPECT_EQ(box("txtServings")->text(), "0");
+    box("txtServings")->setText(QStringLiteral("2"));
+    leave("txtServings");
+    EXPECT_EQ(box("txtCalories")->text(), "1200"); // 2 of 4 servings now
+
+    child<QAbstractButton>("optMayBeEaten(2)")->click();
+    const int shown = app.dialogs.shown.size();
+    click("cmdNext");
+    EXPECT_EQ(app.dialogs.shown.size(), shown); // no explanation while browsing
+    EXPECT_EQ(stored(10001, "YN1").toInt(), 0);
+    EXPECT_EQ(stored(10001, "Grade 2").toString(), "F");
+    EXPECT_EQ(stored(10001, "Serving Descriptor").toString(), "Tbs");
+    EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
 }
 
 class EmptyEditor : public Editor {
