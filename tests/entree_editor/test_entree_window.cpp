@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -260,6 +261,33 @@ TEST_F(Editor, LinesAreChangedThroughTheLineEditor)
     EXPECT_EQ(cat.gNumIngr[10001], 4);
     EXPECT_EQ(box("txtItem(1)")->text(), "1  Salt");
     EXPECT_FALSE(hidden("txtItem(4)"));
+}
+
+TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
+{
+    open();
+    click("cmdAddNewIngredient");
+    click("optType(100)");
+    EXPECT_FALSE(hidden("fraSearch"));
+    box("txtSearch")->setText(QStringLiteral("FL"));
+    click("cmdSearch(1)");
+    EXPECT_TRUE(hidden("fraSearch"));
+    box("txtSearch")->setText(QStringLiteral("egg"));
+    click("cmdSearch(1)");
+    EXPECT_EQ(items("cboIngredient"), (QStringList{"Flour", "Eggs"}));
+    click("cmdSearch(0)");
+    EXPECT_TRUE(child<QAbstractButton>("optType(999)")->isChecked());
+
+    auto *line = box("txtItem(2)");
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), line->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(line, &move);
+    EXPECT_EQ(child<QLabel>("lblExpand")->text(), "2 cup Flour");
+    QWidget *central = child<QWidget>("central");
+    QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), central->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(central, &away);
+    EXPECT_TRUE(child<QLabel>("lblExpand")->text().isEmpty());
 }
 
 TEST_F(Editor, TwentyFourLinesAreTheMost)
