@@ -5,6 +5,7 @@
 #include "cookbook/frm_cookbook.h"
 #include "cookbook/frm_ingredient_finder.h"
 #include "cookbook/frm_multitask.h"
+#include "entree_editor/frm_main_edit.h"
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
@@ -28,4 +29,5 @@ void registerAllForms(WindowHost &host)
     add<frmYou>(host, FormId::You);
     add<frmMealPlanner>(host, FormId::MealPlanner);
     add<frmWeekly>(host, FormId::Weekly);
+    add<frmMainEdit>(host, FormId::MainEdit);
 }

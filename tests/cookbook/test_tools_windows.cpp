@@ -161,7 +161,7 @@ TEST_F(MultiTask, MainMenuHidesAndComesBack)
     EXPECT_FALSE(menu->isVisible());
     auto *w = host.findAs<frmMultiTask>(FormId::MultiTask);
     ASSERT_TRUE(w);
-    EXPECT_FALSE(child<QAction>(w, "mnu1(1)")->isEnabled()); // no entree editor in this build yet
+    EXPECT_TRUE(child<QAction>(w, "mnu1(1)")->isEnabled()); // the entree editor is part of the program
 
     trigger(w, "mnu1(2)");
     auto *book = host.findAs<frmCookbook>(FormId::Cookbook);

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override
     {
-        for (FormId id : {FormId::Cookbook, FormId::MultiTask, FormId::IngredientFinder, FormId::Splash,
+        for (FormId id : {FormId::Cookbook, FormId::MultiTask, FormId::IngredientFinder, FormId::Splash, FormId::MainEdit,
                           FormId::Quit, FormId::LoadVideo})
             host.close(id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

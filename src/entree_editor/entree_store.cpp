@@ -1,0 +1,345 @@
+#include "entree_store.h"
+#include "catalogue/state.h"
+#include "catalogue/textproc.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace entree {
+
+const char *const kSaveFailed = "Error!!!  Make sure the database is closed.  Correct and save again.";
+
+namespace {
+
+constexpr int kPieceLength = 255;
+constexpr int kTextLimit = 255;
+const QString kTable = QStringLiteral("Entree");
+const QString kIdField = QStringLiteral("Entree ID");
+
+QString numberText(const QString &box) { return num::strD(num::val(box)); }
+
+bool wholeNumber(const QString &text, int *out)
+{
+    if (!num::isNumber(text))
+        return false;
+    const double v = num::val(text.trimmed());
+    if (v != std::floor(v) || !num::fitsInteger(v))
+        return false;
+    *out = int(v);
+    return true;
+}
+
+QString lineField(const char *prefix, int line) { return QString::fromLatin1(prefix) + QString::number(line); }
+
+using Fields = QVector<std::pair<QString, QVariant>>;
+
+void addLineFields(Fields &out, const EntreeLines::Line &parts, int line)
+{
+    out.push_back({lineField("Ingredient Grocery ", line), parts[0]});
+    out.push_back({lineField("Ingredient Serving ", line), parts[1]});
+    out.push_back({lineField("Ingredient Unit ", line), parts[2]});
+    out.push_back({lineField("Ingredient Name ", line), parts[3]});
+    out.push_back({lineField("Ingredient ", line), parts[4]});
+}
+
+EntreeLines::Line lineOf(const Catalogue &cat, int id, int line)
+{
+    EntreeLines::Line parts;
+    for (int p = 0; p < 5; ++p)
+        parts[size_t(p)] = cat.gEntreeIngr(id, line, p);
+    return parts;
+}
+
+void putLine(Catalogue &cat, int id, int line, const EntreeLines::Line &parts)
+{
+    for (int p = 0; p < 5; ++p)
+        cat.gEntreeIngr.set(id, line, p, parts[size_t(p)]);
+}
+
+// An entree's lines as they were before a change, to put back on failure.
+struct Snapshot {
+    int count = 0;
+    std::array<EntreeLines::Line, kMaxLines + 1> lines;
+    Snapshot(const Catalogue &cat, int id) : count(cat.gNumIngr[id])
+    {
+        for (int k = 1; k <= kMaxLines; ++k)
+            lines[size_t(k)] = lineOf(cat, id, k);
+    }
+    void restore(Catalogue &cat, int id) const
+    {
+        cat.gNumIngr[id] = int16_t(count);
+        for (int k = 1; k <= kMaxLines; ++k)
+            if (lines[size_t(k)] != lineOf(cat, id, k))
+                putLine(cat, id, k, lines[size_t(k)]);
+    }
+};
+
+} // namespace
+
+std::array<QString, 6> cutInstructions(const QString &text)
+{
+    std::array<QString, 6> pieces;
+    for (int k = 1; k <= 5; ++k) {
+        const int start = kPieceLength * (k - 1);
+        pieces[size_t(k)] = start < text.size() ? text.mid(start, kPieceLength) : QString();
+        if (k > 1 && pieces[size_t(k)].isEmpty())
+            pieces[size_t(k)] = QStringLiteral("0");
+    }
+    return pieces;
+}
+
+QString joinInstructions(const std::array<QString, 6> &pieces)
+{
+    QString out;
+    for (int k = 1; k <= 5; ++k)
+        if (pieces[size_t(k)] != u"0")
+            out += pieces[size_t(k)];
+    return out;
+}
+
+void applyDefaults(EntreeForm &f)
+{
+    static const char *const fallback[4] = {"", "1", "1", "2000"};
+    for (int k = 1; k <= 3; ++k)
+        if (num::val(f.date[size_t(k)]) == 0)
+            f.date[size_t(k)] = QString::fromLatin1(fallback[k]);
+}
+
+QString storedName(const QString &title, int id)
+{
+    if (id < 10030 && !title.endsWith(QStringLiteral("ZZZ")))
+        return title + QStringLiteral("ZZZ");
+    return title;
+}
+
+QString refusal(const EntreeForm &f, int id)
+{
+    const QString name = storedName(f.title, id);
+    if (name.size() > kTextLimit)
+        return QStringLiteral("The title is too long: it can hold at most %1 characters.")
+            .arg(kTextLimit - (name.size() - f.title.size()));
+    if (f.servingName.size() > kTextLimit)
+        return QStringLiteral("The serving descriptor is too long: it can hold at most %1 characters.").arg(kTextLimit);
+    for (const QString &g : {f.grade1, f.grade2})
+        if (g.size() > kTextLimit)
+            return QStringLiteral("A grade can hold at most %1 characters.").arg(kTextLimit);
+    const std::pair<const char *, const QString *> whole[] = {
+        {"Out of a total of (servings)", &f.servingsTotal}, {"Calories", &f.calories},
+        {"Fat Calories", &f.caloriesFromFat}, {"Prep Time (Minutes)", &f.prepTime},
+        {"Total Time (Minutes)", &f.cookingTime}};
+    for (const auto &[box, text] : whole)
+        if (!num::fitsInteger(num::val(*text)))
+            return QStringLiteral("\"%1\" accepts a number from -32768 to 32767.").arg(QString::fromLatin1(box));
+    int m = 0, d = 0, y = 0;
+    if (!wholeNumber(f.date[1], &m) || !wholeNumber(f.date[2], &d) || !wholeNumber(f.date[3], &y) ||
+        !QDate(y, m, d).isValid() || y < 1)
+        return QStringLiteral("\"Date Last Cooked\" accepts a real date: month 1 to 12, a day of that month and "
+                              "a year, in whole numbers.");
+    return {};
+}
+
+QVector<std::pair<QString, QVariant>> entreeFields(const EntreeForm &f, int id)
+{
+    Fields out;
+    out.push_back({QStringLiteral("Name"), storedName(f.title, id)});
+    out.push_back({QStringLiteral("Serving Size"), numberText(f.servings)});
+    out.push_back({QStringLiteral("Serving Descriptor"), f.servingName});
+    out.push_back({QStringLiteral("Total Servings"), numberText(f.servingsTotal)});
+    out.push_back({QStringLiteral("Calories"), numberText(f.calories)});
+    out.push_back({QStringLiteral("Calories from Fat"), numberText(f.caloriesFromFat)});
+    for (int n = 0; n < kNutrientCount; ++n)
+        out.push_back({QString::fromLatin1(kNutrientField[size_t(n)]), numberText(f.nutrient[size_t(n)])});
+    for (int k = 1; k <= 7; ++k)
+        out.push_back({QString::fromLatin1(kEquipmentField[size_t(k - 1)]), f.equipment[size_t(k)] ? 1 : 0});
+    for (int k = 1; k <= kEntreeCats; ++k)
+        out.push_back({QString::fromLatin1(kEntreeCatField[size_t(k)]), f.category[size_t(k)] ? 1 : 0});
+    out.push_back({QStringLiteral("Prep Time (minutes)"), numberText(f.prepTime)});
+    out.push_back({QStringLiteral("Total Time (minutes)"), numberText(f.cookingTime)});
+    out.push_back({QStringLiteral("YN1"), f.mayEat ? QStringLiteral("1") : QStringLiteral("0")});
+    out.push_back({QStringLiteral("Grade 1"), f.grade1});
+    out.push_back({QStringLiteral("Grade 2"), f.grade2});
+    for (int k = 1; k <= 3; ++k)
+        out.push_back({lineField("I", k), f.date[size_t(k)].trimmed()});
+    for (int k = 1; k <= 5; ++k)
+        out.push_back({lineField("Instructions ", k), f.instructions[size_t(k)]});
+    return out;
+}
+
+void Store::patch(int id, const EntreeForm &f)
+{
+    Catalogue &cat = st.cat;
+    cat.gName[id] = f.title;
+    cat.gServingSize[id] = float(num::val(f.servings));
+    cat.gServingUnit[id] = f.servingName;
+    cat.gServings[id] = num::toInteger(num::val(f.servingsTotal));
+    cat.gCalories[id] = num::toInteger(num::val(f.calories));
+    cat.gCaloriesFromFat[id] = num::toInteger(num::val(f.caloriesFromFat));
+    for (int n = 0; n < kNutrientCount; ++n)
+        cat.gNutrient[size_t(n)][id] = float(num::val(f.nutrient[size_t(n)]));
+    cat.gCrockPot[id] = f.equipment[1];
+    cat.gNuWave[id] = f.equipment[2];
+    cat.gForeman[id] = f.equipment[3];
+    cat.gMarinade[id] = f.equipment[4];
+    cat.gStove[id] = f.equipment[5];
+    cat.gOven[id] = f.equipment[6];
+    cat.gMayEat[id] = f.mayEat;
+    cat.gMicrowave[id] = f.equipment[7];
+    for (int k = 1; k <= 3; ++k)
+        cat.gLastMade[id][size_t(k)] = int16_t(num::val(f.date[size_t(k)]));
+    cat.gDaysSince[id] = DaysSince(cat.gLastMade[id][1], cat.gLastMade[id][2], cat.gLastMade[id][3], st.today());
+    for (int k = 1; k <= kEntreeCats; ++k)
+        cat.gEntreeCat[id][size_t(k)] = f.category[size_t(k)];
+    cat.gEntreeTime[id][1] = num::toInteger(num::val(f.prepTime));
+    cat.gEntreeTime[id][2] = num::toInteger(num::val(f.cookingTime));
+    cat.gGrade[id][1] = f.grade1;
+    cat.gGrade[id][2] = f.grade2;
+    cat.rebuildEntreeLabel(id);
+    for (int k = 1; k <= 5; ++k)
+        cat.gInstructions[id][size_t(k)] = f.instructions[size_t(k)];
+}
+
+void Store::save(int id, EntreeForm f)
+{
+    applyDefaults(f);
+    const QString why = refusal(f, id);
+    if (!why.isEmpty())
+        throw Refused(why);
+    db::Connection c(st.dbPath());
+    if (opened)
+        opened(c);
+    c.updateFields(kTable, entreeFields(f, id), kIdField, id);
+    c.close();
+    patch(id, f);
+}
+
+int Store::add(EntreeForm f)
+{
+    Catalogue &cat = st.cat;
+    applyDefaults(f);
+    const int pos = cat.gLastEntreePos + 1;
+    if (pos > kLastEntreePosMax)
+        throw Refused(QStringLiteral("The list of entrees is full: no entree can be added."));
+    QString why = refusal(f, kMaxRecordID);
+    if (!why.isEmpty())
+        throw Refused(why);
+    const int count = std::clamp(int(cat.gNumIngr[kScratchEntreeID]), 0, kMaxLines);
+
+    db::Connection c(st.dbPath());
+    if (opened)
+        opened(c);
+    const long long key = c.addRow(kTable, {{QStringLiteral("Name"), f.title}});
+    const long long id = st.gIDBase[2] + key;
+    if (id >= 25000 || id < 10000)
+        throw Refused(QStringLiteral("No entree can be added: the entree numbers are used up (%1).").arg(id));
+    why = refusal(f, int(id));
+    if (!why.isEmpty())
+        throw Refused(why);
+    Fields fields{{kIdField, int(id)}, {QStringLiteral("Number of Ingredients"), count}};
+    for (int k = 1; k <= count; ++k)
+        addLineFields(fields, lineOf(cat, kScratchEntreeID, k), k);
+    fields += entreeFields(f, int(id));
+    c.updateFields(kTable, fields, QStringLiteral("Key"), key);
+    c.close();
+
+    cat.gAlphaID[size_t(pos)] = int16_t(id);
+    cat.gAlphaPos[size_t(id)] = int16_t(pos);
+    cat.gLastEntreePos = int16_t(pos);
+    cat.gNumIngr[id] = int16_t(count);
+    for (int k = 1; k <= count; ++k)
+        putLine(cat, int(id), k, lineOf(cat, kScratchEntreeID, k));
+    patch(int(id), f);
+    return int(id);
+}
+
+void Store::writeLines(int id, int first, int last, bool count)
+{
+    Fields fields;
+    for (int k = first; k <= last; ++k)
+        addLineFields(fields, lineOf(st.cat, id, k), k);
+    if (count)
+        fields.push_back({QStringLiteral("Number of Ingredients"), int(st.cat.gNumIngr[id])});
+    db::Connection c(st.dbPath());
+    if (opened)
+        opened(c);
+    c.updateFields(kTable, fields, kIdField, id);
+    c.close();
+}
+
+void Store::setLine(int id, int line, const Line &parts, bool write)
+{
+    Catalogue &cat = st.cat;
+    const Snapshot before(cat, id);
+    if (line == cat.gNumIngr[id] + 1)
+        cat.gNumIngr[id] = int16_t(line);
+    putLine(cat, id, line, parts);
+    if (!write)
+        return;
+    try {
+        writeLines(id, line, line, true);
+    } catch (...) {
+        before.restore(cat, id);
+        throw;
+    }
+}
+
+void Store::insertLine(int id, int before, const Line &parts, bool write)
+{
+    Catalogue &cat = st.cat;
+    const Snapshot old(cat, id);
+    const int count = cat.gNumIngr[id] + 1;
+    cat.gNumIngr[id] = int16_t(count);
+    for (int k = count; k > before; --k)
+        putLine(cat, id, k, lineOf(cat, id, k - 1));
+    putLine(cat, id, before, parts);
+    if (!write)
+        return;
+    try {
+        writeLines(id, before, count, true);
+    } catch (...) {
+        old.restore(cat, id);
+        throw;
+    }
+}
+
+void Store::deleteLine(int id, int line, bool write)
+{
+    Catalogue &cat = st.cat;
+    const Snapshot old(cat, id);
+    const int n = cat.gNumIngr[id];
+    cat.gNumIngr[id] = int16_t(n - 1);
+    for (int k = line + 1; k <= n; ++k)
+        putLine(cat, id, k - 1, lineOf(cat, id, k));
+    const QString zero = QStringLiteral("0");
+    putLine(cat, id, n, {zero, zero, zero, zero, zero});
+    if (!write)
+        return;
+    try {
+        writeLines(id, line, n, true);
+    } catch (...) {
+        old.restore(cat, id);
+        throw;
+    }
+}
+
+void Store::renameLine(int id, int line, const QString &text, bool write)
+{
+    Catalogue &cat = st.cat;
+    const QString old = cat.gEntreeIngr(id, line, 3);
+    cat.gEntreeIngr.set(id, line, 3, text);
+    if (!write)
+        return;
+    try {
+        db::Connection c(st.dbPath());
+        if (opened)
+            opened(c);
+        c.updateFields(kTable, {{lineField("Ingredient Name ", line), text}}, kIdField, id);
+        c.close();
+    } catch (...) {
+        cat.gEntreeIngr.set(id, line, 3, old);
+        throw;
+    }
+}
+
+} // namespace entree

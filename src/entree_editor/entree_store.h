@@ -1,0 +1,104 @@
+#pragma once
+// Writing entrees: the entree editor's save, its new entrees and its line
+// changes, as plain operations over the shared state's catalogue and its
+// database. Each operation is one transaction; the catalogue changes only
+// once the transaction is committed (a line change is undone in the
+// catalogue when its write fails), so a failure leaves database and memory
+// as they were.
+#include "catalogue/catalogue.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+class AppState;
+namespace db { class Connection; }
+
+namespace entree {
+
+// The message of every failed write.
+extern const char *const kSaveFailed; // "Error!!!  Make sure the database is closed.  Correct and save again."
+
+// What the window holds for the shown entree: its boxes' texts and choices.
+struct EntreeForm {
+    QString title, servings = QStringLiteral("1"), servingsTotal = QStringLiteral("4"),
+                   servingName = QStringLiteral("Servings");
+    QString calories, caloriesFromFat;
+    std::array<QString, kNutrientCount> nutrient; // the total boxes in nutrient order
+    std::array<bool, 8> equipment{};              // [1..7] crock pot .. microwave
+    std::array<bool, kEntreeCats + 1> category{}; // [1..14]
+    QString prepTime, cookingTime;
+    bool mayEat = true;
+    QString grade1 = QStringLiteral("I"), grade2 = QStringLiteral("I");
+    std::array<QString, 4> date;                  // [1] month, [2] day, [3] year
+    std::array<QString, 6> instructions;          // pieces [1..5]
+};
+
+// The instructions cut into five pieces of 255 characters ([1..5]); pieces 2
+// to 5 that are empty hold "0"; text beyond 1275 characters is dropped.
+std::array<QString, 6> cutInstructions(const QString &text);
+// The pieces joined back, leaving out each "0".
+QString joinInstructions(const std::array<QString, 6> &pieces);
+
+// The defaults a save fills in first: a date box reading 0 (empty or no
+// number) becomes 1, 1 and 2000.
+void applyDefaults(EntreeForm &f);
+
+// Why the form cannot be saved under that ID: the box and what it accepts;
+// empty when it can.
+QString refusal(const EntreeForm &f, int id);
+
+// The stored title: entrees below 10030 carry "ZZZ" at the end (once).
+QString storedName(const QString &title, int id);
+
+// The row's fields as one save writes them (everything but the lines).
+QVector<std::pair<QString, QVariant>> entreeFields(const EntreeForm &f, int id);
+
+// A save or an addition refused before anything was written.
+struct Refused : std::runtime_error {
+    explicit Refused(const QString &why) : std::runtime_error(why.toStdString()), message(why) {}
+    QString message;
+};
+
+// Opens connections for the operations below; tests watch them.
+struct Store {
+    explicit Store(AppState &st) : st(st) {}
+    AppState &st;
+    // Called with each connection the operations open (after it opened).
+    std::function<void(db::Connection &)> opened;
+
+    // Saves the entree's fields with one UPDATE (defaults applied, checked
+    // first), then patches the catalogue. Throws Refused (nothing written)
+    // or db::Error (rolled back; catalogue unchanged).
+    void save(int id, EntreeForm f);
+
+    // Adds a new entree with the lines of the scratch record at the end of
+    // the entree list, in one transaction: the row, its ID (ID base + key),
+    // instructions, lines and fields. Returns the new ID. Throws Refused or
+    // db::Error; nothing is written and the catalogue is unchanged then.
+    int add(EntreeForm f);
+
+    // Line changes of entree id. Each changes the catalogue's lines, writes
+    // the lines it moved (and the line count) in one transaction unless
+    // `write` is false, and puts the lines back when the write fails
+    // (rethrowing the db::Error). parts are the five parts of a line.
+    using Line = EntreeLines::Line;
+    // Line `line` (1..count, or count + 1 to add at the end) becomes parts.
+    void setLine(int id, int line, const Line &parts, bool write);
+    // parts goes in front of line `before` (1..count); count < 24.
+    void insertLine(int id, int before, const Line &parts, bool write);
+    // Line `line` goes; the lines after it move up; the last gets "0" parts.
+    void deleteLine(int id, int line, bool write);
+    // The text (part 3) of one line, retyped in its box.
+    void renameLine(int id, int line, const QString &text, bool write);
+
+private:
+    void writeLines(int id, int first, int last, bool count);
+    void patch(int id, const EntreeForm &f);
+};
+
+} // namespace entree

@@ -1,0 +1,1555 @@
+#include "frm_main_edit.h"
+#include "name_search.h"
+#include "recipe_math.h"
+#include "app/entry_list_model.h"
+#include "app/window_host.h"
+#include "catalogue/entree_lists.h"
+#include "catalogue/state.h"
+#include "cookbook/combo_fill.h"
+#include "cookbook/entree_boxes.h"
+#include "cookbook/recipe_controls.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+struct BoxName {
+    const char *name, *caption;
+};
+const BoxName kTotalBoxes[kNutrientCount] = {
+    {"txtTotalFat", "Total Fat"},     {"txtSatFat", "Sat. Fat"},        {"txtCarbs", "Carbs"},
+    {"txtProtein", "Protein"},        {"txtFiber", "Fiber"},            {"txtSugars", "Sugars"},
+    {"txtCholesterol", "Cholesterol"}, {"txtSodium", "Sodium"},         {"txtPotassium", "Potassium"},
+    {"txtVitA", "Vitamin A"},         {"txtVitB", "Vitamin B6"},        {"txtVitB12", "Vitamin B12"},
+    {"txtVitC", "Vitamin C"},         {"txtVitD", "Vitamin D"},         {"txtCalcium", "Calcium"},
+    {"txtFolate", "Folate"},          {"txtIron", "Iron"},              {"txtRiboflavin", "Riboflavin"},
+    {"txtZinc", "Zinc"},              {"txtMagnesium", "Magnesium"},    {"txtThiamin", "Thiamin"},
+    {"txtNiacin", "Niacin"},          {"txtPhosphorous", "Phosphorous"}, {"txtCopper", "Copper"},
+};
+
+const char *const kGradeLetter[7] = {"", "A", "B", "C", "D", "F", "I"};
+const char *const kGradeText[7] = {"",
+                                   "Excellent!  I would gladly have another helping.",
+                                   "Very Good!  Better than most.",
+                                   "Good.  Not Great, Not Bad.",
+                                   "Ehhhh.... So-So.  I can eat it.",
+                                   "Yuck!",
+                                   "I don't know."};
+const char *const kServingNames[] = {"Serving", "Tsp", "Tbs", "Cup", "Other (Fill in the Blank)"};
+const int kTypeIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 100};
+const char *const kTypeCaption[] = {"Other", "Meat, Egg, Fish, or Dairy", "Bread, Grain, Flour, Cereal, Beans, or Rice",
+                                    "Fruit or Vegetable", "Oil, Nuts, Butter, or Fat",
+                                    "Liquids, Juice, Soup, Dressing, or Sauce", "Spice or Extract", "Entree", "Search"};
+
+const QString kAddingTitle = QStringLiteral("Enter Name of Entree");
+const QString kMaxLinesAdd = QStringLiteral("24 is the maximum number of ingredients that can be used in a recipe!");
+const QString kMaxLinesInsert = QStringLiteral(
+    "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
+const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
+
+template <typename W> W *named(W *w, const QString &name)
+{
+    w->setObjectName(name);
+    return w;
+}
+
+QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
+{
+    return named(new QPushButton(caption, parent), name);
+}
+
+QGroupBox *frame(const QString &caption, const QString &name, QWidget *parent)
+{
+    return named(new QGroupBox(caption, parent), name);
+}
+
+QComboBox *combo(const QString &name, QWidget *parent)
+{
+    auto *c = named(new QComboBox(parent), name);
+    c->setModel(new EntryListModel(c));
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(20);
+    return c;
+}
+
+void appendEntry(QComboBox *c, const QString &text, int data)
+{
+    auto *model = static_cast<EntryListModel *>(c->model());
+    EntryList entries = model->entries();
+    entries.push_back({text, int16_t(data)});
+    const int keep = c->currentIndex();
+    const QString prompt = c->placeholderText();
+    model->setEntries(std::move(entries));
+    c->setCurrentIndex(keep);
+    c->setPlaceholderText(prompt);
+}
+
+// A plain list of texts (no item data of its own).
+void fillTexts(QComboBox *c, const QStringList &texts)
+{
+    EntryList entries;
+    for (const QString &t : texts)
+        entries.push_back({t, 0});
+    FillCombo(c, entries);
+}
+
+} // namespace
+
+frmMainEdit::frmMainEdit(AppState &state) : Form(state, FormId::MainEdit), m_store(state)
+{
+    setWindowTitle(QStringLiteral("Add entrees to the data base"));
+    buildWindow();
+    formLoad();
+}
+
+// ---- Building the window -----------------------------------------------------
+
+void frmMainEdit::buildWindow()
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto *central = new QWidget(scroll);
+    central->setObjectName(QStringLiteral("central"));
+    central->setMouseTracking(true);
+    central->installEventFilter(this);
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
+    auto *outer = new QHBoxLayout(central);
+    auto *left = new QVBoxLayout, *middle = new QVBoxLayout, *right = new QVBoxLayout;
+    outer->addLayout(left, 3);
+    outer->addLayout(middle, 3);
+    outer->addLayout(right, 2);
+
+    auto lineEdit = [&](const QString &name, QWidget *parent) {
+        auto *e = named(new QLineEdit(parent), name);
+        e->installEventFilter(this);
+        return e;
+    };
+
+    // Header: navigation, the entree list and the name search.
+    fraHeader = frame({}, QStringLiteral("fraHeader"), central);
+    auto *head = new QGridLayout(fraHeader);
+    cmdFirst = button(QStringLiteral("First"), QStringLiteral("cmdFirst"), fraHeader);
+    cmdPrevious = button(QStringLiteral("Previous"), QStringLiteral("cmdPrevious"), fraHeader);
+    cmdNext = button(QStringLiteral("Next"), QStringLiteral("cmdNext"), fraHeader);
+    cmdLast = button(QStringLiteral("Last"), QStringLiteral("cmdLast"), fraHeader);
+    connect(cmdFirst, &QPushButton::clicked, this, [this] {
+        if (currentPos > kFirstEntreePos)
+            navigate(kFirstEntreePos);
+    });
+    connect(cmdPrevious, &QPushButton::clicked, this, [this] {
+        if (currentPos > kFirstEntreePos)
+            navigate(currentPos - 1);
+    });
+    connect(cmdNext, &QPushButton::clicked, this, [this] {
+        if (currentPos < st.cat.gLastEntreePos)
+            navigate(currentPos + 1);
+    });
+    connect(cmdLast, &QPushButton::clicked, this, [this] {
+        if (currentPos < st.cat.gLastEntreePos)
+            navigate(st.cat.gLastEntreePos);
+    });
+    head->addWidget(cmdFirst, 0, 0);
+    head->addWidget(cmdPrevious, 0, 1);
+    head->addWidget(cmdNext, 0, 2);
+    head->addWidget(cmdLast, 0, 3);
+    cboEntree = combo(QStringLiteral("cboEntree"), fraHeader);
+    cboSearch = combo(QStringLiteral("cboSearch"), fraHeader);
+    connect(cboEntree, &QComboBox::activated, this, &frmMainEdit::cboEntree_Click);
+    connect(cboSearch, &QComboBox::activated, this, &frmMainEdit::cboSearch_Click);
+    head->addWidget(cboEntree, 1, 0, 1, 3);
+    head->addWidget(cboSearch, 2, 0, 1, 3);
+    cmdSearching2 = button(QStringLiteral("Search"), idx("cmdSearching", 2), fraHeader);
+    head->addWidget(cmdSearching2, 1, 3);
+    txtCounter = named(new QLineEdit(fraHeader), QStringLiteral("txtCounter"));
+    txtCounter->setReadOnly(true);
+    head->addWidget(txtCounter, 3, 0, 1, 4);
+    left->addWidget(fraHeader);
+
+    fraSearchOn = frame({}, QStringLiteral("fraSearchOn"), central);
+    auto *so = new QGridLayout(fraSearchOn);
+    so->addWidget(new QLabel(QStringLiteral("Search Text"), fraSearchOn), 0, 0);
+    txtSearching = named(new QLineEdit(fraSearchOn), QStringLiteral("txtSearching"));
+    so->addWidget(txtSearching, 0, 1, 1, 2);
+    cmdSearchOn[1] = button(QStringLiteral("Search"), idx("cmdSearchOn", 1), fraSearchOn);
+    cmdSearchOn[0] = button(QStringLiteral("Cancel"), idx("cmdSearchOn", 0), fraSearchOn);
+    so->addWidget(cmdSearchOn[1], 1, 1);
+    so->addWidget(cmdSearchOn[0], 1, 2);
+    left->addWidget(fraSearchOn);
+    search = new NameSearch({cmdSearching2, fraSearchOn, txtSearching, cmdSearchOn[0], cmdSearchOn[1], cboEntree,
+                             cboSearch},
+                            {&st.cat, &st.cat.gName, kFirstEntreePos, &st.cat.gLastEntreePos,
+                             SearchItemData::Position},
+                            st.dialogs, this);
+
+    // The entree's own fields.
+    auto *fields = new QGridLayout;
+    fields->addWidget(named(new QLabel(QStringLiteral("Title:"), central), QStringLiteral("lblText")), 0, 0);
+    txtTitle = lineEdit(QStringLiteral("txtTitle"), central);
+    fields->addWidget(txtTitle, 0, 1, 1, 3);
+    fields->addWidget(named(new QLabel(QStringLiteral("Serving Size:"), central), QStringLiteral("lblServings")), 1, 0);
+    txtServings = lineEdit(QStringLiteral("txtServings"), central);
+    connect(txtServings, &QLineEdit::textChanged, this,
+            [this](const QString &t) { servingSize = float(num::val(t)); });
+    fields->addWidget(txtServings, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Out of a total of"), central), 1, 2);
+    txtServingsTotal = lineEdit(QStringLiteral("txtServingsTotal"), central);
+    connect(txtServingsTotal, &QLineEdit::textChanged, this,
+            [this](const QString &t) { totalServings = float(num::val(t)); });
+    fields->addWidget(txtServingsTotal, 1, 3);
+    txtServingName = lineEdit(QStringLiteral("txtServingName"), central);
+    txtServingName->setText(QStringLiteral("Serving"));
+    txtServingName->setEnabled(false);
+    fields->addWidget(txtServingName, 2, 1);
+    cboServingName = named(new QComboBox(central), QStringLiteral("cboServingName"));
+    for (const char *s : kServingNames)
+        cboServingName->addItem(QString::fromLatin1(s));
+    cboServingName->setCurrentIndex(-1);
+    connect(cboServingName, &QComboBox::activated, this, &frmMainEdit::cboServingName_Click);
+    fields->addWidget(cboServingName, 2, 2, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("Prep Time (Minutes)"), central), 3, 0);
+    txtPrepTime = lineEdit(QStringLiteral("txtPrepTime"), central);
+    fields->addWidget(txtPrepTime, 3, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Total Time (Minutes)"), central), 3, 2);
+    txtCookingTime = lineEdit(QStringLiteral("txtCookingTime"), central);
+    fields->addWidget(txtCookingTime, 3, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Date Last Cooked"), central), 4, 0);
+    auto *dates = new QHBoxLayout;
+    for (int k = 1; k <= 3; ++k) {
+        txtDate[k] = lineEdit(idx("txtDate", k), central);
+        dates->addWidget(txtDate[k]);
+    }
+    fields->addLayout(dates, 4, 1, 1, 3);
+    left->addLayout(fields);
+
+    // Grades.
+    auto *grades = new QHBoxLayout;
+    for (int k = 1; k <= 2; ++k) {
+        grades->addWidget(new QLabel(QStringLiteral("Grade %1").arg(k), central));
+        lblGrade[k] = named(new QLabel(QStringLiteral("I"), central), idx("lblGrade", k));
+        grades->addWidget(lblGrade[k]);
+    }
+    fraChangeGrade = frame({}, QStringLiteral("fraChangeGrade"), central);
+    auto *cg = new QHBoxLayout(fraChangeGrade);
+    auto *cgGroup = new QButtonGroup(this);
+    for (int k = 0; k <= 2; ++k) {
+        optChangeGrade[k] = named(new QRadioButton(k ? QStringLiteral("Change Grade") : QString(), fraChangeGrade),
+                                  idx("optChangeGrade", k));
+        cgGroup->addButton(optChangeGrade[k]);
+        connect(optChangeGrade[k], &QRadioButton::clicked, this, [this, k] { optChangeGrade_Click(k); });
+        cg->addWidget(optChangeGrade[k]);
+    }
+    optChangeGrade[0]->setVisible(false);
+    optChangeGrade[0]->setChecked(true);
+    grades->addWidget(fraChangeGrade);
+    left->addLayout(grades);
+    fraGradeMe = frame(QStringLiteral("Pick One"), QStringLiteral("fraGradeMe"), central);
+    auto *gm = new QGridLayout(fraGradeMe);
+    auto *gGroup = new QButtonGroup(this);
+    for (int k = 0; k <= 6; ++k) {
+        optGrade[k] = named(new QRadioButton(QString::fromLatin1(kGradeLetter[k]), fraGradeMe), idx("optGrade", k));
+        gGroup->addButton(optGrade[k]);
+        connect(optGrade[k], &QRadioButton::clicked, this, [this, k] { optGrade_Click(k); });
+        if (k == 0) {
+            optGrade[k]->setVisible(false);
+            continue;
+        }
+        gm->addWidget(optGrade[k], k - 1, 0);
+        gm->addWidget(new QLabel(QString::fromLatin1(kGradeText[k]), fraGradeMe), k - 1, 1);
+    }
+    left->addWidget(fraGradeMe);
+
+    // Eaten by itself.
+    auto *fraMay = frame(QStringLiteral("Is this eaten by itself?"), QStringLiteral("fraMayBeEaten"), central);
+    auto *may = new QHBoxLayout(fraMay);
+    for (int k = 1; k <= 2; ++k) {
+        optMayBeEaten[k] = named(new QRadioButton(k == 1 ? QStringLiteral("Yes") : QStringLiteral("No"), fraMay),
+                                 idx("optMayBeEaten", k));
+        connect(optMayBeEaten[k], &QRadioButton::clicked, this, [this, k] { optMayBeEaten_Click(k); });
+        may->addWidget(optMayBeEaten[k]);
+    }
+    left->addWidget(fraMay);
+
+    // Equipment and categories, captioned as the cookbook captions them.
+    auto *flags = new QGridLayout;
+    for (int i = 1; i <= 7; ++i) {
+        ckSpecial[i] = named(new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central), idx("ckSpecial", i));
+        flags->addWidget(ckSpecial[i], i - 1, 0);
+    }
+    for (int i = 1; i <= kEntreeCats; ++i) {
+        ckCategory[i] =
+            named(new QCheckBox(QString::fromLatin1(kCategoryBoxCaption[i]), central), idx("ckCategory", i));
+        flags->addWidget(ckCategory[i], (i - 1) % 7, 1 + (i - 1) / 7);
+    }
+    left->addLayout(flags);
+
+    // Adding and instructions buttons.
+    fraButton = frame({}, QStringLiteral("fraButton"), central);
+    auto *fb = new QHBoxLayout(fraButton);
+    cmdNewEntree = button(QStringLiteral("Add New Entree"), QStringLiteral("cmdNewEntree"), fraButton);
+    connect(cmdNewEntree, &QPushButton::clicked, this, &frmMainEdit::AddNewEnt);
+    cmdEnd = button(QStringLiteral("Cancel"), QStringLiteral("cmdEnd"), fraButton);
+    connect(cmdEnd, &QPushButton::clicked, this, &frmMainEdit::Cancel);
+    fb->addWidget(cmdNewEntree);
+    fb->addWidget(cmdEnd);
+    left->addWidget(fraButton);
+    cmdInstructions = button(QStringLiteral("Edit Instructions"), QStringLiteral("cmdInstructions"), central);
+    connect(cmdInstructions, &QPushButton::clicked, this, &frmMainEdit::Instruct);
+    left->addWidget(cmdInstructions);
+
+    fraInstructions = frame({}, QStringLiteral("fraInstructions"), central);
+    auto *fi = new QVBoxLayout(fraInstructions);
+    fi->addWidget(new QLabel(QStringLiteral("Type up to 1275 charaters"), fraInstructions));
+    txtInstructions = named(new QPlainTextEdit(fraInstructions), QStringLiteral("txtInstructions"));
+    txtInstructions->installEventFilter(this);
+    fi->addWidget(txtInstructions);
+    auto *fib = new QHBoxLayout;
+    cmdClose = button(QStringLiteral("Close Window and Return"), QStringLiteral("cmdClose"), fraInstructions);
+    cmdCancelInstructions = button(QStringLiteral("Cancel"), QStringLiteral("cmdCancelInstructions"), fraInstructions);
+    connect(cmdClose, &QPushButton::clicked, fraInstructions, &QWidget::hide);
+    connect(cmdCancelInstructions, &QPushButton::clicked, fraInstructions, &QWidget::hide);
+    fib->addWidget(cmdClose);
+    fib->addWidget(cmdCancelInstructions);
+    fi->addLayout(fib);
+    left->addWidget(fraInstructions);
+    left->addStretch();
+
+    // The lines.
+    auto *linesBox = new QGridLayout;
+    auto *itemGroup = new QButtonGroup(this);
+    optItem[0] = named(new QRadioButton(central), idx("optItem", 0));
+    optItem[0]->setVisible(false);
+    itemGroup->addButton(optItem[0]);
+    for (int k = 1; k <= kMaxLines; ++k) {
+        optItem[k] = named(new QRadioButton(central), idx("optItem", k));
+        itemGroup->addButton(optItem[k]);
+        connect(optItem[k], &QRadioButton::clicked, this, [this, k] { optItem_Click(k); });
+        txtItem[k] = lineEdit(idx("txtItem", k), central);
+        txtItem[k]->setMouseTracking(true);
+        const int row = k <= 12 ? k - 1 : k;
+        linesBox->addWidget(optItem[k], row, 0);
+        linesBox->addWidget(txtItem[k], row, 1);
+    }
+    Line2 = named(new QFrame(central), QStringLiteral("Line2"));
+    Line2->setFrameShape(QFrame::HLine);
+    linesBox->addWidget(Line2, 12, 0, 1, 2);
+    middle->addLayout(linesBox);
+    lblExpand = named(new QLabel(central), QStringLiteral("lblExpand"));
+    lblExpand->setWordWrap(true);
+    middle->addWidget(lblExpand);
+    auto *lineCmds = new QGridLayout;
+    cmdAddNewIngredient =
+        button(QStringLiteral("Add additional ingredient to list"), QStringLiteral("cmdAddNewIngredient"), central);
+    cmdInsert = button(QStringLiteral("Insert ingredient within list"), QStringLiteral("cmdInsert"), central);
+    cmdEdit = button(QStringLiteral("Edit or Replace this ingredient"), QStringLiteral("cmdEdit"), central);
+    cmdDelete = button(QStringLiteral("Delete this ingredient"), QStringLiteral("cmdDelete"), central);
+    connect(cmdAddNewIngredient, &QPushButton::clicked, this, &frmMainEdit::AddNewIng);
+    connect(cmdInsert, &QPushButton::clicked, this, &frmMainEdit::InsertIng);
+    connect(cmdEdit, &QPushButton::clicked, this, &frmMainEdit::EditIng);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmMainEdit::DeleteIng);
+    lineCmds->addWidget(cmdAddNewIngredient, 0, 0);
+    lineCmds->addWidget(cmdInsert, 0, 1);
+    lineCmds->addWidget(cmdEdit, 1, 0);
+    lineCmds->addWidget(cmdDelete, 1, 1);
+    middle->addLayout(lineCmds);
+
+    fraInsert = frame({}, QStringLiteral("fraInsert"), central);
+    auto *fin = new QHBoxLayout(fraInsert);
+    cboInsert = combo(QStringLiteral("cboInsert"), fraInsert);
+    connect(cboInsert, &QComboBox::activated, this, &frmMainEdit::cboInsert_Click);
+    cmdContinueInsert = button(QStringLiteral("Continue"), QStringLiteral("cmdContinueInsert"), fraInsert);
+    cmdCancelInsert = button(QStringLiteral("Cancel"), QStringLiteral("cmdCancelInsert"), fraInsert);
+    connect(cmdContinueInsert, &QPushButton::clicked, this, &frmMainEdit::cmdContinueInsert_Click);
+    connect(cmdCancelInsert, &QPushButton::clicked, this, &frmMainEdit::cmdCancelInsert_Click);
+    fin->addWidget(cboInsert, 1);
+    fin->addWidget(cmdContinueInsert);
+    fin->addWidget(cmdCancelInsert);
+    middle->addWidget(fraInsert);
+    buildLineEditor(central, middle);
+    middle->addStretch();
+
+    // Nutrition per serving.
+    auto *totals = new QGridLayout;
+    auto total = [&](const char *name, const char *caption, int row) {
+        auto *e = lineEdit(QString::fromLatin1(name), central);
+        totals->addWidget(new QLabel(QString::fromLatin1(caption), central), row, 0);
+        totals->addWidget(e, row, 1);
+        return e;
+    };
+    txtCalories = total("txtCalories", "Calories", 0);
+    txtFatCalories = total("txtFatCalories", "Fat Calories", 1);
+    for (int n = 0; n < kNutrientCount; ++n)
+        txtNutrient[n] = total(kTotalBoxes[n].name, kTotalBoxes[n].caption, n + 2);
+    right->addLayout(totals);
+    right->addStretch();
+
+    // Menus.
+    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
+    program->setObjectName(QStringLiteral("mnu0"));
+    mnu0 = addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-", "End &Program"},
+                          [this](int i) {
+                              if (i == 1)
+                                  closeWindow();
+                              else if (i == 3 && st.host)
+                                  st.host->show(FormId::Quit, true);
+                          });
+    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("mnu1"));
+    mnu1 = addMenuEntries(options, QStringLiteral("mnu1"),
+                          {"&Add a New Entree", "Enter New Entree", "Cancel New Entree"}, [this](int i) {
+                              if (i == 3)
+                                  Cancel();
+                              else
+                                  AddNewEnt();
+                          });
+    mnu1[2]->setVisible(false);
+    mnu1[3]->setVisible(false);
+    QMenu *lines = menuBar()->addMenu(QStringLiteral("&Entree Options"));
+    lines->setObjectName(QStringLiteral("mnu3"));
+    mnu3 = addMenuEntries(lines, QStringLiteral("mnu3"),
+                          {"Add additional ingredient to list", "Insert Ingredient Within List",
+                           "Edit or Replace This Ingredient", "Delete This Ingredient", "Type / Edit Instructions"},
+                          [this](int i) {
+                              switch (i) {
+                              case 1: AddNewIng(); break;
+                              case 2: InsertIng(); break;
+                              case 3: EditIng(); break;
+                              case 4: DeleteIng(); break;
+                              case 5: Instruct(); break;
+                              }
+                          });
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnu4"));
+    mnu4 = HelpMenu(st, help, QStringLiteral("mnu4"),
+                    {HelpEntry::document("Help: How to add or edit an entree", "help10.pdf"), HelpEntry::separator(),
+                     HelpEntry::video("Videos: How to add new recipes / entrees", 5), HelpEntry::separator(),
+                     HelpEntry::drive()},
+                    HelpMenu::Hidden);
+    resize(1300, 700);
+}
+
+void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
+{
+    fraEditIngredient = frame({}, QStringLiteral("fraEditIngredient"), parent);
+    auto *ed = new QVBoxLayout(fraEditIngredient);
+
+    fraType = frame(QStringLiteral("Select Ingredient type"), QStringLiteral("fraType"), fraEditIngredient);
+    auto *types = new QGridLayout(fraType);
+    auto *typeGroup = new QButtonGroup(this);
+    for (int n = 0; n < 9; ++n) {
+        const int i = kTypeIndex[n];
+        auto *o = named(new QRadioButton(QString::fromLatin1(kTypeCaption[n]), fraType), idx("optType", i));
+        typeGroup->addButton(o);
+        connect(o, &QRadioButton::clicked, this, [this, i] { optType_Click(i); });
+        types->addWidget(o, n / 3, n % 3);
+        optType[i] = o;
+    }
+    optType[999] = named(new QRadioButton(fraType), idx("optType", 999));
+    typeGroup->addButton(optType[999]);
+    optType[999]->setVisible(false);
+    ed->addWidget(fraType);
+
+    fraSearch = frame({}, QStringLiteral("fraSearch"), fraEditIngredient);
+    fraSearch->setTitle(NameSearch::kFrameCaption);
+    auto *fs = new QHBoxLayout(fraSearch);
+    txtSearch = named(new QLineEdit(fraSearch), QStringLiteral("txtSearch"));
+    txtSearch->installEventFilter(this);
+    cmdSearch[1] = button(QStringLiteral("Search"), idx("cmdSearch", 1), fraSearch);
+    cmdSearch[0] = button(QStringLiteral("Cancel"), idx("cmdSearch", 0), fraSearch);
+    for (int i = 0; i <= 1; ++i)
+        connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
+    fs->addWidget(txtSearch, 1);
+    fs->addWidget(cmdSearch[1]);
+    fs->addWidget(cmdSearch[0]);
+    ed->addWidget(fraSearch);
+
+    fraSelectIngredient = frame({}, QStringLiteral("fraSelectIngredient"), fraEditIngredient);
+    auto *sel = new QGridLayout(fraSelectIngredient);
+    cboIngredient = combo(QStringLiteral("cboIngredient"), fraSelectIngredient);
+    cboSpice = combo(QStringLiteral("cboSpice"), fraSelectIngredient);
+    cboSelectEntree = combo(QStringLiteral("cboSelectEntree"), fraSelectIngredient);
+    connect(cboIngredient, &QComboBox::activated, this, &frmMainEdit::cboIngredient_Click);
+    connect(cboSpice, &QComboBox::activated, this, &frmMainEdit::cboSpice_Click);
+    connect(cboSelectEntree, &QComboBox::activated, this, &frmMainEdit::cboSelectEntree_Click);
+    sel->addWidget(cboIngredient, 0, 0, 1, 2);
+    sel->addWidget(cboSpice, 1, 0, 1, 2);
+    sel->addWidget(cboSelectEntree, 2, 0, 1, 2);
+    cmdSI = button(QStringLiteral("Special Instruction"), QStringLiteral("cmdSI"), fraSelectIngredient);
+    cmdExpand = button(QStringLiteral("Ingredient Details"), QStringLiteral("cmdExpand"), fraSelectIngredient);
+    connect(cmdSI, &QPushButton::clicked, this, [this] { cmdSI_Click(); });
+    connect(cmdExpand, &QPushButton::clicked, this, [this] { fraExpand->setVisible(true); });
+    sel->addWidget(cmdSI, 3, 0);
+    sel->addWidget(cmdExpand, 3, 1);
+    ed->addWidget(fraSelectIngredient);
+
+    fraSpecialInstructions = frame({}, QStringLiteral("fraSpecialInstructions"), fraEditIngredient);
+    auto *sp = new QVBoxLayout(fraSpecialInstructions);
+    sp->addWidget(new QLabel(QStringLiteral("Select one of the options"), fraSpecialInstructions));
+    auto *spGroup = new QButtonGroup(this);
+    for (int k = 0; k <= 4; ++k) {
+        optSpecialInstructions[k] = named(new QRadioButton(fraSpecialInstructions), idx("optSpecialInstructions", k));
+        spGroup->addButton(optSpecialInstructions[k]);
+        connect(optSpecialInstructions[k], &QRadioButton::clicked, this, [this, k] { optSpecialInstructions_Click(k); });
+        sp->addWidget(optSpecialInstructions[k]);
+    }
+    optSpecialInstructions[4]->setVisible(false);
+    sp->addWidget(new QLabel(QStringLiteral("Or select one of the choices"), fraSpecialInstructions));
+    cboSI = combo(QStringLiteral("cboSI"), fraSpecialInstructions);
+    connect(cboSI, &QComboBox::activated, this, &frmMainEdit::cboSI_Click);
+    sp->addWidget(cboSI);
+    cmdCloseSI = button(QStringLiteral("Close"), QStringLiteral("cmdCloseSI"), fraSpecialInstructions);
+    connect(cmdCloseSI, &QPushButton::clicked, this, [this] {
+        cmdCloseSI->setVisible(false);
+        fraSpecialInstructions->setVisible(false);
+    });
+    sp->addWidget(cmdCloseSI);
+    ed->addWidget(fraSpecialInstructions);
+
+    fraExpand = frame({}, QStringLiteral("fraExpand"), fraEditIngredient);
+    auto *ex = new QGridLayout(fraExpand);
+    const std::pair<const char *, QLabel **> details[] = {{"List Name", &lblExList},
+                                                          {"Combo Box Name ", &lblExCombo},
+                                                          {"Brand", &lblExBrand},
+                                                          {"Container Size", &lblExContainer},
+                                                          {"Servings per Container", &lblExTotalServings}};
+    const char *const detailNames[] = {"lblExList", "lblExCombo", "lblExBrand", "lblExContainer", "lblExTotalServings"};
+    for (int r = 0; r < 5; ++r) {
+        ex->addWidget(new QLabel(QString::fromLatin1(details[r].first), fraExpand), r, 0);
+        *details[r].second = named(new QLabel(fraExpand), QString::fromLatin1(detailNames[r]));
+        ex->addWidget(*details[r].second, r, 1);
+    }
+    cmdExClose = button(QStringLiteral("Close"), QStringLiteral("cmdExClose"), fraExpand);
+    connect(cmdExClose, &QPushButton::clicked, fraExpand, &QWidget::hide);
+    ex->addWidget(cmdExClose, 5, 1);
+    ed->addWidget(fraExpand);
+
+    fraAmount = frame({}, QStringLiteral("fraAmount"), fraEditIngredient);
+    auto *am = new QHBoxLayout(fraAmount);
+    lblAmount = named(new QLabel(QStringLiteral("Amount"), fraAmount), QStringLiteral("lblAmount"));
+    txtAmount = named(new QLineEdit(fraAmount), QStringLiteral("txtAmount"));
+    txtAmount->installEventFilter(this);
+    connect(txtAmount, &QLineEdit::textChanged, this, [this] { FillInTheBlank(); });
+    cboValue = combo(QStringLiteral("cboValue"), fraAmount);
+    cboValue->setMinimumContentsLength(6);
+    fillTexts(cboValue, recipe::amountChoices());
+    connect(cboValue, &QComboBox::activated, this, [this](int i) {
+        if (i >= 0)
+            txtAmount->setText(num::str(recipe::fractionValue(cboValue->itemText(i))));
+    });
+    cboAmount = named(new QComboBox(fraAmount), QStringLiteral("cboAmount"));
+    cboAmount->setEditable(true);
+    connect(cboAmount, &QComboBox::activated, this, &frmMainEdit::cboAmount_Click);
+    ckDivided = named(new QCheckBox(QStringLiteral("Divided?"), fraAmount), QStringLiteral("ckDivided"));
+    connect(ckDivided, &QCheckBox::clicked, this, [this] { FillInTheBlank(); });
+    am->addWidget(lblAmount);
+    am->addWidget(txtAmount);
+    am->addWidget(cboValue);
+    am->addWidget(cboAmount);
+    am->addWidget(ckDivided);
+    ed->addWidget(fraAmount);
+
+    fraDescription = frame({}, QStringLiteral("fraDescription"), fraEditIngredient);
+    auto *de = new QHBoxLayout(fraDescription);
+    de->addWidget(named(new QLabel(QStringLiteral("Description"), fraDescription), QStringLiteral("lblDescription")));
+    txtIngredient = named(new QLineEdit(fraDescription), QStringLiteral("txtIngredient"));
+    txtIngredient->installEventFilter(this);
+    de->addWidget(txtIngredient, 1);
+    ed->addWidget(fraDescription);
+
+    auto *eb = new QHBoxLayout;
+    cmdChange = button(QStringLiteral("Make Change"), QStringLiteral("cmdChange"), fraEditIngredient);
+    cmdAdd = button(QStringLiteral("Add Ingredient"), QStringLiteral("cmdAdd"), fraEditIngredient);
+    cmdCancel = button(QStringLiteral("Cancel Change"), QStringLiteral("cmdCancel"), fraEditIngredient);
+    connect(cmdChange, &QPushButton::clicked, this, &frmMainEdit::cmdChange_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmMainEdit::cmdAdd_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMainEdit::cmdCancel_Click);
+    eb->addWidget(cmdChange);
+    eb->addWidget(cmdAdd);
+    eb->addWidget(cmdCancel);
+    ed->addLayout(eb);
+    column->addWidget(fraEditIngredient);
+}
+
+// ---- Opening, showing, clearing ---------------------------------------------
+
+void frmMainEdit::formLoad()
+{
+    const Catalogue &cat = st.cat;
+    adding = false;
+    FillCombo(cboEntree, allEntrees(cat, EntreeText::Name));
+    SetComboText(cboEntree, QStringLiteral("Select Entree from list"));
+    EntryList byID;
+    for (int p = kFirstEntreePos; p <= cat.gLastEntreePos; ++p)
+        byID.push_back({cat.gName[cat.gAlphaID[p]], cat.gAlphaID[p]});
+    FillCombo(cboSelectEntree, byID);
+    EntryList spices;
+    for (int p = kFirstSpicePos; p <= cat.gLastSpicePos; ++p)
+        spices.push_back({cat.gName[cat.gAlphaID[p]], cat.gAlphaID[p]});
+    FillCombo(cboSpice, spices);
+    QStringList si{QStringLiteral("None")};
+    for (int k = 1; k <= cat.gNumSI; ++k)
+        si << cat.gSI[k];
+    fillTexts(cboSI, si);
+    cboSearch->setPlaceholderText(NameSearch::kResultsPrompt);
+
+    fraButton->setVisible(false);
+    cmdNewEntree->setVisible(true);
+    cmdEnd->setVisible(false);
+    showAt(kFirstEntreePos);
+    saveFailed = false;
+    mnu4.offerVideos(st);
+}
+
+bool frmMainEdit::hasEntree() const
+{
+    return currentPos >= kFirstEntreePos && currentPos <= st.cat.gLastEntreePos;
+}
+
+int frmMainEdit::shownID() const
+{
+    if (adding)
+        return kScratchEntreeID;
+    return hasEntree() ? st.cat.gAlphaID[currentPos] : 0;
+}
+
+// The entree at a list position, with the serving figures of the catalogue;
+// with no entree there the window stays empty.
+void frmMainEdit::showAt(int pos)
+{
+    const QScopedValueRollback<bool> busy(filling, true);
+    currentPos = pos;
+    if (!hasEntree()) {
+        Clear();
+        txtCounter->setText(QStringLiteral("Entree 0 out of %1").arg(st.cat.gLastEntreePos - 10000));
+        search->showMainList();
+        return;
+    }
+    const int id = st.cat.gAlphaID[pos];
+    servingSize = st.cat.gServingSize[id];
+    totalServings = st.cat.gServings[id];
+    ShowEntree(id);
+}
+
+void frmMainEdit::ShowEntree(int id)
+{
+    const Catalogue &cat = st.cat;
+    // The boxes' change handlers would take the box texts as the serving
+    // figures: the caller's figures stand.
+    const float size = servingSize, total = totalServings;
+    Clear();
+    const int n = cat.gNumIngr[id];
+    Line2->setVisible(n > 12);
+    const bool equipment[8] = {false, cat.gCrockPot[id], cat.gNuWave[id], cat.gForeman[id], cat.gMarinade[id],
+                               cat.gStove[id], cat.gOven[id], cat.gMicrowave[id]};
+    for (int k = 1; k <= 7; ++k)
+        if (equipment[k])
+            ckSpecial[k]->setChecked(true);
+    lblGrade[1]->setText(cat.gGrade[id][1]);
+    lblGrade[2]->setText(cat.gGrade[id][2]);
+    for (int k = 1; k <= 3; ++k)
+        txtDate[k]->setText(num::str(int(cat.gLastMade[id][k])));
+    for (int k = 1; k <= kEntreeCats; ++k)
+        ckCategory[k]->setChecked(cat.gEntreeCat[id][k]);
+    txtPrepTime->setText(num::str(int(cat.gEntreeTime[id][1])));
+    txtCookingTime->setText(num::str(int(cat.gEntreeTime[id][2])));
+    txtTitle->setText(cat.gName[id]);
+    for (int j = 1; j <= kMaxLines; ++j) {
+        const bool shown = j <= n;
+        txtItem[j]->setText(shown ? cat.gEntreeIngr(id, j, 3) : QString());
+        txtItem[j]->setVisible(shown);
+        optItem[j]->setVisible(shown);
+    }
+    mayEat = cat.gMayEat[id];
+    optMayBeEaten[mayEat ? 1 : 2]->setChecked(true);
+    for (int k = 1; k <= 5; ++k)
+        instructions[k] = cat.gInstructions[id][k];
+    txtCounter->setText(QStringLiteral("Entree %1 out of %2")
+                            .arg(cat.gAlphaPos[id] - 10000)
+                            .arg(cat.gLastEntreePos - 10000));
+    txtServings->setText(num::str(cat.gServingSize[id]));
+    txtServingsTotal->setText(num::str(int(cat.gServings[id])));
+    txtServingName->setText(cat.gServingUnit[id]);
+    servingSize = size;
+    totalServings = total;
+    SetComboText(cboEntree, cat.gName[id]);
+    fraGradeMe->setVisible(false);
+    lblExpand->clear();
+    search->showMainList();
+    SumEmUp();
+}
+
+void frmMainEdit::Clear()
+{
+    const QScopedValueRollback<bool> busy(filling, true);
+    txtTitle->clear();
+    txtAmount->clear();
+    txtCalories->clear();
+    txtFatCalories->clear();
+    for (QLineEdit *e : txtNutrient)
+        e->clear();
+    txtServings->setText(QStringLiteral("1"));
+    txtServingsTotal->setText(QStringLiteral("4"));
+    txtServingName->setText(QStringLiteral("Servings"));
+    servingSize = 1;
+    totalServings = 4;
+    Line2->setVisible(false);
+    for (int j = 1; j <= kMaxLines; ++j) {
+        txtItem[j]->clear();
+        txtItem[j]->setVisible(false);
+        optItem[j]->setVisible(false);
+    }
+    txtInstructions->clear();
+    SetComboText(cboIngredient, QStringLiteral("Select Ingredient"));
+    txtPrepTime->clear();
+    txtCookingTime->clear();
+    for (int k = 1; k <= 7; ++k)
+        ckSpecial[k]->setChecked(false);
+    for (int k = 1; k <= kEntreeCats; ++k)
+        ckCategory[k]->setChecked(false);
+    ClearFrame();
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    mnu3[3]->setVisible(false);
+    mnu3[4]->setVisible(false);
+    fraInstructions->setVisible(false);
+    lblGrade[1]->setText(QStringLiteral("I"));
+    lblGrade[2]->setText(QStringLiteral("I"));
+    fraChangeGrade->setVisible(true);
+    for (QWidget *w : {static_cast<QWidget *>(fraGradeMe), static_cast<QWidget *>(fraEditIngredient),
+                       static_cast<QWidget *>(fraInsert), static_cast<QWidget *>(fraExpand),
+                       static_cast<QWidget *>(fraSearch), static_cast<QWidget *>(fraSpecialInstructions)})
+        w->setVisible(false);
+    optItem[0]->setChecked(true);
+}
+
+void frmMainEdit::ClearFrame()
+{
+    optType[999]->setChecked(true);
+    ingredientType = 999;
+    fraSelectIngredient->setVisible(false);
+    fraAmount->setVisible(false);
+    fraDescription->setVisible(false);
+    cmdChange->setVisible(false);
+    cmdAdd->setVisible(false);
+    cmdDelete->setVisible(true);
+    ckDivided->setChecked(false);
+    special = 0;
+}
+
+// ---- Arithmetic --------------------------------------------------------------
+
+void frmMainEdit::SumEmUp()
+{
+    const recipe::Totals t = recipe::sumEntree(st.cat, shownID(), servingSize, totalServings);
+    txtCalories->setText(num::str(int(t.calories)));
+    txtFatCalories->setText(num::str(int(t.caloriesFromFat)));
+    for (int n = 0; n < kNutrientCount; ++n)
+        txtNutrient[n]->setText(num::strD(recipe::shownValue(t, Nutrient(n))));
+}
+
+void frmMainEdit::FillInTheBlank()
+{
+    Catalogue &cat = st.cat;
+    recipe::LineParts p;
+    p.amountText = recipe::fractionText(num::val(txtAmount->text()));
+    p.unit = cboAmount->currentText();
+    p.spice = ingredientType == 6;
+    p.divided = ckDivided->isChecked();
+    if (p.spice) {
+        p.name = cat.gName[currentPick];
+        if (p.name == u"Bay leaf")
+            cat.gServingUnit[currentPick] = QStringLiteral("unit");
+    } else {
+        p.name = pickName;
+        p.pickedEntry = ComboText(cboIngredient);
+        if (special == 777)
+            p.special = cboSI->currentText();
+        else if (special >= 1 && special <= 3)
+            p.special = cat.gSpecialOption[currentPick][special];
+    }
+    txtIngredient->setText(recipe::lineText(p));
+}
+
+// ---- Saving -----------------------------------------------------------------
+
+void frmMainEdit::ErrorCheck()
+{
+    for (int k = 1; k <= kMaxLines; ++k)
+        if (txtItem[k]->text().isEmpty())
+            txtItem[k]->setText(QStringLiteral("0"));
+    static const char *const fallback[4] = {"", "1", "1", "2000"};
+    for (int k = 1; k <= 3; ++k)
+        if (num::val(txtDate[k]->text()) == 0)
+            txtDate[k]->setText(QString::fromLatin1(fallback[k]));
+}
+
+void frmMainEdit::DealWithInstructions() { instructions = entree::cutInstructions(txtInstructions->toPlainText()); }
+
+entree::EntreeForm frmMainEdit::form() const
+{
+    entree::EntreeForm f;
+    f.title = txtTitle->text();
+    f.servings = txtServings->text();
+    f.servingsTotal = txtServingsTotal->text();
+    f.servingName = txtServingName->text();
+    f.calories = txtCalories->text();
+    f.caloriesFromFat = txtFatCalories->text();
+    for (int n = 0; n < kNutrientCount; ++n)
+        f.nutrient[n] = txtNutrient[n]->text();
+    for (int k = 1; k <= 7; ++k)
+        f.equipment[k] = ckSpecial[k]->isChecked();
+    for (int k = 1; k <= kEntreeCats; ++k)
+        f.category[k] = ckCategory[k]->isChecked();
+    f.prepTime = txtPrepTime->text();
+    f.cookingTime = txtCookingTime->text();
+    f.mayEat = mayEat;
+    f.grade1 = lblGrade[1]->text();
+    f.grade2 = lblGrade[2]->text();
+    for (int k = 1; k <= 3; ++k)
+        f.date[k] = txtDate[k]->text();
+    f.instructions = instructions;
+    return f;
+}
+
+void frmMainEdit::ExitRecord(int id)
+{
+    saveFailed = false;
+    ErrorCheck();
+    try {
+        m_store.save(id, form());
+    } catch (const entree::Refused &r) {
+        st.dialogs.message(r.message);
+        saveFailed = true;
+    } catch (const db::Error &) {
+        st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+        saveFailed = true;
+    }
+}
+
+// ---- Navigation and lists ---------------------------------------------------
+
+void frmMainEdit::navigate(int newPos)
+{
+    if (adding || !hasEntree())
+        return;
+    ExitRecord(shownID());
+    if (saveFailed)
+        return;
+    showAt(newPos);
+}
+
+void frmMainEdit::cboEntree_Click(int index)
+{
+    if (index < 0 || adding)
+        return;
+    const int pos = cboEntree->itemData(index).toInt();
+    if (hasEntree())
+        ExitRecord(shownID());
+    showAt(pos);
+}
+
+void frmMainEdit::cboSearch_Click(int index)
+{
+    if (index < 0 || adding)
+        return;
+    const int pos = cboSearch->itemData(index).toInt();
+    if (hasEntree())
+        ExitRecord(shownID());
+    showAt(pos);
+}
+
+void frmMainEdit::cmdSearch_Click(int index)
+{
+    fraSearch->setVisible(false);
+    if (index == 0) {
+        optType[999]->setChecked(true);
+        ingredientType = 999;
+        return;
+    }
+    // The results are added to what the list holds: a second search adds to the first.
+    const EntryList found = SearchNames(st.cat, st.cat.gName, kFirstIngrPos, st.cat.gLastIngrPos,
+                                        txtSearch->text(), SearchItemData::RecordID);
+    for (const ListEntry &e : found)
+        appendEntry(cboIngredient, e.text, e.pos);
+}
+
+void frmMainEdit::cboSelectEntree_Click(int index)
+{
+    if (index < 0)
+        return;
+    const Catalogue &cat = st.cat;
+    const int id = cboSelectEntree->itemData(index).toInt();
+    currentPick = id;
+    const QString unit = cat.gServingUnit[id];
+    const QString head = unit.left(3).toUpper();
+    cboAmount->clear();
+    if (head == u"CUP" || head == u"TBS" || head == u"TSP")
+        cboAmount->addItems({QStringLiteral("Tsp"), QStringLiteral("Tbs"), QStringLiteral("Cup")});
+    else
+        cboAmount->addItem(unit);
+    cboAmount->setCurrentText(unit);
+    pickName = cat.gName[id] + QStringLiteral(" (See Recipe)");
+    txtAmount->setText(num::str(cat.gServingSize[id]));
+    lblAmount->setVisible(true);
+    fraAmount->setVisible(true);
+    offerAddOrChange();
+    cmdDelete->setVisible(false);
+    FillInTheBlank();
+    fraDescription->setVisible(true);
+    txtIngredient->setFocus();
+}
+
+// ---- Adding -----------------------------------------------------------------
+
+void frmMainEdit::AddNewEnt()
+{
+    lblExpand->clear();
+    if (!adding) {
+        cmdNewEntree->setVisible(true);
+        if (hasEntree())
+            ExitRecord(shownID());
+        adding = true;
+        fraHeader->setVisible(false);
+        fraSearchOn->setVisible(false);
+        Clear();
+        cmdNewEntree->setText(QStringLiteral("Enter New Entree"));
+        fraButton->setVisible(true);
+        cmdEnd->setVisible(true);
+        mnu1[1]->setVisible(false);
+        mnu1[2]->setVisible(true);
+        mnu1[3]->setVisible(true);
+        cmdInstructions->setText(QStringLiteral("Type Instructions"));
+        currentLine = 1;
+        fraEditIngredient->setTitle(QStringLiteral("Add first ingredient"));
+        fraEditIngredient->setVisible(true);
+        currentPos = st.cat.gLastEntreePos + 1;
+        newLine = true;
+        inserting = false;
+        txtTitle->setText(kAddingTitle);
+        txtTitle->setFocus();
+        st.cat.gNumIngr[kScratchEntreeID] = 0;
+        // The new entree starts with no instructions of its own.
+        instructions = entree::cutInstructions(QString());
+        optMayBeEaten[1]->setChecked(true);
+        mayEat = true;
+        return;
+    }
+
+    if (txtInstructions->toPlainText().isEmpty()) {
+        st.dialogs.message(QStringLiteral("Fill out instructions before clicking 'Finish'"));
+        fraInstructions->setVisible(true);
+        return;
+    }
+    if (txtTitle->text().isEmpty() || txtTitle->text() == kAddingTitle) {
+        st.dialogs.message(QStringLiteral("You need to select a title!"));
+        txtTitle->setFocus();
+        return;
+    }
+    ErrorCheck();
+    DealWithInstructions();
+    saveFailed = false;
+    int id = 0;
+    try {
+        id = m_store.add(form());
+    } catch (const entree::Refused &r) {
+        st.dialogs.message(r.message);
+        saveFailed = true;
+        return;
+    } catch (const db::Error &) {
+        st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+        saveFailed = true;
+        return;
+    }
+    Clear();
+    adding = false;
+    appendEntry(cboEntree, st.cat.gName[id], st.cat.gAlphaPos[id]);
+    appendEntry(cboSelectEntree, st.cat.gName[id], id);
+    fraHeader->setVisible(true);
+    fraButton->setVisible(false);
+    cmdNewEntree->setText(QStringLiteral("Add New Entree"));
+    cmdEnd->setVisible(false);
+    cmdInstructions->setText(QStringLiteral("Edit Instructions"));
+    cmdInsert->setEnabled(true);
+    mnu1[1]->setVisible(true);
+    mnu1[2]->setVisible(false);
+    mnu1[3]->setVisible(false);
+    showAt(kFirstEntreePos);
+}
+
+void frmMainEdit::Cancel()
+{
+    if (adding) {
+        fraButton->setVisible(false);
+        cmdNewEntree->setText(QStringLiteral("Add New Entree"));
+        cmdEnd->setVisible(false);
+        cmdInstructions->setText(QStringLiteral("Edit Instructions"));
+        cmdInsert->setEnabled(true);
+        fraHeader->setVisible(true);
+        adding = false;
+        showAt(kFirstEntreePos);
+        fraEditIngredient->setVisible(false);
+        mnu1[1]->setVisible(true);
+        mnu1[2]->setVisible(false);
+        mnu1[3]->setVisible(false);
+        return;
+    }
+    closeWindow();
+}
+
+// The close command: saves the shown entree (an entree being composed is
+// dropped) and returns to the main menu, or to the window that opened the
+// editor.
+void frmMainEdit::closeWindow()
+{
+    if (!adding && hasEntree())
+        ExitRecord(shownID());
+    returnToMainMenu(!st.gEditEntreeCaller);
+}
+
+void frmMainEdit::closeBox() { closeWindow(); }
+
+// ---- Lines -------------------------------------------------------------------
+
+void frmMainEdit::offerAddOrChange()
+{
+    cmdAdd->setVisible(newLine);
+    cmdChange->setVisible(!newLine);
+}
+
+void frmMainEdit::optType_Click(int i)
+{
+    const Catalogue &cat = st.cat;
+    cboIngredient->setVisible(false);
+    cboSelectEntree->setVisible(false);
+    cboSpice->setVisible(false);
+    cmdSI->setVisible(false);
+    if (i == 6) {
+        cboSpice->setVisible(true);
+    } else if (i == 7) {
+        cboSelectEntree->setVisible(true);
+        SetComboText(cboSelectEntree, QStringLiteral("Select An entree"));
+    } else if (i == 100) {
+        cboIngredient->setVisible(true);
+        FillCombo(cboIngredient, {});
+        fraSearch->setVisible(true);
+        SetComboText(cboIngredient, NameSearch::kResultsPrompt);
+        txtSearch->clear();
+    } else if (i >= 0 && i <= 5) {
+        cboIngredient->setVisible(true);
+        EntryList list;
+        for (int p = kFirstIngrPos; p <= cat.gLastIngrPos; ++p) {
+            const int id = cat.gAlphaID[p];
+            if (cat.gCategory[id][i])
+                list.push_back({cat.gName[id], int16_t(id)});
+        }
+        FillCombo(cboIngredient, list);
+        SetComboText(cboIngredient, QStringLiteral("Select Ingredient"));
+    }
+    fraSelectIngredient->setVisible(true);
+    cmdExpand->setVisible(false);
+    ingredientType = i;
+}
+
+void frmMainEdit::cboIngredient_Click(int index)
+{
+    if (index < 0)
+        return;
+    const Catalogue &cat = st.cat;
+    const int id = cboIngredient->itemData(index).toInt();
+    currentPick = id;
+    pickName = cat.gListName[id];
+    const QString unit = cat.gServingUnit[id].toUpper();
+    cboAmount->clear();
+    if (unit == u"CUP" || unit == u"TSP" || unit == u"TBS") {
+        cboAmount->addItems({QStringLiteral("tsp"), QStringLiteral("Tbs"), QStringLiteral("cup")});
+        if (ingredientType == 5)
+            cboAmount->addItem(QStringLiteral("oz"));
+        else if (cat.gYN2[id])
+            cboAmount->addItems({QStringLiteral("oz"), QStringLiteral("lb")});
+        cboAmount->setCurrentText(cat.gServingUnit[id]);
+        cboAmount->addItem(cat.gContainer[id]);
+    } else if (unit == u"LB" || unit == u"OZ") {
+        if (cat.gYN2[id])
+            cboAmount->addItems({QStringLiteral("tsp"), QStringLiteral("Tbs"), QStringLiteral("cup")});
+        cboAmount->addItems({QStringLiteral("lb"), QStringLiteral("oz")});
+        cboAmount->setCurrentText(cat.gServingUnit[id]);
+        cboAmount->addItem(cat.gContainer[id]);
+    } else if (unit == u"UNIT") {
+        cboAmount->addItem(cat.gUnitDef[id]);
+        if (cat.gContainer[id] != cat.gUnitDef[id])
+            cboAmount->addItem(cat.gContainer[id]);
+        cboAmount->setCurrentText(cat.gUnitDef[id]);
+    }
+    txtAmount->setText(num::str(cat.gServingSize[id]));
+    lblAmount->setVisible(true);
+    lblExList->setText(cat.gListName[id]);
+    lblExCombo->setText(cboIngredient->itemText(index));
+    lblExBrand->setText(cat.gBrand[id]);
+    lblExContainer->setText(cat.gContainer[id]);
+    lblExTotalServings->setText(num::str(int(cat.gServings[id])));
+    fraAmount->setVisible(true);
+    offerAddOrChange();
+    cmdDelete->setVisible(false);
+    FillInTheBlank();
+    fraDescription->setVisible(true);
+    txtIngredient->setFocus();
+    cmdSI->setVisible(true);
+    if (cat.gSpecialOption[id][1] != u"0") {
+        cmdSI_Click(false);
+        optSpecialInstructions[4]->setChecked(true);
+    }
+    cmdExpand->setVisible(true);
+}
+
+void frmMainEdit::cboSpice_Click(int index)
+{
+    if (index < 0)
+        return;
+    const Catalogue &cat = st.cat;
+    const int id = cboSpice->itemData(index).toInt();
+    currentPick = id;
+    cboAmount->clear();
+    cboAmount->addItems({QStringLiteral("cup"), QStringLiteral("tsp"), QStringLiteral("Tbs"), QStringLiteral("lb"),
+                         QStringLiteral("oz")});
+    cboAmount->setCurrentText(cat.gServingUnit[id] == u"Unit" ? cat.gUnitDef[id] : cat.gServingUnit[id]);
+    txtAmount->setText(num::str(cat.gServingSize[id]));
+    if (cat.gServingUnit[id] != u"unit") {
+        cboAmount->setCurrentText(cat.gServingUnit[id]);
+        cboAmount->addItem(cat.gContainer[id]);
+    } else {
+        cboAmount->addItem(cat.gUnitDef[id]);
+        cboAmount->setCurrentText(cat.gUnitDef[id]);
+        if (cat.gContainer[id] != cat.gUnitDef[id])
+            cboAmount->addItem(cat.gContainer[id]);
+    }
+    lblAmount->setVisible(true);
+    cmdExpand->setVisible(true);
+    lblExList->setText(cat.gListName[id]);
+    lblExCombo->setText(cboSpice->itemText(index));
+    lblExBrand->setText(cat.gBrand[id]);
+    fraAmount->setVisible(true);
+    offerAddOrChange();
+    FillInTheBlank();
+    fraDescription->setVisible(true);
+    txtIngredient->setFocus();
+}
+
+void frmMainEdit::cboAmount_Click(int index)
+{
+    if (index >= 0 && cboAmount->itemText(index) == st.cat.gContainer[currentPick]) {
+        txtAmount->setText(QStringLiteral("1"));
+        txtAmount->selectAll();
+    }
+    FillInTheBlank();
+}
+
+void frmMainEdit::cmdSI_Click(bool showClose)
+{
+    const Catalogue &cat = st.cat;
+    fraSpecialInstructions->setVisible(true);
+    optSpecialInstructions[0]->setText(QStringLiteral("No Special Options"));
+    optSpecialInstructions[0]->setVisible(true);
+    if (cat.gSpecialOption[currentPick][1] != u"0") {
+        optSpecialInstructions[1]->setText(cat.gSpecialOption[currentPick][1]);
+        optSpecialInstructions[1]->setVisible(true);
+        for (int k = 2; k <= 3; ++k) {
+            const QString &o = cat.gSpecialOption[currentPick][k];
+            optSpecialInstructions[k]->setVisible(o != u"0");
+            if (o != u"0")
+                optSpecialInstructions[k]->setText(o);
+        }
+    }
+    cmdCloseSI->setVisible(showClose);
+}
+
+void frmMainEdit::optSpecialInstructions_Click(int k)
+{
+    if (k == 4)
+        return;
+    special = k;
+    if (k >= 1)
+        txtIngredient->setText(txtIngredient->text() + QStringLiteral(", ") + optSpecialInstructions[k]->text());
+    fraSpecialInstructions->setVisible(false);
+}
+
+void frmMainEdit::cboSI_Click(int index)
+{
+    if (index < 0)
+        return;
+    txtIngredient->setText(txtIngredient->text() + QStringLiteral(", ") + cboSI->itemText(index));
+    special = 777;
+    fraSpecialInstructions->setVisible(false);
+}
+
+void frmMainEdit::optItem_Click(int k)
+{
+    if (k != 0)
+        currentLine = k;
+    cmdDelete->setEnabled(k != 0);
+    cmdEdit->setEnabled(k != 0);
+    mnu3[3]->setVisible(k != 0);
+    mnu3[4]->setVisible(k != 0);
+}
+
+void frmMainEdit::AddNewIng()
+{
+    if (!adding && !hasEntree())
+        return;
+    const int id = shownID();
+    if (st.cat.gNumIngr[id] >= kMaxLines) {
+        st.dialogs.message(kMaxLinesAdd);
+        return;
+    }
+    fraInsert->setVisible(false);
+    inserting = false;
+    currentLine = st.cat.gNumIngr[id] + 1;
+    fraEditIngredient->setTitle(QStringLiteral("Add New Ingredient"));
+    fraEditIngredient->setVisible(true);
+    if (!adding) {
+        cmdChange->setText(QStringLiteral("Add Ingredient"));
+        newLine = false;
+    } else {
+        newLine = true;
+    }
+}
+
+void frmMainEdit::InsertIng()
+{
+    if (!adding && !hasEntree())
+        return;
+    const int id = shownID();
+    const int n = st.cat.gNumIngr[id];
+    if (n >= kMaxLines) {
+        st.dialogs.message(kMaxLinesInsert);
+        return;
+    }
+    fraInsert->setVisible(true);
+    EntryList lines;
+    for (int k = 1; k <= n; ++k)
+        lines.push_back({st.cat.gEntreeIngr(id, k, 3), int16_t(k)});
+    FillCombo(cboInsert, lines);
+    SetComboText(cboInsert, QStringLiteral("Select the ingredient that this will be inserted in FRONT of"));
+    insertPos = 0; // each insert waits for its own choice
+}
+
+void frmMainEdit::cboInsert_Click(int index)
+{
+    if (index < 0)
+        return;
+    insertPos = currentLine = cboInsert->itemData(index).toInt();
+}
+
+void frmMainEdit::cmdContinueInsert_Click()
+{
+    if (insertPos < 1 || insertPos > st.cat.gNumIngr[shownID()])
+        return;
+    fraInsert->setVisible(false);
+    inserting = true;
+    insertCount = st.cat.gNumIngr[shownID()] + 1;
+    fraEditIngredient->setTitle(QStringLiteral("Add New Ingredient"));
+    fraEditIngredient->setVisible(true);
+    cmdChange->setText(QStringLiteral("Insert Ingredient"));
+    cmdAdd->setVisible(false);
+    newLine = false;
+}
+
+void frmMainEdit::cmdCancelInsert_Click()
+{
+    fraInsert->setVisible(false);
+    optItem[0]->setChecked(true);
+}
+
+void frmMainEdit::EditIng()
+{
+    const int id = shownID();
+    if (currentLine < 1 || currentLine > st.cat.gNumIngr[id])
+        return;
+    fraEditIngredient->setTitle(QStringLiteral("Change ") + st.cat.gEntreeIngr(id, currentLine, 3));
+    fraEditIngredient->setVisible(true);
+    cmdChange->setText(QStringLiteral("Edit Ingredient"));
+    inserting = false;
+    newLine = false;
+}
+
+entree::Store::Line frmMainEdit::editedLine() const
+{
+    return {num::str(int(st.cat.gFoodType[currentPick])), num::strD(num::val(txtAmount->text())),
+            cboAmount->currentText(), txtIngredient->text(), num::str(currentPick)};
+}
+
+// The line boxes as the catalogue holds the lines.
+void frmMainEdit::refreshLines()
+{
+    const QScopedValueRollback<bool> busy(filling, true);
+    const int id = shownID();
+    const int n = st.cat.gNumIngr[id];
+    for (int k = 1; k <= kMaxLines; ++k) {
+        txtItem[k]->setText(k <= n ? st.cat.gEntreeIngr(id, k, 3) : QString());
+        txtItem[k]->setVisible(k <= n);
+        optItem[k]->setVisible(k <= n);
+    }
+    Line2->setVisible(n > 12);
+}
+
+void frmMainEdit::lineWriteFailed()
+{
+    st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    saveFailed = true;
+}
+
+void frmMainEdit::DeleteIng()
+{
+    const int id = shownID();
+    const int c = currentLine;
+    if (c >= 1 && c <= st.cat.gNumIngr[id] &&
+        st.dialogs.askYesNo(QStringLiteral("Do you really want to delete ") + st.cat.gEntreeIngr(id, c, 3) +
+                            QStringLiteral("?"))) {
+        try {
+            m_store.deleteLine(id, c, !adding);
+        } catch (const db::Error &) {
+            lineWriteFailed();
+        }
+        refreshLines();
+        fraEditIngredient->setVisible(false);
+        SumEmUp();
+        ClearFrame();
+    }
+    optItem[0]->setChecked(true);
+    optItem_Click(0);
+}
+
+void frmMainEdit::cmdChange_Click()
+{
+    const int id = shownID();
+    try {
+        if (inserting) {
+            m_store.insertLine(id, insertPos, editedLine(), !adding);
+            currentLine = insertPos;
+        } else {
+            m_store.setLine(id, std::min(currentLine, st.cat.gNumIngr[id] + 1), editedLine(), !adding);
+        }
+    } catch (const db::Error &) {
+        lineWriteFailed();
+    }
+    inserting = false;
+    refreshLines();
+    fraEditIngredient->setVisible(false);
+    optItem[0]->setChecked(true);
+    optItem_Click(0);
+    SumEmUp();
+    ClearFrame();
+}
+
+void frmMainEdit::cmdAdd_Click()
+{
+    const int id = shownID();
+    const int n = st.cat.gNumIngr[id];
+    if (n >= kMaxLines) {
+        st.dialogs.message(kMaxLinesAdd);
+        return;
+    }
+    entree::Store::Line parts = editedLine();
+    if (parts[2].isEmpty())
+        parts[2] = QStringLiteral("Unit");
+    currentLine = n + 1;
+    try {
+        m_store.setLine(id, currentLine, parts, !adding);
+    } catch (const db::Error &) {
+        lineWriteFailed();
+    }
+    refreshLines();
+    fraEditIngredient->setVisible(false);
+    optItem[0]->setChecked(true);
+    optItem_Click(0);
+    SumEmUp();
+    ClearFrame();
+    inserting = false;
+}
+
+void frmMainEdit::cmdCancel_Click()
+{
+    inserting = false;
+    fraEditIngredient->setVisible(false);
+    optItem[0]->setChecked(true);
+    optItem_Click(0);
+    ClearFrame();
+    if (st.cat.gNumIngr[shownID()] == 0 && adding)
+        cmdInsert->setEnabled(false);
+}
+
+void frmMainEdit::txtItem_LostFocus(int k)
+{
+    const int id = shownID();
+    if (k > st.cat.gNumIngr[id])
+        return;
+    const QString stored = st.cat.gEntreeIngr(id, k, 3);
+    const QString text = txtItem[k]->text();
+    if (text.isEmpty()) {
+        st.dialogs.message(kBlankBox);
+        txtItem[k]->setText(stored);
+        txtItem[k]->setFocus();
+        return;
+    }
+    if (text == stored)
+        return;
+    try {
+        m_store.renameLine(id, k, text, !adding);
+    } catch (const db::Error &) {
+        lineWriteFailed();
+        txtItem[k]->setText(st.cat.gEntreeIngr(id, k, 3));
+    }
+}
+
+void frmMainEdit::txtIngredient_LostFocus()
+{
+    if (!txtIngredient->text().isEmpty() || !fraEditIngredient->isVisible())
+        return;
+    st.dialogs.message(QStringLiteral("The Ingredient Description cannot be a null value!"));
+    txtIngredient->setFocus();
+}
+
+// ---- Attributes and instructions -------------------------------------------
+
+void frmMainEdit::cboServingName_Click(int index)
+{
+    if (index < 0)
+        return;
+    txtServingName->setText(cboServingName->itemText(index));
+    if (cboServingName->itemText(index) == u"Other (Fill in the Blank)") {
+        txtServingName->setEnabled(true);
+        txtServingName->setFocus();
+    }
+}
+
+void frmMainEdit::txtServingName_LostFocus()
+{
+    if (!txtServingName->text().isEmpty()) {
+        txtServingName->setEnabled(false);
+        return;
+    }
+    st.dialogs.message(kBlankBox);
+    txtServingName->setText(QStringLiteral("Serving"));
+    txtServingName->setFocus();
+}
+
+void frmMainEdit::txtServings_LostFocus()
+{
+    if (num::val(txtServings->text()) == 0) {
+        st.dialogs.message(QStringLiteral("You cannot have a 'o' or blank in this box!"));
+        txtServings->setText(num::str(servingSize));
+        txtServings->setFocus();
+    }
+    servingSize = float(num::val(txtServings->text()));
+    SumEmUp();
+}
+
+void frmMainEdit::txtServingsTotal_LostFocus()
+{
+    if (num::val(txtServingsTotal->text()) == 0) {
+        st.dialogs.message(QStringLiteral("You cannot have 0 servings!"));
+        txtServingsTotal->setText(QStringLiteral("0"));
+        txtServingsTotal->setFocus();
+    }
+    totalServings = float(num::val(txtServingsTotal->text()));
+    SumEmUp();
+}
+
+void frmMainEdit::optChangeGrade_Click(int k)
+{
+    if (k == 0)
+        return;
+    fraGradeMe->setVisible(true);
+    fraChangeGrade->setVisible(false);
+    optGrade[0]->setChecked(true);
+    gradeSlot = k;
+}
+
+void frmMainEdit::optGrade_Click(int k)
+{
+    if (k == 0)
+        return;
+    lblGrade[gradeSlot]->setText(optGrade[k]->text());
+    fraGradeMe->setVisible(false);
+    fraChangeGrade->setVisible(true);
+    optChangeGrade[0]->setChecked(true);
+}
+
+void frmMainEdit::optMayBeEaten_Click(int k)
+{
+    mayEat = k == 1;
+    if (k != 1 && adding)
+        st.dialogs.message(QStringLiteral(
+            "Selecting this option means that it will not show up in menu creation.  Examples of 'no' items would be "
+            "homemade taco seasoning mix, sauces, and chutneys.  In other words, these items should be used as an "
+            "ingredient in another dish, and not the dish itself"));
+}
+
+void frmMainEdit::Instruct()
+{
+    fraInstructions->setVisible(true);
+    if (!instructions[1].isEmpty() || !adding)
+        txtInstructions->setPlainText(entree::joinInstructions(instructions));
+    else
+        txtInstructions->clear();
+}
+
+// ---- Events -------------------------------------------------------------------
+
+bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::FocusIn) {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (box && !box->objectName().startsWith(QStringLiteral("txtItem(")))
+            QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    } else if (t == QEvent::FocusOut) {
+        // Boxes the window itself empties or hides while it shows an entree
+        // are not being left by the user.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (filling || !w || !w->isVisible())
+            return Form::eventFilter(watched, event);
+        if (watched == txtServings)
+            txtServings_LostFocus();
+        else if (watched == txtServingsTotal)
+            txtServingsTotal_LostFocus();
+        else if (watched == txtServingName)
+            txtServingName_LostFocus();
+        else if (watched == txtInstructions)
+            DealWithInstructions();
+        else if (watched == txtIngredient)
+            txtIngredient_LostFocus();
+        else
+            for (int k = 1; k <= kMaxLines; ++k)
+                if (watched == txtItem[k])
+                    txtItem_LostFocus(k);
+    } else if (t == QEvent::MouseMove) {
+        if (watched == centralWidget() || watched->objectName() == u"central")
+            lblExpand->clear();
+        else
+            for (int k = 1; k <= kMaxLines; ++k)
+                if (watched == txtItem[k])
+                    lblExpand->setText(txtItem[k]->text());
+    }
+    return Form::eventFilter(watched, event);
+}

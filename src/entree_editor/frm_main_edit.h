@@ -1,0 +1,161 @@
+#pragma once
+// The entree editor: browses every entree in list order, edits its fields
+// and lines, and adds new entrees. Opened modeless from the main menu, or
+// modal from the cookbook and the multi-recipe tool (gEditEntreeCaller);
+// then closing returns to the caller instead of the main menu.
+//
+// Leaving an entree saves it (one transaction); each line change is written
+// at once (one transaction) except while a new entree is composed, whose
+// lines live in the catalogue's scratch record until it is entered.
+#include "entree_store.h"
+#include "app/form.h"
+#include "app/help_menu.h"
+
+#include <QVector>
+#include <array>
+#include <map>
+
+class NameSearch;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmMainEdit : public Form {
+    Q_OBJECT
+public:
+    explicit frmMainEdit(AppState &st);
+
+    int position() const { return currentPos; }
+    bool isAdding() const { return adding; }
+    bool saveFailedFlag() const { return saveFailed; }
+    entree::Store &store() { return m_store; }
+
+protected:
+    void closeBox() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildLineEditor(QWidget *parent, class QVBoxLayout *column);
+    void formLoad();
+    bool hasEntree() const;
+    int shownID() const; // the entree the window works on (the scratch record while adding)
+
+    void ShowEntree(int id);
+    void showAt(int pos);
+    void Clear();
+    void ClearFrame();
+    void SumEmUp();
+    void FillInTheBlank();
+    void ErrorCheck();
+    void DealWithInstructions();
+    entree::EntreeForm form() const;
+    void ExitRecord(int id);
+    void refreshLines();
+    void lineWriteFailed();
+
+    // Navigation and lists.
+    void navigate(int newPos);
+    void cboEntree_Click(int index);
+    void cboSearch_Click(int index);
+    void cboSelectEntree_Click(int index);
+    void cmdSearch_Click(int index);
+
+    // Adding.
+    void AddNewEnt();
+    void Cancel();
+    void closeWindow();
+
+    // Lines.
+    void optType_Click(int i);
+    void cboIngredient_Click(int index);
+    void cboSpice_Click(int index);
+    void cboAmount_Click(int index);
+    void cmdSI_Click(bool showClose = true);
+    void optSpecialInstructions_Click(int k);
+    void cboSI_Click(int index);
+    void optItem_Click(int k);
+    void AddNewIng();
+    void InsertIng();
+    void EditIng();
+    void DeleteIng();
+    void cboInsert_Click(int index);
+    void cmdContinueInsert_Click();
+    void cmdCancelInsert_Click();
+    void cmdChange_Click();
+    void cmdAdd_Click();
+    void cmdCancel_Click();
+    void txtItem_LostFocus(int k);
+    void txtIngredient_LostFocus();
+    entree::Store::Line editedLine() const;
+    void offerAddOrChange();
+
+    // Attributes and instructions.
+    void cboServingName_Click(int index);
+    void txtServingName_LostFocus();
+    void txtServings_LostFocus();
+    void txtServingsTotal_LostFocus();
+    void optChangeGrade_Click(int k);
+    void optGrade_Click(int k);
+    void optMayBeEaten_Click(int k);
+    void Instruct();
+
+    // Window variables.
+    int currentPos = kFirstEntreePos;
+    float servingSize = 1, totalServings = 4;
+    bool adding = false, saveFailed = false, newLine = false, inserting = false;
+    bool mayEat = true;
+    bool filling = false; // the window is filling its boxes, not the user
+    std::array<QString, 6> instructions{};
+    int currentPick = 0, ingredientType = 999, special = 0, currentLine = 0;
+    int insertPos = 0, insertCount = 0, gradeSlot = 1;
+    QString pickName;
+    entree::Store m_store;
+
+    // Controls.
+    QGroupBox *fraHeader = nullptr, *fraSearchOn = nullptr, *fraEditIngredient = nullptr, *fraType = nullptr,
+              *fraSelectIngredient = nullptr, *fraAmount = nullptr, *fraDescription = nullptr,
+              *fraSpecialInstructions = nullptr, *fraInsert = nullptr, *fraExpand = nullptr,
+              *fraInstructions = nullptr, *fraChangeGrade = nullptr, *fraGradeMe = nullptr, *fraSearch = nullptr,
+              *fraButton = nullptr;
+    QPushButton *cmdFirst = nullptr, *cmdPrevious = nullptr, *cmdNext = nullptr, *cmdLast = nullptr,
+                *cmdSearching2 = nullptr, *cmdNewEntree = nullptr, *cmdEnd = nullptr, *cmdInstructions = nullptr,
+                *cmdAddNewIngredient = nullptr, *cmdInsert = nullptr, *cmdEdit = nullptr, *cmdDelete = nullptr,
+                *cmdChange = nullptr, *cmdAdd = nullptr, *cmdCancel = nullptr, *cmdSI = nullptr,
+                *cmdExpand = nullptr, *cmdCloseSI = nullptr, *cmdExClose = nullptr, *cmdContinueInsert = nullptr,
+                *cmdCancelInsert = nullptr, *cmdClose = nullptr, *cmdCancelInstructions = nullptr;
+    std::array<QPushButton *, 2> cmdSearchOn{}, cmdSearch{};
+    QComboBox *cboEntree = nullptr, *cboSearch = nullptr, *cboSelectEntree = nullptr, *cboSpice = nullptr,
+              *cboSI = nullptr, *cboIngredient = nullptr, *cboAmount = nullptr, *cboValue = nullptr,
+              *cboInsert = nullptr, *cboServingName = nullptr;
+    QLineEdit *txtTitle = nullptr, *txtServings = nullptr, *txtServingsTotal = nullptr, *txtServingName = nullptr,
+              *txtPrepTime = nullptr, *txtCookingTime = nullptr, *txtCounter = nullptr, *txtSearching = nullptr,
+              *txtSearch = nullptr, *txtAmount = nullptr, *txtIngredient = nullptr, *txtCalories = nullptr,
+              *txtFatCalories = nullptr;
+    std::array<QLineEdit *, kNutrientCount> txtNutrient{};
+    std::array<QLineEdit *, 4> txtDate{};
+    std::array<QLineEdit *, kMaxLines + 1> txtItem{};
+    std::array<QRadioButton *, kMaxLines + 1> optItem{};
+    std::array<QCheckBox *, 8> ckSpecial{};
+    std::array<QCheckBox *, kEntreeCats + 1> ckCategory{};
+    std::array<QLabel *, 3> lblGrade{};
+    std::array<QRadioButton *, 3> optMayBeEaten{}, optChangeGrade{};
+    std::array<QRadioButton *, 7> optGrade{};
+    std::array<QRadioButton *, 5> optSpecialInstructions{};
+    std::map<int, QRadioButton *> optType;
+    QCheckBox *ckDivided = nullptr;
+    QLabel *lblExpand = nullptr, *lblAmount = nullptr, *lblExList = nullptr, *lblExCombo = nullptr,
+           *lblExBrand = nullptr, *lblExContainer = nullptr, *lblExTotalServings = nullptr;
+    QFrame *Line2 = nullptr;
+    QPlainTextEdit *txtInstructions = nullptr;
+    QVector<QAction *> mnu0, mnu1, mnu3;
+    HelpMenu mnu4;
+    NameSearch *search = nullptr;
+};

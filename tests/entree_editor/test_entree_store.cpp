@@ -1,0 +1,317 @@
+// Saving, adding and line changes of the entree editor, over a real
+// database file and the catalogue loaded from it.
+#include "fixture.h"
+#include "entree_editor/entree_store.h"
+#include "platform/db.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using entree::EntreeForm;
+using entree::Refused;
+using entree::Store;
+
+namespace {
+
+int countCommit(void *commits)
+{
+    ++*static_cast<int *>(commits);
+    return 0;
+}
+
+class EntreeStore : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.addEntree(10029, QStringLiteral("Old Stew"));
+        db.addEntree(10030, QStringLiteral("Pie"),
+                     {{QStringLiteral("Number of Ingredients"), 3},
+                      {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
+                      {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
+                      {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
+                      {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
+                      {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
+                      {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+        app.load();
+        store.opened = [this](db::Connection &c) { sqlite3_commit_hook(c.handle(), countCommit, &commits); };
+    }
+
+    QVariant stored(int id, const QString &field)
+    {
+        return db.scalar(QStringLiteral("SELECT [%1] FROM Entree WHERE [Entree ID] = ?").arg(field), {id});
+    }
+    static EntreeForm form(const QString &title)
+    {
+        EntreeForm f;
+        f.title = title;
+        f.date = {QString(), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("2020")};
+        return f;
+    }
+    // Every save fails inside the database from now on.
+    void breakUpdates()
+    {
+        db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE ON Entree BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+    }
+    QStringList lineTexts(int id)
+    {
+        QStringList out;
+        for (int k = 1; k <= cat.gNumIngr[id]; ++k)
+            out << cat.gEntreeIngr(id, k, 3);
+        return out;
+    }
+
+    TestDb db;
+    TestApp app{db};
+    AppState &st = *app.st;
+    Catalogue &cat = st.cat;
+    Store store{st};
+    int commits = 0;
+};
+
+TEST_F(EntreeStore, BoxValuesAreStoredAsTheirFields)
+{
+    EntreeForm f = form(QStringLiteral("Pie"));
+    f.servings = QStringLiteral("1.50");
+    f.servingsTotal = QStringLiteral("6");
+    f.calories = QString();
+    f.caloriesFromFat = QStringLiteral("12");
+    f.nutrient[nFat] = QStringLiteral("2.3");
+    f.equipment[7] = true;
+    f.category[14] = true;
+    f.prepTime = QStringLiteral("15");
+    f.mayEat = false;
+    f.grade1 = QStringLiteral("B");
+    f.date = {QString(), QString(), QString(), QString()};
+    store.save(10030, f);
+
+    const std::pair<const char *, QVariant> expected[] = {
+        {"Serving Size", 1.5}, {"Total Servings", 6}, {"Calories", 0}, {"Calories from Fat", 12},
+        {"Fat", double(2.3f)}, {"Microwave", -1},     {"Oven", 0},     {"Entree Misc", -1},
+        {"Prep Time (minutes)", 15}, {"YN1", 0},      {"Grade 1", "B"}, {"I1", 1},
+        {"I2", 1},             {"I3", 2000},          {"Name", "Pie"}};
+    for (const auto &[field, value] : expected)
+        EXPECT_EQ(stored(10030, QString::fromLatin1(field)).toString(), value.toString()) << field;
+    EXPECT_EQ(cat.gServingSize[10030], 1.5f);
+    EXPECT_TRUE(cat.gMicrowave[10030]);
+    EXPECT_FALSE(cat.gMayEat[10030]);
+    EXPECT_EQ(cat.gLastMade[10030][3], 2000);
+    EXPECT_EQ(cat.gGrade[10030][1], "B");
+    EXPECT_TRUE(cat.gEntreeLabel[10030].startsWith(QStringLiteral("Pie (B, I) - ")));
+    EXPECT_EQ(commits, 1);
+}
+
+TEST_F(EntreeStore, TitlesBelow10030CarryZZZOnce)
+{
+    struct Case {
+        int id;
+        const char *title, *name;
+    } cases[] = {{10029, "Stew", "StewZZZ"}, {10029, "StewZZZ", "StewZZZ"}, {10030, "Pie", "Pie"}};
+    for (const Case &c : cases) {
+        store.save(c.id, form(QString::fromLatin1(c.title)));
+        EXPECT_EQ(stored(c.id, QStringLiteral("Name")).toString(), c.name) << c.title;
+        EXPECT_EQ(cat.gName[c.id], c.title);
+    }
+}
+
+TEST_F(EntreeStore, TextsComeBackExactly)
+{
+    const QString texts[] = {QStringLiteral("Mom's \"best\" pie"), QStringLiteral("a]b; DROP TABLE Entree; --"),
+                             QStringLiteral("Crème brûlée ''x'"), QStringLiteral("O'Brien's")};
+    for (const QString &t : texts) {
+        EntreeForm f = form(t);
+        f.servingName = t;
+        f.instructions = entree::cutInstructions(t);
+        store.save(10030, f);
+        EXPECT_EQ(stored(10030, QStringLiteral("Name")).toString(), t);
+        EXPECT_EQ(stored(10030, QStringLiteral("Serving Descriptor")).toString(), t);
+        EXPECT_EQ(stored(10030, QStringLiteral("Instructions 1")).toString(), t);
+        EXPECT_EQ(cat.gName[10030], t);
+    }
+}
+
+TEST_F(EntreeStore, InstructionsAreCutIntoFivePiecesOf255)
+{
+    const QString a255(255, u'a');
+    const auto p255 = entree::cutInstructions(a255);
+    EXPECT_EQ(p255[1], a255);
+    for (int k = 2; k <= 5; ++k)
+        EXPECT_EQ(p255[k], "0");
+    const auto p256 = entree::cutInstructions(a255 + QStringLiteral("b"));
+    EXPECT_EQ(p256[2], "b");
+    EXPECT_EQ(p256[3], "0");
+    QString long1276;
+    for (int i = 0; i < 1276; ++i)
+        long1276 += QChar(u'a' + i % 26);
+    const auto p1276 = entree::cutInstructions(long1276);
+    EXPECT_EQ(entree::joinInstructions(p1276), long1276.left(1275));
+    EXPECT_EQ(entree::joinInstructions(entree::cutInstructions(QString(300, u'x'))).size(), 300);
+    EXPECT_TRUE(entree::cutInstructions(QString())[1].isEmpty());
+
+    EntreeForm f = form(QStringLiteral("Pie"));
+    f.instructions = p1276;
+    store.save(10030, f);
+    EXPECT_EQ(stored(10030, QStringLiteral("Instructions 5")).toString(), long1276.mid(1020, 255));
+}
+
+TEST_F(EntreeStore, RefusedValuesWriteNothing)
+{
+    struct Case {
+        const char *what;
+        std::function<void(EntreeForm &)> change;
+        const char *mentions;
+    } cases[] = {
+        {"month 13", [](EntreeForm &f) { f.date[1] = QStringLiteral("13"); }, "Date Last Cooked"},
+        {"day 45", [](EntreeForm &f) { f.date[2] = QStringLiteral("45"); }, "Date Last Cooked"},
+        {"5abc", [](EntreeForm &f) { f.date[3] = QStringLiteral("5abc"); }, "Date Last Cooked"},
+        {"1.5 as a day", [](EntreeForm &f) { f.date[2] = QStringLiteral("1.5"); }, "Date Last Cooked"},
+        {"40000 calories", [](EntreeForm &f) { f.calories = QStringLiteral("40000"); }, "Calories"},
+        {"prep time", [](EntreeForm &f) { f.prepTime = QStringLiteral("-40000"); }, "Prep Time"},
+        {"300-character title", [](EntreeForm &f) { f.title = QString(300, u't'); }, "title"},
+        {"long descriptor", [](EntreeForm &f) { f.servingName = QString(256, u's'); }, "serving descriptor"},
+    };
+    for (const Case &c : cases) {
+        EntreeForm f = form(QStringLiteral("Changed"));
+        f.date[1] = QStringLiteral("2");
+        c.change(f);
+        try {
+            store.save(10030, f);
+            ADD_FAILURE() << c.what << " was saved";
+        } catch (const Refused &r) {
+            EXPECT_TRUE(r.message.contains(QLatin1String(c.mentions))) << c.what << ": " << r.message.toStdString();
+        }
+        EXPECT_EQ(stored(10030, QStringLiteral("Name")).toString(), "Pie") << c.what;
+        EXPECT_EQ(cat.gName[10030], "Pie");
+    }
+    // The longest title that fits, with and without the suffix.
+    EXPECT_NO_THROW(store.save(10030, form(QString(255, u't'))));
+    EXPECT_THROW(store.save(10029, form(QString(253, u't'))), Refused);
+    EXPECT_EQ(commits, 1);
+}
+
+TEST_F(EntreeStore, AFailedSaveLeavesRowAndCatalogue)
+{
+    breakUpdates();
+    EXPECT_THROW(store.save(10030, form(QStringLiteral("Changed"))), db::Error);
+    EXPECT_EQ(stored(10030, QStringLiteral("Name")).toString(), "Pie");
+    EXPECT_EQ(cat.gName[10030], "Pie");
+    EXPECT_EQ(commits, 0);
+}
+
+TEST_F(EntreeStore, ALockedDatabaseLeavesRowAndCatalogue)
+{
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(store.save(10030, form(QStringLiteral("Changed"))), db::Error);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(stored(10030, QStringLiteral("Name")).toString(), "Pie");
+    EXPECT_EQ(cat.gName[10030], "Pie");
+}
+
+Store::Line line(const QString &text, int item)
+{
+    return {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cup"), text, QString::number(item)};
+}
+
+TEST_F(EntreeStore, LineChangesAreWrittenOneTransactionEach)
+{
+    store.insertLine(10030, 1, line(QStringLiteral("new"), 104), true);
+    EXPECT_EQ(lineTexts(10030), (QStringList{"new", "1 cup A", "2 cup B", "3 cup C"}));
+    EXPECT_EQ(stored(10030, QStringLiteral("Number of Ingredients")).toInt(), 4);
+    EXPECT_EQ(stored(10030, QStringLiteral("Ingredient Name 4")).toString(), "3 cup C");
+    EXPECT_EQ(stored(10030, QStringLiteral("Ingredient 1")).toString(), "104");
+    EXPECT_EQ(commits, 1);
+
+    store.deleteLine(10030, 2, true); // "1 cup A"
+    EXPECT_EQ(lineTexts(10030), (QStringList{"new", "2 cup B", "3 cup C"}));
+    EXPECT_EQ(stored(10030, QStringLiteral("Ingredient Name 2")).toString(), "2 cup B");
+    EXPECT_EQ(stored(10030, QStringLiteral("Ingredient Name 4")).toString(), "0");
+    EXPECT_EQ(stored(10030, QStringLiteral("Number of Ingredients")).toInt(), 3);
+    EXPECT_EQ(commits, 2);
+
+    store.setLine(10030, 4, line(QStringLiteral("O'Neil's \"salt\""), 105), true);
+    EXPECT_EQ(stored(10030, QStringLiteral("Ingredient Name 4")).toString(), "O'Neil's \"salt\"");
+    EXPECT_EQ(stored(10030, QStringLiteral("Number of Ingredients")).toInt(), 4);
+    store.renameLine(10030, 1, QStringLiteral("first's"), true);
+    EXPECT_EQ(stored(10030, QStringLiteral("Ingredient Name 1")).toString(), "first's");
+    EXPECT_EQ(commits, 4);
+
+    // Lines of an entree being composed stay in the catalogue.
+    cat.gNumIngr[kScratchEntreeID] = 0;
+    store.setLine(kScratchEntreeID, 1, line(QStringLiteral("x"), 101), false);
+    EXPECT_EQ(cat.gNumIngr[kScratchEntreeID], 1);
+    EXPECT_EQ(commits, 4);
+}
+
+TEST_F(EntreeStore, DeletingTheOnlyLineLeavesZeroes)
+{
+    store.deleteLine(10030, 3, true);
+    store.deleteLine(10030, 2, true);
+    store.deleteLine(10030, 1, true);
+    EXPECT_EQ(cat.gNumIngr[10030], 0);
+    EXPECT_EQ(stored(10030, QStringLiteral("Number of Ingredients")).toInt(), 0);
+    for (const char *f : {"Ingredient Grocery 1", "Ingredient Serving 1", "Ingredient Unit 1", "Ingredient Name 1",
+                          "Ingredient 1"})
+        EXPECT_EQ(stored(10030, QString::fromLatin1(f)).toString(), "0") << f;
+}
+
+TEST_F(EntreeStore, AFailedLineWritePutsTheLinesBack)
+{
+    breakUpdates();
+    const QStringList before = lineTexts(10030);
+    EXPECT_THROW(store.insertLine(10030, 1, line(QStringLiteral("new"), 104), true), db::Error);
+    EXPECT_THROW(store.deleteLine(10030, 2, true), db::Error);
+    EXPECT_THROW(store.setLine(10030, 4, line(QStringLiteral("new"), 104), true), db::Error);
+    EXPECT_THROW(store.renameLine(10030, 1, QStringLiteral("x"), true), db::Error);
+    EXPECT_EQ(lineTexts(10030), before);
+    EXPECT_EQ(cat.gEntreeIngr.item(10030, 3), 103);
+    EXPECT_EQ(commits, 0);
+}
+
+TEST_F(EntreeStore, AddingAppendsOneRowInOneTransaction)
+{
+    cat.gNumIngr[kScratchEntreeID] = 0;
+    store.setLine(kScratchEntreeID, 1, line(QStringLiteral("1 cup A"), 101), false);
+    store.setLine(kScratchEntreeID, 2, line(QStringLiteral("Bob's B"), 102), false);
+    const long long lastKey = db.scalar(QStringLiteral("SELECT MAX([Key]) FROM Entree")).toLongLong();
+    const int lastPos = cat.gLastEntreePos;
+
+    EntreeForm f = form(QStringLiteral("New Soup"));
+    f.instructions = entree::cutInstructions(QStringLiteral("Stir."));
+    breakUpdates();
+    EXPECT_THROW(store.add(f), db::Error);
+    EXPECT_EQ(cat.gLastEntreePos, lastPos);
+    db.exec(QStringLiteral("DROP TRIGGER boom"));
+
+    const int id = store.add(f);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE Name = 'New Soup'")).toInt(), 1);
+    const long long key = db.scalar(QStringLiteral("SELECT [Key] FROM Entree WHERE Name = 'New Soup'")).toLongLong();
+    EXPECT_GT(key, lastKey);
+    EXPECT_EQ(id, 15000 + key);
+    EXPECT_EQ(cat.gLastEntreePos, lastPos + 1);
+    EXPECT_EQ(cat.gAlphaID[lastPos + 1], id);
+    EXPECT_EQ(cat.gAlphaPos[id], lastPos + 1);
+    EXPECT_EQ(lineTexts(id), (QStringList{"1 cup A", "Bob's B"}));
+    EXPECT_EQ(stored(id, QStringLiteral("Number of Ingredients")).toInt(), 2);
+    EXPECT_EQ(stored(id, QStringLiteral("Ingredient Name 2")).toString(), "Bob's B");
+    EXPECT_EQ(stored(id, QStringLiteral("Instructions 1")).toString(), "Stir.");
+    EXPECT_EQ(stored(id, QStringLiteral("I3")).toInt(), 2020);
+    EXPECT_EQ(cat.gName[id], "New Soup");
+}
+
+TEST_F(EntreeStore, AddingStopsAtTheEndOfTheEntreeNumbers)
+{
+    const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree")).toInt();
+    st.gIDBase[2] = 24997; // the third row would be entree 25000
+    EXPECT_THROW(store.add(form(QStringLiteral("Too far"))), Refused);
+    st.gIDBase[2] = 15000;
+    cat.gLastEntreePos = kLastEntreePosMax;
+    EXPECT_THROW(store.add(form(QStringLiteral("No room"))), Refused);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree")).toInt(), rows);
+    EXPECT_EQ(commits, 0);
+}
+
+} // namespace

@@ -1,0 +1,497 @@
+// The entree editor window over a real database: browsing saves, line
+// changes, adding, and how it opens and closes from its callers.
+#include "fixture.h"
+#include "app/registry.h"
+#include "app/window_host.h"
+#include "entree_editor/frm_main_edit.h"
+#include "platform/db.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Editor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (withData) {
+            db.addIngredient(101, QStringLiteral("Flour"),
+                             {{QStringLiteral("Serving Measurement"), QStringLiteral("Cup")},
+                              {QStringLiteral("YN2"), true},
+                              {QStringLiteral("Container type"), QStringLiteral("bag")},
+                              {QStringLiteral("Category 1"), true},
+                              {QStringLiteral("Category 5"), true},
+                              {QStringLiteral("Calories"), 400}});
+            db.addIngredient(102, QStringLiteral("Eggs"),
+                             {{QStringLiteral("Serving Measurement"), QStringLiteral("UNIT")},
+                              {QStringLiteral("Unit definition"), QStringLiteral("egg")},
+                              {QStringLiteral("Container type"), QStringLiteral("egg")},
+                              {QStringLiteral("Category 1"), true}});
+            db.addIngredient(103, QStringLiteral("Salt"),
+                             {{QStringLiteral("Serving Measurement"), QStringLiteral("pinch")},
+                              {QStringLiteral("Category 0"), true}});
+            QVariantMap pie{{QStringLiteral("Number of Ingredients"), 3},
+                            {QStringLiteral("Serving Descriptor"), QStringLiteral("cup")},
+                            {QStringLiteral("Total Servings"), 4}};
+            for (int k = 1; k <= 3; ++k) {
+                pie.insert(QStringLiteral("Ingredient Name %1").arg(k), QStringLiteral("%1 cup Flour").arg(k));
+                pie.insert(QStringLiteral("Ingredient Serving %1").arg(k), QString::number(k));
+                pie.insert(QStringLiteral("Ingredient Unit %1").arg(k), QStringLiteral("cup"));
+                pie.insert(QStringLiteral("Ingredient %1").arg(k), QStringLiteral("101"));
+            }
+            db.addEntree(10001, QStringLiteral("Apple Pie"), pie);
+            db.addEntree(10002, QStringLiteral("Beef Stew"), {{QStringLiteral("Instructions 1"), QStringLiteral("Stew it.")}});
+            db.addEntree(10003, QStringLiteral("Cake"));
+        }
+        app.load();
+        st.gNumEntreeCats = 14;
+        host.modalBlocks = false;
+        registerAllForms(host);
+    }
+    void TearDown() override
+    {
+        for (FormId id : {FormId::MainEdit, FormId::Cookbook, FormId::MultiTask, FormId::Splash, FormId::Quit})
+            host.close(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frmMainEdit *open()
+    {
+        st.gEditEntreeCaller = false;
+        host.show(FormId::MainEdit);
+        return host.findAs<frmMainEdit>(FormId::MainEdit);
+    }
+    template <typename T> T *child(const QString &name)
+    {
+        T *c = host.find(FormId::MainEdit)->findChild<T *>(name);
+        EXPECT_TRUE(c) << name.toStdString();
+        return c;
+    }
+    QLineEdit *box(const QString &name) { return child<QLineEdit>(name); }
+    void click(const QString &name) { child<QAbstractButton>(name)->click(); }
+    void trigger(const QString &name) { child<QAction>(name)->trigger(); }
+    bool hidden(const QString &name) { return child<QWidget>(name)->isHidden(); }
+    void pick(const QString &combo, int data)
+    {
+        auto *c = child<QComboBox>(combo);
+        const int i = c->findData(data);
+        ASSERT_GE(i, 0) << combo.toStdString() << " has no item " << data;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void leave(const QString &name)
+    {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(child<QWidget>(name), &out);
+    }
+    QStringList items(const QString &combo)
+    {
+        QStringList out;
+        auto *c = child<QComboBox>(combo);
+        for (int i = 0; i < c->count(); ++i)
+            out << c->itemText(i);
+        return out;
+    }
+    QVariant stored(int id, const QString &field)
+    {
+        return db.scalar(QStringLiteral("SELECT [%1] FROM Entree WHERE [Entree ID] = ?").arg(field), {id});
+    }
+    int rows() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree")).toInt(); }
+    void breakUpdates()
+    {
+        db.exec(QStringLiteral("CREATE TRIGGER boom BEFORE UPDATE ON Entree BEGIN SELECT RAISE(ABORT, 'x'); END"));
+    }
+    static const QString kFailed;
+
+    bool withData = true;
+    TestDb db;
+    TestApp app{db};
+    AppState &st = *app.st;
+    Catalogue &cat = st.cat;
+    WindowHost host{st};
+};
+const QString Editor::kFailed = QStringLiteral("Error!!!  Make sure the database is closed.  Correct and save again.");
+
+TEST_F(Editor, OpensFromTheMainMenuAndSavesBeforeMoving)
+{
+    Form *menu = host.show(FormId::Splash);
+    ASSERT_TRUE(menu);
+    menu->findChild<QAbstractButton *>(QStringLiteral("cmdEditEntree"))->click();
+    auto *w = host.findAs<frmMainEdit>(FormId::MainEdit);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Add entrees to the data base");
+    EXPECT_EQ(box("txtTitle")->text(), "Apple Pie");
+    EXPECT_EQ(box("txtCounter")->text(), "Entree 1 out of 3");
+    EXPECT_FALSE(hidden("txtItem(3)"));
+    EXPECT_TRUE(hidden("txtItem(4)"));
+    EXPECT_TRUE(hidden("Line2"));
+    EXPECT_EQ(box("txtCalories")->text(), "600"); // 1 + 2 + 3 cups of 400 for 1 of 4 servings
+
+    // At the first entree First and Previous neither move nor save.
+    box("txtTitle")->setText(QStringLiteral("Granny's Pie"));
+    click("cmdPrevious");
+    click("cmdFirst");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
+
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10002);
+    EXPECT_EQ(stored(10001, "Name").toString(), "Granny's PieZZZ");
+    EXPECT_EQ(cat.gName[10001], "Granny's Pie");
+    EXPECT_EQ(box("txtTitle")->text(), "Beef Stew");
+    click("cmdLast");
+    EXPECT_EQ(box("txtCounter")->text(), "Entree 3 out of 3");
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10003);
+    EXPECT_TRUE(app.dialogs.messages.isEmpty());
+}
+
+TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
+{
+    auto *w = open();
+    box("txtDate(1)")->setText(QStringLiteral("13"));
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    ASSERT_EQ(app.dialogs.messages.size(), 1);
+    EXPECT_TRUE(app.dialogs.messages[0].contains(QStringLiteral("Date Last Cooked")));
+
+    box("txtDate(1)")->setText(QStringLiteral("2"));
+    box("txtTitle")->setText(QStringLiteral("Changed"));
+    breakUpdates();
+    click("cmdLast");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_TRUE(w->saveFailedFlag());
+    EXPECT_EQ(app.dialogs.last(), kFailed);
+    EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
+    EXPECT_EQ(cat.gName[10001], "Apple Pie");
+
+    // The entree list goes on regardless.
+    pick("cboEntree", 10003);
+    EXPECT_EQ(box("txtTitle")->text(), "Cake");
+}
+
+TEST_F(Editor, NameSearchListsAndPicks)
+{
+    auto *w = open();
+    click("cmdSearching(2)");
+    box("txtSearching")->setText(QStringLiteral("STEW"));
+    click("cmdSearchOn(1)");
+    EXPECT_EQ(items("cboSearch"), QStringList{"Beef Stew"});
+    EXPECT_EQ(child<QAbstractButton>("cmdSearching(2)")->text(), "List all");
+    pick("cboSearch", 10002);
+    EXPECT_EQ(w->position(), 10002);
+    EXPECT_TRUE(hidden("cboSearch"));
+    EXPECT_EQ(child<QAbstractButton>("cmdSearching(2)")->text(), "Search");
+}
+
+TEST_F(Editor, LinesAreChangedThroughTheLineEditor)
+{
+    open();
+    // Unit lists by type: a cup-measured item that may be weighed.
+    click("cmdAddNewIngredient");
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    EXPECT_EQ(items("cboAmount"), (QStringList{"tsp", "Tbs", "cup", "oz", "lb", "bag"}));
+    click("optType(5)");
+    pick("cboIngredient", 101);
+    EXPECT_EQ(items("cboAmount"), (QStringList{"tsp", "Tbs", "cup", "oz", "bag"}));
+    click("optType(1)");
+    pick("cboIngredient", 102);
+    EXPECT_EQ(items("cboAmount"), QStringList{"egg"});
+    click("optType(0)");
+    pick("cboIngredient", 103);
+    EXPECT_TRUE(items("cboAmount").isEmpty());
+    click("optType(7)");
+    pick("cboSelectEntree", 10001); // served by the cup
+    EXPECT_EQ(items("cboAmount"), (QStringList{"Tsp", "Tbs", "Cup"}));
+    EXPECT_EQ(box("txtIngredient")->text(), "1 cup Apple Pie (See Recipe)");
+
+    // A line added at the end is written with the count.
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    box("txtAmount")->setText(QStringLiteral("0.5"));
+    EXPECT_EQ(box("txtIngredient")->text(), "1/2 Cup Flour");
+    click("cmdChange");
+    EXPECT_EQ(cat.gNumIngr[10001], 4);
+    EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 4);
+    EXPECT_EQ(stored(10001, "Ingredient Name 4").toString(), "1/2 Cup Flour");
+    EXPECT_EQ(stored(10001, "Ingredient Serving 4").toString(), "0.5");
+    EXPECT_EQ(box("txtItem(4)")->text(), "1/2 Cup Flour");
+    EXPECT_EQ(box("txtCalories")->text(), "650");
+
+    // Insert waits for a chosen line, then goes in front of it.
+    click("cmdInsert");
+    click("cmdContinueInsert");
+    EXPECT_FALSE(hidden("fraInsert"));
+    pick("cboInsert", 1);
+    click("cmdContinueInsert");
+    EXPECT_FALSE(hidden("fraEditIngredient"));
+    click("optType(0)");
+    pick("cboIngredient", 103);
+    click("cmdChange");
+    EXPECT_EQ(stored(10001, "Ingredient Name 1").toString(), "1  Salt");
+    EXPECT_EQ(stored(10001, "Ingredient Name 2").toString(), "1 cup Flour");
+    EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 5);
+
+    // Delete line 2, confirmed.
+    child<QAbstractButton>("optItem(2)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_EQ(app.dialogs.last(), "Do you really want to delete 1 cup Flour?");
+    EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 4);
+    EXPECT_EQ(stored(10001, "Ingredient Name 2").toString(), "2 cup Flour");
+    EXPECT_TRUE(hidden("txtItem(5)"));
+
+    // A failed line write: message, flag, and the stored lines back.
+    breakUpdates();
+    child<QAbstractButton>("optItem(1)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_EQ(app.dialogs.messages.last(), kFailed);
+    EXPECT_EQ(cat.gNumIngr[10001], 4);
+    EXPECT_EQ(box("txtItem(1)")->text(), "1  Salt");
+    EXPECT_FALSE(hidden("txtItem(4)"));
+}
+
+TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
+{
+    open();
+    click("cmdAddNewIngredient");
+    click("optType(100)");
+    EXPECT_FALSE(hidden("fraSearch"));
+    box("txtSearch")->setText(QStringLiteral("FL"));
+    click("cmdSearch(1)");
+    EXPECT_TRUE(hidden("fraSearch"));
+    box("txtSearch")->setText(QStringLiteral("egg"));
+    click("cmdSearch(1)");
+    EXPECT_EQ(items("cboIngredient"), (QStringList{"Flour", "Eggs"}));
+    click("cmdSearch(0)");
+    EXPECT_TRUE(child<QAbstractButton>("optType(999)")->isChecked());
+
+    auto *line = box("txtItem(2)");
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), line->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(line, &move);
+    EXPECT_EQ(child<QLabel>("lblExpand")->text(), "2 cup Flour");
+    QWidget *central = child<QWidget>("central");
+    QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), central->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(central, &away);
+    EXPECT_TRUE(child<QLabel>("lblExpand")->text().isEmpty());
+}
+
+TEST_F(Editor, TwentyFourLinesAreTheMost)
+{
+    open();
+    cat.gNumIngr[10001] = 24;
+    click("cmdAddNewIngredient");
+    click("cmdInsert");
+    EXPECT_EQ(app.dialogs.messages,
+              (QStringList{"24 is the maximum number of ingredients that can be used in a recipe!",
+                           "24 is the maximum number of ingredients that can be used in a recipe!  You must delete "
+                           "one before adding another!"}));
+    EXPECT_TRUE(hidden("fraEditIngredient"));
+    EXPECT_TRUE(hidden("fraInsert"));
+}
+
+TEST_F(Editor, ALineBoxRetypedIsWrittenAndNeverLeftBlank)
+{
+    open();
+    box("txtItem(2)")->setText(QStringLiteral("2 cups of Mom's flour"));
+    leave("txtItem(2)");
+    EXPECT_EQ(stored(10001, "Ingredient Name 2").toString(), "2 cups of Mom's flour");
+    EXPECT_EQ(cat.gEntreeIngr(10001, 2, 3), "2 cups of Mom's flour");
+
+    // Emptied: the box gets this entree's own line back.
+    click("cmdNext");
+    click("cmdPrevious");
+    box("txtItem(1)")->clear();
+    leave("txtItem(1)");
+    EXPECT_EQ(app.dialogs.last(), "You cannot leave this box blank!");
+    EXPECT_EQ(box("txtItem(1)")->text(), "1 cup Flour");
+}
+
+TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
+{
+    auto *w = open();
+    const int before = rows();
+    click("cmdNewEntree");
+    EXPECT_TRUE(w->isAdding());
+    EXPECT_EQ(box("txtTitle")->text(), "Enter Name of Entree");
+    EXPECT_TRUE(hidden("fraHeader"));
+
+    // A line while adding: the catalogue's scratch record only, "Unit" for no unit.
+    click("cmdAddNewIngredient");
+    click("optType(0)");
+    pick("cboIngredient", 103);
+    click("cmdAdd");
+    EXPECT_EQ(cat.gNumIngr[kScratchEntreeID], 1);
+    EXPECT_EQ(cat.gEntreeIngr(kScratchEntreeID, 1, 2), "Unit");
+    EXPECT_EQ(box("txtItem(1)")->text(), "1  Salt");
+    EXPECT_EQ(rows(), before);
+
+    // Instructions are asked for before the title.
+    click("cmdNewEntree");
+    EXPECT_EQ(app.dialogs.last(), "Fill out instructions before clicking 'Finish'");
+    EXPECT_FALSE(hidden("fraInstructions"));
+    child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Mix 'em."));
+    click("cmdNewEntree");
+    EXPECT_EQ(app.dialogs.last(), "You need to select a title!");
+    EXPECT_EQ(rows(), before);
+
+    box("txtTitle")->setText(QStringLiteral("Zoe's Bread"));
+    click("cmdNewEntree");
+    EXPECT_FALSE(w->isAdding());
+    EXPECT_EQ(rows(), before + 1);
+    const int id = cat.gAlphaID[10004];
+    EXPECT_EQ(cat.gLastEntreePos, 10004);
+    EXPECT_EQ(cat.gName[id], "Zoe's Bread");
+    EXPECT_EQ(stored(id, "Name").toString(), "Zoe's Bread");
+    EXPECT_EQ(stored(id, "Ingredient Unit 1").toString(), "Unit");
+    EXPECT_EQ(stored(id, "Instructions 1").toString(), "Mix 'em.");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_FALSE(hidden("fraHeader"));
+    EXPECT_EQ(items("cboEntree").last(), "Zoe's Bread");
+
+    // A restart finds it as stored.
+    TestApp again{db};
+    again.load();
+    const int pos = again.st->cat.gAlphaPos[id];
+    EXPECT_EQ(again.st->cat.gName[again.st->cat.gAlphaID[pos]], "Zoe's Bread");
+    EXPECT_EQ(again.st->cat.gEntreeIngr(id, 1, 3), "1  Salt");
+
+    // The cookbook lists it at once.
+    host.show(FormId::Cookbook);
+    auto *books = host.find(FormId::Cookbook)->findChild<QComboBox *>(QStringLiteral("cboEntree"));
+    ASSERT_TRUE(books);
+    EXPECT_GE(books->findText(QStringLiteral("Zoe's Bread")), 0);
+}
+
+TEST_F(Editor, AFailedSaveBeforeAddingIsNotTakenForTheNewEntree)
+{
+    auto *w = open();
+    const int before = rows();
+    breakUpdates();
+    click("cmdNewEntree"); // the shown entree's save fails; adding goes on
+    EXPECT_EQ(app.dialogs.last(), kFailed);
+    EXPECT_TRUE(w->isAdding());
+    db.exec(QStringLiteral("DROP TRIGGER boom"));
+    child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Bake."));
+    box("txtTitle")->setText(QStringLiteral("New Tart"));
+    click("cmdNewEntree");
+    EXPECT_FALSE(w->isAdding());
+    EXPECT_EQ(rows(), before + 1);
+    EXPECT_EQ(cat.gName[cat.gAlphaID[10004]], "New Tart");
+}
+
+TEST_F(Editor, CancelWhileAddingWritesNothing)
+{
+    auto *w = open();
+    const int before = rows();
+    click("cmdNewEntree");
+    click("cmdEnd");
+    EXPECT_FALSE(w->isAdding());
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(box("txtTitle")->text(), "Apple Pie");
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(cat.gLastEntreePos, 10003);
+}
+
+TEST_F(Editor, OpenedFromTheCookbookClosingSavesAndShowsNoMainMenu)
+{
+    host.show(FormId::Cookbook);
+    auto *mnu = host.find(FormId::Cookbook)->findChild<QAction *>(QStringLiteral("mnu1(4)"));
+    ASSERT_TRUE(mnu);
+    EXPECT_TRUE(mnu->isEnabled());
+    mnu->trigger();
+    ASSERT_TRUE(host.find(FormId::MainEdit));
+    EXPECT_TRUE(st.gEditEntreeCaller);
+    box("txtTitle")->setText(QStringLiteral("Pie Deluxe"));
+    trigger("mnu0(1)");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host.find(FormId::MainEdit));
+    EXPECT_FALSE(host.find(FormId::Splash));
+    EXPECT_EQ(stored(10001, "Name").toString(), "Pie DeluxeZZZ");
+}
+
+TEST_F(Editor, TheCloseBoxIsTheCloseCommand)
+{
+    host.show(FormId::Cookbook);
+    st.gEditEntreeCaller = true;
+    host.show(FormId::MainEdit, true);
+    box("txtTitle")->setText(QStringLiteral("Closed Pie"));
+    host.find(FormId::MainEdit)->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(host.find(FormId::MainEdit));
+    EXPECT_EQ(cat.gName[10001], "Closed Pie");
+    EXPECT_FALSE(host.find(FormId::Splash));
+}
+
+TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
+{
+    open();
+    EXPECT_EQ(child<QLabel>("lblGrade(1)")->text(), "");
+    child<QAbstractButton>("optChangeGrade(2)")->click();
+    EXPECT_FALSE(hidden("fraGradeMe"));
+    EXPECT_TRUE(hidden("fraChangeGrade"));
+    child<QAbstractButton>("optGrade(5)")->click();
+    EXPECT_EQ(child<QLabel>("lblGrade(2)")->text(), "F");
+    EXPECT_TRUE(hidden("fraGradeMe"));
+    EXPECT_FALSE(hidden("fraChangeGrade"));
+
+    auto *names = child<QComboBox>("cboServingName");
+    names->setCurrentIndex(2);
+    emit names->activated(2);
+    EXPECT_EQ(box("txtServingName")->text(), "Tbs");
+    EXPECT_FALSE(box("txtServingName")->isEnabled());
+
+    box("txtServings")->setText(QStringLiteral("0"));
+    leave("txtServings");
+    EXPECT_EQ(app.dialogs.last(), "You cannot have a 'o' or blank in this box!");
+    EXPECT_EQ(box("txtServings")->text(), "0");
+    box("txtServings")->setText(QStringLiteral("2"));
+    leave("txtServings");
+    EXPECT_EQ(box("txtCalories")->text(), "1200"); // 2 of 4 servings now
+
+    child<QAbstractButton>("optMayBeEaten(2)")->click();
+    const int shown = app.dialogs.shown.size();
+    click("cmdNext");
+    EXPECT_EQ(app.dialogs.shown.size(), shown); // no explanation while browsing
+    EXPECT_EQ(stored(10001, "YN1").toInt(), 0);
+    EXPECT_EQ(stored(10001, "Grade 2").toString(), "F");
+    EXPECT_EQ(stored(10001, "Serving Descriptor").toString(), "Tbs");
+    EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
+}
+
+class EmptyEditor : public Editor {
+protected:
+    EmptyEditor() { withData = false; }
+};
+
+TEST_F(EmptyEditor, OpensEmptyAndAddsTheFirstEntree)
+{
+    auto *w = open();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(box("txtTitle")->text().isEmpty());
+    click("cmdNext");
+    click("cmdNewEntree");
+    child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Boil."));
+    box("txtTitle")->setText(QStringLiteral("Soup"));
+    click("cmdNewEntree");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(cat.gLastEntreePos, 10001);
+    EXPECT_EQ(box("txtTitle")->text(), "Soup");
+    EXPECT_EQ(box("txtCounter")->text(), "Entree 1 out of 1");
+}
+
+} // namespace
