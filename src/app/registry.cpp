@@ -5,6 +5,9 @@
 #include "cookbook/frm_cookbook.h"
 #include "cookbook/frm_ingredient_finder.h"
 #include "cookbook/frm_multitask.h"
+#include "dbtools/frm_reconcile.h"
+#include "dbtools/frm_synch.h"
+#include "dbtools/frm_www.h"
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
@@ -26,4 +29,7 @@ void registerAllForms(WindowHost &host)
     add<frmTHR>(host, FormId::THR);
     add<frmYou>(host, FormId::You);
     add<frmMealPlanner>(host, FormId::MealPlanner);
+    add<frmWWW>(host, FormId::WWW);
+    add<frmSynch>(host, FormId::Synch);
+    add<frmReconcile>(host, FormId::Reconcile);
 }

@@ -100,6 +100,44 @@ Connection::Connection(const QString &path) : m_path(path)
     }
 }
 
+Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(QStringLiteral("The database file \"%1\" was not found.").arg(path));
+    if (!info.isFile())
+        throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
+    if (info.size() == 0)
+        throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
+    const QByteArray native = QFile::encodeName(path);
+    if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(m_db);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        execute(QStringLiteral("BEGIN"));
+        sqlite3_stmt *st = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &st, nullptr);
+        int version = -1;
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        const QString msg = sqliteMessage(m_db);
+        sqlite3_finalize(st);
+        if (version < 0)
+            throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
+        if (version > kSchemaVersion)
+            throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
 Connection::~Connection()
 {
     if (!m_db)
