@@ -18,7 +18,7 @@ int lineItem(std::string_view v)
         if (n > kMaxRecordID)
             return -1;
     }
-    if (i == v.size() || !digits)
+    if (i == v.size())
         return digits ? int(n) : 0;
     // Anything unusual (a sign, a fraction, an exponent): the general reading.
     const double d = num::roundHalfEven(num::val(QString::fromUtf8(v.data(), qsizetype(v.size()))));
