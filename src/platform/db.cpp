@@ -138,10 +138,18 @@ Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)
     }
 }
 
+void Connection::dropStatements()
+{
+    for (sqlite3_stmt *st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
 Connection::~Connection()
 {
     if (!m_db)
         return;
+    dropStatements();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
@@ -151,6 +159,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
+    dropStatements();
     if (!sqlite3_get_autocommit(m_db)) {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString msg = sqliteMessage(m_db);
@@ -200,18 +209,35 @@ int Connection::execute(const QString &sql, const QVariantList &params)
 {
     if (!m_db)
         throw Error(QStringLiteral("The database is not open."));
-    sqlite3_stmt *st = nullptr;
     const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("The statement was refused"));
+    const bool keep = !params.isEmpty();
+    sqlite3_stmt *st = keep ? m_statements.value(u) : nullptr;
+    if (!st) {
+        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("The statement was refused"));
+        if (keep) {
+            if (m_statements.size() >= 64)
+                dropStatements();
+            m_statements.insert(u, st);
+        }
+    }
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        fail(QStringLiteral("The statement failed"));
+    if (keep) {
+        // The error of a failed step is the connection's until the reset.
+        const QString msg = rc == SQLITE_DONE ? QString() : sqliteMessage(m_db);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE)
+            throw Error(QStringLiteral("The statement failed: %1").arg(msg));
+    } else {
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("The statement failed"));
+    }
     return sqlite3_changes(m_db);
 }
 

@@ -93,7 +93,11 @@ public:
 
 private:
     void fail(const QString &what) const;
+    void dropStatements();
     sqlite3 *m_db = nullptr;
+    // Statements with parameters, kept prepared for the operation's length:
+    // writing many rows of one shape prepares the statement once.
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
     QString m_path;
     QHash<QString, QHash<QString, QString>> m_types;
 };
