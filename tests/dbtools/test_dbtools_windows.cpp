@@ -168,6 +168,9 @@ TEST_F(ReconcileWindow, OpensFromTheDevelopersMenuOnTheFirstEntree)
     ASSERT_TRUE(h->find(FormId::Reconcile));
     EXPECT_FALSE(h->find(FormId::Splash));
     EXPECT_EQ(h->find(FormId::Reconcile)->windowTitle(), QStringLiteral("Form1"));
+    // Fits a 1366x768 screen less its panel.
+    const QSize least = h->find(FormId::Reconcile)->minimumSizeHint();
+    EXPECT_TRUE(least.width() <= 1366 && least.height() <= 728) << least.width() << "x" << least.height();
     EXPECT_EQ(w<QComboBox>(QStringLiteral("cboEntree"))->currentText(), QStringLiteral("Apple Pie"));
     EXPECT_EQ(box(QStringLiteral("txtCounter")), QStringLiteral("Entree 1 out of 3"));
     // Line 1: an ingredient; line 2 unmatched (its list hidden); line 3 ID 25000.
