@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,11 +113,20 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
     }
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(2, 2);
+    grid->setRowStretch(kMaxLines + 1, 1); // rows stay at the top
     auto *scroll = new QScrollArea(central);
     scroll->setWidgetResizable(true);
     scroll->setWidget(rows);
     outer->addWidget(scroll, 1);
     setCentralWidget(central);
+    // Opens tall enough for all 24 rows where the screen has room (the rows
+    // scroll otherwise).
+    const int rowHeight = cboName[1]->sizeHint().height() + std::max(0, grid->verticalSpacing());
+    const QMargins m = outer->contentsMargins();
+    const int tall = top->sizeHint().height() + rowHeight * (kMaxLines + 1) + 3 * (m.top() + m.bottom());
+    const int wide = rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                     2 * scroll->frameWidth() + m.left() + m.right();
+    resize(QSize(std::max(wide, sizeHint().width()), tall).boundedTo(QSize(1366, 728)));
 
     connect(cboEntree, &QComboBox::activated, this, &frmReconcile::onEntreeChosen);
 

@@ -21,6 +21,7 @@ frmSynch::frmSynch(AppState &state) : Form(state, FormId::Synch)
                              central);
     label->setObjectName(QStringLiteral("Label1"));
     label->setWordWrap(true);
+    label->setMinimumWidth(label->fontMetrics().averageCharWidth() * 60);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     outer->addWidget(label);
     const char *captions[] = {"", "Synchronize", "Cancel / Return to Main Menu"};

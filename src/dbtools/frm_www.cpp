@@ -11,7 +11,7 @@ frmWWW::frmWWW(AppState &state) : Form(state, FormId::WWW)
     setWindowTitle(QStringLiteral("Download Online Updates"));
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
-    auto *intro = new QLabel(QStringLiteral("The update page is shown in your web browser:"), central);
+    auto *intro = new QLabel(QStringLiteral("Open the update page in your web browser:"), central);
     intro->setObjectName(QStringLiteral("lblIntro"));
     outer->addWidget(intro);
     auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(address().toHtmlEscaped()), central);
