@@ -15,7 +15,7 @@ namespace {
 using Fields = QVector<std::pair<QString, QVariant>>;
 
 enum class Kind { Text, Whole, Decimal, Flag };
-struct FieldSpec {
+struct FieldDef {
     QString name;
     Kind kind;
 };
@@ -31,7 +31,7 @@ struct Record {
     Fields fields;
 };
 
-struct KindSpec {
+struct KindDef {
     int kind;          // 1 ingredients, 2 entrees, 3 spices
     QString table, key, shownField;
     int firstID, lastID; // the kind's record-ID range
@@ -40,9 +40,9 @@ struct KindSpec {
     const char *what;    // for the range message
 };
 
-const std::array<KindSpec, 3> &kinds()
+const std::array<KindDef, 3> &kinds()
 {
-    static const std::array<KindSpec, 3> k = {{
+    static const std::array<KindDef, 3> k = {{
         {1, QStringLiteral("Table1"), QStringLiteral("ID"), QStringLiteral("List Name"), 0, kLastIngrPosMax - 1,
          kLastIngrPosMax, QStringLiteral(" Ingredients Updated"), "ingredient"},
         {2, QStringLiteral("Entree"), QStringLiteral("Entree ID"), QStringLiteral("Name"), 10000, 24999,
@@ -53,17 +53,17 @@ const std::array<KindSpec, 3> &kinds()
     return k;
 }
 
-QVector<FieldSpec> nutrientSpecs()
+QVector<FieldDef> nutrientDefs()
 {
-    QVector<FieldSpec> out;
+    QVector<FieldDef> out;
     for (const char *n : kNutrientField)
         out.push_back({QString::fromLatin1(n), Kind::Decimal});
     return out;
 }
 
-QVector<FieldSpec> ingredientFields()
+QVector<FieldDef> ingredientFields()
 {
-    QVector<FieldSpec> f;
+    QVector<FieldDef> f;
     for (const char *n : {"List Name", "Name", "BrandName", "Container type"})
         f.push_back({QString::fromLatin1(n), Kind::Text});
     f.push_back({QStringLiteral("Serving Size"), Kind::Decimal});
@@ -71,7 +71,7 @@ QVector<FieldSpec> ingredientFields()
     f.push_back({QStringLiteral("Unit definition"), Kind::Text});
     f.push_back({QStringLiteral("Calories"), Kind::Whole});
     f.push_back({QStringLiteral("Calories from Fat"), Kind::Whole});
-    f += nutrientSpecs();
+    f += nutrientDefs();
     f.push_back({QStringLiteral("UPC Code"), Kind::Text});
     f.push_back({QStringLiteral("cup to g"), Kind::Decimal});
     for (int k = 1; k <= 3; ++k)
@@ -86,15 +86,15 @@ QVector<FieldSpec> ingredientFields()
 }
 
 // The entree's fields before its lines; categories and the rest follow.
-QVector<FieldSpec> entreeFields()
+QVector<FieldDef> entreeFields()
 {
-    QVector<FieldSpec> f;
+    QVector<FieldDef> f;
     f.push_back({QStringLiteral("Name"), Kind::Text});
     f.push_back({QStringLiteral("Serving Size"), Kind::Decimal});
     f.push_back({QStringLiteral("Serving Descriptor"), Kind::Text});
     for (const char *n : {"Total Servings", "Calories", "Calories from Fat"})
         f.push_back({QString::fromLatin1(n), Kind::Whole});
-    f += nutrientSpecs();
+    f += nutrientDefs();
     for (const char *n : kEquipmentField)
         f.push_back({QString::fromLatin1(n), Kind::Flag});
     f.push_back({QStringLiteral("Prep Time (minutes)"), Kind::Whole});
@@ -110,32 +110,32 @@ QVector<FieldSpec> entreeFields()
 // Reads and checks the selected records of one kind of the update file.
 class KindReader {
 public:
-    KindReader(AppState &st, db::Connection &update, db::Connection &own, const KindSpec &spec,
+    KindReader(AppState &st, db::Connection &update, db::Connection &own, const KindDef &def,
                std::vector<bool> &selected)
-        : st(st), own(own), spec(spec), selected(selected),
-          rs(update, spec.table, db::Recordset::SelectFields)
+        : st(st), own(own), def(def), selected(selected),
+          rs(update, def.table, db::Recordset::SelectFields)
     {
     }
 
     std::vector<Record> read(const std::vector<bool> &ownHeld, int ownRows)
     {
-        const int cKey = rs.column(spec.key);
-        const QVector<FieldSpec> specs = spec.kind == 1   ? ingredientFields()
-                                         : spec.kind == 2 ? entreeFields()
-                                                          : QVector<FieldSpec>{{QStringLiteral("Name"), Kind::Text},
+        const int cKey = rs.column(def.key);
+        const QVector<FieldDef> defs = def.kind == 1   ? ingredientFields()
+                                         : def.kind == 2 ? entreeFields()
+                                                          : QVector<FieldDef>{{QStringLiteral("Name"), Kind::Text},
                                                                                {QStringLiteral("SodiumPerTsp"),
                                                                                 Kind::Decimal}};
         std::vector<int> cols;
-        for (const FieldSpec &f : specs)
+        for (const FieldDef &f : defs)
             cols.push_back(rs.column(f.name));
-        const int cShown = rs.column(spec.shownField);
+        const int cShown = rs.column(def.shownField);
         std::array<int, kEntreeCats + 1> cCat{};
         int cLines = -1;
         std::array<std::array<int, 5>, kMaxLines + 1> cLine{};
         std::array<QString, 5> linePart = {QStringLiteral("Ingredient Grocery "), QStringLiteral("Ingredient Serving "),
                                            QStringLiteral("Ingredient Unit "), QStringLiteral("Ingredient Name "),
                                            QStringLiteral("Ingredient ")};
-        if (spec.kind == 2) {
+        if (def.kind == 2) {
             for (int k = 1; k <= kEntreeCats; ++k)
                 cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
             cLines = rs.column(QStringLiteral("Number of Ingredients"));
@@ -145,43 +145,43 @@ public:
         }
         rs.open();
 
-        const int threshold = st.cat.gMaxStockID[spec.kind];
+        const int threshold = st.cat.gMaxStockID[def.kind];
         std::vector<Record> out;
         int added = 0;
         for (; !rs.eof(); rs.moveNext()) {
             const int id = rs.integer(cKey);
             if (id <= threshold)
                 continue;
-            recordcheck::recordID(id, rs.source(), rs.row(), spec.key);
-            if (id < spec.firstID || id > spec.lastID)
+            recordcheck::recordID(id, rs.source(), rs.row(), def.key);
+            if (id < def.firstID || id > def.lastID)
                 fail(QStringLiteral("The record ID %1 is outside the %2 range %3..%4.")
                          .arg(id)
-                         .arg(QLatin1String(spec.what))
-                         .arg(spec.firstID)
-                         .arg(spec.lastID),
-                     spec.key);
+                         .arg(QLatin1String(def.what))
+                         .arg(def.firstID)
+                         .arg(def.lastID),
+                     def.key);
             if (selected[size_t(id)])
-                fail(QStringLiteral("The record ID %1 is used twice.").arg(id), spec.key);
+                fail(QStringLiteral("The record ID %1 is used twice.").arg(id), def.key);
             selected[size_t(id)] = true;
             if (int(out.size()) + 1 > kMaxPerKind)
-                fail(QStringLiteral("More than %1 new records of this kind.").arg(kMaxPerKind), spec.key);
+                fail(QStringLiteral("More than %1 new records of this kind.").arg(kMaxPerKind), def.key);
 
             Record r;
             r.id = id;
             r.row = rs.row();
             r.shown = rs.string(cShown);
             r.held = ownHeld[size_t(id)];
-            r.fields.reserve(specs.size() + 130);
-            r.fields.push_back({spec.key, id});
-            for (int i = 0; i < specs.size(); ++i)
-                put(r.fields, specs[i], cols[size_t(i)]);
-            if (spec.kind == 1)
+            r.fields.reserve(defs.size() + 130);
+            r.fields.push_back({def.key, id});
+            for (int i = 0; i < defs.size(); ++i)
+                put(r.fields, defs[i], cols[size_t(i)]);
+            if (def.kind == 1)
                 ingredientExtras(r.fields);
-            if (spec.kind == 2)
+            if (def.kind == 2)
                 entreeExtras(r.fields, cCat, cLines, cLine, linePart);
-            if (!r.held && ownRows + ++added > spec.rowLimit)
-                fail(QStringLiteral("Your database cannot take more than %1 records of this kind.").arg(spec.rowLimit),
-                     spec.key);
+            if (!r.held && ownRows + ++added > def.rowLimit)
+                fail(QStringLiteral("Your database cannot take more than %1 records of this kind.").arg(def.rowLimit),
+                     def.key);
             out.push_back(std::move(r));
         }
         return out;
@@ -198,13 +198,13 @@ private:
     void keep(Fields &out, const QString &field, const QVariant &value)
     {
         try {
-            out.push_back({field, own.convertForColumn(spec.table, field, value)});
+            out.push_back({field, own.convertForColumn(def.table, field, value)});
         } catch (const db::Error &e) {
             throw db::Error(e.message(), rs.source(), rs.row(), field);
         }
     }
 
-    void put(Fields &out, const FieldSpec &f, int col)
+    void put(Fields &out, const FieldDef &f, int col)
     {
         switch (f.kind) {
         case Kind::Text: keep(out, f.name, rs.string(col)); break;
@@ -258,7 +258,7 @@ private:
 
     AppState &st;
     db::Connection &own;
-    const KindSpec &spec;
+    const KindDef &def;
     std::vector<bool> &selected;
     db::Recordset rs;
 };
@@ -268,7 +268,7 @@ private:
 std::array<int, 4> ownRecords(db::Connection &own, std::vector<bool> &held)
 {
     std::array<int, 4> rows{};
-    for (const KindSpec &k : kinds()) {
+    for (const KindDef &k : kinds()) {
         db::Recordset rs(own, k.table, db::Recordset::SelectFields);
         const int col = rs.column(k.key);
         rs.open();
@@ -314,7 +314,7 @@ Result Synchronizer::run()
 
         // Read and check everything first.
         file = updatePath();
-        for (const KindSpec &k : kinds()) {
+        for (const KindDef &k : kinds()) {
             KindReader reader(st, update, own, k, selected);
             records[size_t(k.kind)] = reader.read(held, ownRows[size_t(k.kind)]);
         }
@@ -322,7 +322,7 @@ Result Synchronizer::run()
 
         // Then write every record, each as one row, in one transaction.
         file = st.dbPath();
-        for (const KindSpec &k : kinds()) {
+        for (const KindDef &k : kinds()) {
             for (const Record &r : records[size_t(k.kind)]) {
                 if (r.held)
                     continue;
@@ -343,7 +343,7 @@ Result Synchronizer::run()
     }
 
     res.ok = true;
-    for (const KindSpec &k : kinds()) {
+    for (const KindDef &k : kinds()) {
         int count = 0;
         for (const Record &r : records[size_t(k.kind)]) {
             if (r.held) {
