@@ -107,6 +107,15 @@ QVector<FieldDef> entreeFields()
     return f;
 }
 
+QVector<FieldDef> copiedFields(int kind)
+{
+    if (kind == 1)
+        return ingredientFields();
+    if (kind == 2)
+        return entreeFields();
+    return {{QStringLiteral("Name"), Kind::Text}, {QStringLiteral("SodiumPerTsp"), Kind::Decimal}};
+}
+
 // Reads and checks the selected records of one kind of the update file.
 class KindReader {
 public:
@@ -120,11 +129,7 @@ public:
     std::vector<Record> read(const std::vector<bool> &ownHeld, int ownRows)
     {
         const int cKey = rs.column(def.key);
-        const QVector<FieldDef> defs = def.kind == 1   ? ingredientFields()
-                                         : def.kind == 2 ? entreeFields()
-                                                          : QVector<FieldDef>{{QStringLiteral("Name"), Kind::Text},
-                                                                               {QStringLiteral("SodiumPerTsp"),
-                                                                                Kind::Decimal}};
+        const QVector<FieldDef> defs = copiedFields(def.kind);
         std::vector<int> cols;
         for (const FieldDef &f : defs)
             cols.push_back(rs.column(f.name));
