@@ -85,7 +85,7 @@ QVector<FieldDef> ingredientFields()
     return f;
 }
 
-// The entree's fields before its lines; categories and the rest follow.
+// The entree's plain fields; its categories, line count and lines are added as it is read.
 QVector<FieldDef> entreeFields()
 {
     QVector<FieldDef> f;
