@@ -73,7 +73,7 @@ bool makeBigDb(const QString &path, const BigDbSize &size, QString *error)
                             QStringLiteral("[May be eaten]"), QStringLiteral("[cup to g]")};
         Stmt ins(h, QStringLiteral("INSERT INTO Table1 (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?)").arg(cols.join(u',')));
         for (int i = 0; i < size.ingredients; ++i) {
-            const int id = i; // 0..9999: the whole ingredient range
+            const int id = size.firstIngredientID + i; // by default 0..9999: the whole ingredient range
             const QString n = name(r, 2, id);
             ins.integer(1, id);
             ins.text(2, n);
@@ -92,7 +92,7 @@ bool makeBigDb(const QString &path, const BigDbSize &size, QString *error)
     {
         Stmt ins(h, QStringLiteral("INSERT INTO Spices (ID, Name, SodiumPerTsp) VALUES (?,?,?)"));
         for (int i = 0; i < size.spices; ++i) {
-            ins.integer(1, 25000 + i);
+            ins.integer(1, size.firstSpiceID + i);
             ins.text(2, name(r, 1, i));
             ins.number(3, r.bounded(2000));
             ok &= ins.run();
@@ -114,7 +114,7 @@ bool makeBigDb(const QString &path, const BigDbSize &size, QString *error)
         const char *units[] = {"cup", "Tbs", "tsp", "oz", "lb"};
         for (int i = 0; i < size.entrees; ++i) {
             int c = 1;
-            ins.integer(c++, 10000 + i);
+            ins.integer(c++, size.firstEntreeID + i);
             ins.text(c++, name(r, 3, i));
             ins.integer(c++, size.linesPerEntree);
             ins.text(c++, QString(QChar(u'A' + r.bounded(5))));
@@ -127,7 +127,7 @@ bool makeBigDb(const QString &path, const BigDbSize &size, QString *error)
             ins.integer(c++, 1 + r.bounded(28));
             ins.integer(c++, 2025 + r.bounded(2));
             for (int k = 1; k <= size.linesPerEntree; ++k) {
-                const int item = r.bounded(size.ingredients);
+                const int item = size.firstIngredientID + r.bounded(size.ingredients);
                 const QString unit = QString::fromLatin1(units[r.bounded(5)]);
                 ins.text(c++, QStringLiteral("1.5"));
                 ins.text(c++, unit);

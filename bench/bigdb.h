@@ -10,6 +10,10 @@ struct BigDbSize {
     int entrees = 15000;
     int spices = 5000;
     int linesPerEntree = 24;
+    // First record ID of each kind (an update file's new records lie higher).
+    int firstIngredientID = 0;
+    int firstEntreeID = 10000;
+    int firstSpiceID = 25000;
 };
 
 // Makes the database at path (from the real layout); the settings row says

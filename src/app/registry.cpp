@@ -6,6 +6,9 @@
 #include "cookbook/frm_ingredient_finder.h"
 #include "cookbook/frm_multitask.h"
 #include "entree_editor/frm_main_edit.h"
+#include "dbtools/frm_reconcile.h"
+#include "dbtools/frm_synch.h"
+#include "dbtools/frm_www.h"
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
@@ -30,4 +33,7 @@ void registerAllForms(WindowHost &host)
     add<frmMealPlanner>(host, FormId::MealPlanner);
     add<frmWeekly>(host, FormId::Weekly);
     add<frmMainEdit>(host, FormId::MainEdit);
+    add<frmWWW>(host, FormId::WWW);
+    add<frmSynch>(host, FormId::Synch);
+    add<frmReconcile>(host, FormId::Reconcile);
 }

@@ -1,4 +1,5 @@
 #include "loader.h"
+#include "record_checks.h"
 #include "state.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -61,28 +62,6 @@ struct StringPool {
     QString get(const Recordset &rs, int col) const { return TextArena::text(rs.utf8(col)); }
 };
 
-// A line's item reference read as a whole number (leniently, as the lines
-// are typed: "12", " 12", "12.0"); -1 when outside 0..30000.
-int lineItem(std::string_view v)
-{
-    size_t i = 0;
-    while (i < v.size() && v[i] == ' ')
-        ++i;
-    long n = 0;
-    bool digits = false;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
-        n = n * 10 + (v[i] - '0');
-        digits = true;
-        if (n > kMaxRecordID)
-            return -1;
-    }
-    if (i == v.size() || !digits)
-        return digits ? int(n) : 0;
-    // Anything unusual (a sign, a fraction, an exponent): the general reading.
-    const double d = num::roundHalfEven(num::val(QString::fromUtf8(v.data(), qsizetype(v.size()))));
-    return d < 0 || d > kMaxRecordID ? -1 : int(d);
-}
-
 // Record IDs already taken in this load, across the three kinds.
 struct IdGuard {
     std::vector<bool> seen = std::vector<bool>(kRecordSlots);
@@ -93,9 +72,7 @@ QString text(const Recordset &rs, int col) { return TextArena::text(rs.utf8(col)
 int readRecordID(const Recordset &rs, int col, const QString &keyField)
 {
     const int id = rs.integer(col);
-    if (id < 0 || id > kMaxRecordID)
-        throw db::Error(QStringLiteral("The record ID %1 is outside 0..30000.").arg(id), rs.source(), rs.row(),
-                        keyField);
+    recordcheck::recordID(id, rs.source(), rs.row(), keyField);
     return id;
 }
 
@@ -175,9 +152,7 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
         for (int n = 0; n < kNutrientCount; ++n)
             c.gNutrient[n][id] = rs.single(cNut[n]);
         const int type = rs.integer(cType);
-        if (type < 0 || type > 1000)
-            throw db::Error(QStringLiteral("The store section %1 is outside 0..1000.").arg(type), rs.source(),
-                            rs.row(), QStringLiteral("FoodType"));
+        recordcheck::storeSection(type, rs.source(), rs.row(), QStringLiteral("FoodType"));
         c.gFoodType[id] = int16_t(type);
         c.gUnitDef[id] = pool.get(rs, cUdef);
         c.gContainer[id] = pool.get(rs, cCont);
@@ -287,9 +262,7 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
             c.gNutrient[n][id] = rs.single(cNut[n]);
         c.gMayEat[id] = rs.boolean(cYN1);
         const int lines = rs.integer(cNum);
-        if (lines > kMaxLines)
-            throw db::Error(QStringLiteral("%1 ingredient lines; an entree holds at most 24.").arg(lines),
-                            rs.source(), rs.row(), QStringLiteral("Number of Ingredients"));
+        recordcheck::lineCount(lines, rs.source(), rs.row(), QStringLiteral("Number of Ingredients"));
         c.gNumIngr[id] = int16_t(lines);
         c.gEntreeIngr.reserve(id, lines);
         for (int k = 1; k <= lines; ++k) {
@@ -297,10 +270,7 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
             c.gEntreeIngr.set(id, k, 2, pool.get(rs, cLine[k][2]));
             c.gEntreeIngr.set(id, k, 3, text(rs, cLine[k][3])); // the line's own text
             c.gEntreeIngr.set(id, k, 4, pool.get(rs, cLine[k][4]));
-            const int ref = lineItem(rs.utf8(cLine[k][4]));
-            if (ref < 0)
-                throw db::Error(QStringLiteral("The line item %1 is outside 0..30000.").arg(c.gEntreeIngr(id, k, 4)),
-                                rs.source(), rs.row(), QStringLiteral("Ingredient %1").arg(k));
+            const int ref = recordcheck::lineItemOf(rs.utf8(cLine[k][4]), rs.source(), rs.row(), k);
             c.gEntreeIngr.set(id, k, 0, foodTypeText(c.gFoodType[ref]));
         }
         for (int k = 1; k <= 5; ++k)

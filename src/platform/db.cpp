@@ -103,10 +103,56 @@ Connection::Connection(const QString &path) : m_path(path)
     }
 }
 
+Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Error(QStringLiteral("The database file \"%1\" was not found.").arg(path));
+    if (!info.isFile())
+        throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
+    if (info.size() == 0)
+        throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
+    const QByteArray native = QFile::encodeName(path);
+    if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(m_db);
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
+    }
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        execute(QStringLiteral("BEGIN"));
+        sqlite3_stmt *st = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &st, nullptr);
+        int version = -1;
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            version = sqlite3_column_int(st, 0);
+        const QString msg = sqliteMessage(m_db);
+        sqlite3_finalize(st);
+        if (version < 0)
+            throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
+        if (version > kSchemaVersion)
+            throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+void Connection::dropStatements()
+{
+    for (sqlite3_stmt *st : std::as_const(m_statements))
+        sqlite3_finalize(st);
+    m_statements.clear();
+}
+
 Connection::~Connection()
 {
     if (!m_db)
         return;
+    dropStatements();
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
@@ -116,6 +162,7 @@ void Connection::close()
 {
     if (!m_db)
         return;
+    dropStatements();
     if (!sqlite3_get_autocommit(m_db)) {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const QString msg = sqliteMessage(m_db);
@@ -165,18 +212,35 @@ int Connection::execute(const QString &sql, const QVariantList &params)
 {
     if (!m_db)
         throw Error(QStringLiteral("The database is not open."));
-    sqlite3_stmt *st = nullptr;
     const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("The statement was refused"));
+    const bool keep = !params.isEmpty();
+    sqlite3_stmt *st = keep ? m_statements.value(u) : nullptr;
+    if (!st) {
+        if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("The statement was refused"));
+        if (keep) {
+            if (m_statements.size() >= 64)
+                dropStatements();
+            m_statements.insert(u, st);
+        }
+    }
     for (int i = 0; i < params.size(); ++i)
         bindValue(st, i + 1, params[i]);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        fail(QStringLiteral("The statement failed"));
+    if (keep) {
+        // The error of a failed step is the connection's until the reset.
+        const QString msg = rc == SQLITE_DONE ? QString() : sqliteMessage(m_db);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE)
+            throw Error(QStringLiteral("The statement failed: %1").arg(msg));
+    } else {
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            fail(QStringLiteral("The statement failed"));
+    }
     return sqlite3_changes(m_db);
 }
 

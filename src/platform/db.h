@@ -44,6 +44,11 @@ public:
     // Opens an existing database file for reading and writing and begins a
     // transaction. Never creates a file. Throws Error.
     explicit Connection(const QString &path);
+    // Opens an existing database file for reading only: nothing can be
+    // written to it. A read transaction begins, so every read sees one state
+    // of the file. Throws Error.
+    enum ReadOnlyMode { ReadOnly };
+    Connection(const QString &path, ReadOnlyMode);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -88,7 +93,11 @@ public:
 
 private:
     void fail(const QString &what) const;
+    void dropStatements();
     sqlite3 *m_db = nullptr;
+    // Statements with parameters, kept prepared for the operation's length:
+    // writing many rows of one shape prepares the statement once.
+    QHash<QByteArray, sqlite3_stmt *> m_statements;
     QString m_path;
     QHash<QString, QHash<QString, QString>> m_types;
 };

@@ -124,4 +124,41 @@ TEST(Database, AddRowReturnsTheAutonumberKey)
     EXPECT_EQ(k2, k1 + 1);
 }
 
+// Rows of one shape share one prepared statement: a refused row leaves it
+// ready for the next.
+TEST(Database, ARefusedRowDoesNotSpoilTheNextOfTheSameShape)
+{
+    TestDb db;
+    db::Connection c(db.path());
+    const auto row = [](int id) {
+        return QVector<std::pair<QString, QVariant>>{{QStringLiteral("ID"), id}, {QStringLiteral("Name"), QStringLiteral("S")}};
+    };
+    c.addRow(QStringLiteral("Spices"), row(25000));
+    EXPECT_THROW(c.addRow(QStringLiteral("Spices"), row(25000)), db::Error); // the ID is taken
+    c.addRow(QStringLiteral("Spices"), row(25001));
+    c.close();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt(), 2);
+}
+
+TEST(Database, AReadOnlyOpenReadsAndNeverWrites)
+{
+    TestDb db;
+    db.addSpice(25000, QStringLiteral("Salt"));
+    QFile f(db.path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    {
+        db::Connection c(db.path(), db::Connection::ReadOnly);
+        db::Recordset rs(c, QStringLiteral("Spices"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.string(QStringLiteral("Name")), QStringLiteral("Salt"));
+        EXPECT_THROW(c.execute(QStringLiteral("DELETE FROM Spices WHERE ID = ?"), {25000}), db::Error);
+        c.close();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_THROW(db::Connection(db.dir() + QStringLiteral("none.mdb"), db::Connection::ReadOnly), db::Error);
+}
+
 } // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// "Download Online Updates": hands the update page to the desktop's web
+// browser as it opens and shows the page's address. The main menu stays
+// open; while this window is open the main menu only raises it.
+#include "app/form.h"
+
+class frmWWW : public Form {
+    Q_OBJECT
+public:
+    explicit frmWWW(AppState &st);
+    // The update page's address (a build setting).
+    static QString address();
+};

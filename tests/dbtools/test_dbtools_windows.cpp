@@ -1,0 +1,219 @@
+#include "synch_fixture.h"
+#include "app/frm_splash.h"
+#include "app/registry.h"
+#include "app/window_host.h"
+#include "dbtools/frm_www.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DbToolsWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.modalBlocks = false;
+        registerAllForms(host);
+        ended = false;
+        host.onEndProgram = [this] { ended = true; };
+    }
+    void TearDown() override
+    {
+        for (FormId id : {FormId::Splash, FormId::Synch, FormId::WWW, FormId::Reconcile})
+            host.close(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmSplash *menu() { return qobject_cast<frmSplash *>(host.show(FormId::Splash)); }
+    template <typename T> T *child(FormId form, const QString &name)
+    {
+        Form *f = host.find(form);
+        T *c = f ? f->findChild<T *>(name) : nullptr;
+        EXPECT_TRUE(c) << name.toStdString();
+        return c;
+    }
+    void click(FormId form, const QString &name) { child<QPushButton>(form, name)->click(); }
+
+    SynchSetup s;
+    ScriptedDialogs &dialogs = s.app.dialogs;
+    WindowHost host{s.st};
+    bool ended = false;
+};
+
+TEST_F(DbToolsWindows, SynchronizeMergesAndEndsTheProgram)
+{
+    s.makeUpdate();
+    s.update(QStringLiteral("INSERT INTO Spices (ID, Name) VALUES (25001, 'Cumin')"));
+    menu()->button(QStringLiteral("cmdSynch"))->click();
+    ASSERT_TRUE(host.find(FormId::Synch));
+    EXPECT_FALSE(host.find(FormId::Splash));
+    EXPECT_EQ(host.find(FormId::Synch)->windowTitle(), QStringLiteral("Synchronize Data Bases"));
+    EXPECT_TRUE(child<QLabel>(FormId::Synch, QStringLiteral("Label1"))->text().contains(QStringLiteral("directory")));
+    click(FormId::Synch, QStringLiteral("cmdSynch(1)"));
+    EXPECT_EQ(dialogs.messages.mid(dialogs.messages.size() - 3),
+              QStringList({QStringLiteral("Cumin Added"), QStringLiteral("1 Spices Added"),
+                           QStringLiteral("Databases are synchronized.  Re-start program to work with updates")}));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT Name FROM Spices WHERE ID = 25001")).toString(),
+              QStringLiteral("Cumin"));
+}
+
+TEST_F(DbToolsWindows, AFailedSynchronizationKeepsTheWindowAndTheProgram)
+{
+    menu()->button(QStringLiteral("cmdSynch"))->click();
+    click(FormId::Synch, QStringLiteral("cmdSynch(1)")); // no update file
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("nothing was imported")));
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(host.find(FormId::Synch));
+    // Cancel returns to the main menu and opens no file.
+    click(FormId::Synch, QStringLiteral("cmdSynch(2)"));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_FALSE(host.find(FormId::Synch));
+    EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
+{
+    frmSplash *m = menu();
+    QPushButton *online = m->button(QStringLiteral("cmdOnline"));
+    ASSERT_TRUE(online->isEnabled());
+    online->click();
+    ASSERT_TRUE(host.find(FormId::WWW));
+    EXPECT_EQ(host.find(FormId::WWW)->windowTitle(), QStringLiteral("Download Online Updates"));
+    EXPECT_TRUE(frmWWW::address().endsWith(QStringLiteral("/updates/")));
+    EXPECT_EQ(s.app.shell.targets, QStringList{frmWWW::address()});
+    EXPECT_TRUE(child<QLabel>(FormId::WWW, QStringLiteral("lblAddress"))->text().contains(frmWWW::address()));
+    online->click(); // raised, not opened again
+    EXPECT_EQ(s.app.shell.targets.size(), 1);
+    EXPECT_EQ(host.find(FormId::Splash), m);
+    EXPECT_TRUE(m->isVisible());
+
+    host.close(FormId::WWW);
+    EXPECT_TRUE(m->isVisible());
+    online->click();
+    EXPECT_EQ(s.app.shell.targets.size(), 2);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    // A desktop that takes no request: the address to open elsewhere.
+    host.close(FormId::WWW);
+    s.app.shell.accept = false;
+    online->click();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(frmWWW::address()));
+    EXPECT_TRUE(host.find(FormId::WWW));
+}
+
+class ReconcileWindow : public DbToolsWindows {
+protected:
+    void SetUp() override
+    {
+        // A fresh start as the developer, over entrees with lines.
+        s.db.addIngredient(7, QStringLiteral("Cheese"));
+        s.db.addEntree(10002, QStringLiteral("Apple Pie"),
+                       {{QStringLiteral("Number of Ingredients"), 3},
+                        {QStringLiteral("Ingredient 1"), QStringLiteral("7")},
+                        {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Cheese")},
+                        {QStringLiteral("Ingredient 2"), QStringLiteral("0")},
+                        {QStringLiteral("Ingredient Name 2"), QStringLiteral("1 tsp Mystery")},
+                        {QStringLiteral("Ingredient 3"), QStringLiteral("25000")},
+                        {QStringLiteral("Ingredient Name 3"), QStringLiteral("1 tsp Salt")}});
+        s.db.addEntree(10003, QStringLiteral("Zucchini Bake"));
+        s.db.addSpice(25005, QStringLiteral("Anise"));
+        s.db.setSettings(AppState::developerName());
+        fresh = std::make_unique<TestApp>(s.db);
+        h = std::make_unique<WindowHost>(*fresh->st);
+        h->modalBlocks = false;
+        registerAllForms(*h);
+    }
+    // The main menu's first showing loads the catalogue.
+    frmSplash *start() { return qobject_cast<frmSplash *>(h->show(FormId::Splash)); }
+    void press(const QString &name) { w<QPushButton>(name)->click(); }
+    void TearDown() override
+    {
+        h->close(FormId::Reconcile);
+        h->close(FormId::Splash);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <typename T> T *w(const QString &name)
+    {
+        T *c = h->find(FormId::Reconcile)->findChild<T *>(name);
+        EXPECT_TRUE(c) << name.toStdString();
+        return c;
+    }
+    QString label(const QString &n) { return w<QLabel>(n)->text(); }
+    QString box(const QString &n) { return w<QLineEdit>(n)->text(); }
+    bool hidden(const QString &n) { return w<QWidget>(n)->isHidden(); }
+    void choose(int line, const QString &name)
+    {
+        auto *c = w<QComboBox>(QStringLiteral("cboName(%1)").arg(line));
+        const int i = c->findText(name);
+        ASSERT_GE(i, 0) << name.toStdString();
+        emit c->activated(i);
+    }
+    std::unique_ptr<TestApp> fresh;
+    std::unique_ptr<WindowHost> h;
+};
+
+TEST_F(ReconcileWindow, OpensFromTheDevelopersMenuOnTheFirstEntree)
+{
+    frmSplash *m = start();
+    QPushButton *b = m->button(QStringLiteral("cmdReconcile"));
+    ASSERT_TRUE(b->isVisibleTo(m) && b->isEnabled());
+    b->click();
+    ASSERT_TRUE(h->find(FormId::Reconcile));
+    EXPECT_FALSE(h->find(FormId::Splash));
+    EXPECT_EQ(h->find(FormId::Reconcile)->windowTitle(), QStringLiteral("Form1"));
+    // Fits a 1366x768 screen less its panel.
+    const QSize least = h->find(FormId::Reconcile)->minimumSizeHint();
+    EXPECT_TRUE(least.width() <= 1366 && least.height() <= 728) << least.width() << "x" << least.height();
+    EXPECT_EQ(w<QComboBox>(QStringLiteral("cboEntree"))->currentText(), QStringLiteral("Apple Pie"));
+    EXPECT_EQ(box(QStringLiteral("txtCounter")), QStringLiteral("Entree 1 out of 3"));
+    // Line 1: an ingredient; line 2 unmatched (its list hidden); line 3 ID 25000.
+    EXPECT_EQ(label(QStringLiteral("lblName(1)")), QStringLiteral("1 cup Cheese"));
+    EXPECT_EQ(label(QStringLiteral("lblIDNum(1)")), QStringLiteral("7"));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(1)")), QStringLiteral("3")); // Apple, Bread, Cheese
+    EXPECT_EQ(w<QComboBox>(QStringLiteral("cboName(1)"))->currentText(), QStringLiteral("Cheese"));
+    EXPECT_TRUE(hidden(QStringLiteral("cboName(2)")));
+    EXPECT_FALSE(hidden(QStringLiteral("txtNewID(2)")));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(3)")), QStringLiteral("0"));
+    EXPECT_TRUE(hidden(QStringLiteral("lblName(4)")) && hidden(QStringLiteral("cboName(4)")));
+
+    // The last entree has no lines; > on the last shows it again.
+    press(QStringLiteral("cmdLast"));
+    press(QStringLiteral("cmdNext"));
+    EXPECT_EQ(box(QStringLiteral("txtCounter")), QStringLiteral("Entree 3 out of 3"));
+    EXPECT_TRUE(hidden(QStringLiteral("lblName(1)")));
+    press(QStringLiteral("cmdMain"));
+    EXPECT_TRUE(h->find(FormId::Splash));
+}
+
+TEST_F(ReconcileWindow, ChoosingANameRepointsTheLine)
+{
+    start()->button(QStringLiteral("cmdReconcile"))->click();
+    choose(1, QStringLiteral("Bread"));
+    EXPECT_EQ(label(QStringLiteral("lblIDNum(1)")), QStringLiteral("2"));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(1)")), QStringLiteral("2"));
+    EXPECT_EQ(fresh->st->cat.gEntreeIngr(10002, 1, 4), QStringLiteral("2"));
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient 1] FROM Entree WHERE [Entree ID] = 10002")).toString(),
+              QStringLiteral("2"));
+
+    // The spice lists repair the unmatched line.
+    press(QStringLiteral("cmdRecipe"));
+    EXPECT_FALSE(hidden(QStringLiteral("cboName(2)")));
+    EXPECT_TRUE(hidden(QStringLiteral("cboName(1)")));
+    EXPECT_EQ(w<QComboBox>(QStringLiteral("cboName(2)"))->count(), 2); // Anise, Salt
+    choose(2, QStringLiteral("Anise"));
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient 2] FROM Entree WHERE [Entree ID] = 10002")).toString(),
+              QStringLiteral("25005"));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(2)")), QStringLiteral("0")); // a spice is no ingredient position
+    press(QStringLiteral("cmdFirst"));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(2)")), QStringLiteral("25005"));
+    EXPECT_TRUE(dialogs.messages.isEmpty() && fresh->dialogs.messages.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include "synch_fixture.h"
+#include "catalogue/loader.h"
+#include "dbtools/synchronizer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kDone = QStringLiteral("Databases are synchronized.  Re-start program to work with updates");
+
+TEST(Synchronizer, NothingAboveTheThresholdsAddsNothing)
+{
+    SynchSetup s;
+    s.makeUpdate();
+    const QString before = dumpRecords(s.db.path());
+    const synch::Result r = synch::Synchronizer(s.st).run();
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.messages, QStringList({QStringLiteral("0 Ingredients Updated"), QStringLiteral("0 Entrees Added"),
+                                       QStringLiteral("0 Spices Added"), kDone}));
+    EXPECT_EQ(dumpRecords(s.db.path()), before);
+}
+
+TEST(Synchronizer, NewRecordsArriveWholeAndTheNextStartLoadsThem)
+{
+    SynchSetup s;
+    s.makeUpdate();
+    const QString longText(255, u'x');
+    // Ingredient 2 lies at the threshold (changed, not copied); 3 above it.
+    s.update(QStringLiteral("UPDATE Table1 SET Name = 'Changed' WHERE ID = 2;"
+                            "INSERT INTO Table1 (ID, Name, [List Name], FoodType, Liquid, [Serving Measurement], "
+                            " Calories, Fat, [Category 2], [kanban YN1]) "
+                            "VALUES (3, 'Oats, rolled', 'Rolled oats', 7, 0, 'cup', 150, 2.5, -1, -1);"
+                            "INSERT INTO Table1 (ID, Name, [List Name], Liquid, [Serving Measurement]) "
+                            "VALUES (4, 'Milk', 'Milk', -1, 'Cup');"
+                            "INSERT INTO Spices (ID, Name, SodiumPerTsp) VALUES (25001, 'Cumin', 3.5);"));
+    s.update(QStringLiteral("INSERT INTO Entree ([Entree ID], Name, [Number of Ingredients], "
+                            " [Ingredient Serving 1], [Ingredient Unit 1], [Ingredient Name 1], [Ingredient 1], "
+                            " [Ingredient Grocery 1], [Ingredient 2], [Ingredient 3], [Ingredient 4], [Ingredient 5], "
+                            " [Instructions 1], [Instructions 2], [Instructions 3], [Instructions 4], [Instructions 5], "
+                            " [Entree Soup], [Entree Misc], Oven, YN1, [Calories from MCT], I1, I2, I3) "
+                            "VALUES (10002, 'Mom''s \"Best\" Stew', 4, '1.5', 'cup', '1-1/2 cup Apple', '1', '99', "
+                            " '25000', '3', 'abc', '77', ?1, ?1, ?1, ?1, ?1, -1, -1, -1, -1, 9, 5, 5, 2021);"
+                            "INSERT INTO Entree ([Entree ID], Name, [Number of Ingredients], [Instructions 1]) "
+                            "VALUES (10003, 'Plain', 0, 'Serve.');")
+                 .replace(QStringLiteral("?1"), QLatin1Char('\'') + longText + QLatin1Char('\'')));
+
+    const QByteArray updateBefore = fileBytes(s.updatePath());
+    const synch::Result r = synch::Synchronizer(s.st).run();
+    ASSERT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+    EXPECT_EQ(r.messages,
+              QStringList({QStringLiteral("Rolled oats Added"), QStringLiteral("Milk Added"),
+                           QStringLiteral("2 Ingredients Updated"), QStringLiteral("Mom's \"Best\" Stew Added"),
+                           QStringLiteral("Plain Added"), QStringLiteral("2 Entrees Added"),
+                           QStringLiteral("Cumin Added"), QStringLiteral("1 Spices Added"), kDone}));
+    EXPECT_EQ(fileBytes(s.updatePath()), updateBefore);
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT Name FROM Table1 WHERE ID = 2")).toString(), QStringLiteral("Bread"));
+
+    // The next start.
+    TestApp next(s.db);
+    next.load();
+    const Catalogue &c = next.st->cat;
+    EXPECT_EQ(c.gName[3], QStringLiteral("Oats, rolled"));
+    EXPECT_EQ(c.gListName[3], QStringLiteral("Rolled oats"));
+    EXPECT_EQ(c.gFoodType[3], 7);
+    EXPECT_EQ(c.gCalories[3], 150);
+    EXPECT_FLOAT_EQ(c.gFat[3], 2.5f);
+    EXPECT_TRUE(c.gCategory[3][2]);
+    EXPECT_FALSE(c.gKanbanYN[3]); // not copied: the layout's default
+    EXPECT_TRUE(c.gYN2[3]);       // measured by volume, not a liquid
+    EXPECT_TRUE(c.gLiquid[4]);
+    EXPECT_FALSE(c.gYN2[4]);
+    EXPECT_FLOAT_EQ(c.gSodium[25001], 3.5f);
+
+    const int stew = 10002;
+    EXPECT_EQ(c.gName[stew], QStringLiteral("Mom's \"Best\" Stew"));
+    EXPECT_EQ(c.gNumIngr[stew], 4);
+    EXPECT_EQ(c.gEntreeIngr(stew, 1, 3), QStringLiteral("1-1/2 cup Apple"));
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient Grocery 1] FROM Entree WHERE [Entree ID] = 10002"))
+                  .toString(),
+              QStringLiteral("6")); // from the own catalogue, not the file
+    for (auto [line, grocery] : {std::pair{2, "5"}, std::pair{3, "0"}, std::pair{4, "0"}})
+        EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient Grocery %1] FROM Entree WHERE [Entree ID] = 10002")
+                                  .arg(line))
+                      .toString(),
+                  QString::fromLatin1(grocery))
+            << line; // a spice; an ingredient of the same run; no number
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient 5] FROM Entree WHERE [Entree ID] = 10002")).toString(),
+              QStringLiteral("0")); // beyond the entree's lines: not copied
+    QString instructions;
+    for (int k = 1; k <= 5; ++k)
+        instructions += c.gInstructions[stew][k];
+    EXPECT_EQ(instructions.size(), 1275);
+    EXPECT_TRUE(c.gEntreeCat[stew][7] && c.gEntreeCat[stew][14] && c.gOven[stew] && c.gMayEat[stew]);
+    EXPECT_EQ(c.gCaloriesFromMCT[stew], 0);
+    EXPECT_EQ((std::array<int, 3>{c.gLastMade[stew][1], c.gLastMade[stew][2], c.gLastMade[stew][3]}),
+              (std::array<int, 3>{1, 1, 2000}));
+    EXPECT_EQ(c.gNumIngr[10003], 0);
+    EXPECT_EQ(c.gInstructions[10003][1], QStringLiteral("Serve."));
+}
+
+TEST(Synchronizer, NoShippedIngredientMeansEveryIngredientIsNewAndHeldIDsAreSkipped)
+{
+    TestDb own;
+    own.addIngredient(5000, QStringLiteral("My own"));
+    own.addSpice(26000, QStringLiteral("My spice"));
+    own.setSettings();
+    SynchSetup s; // only for its update file maker
+    TestApp app(own);
+    app.load();
+    ASSERT_EQ(app.st->cat.gMaxStockID[1], 0);
+    s.makeUpdate();
+    s.update(QStringLiteral("INSERT INTO Table1 (ID, Name, [List Name]) VALUES (5000, 'Theirs', 'Theirs');"
+                            "INSERT INTO Spices (ID, Name) VALUES (26000, 'Their spice');"));
+    QFile::copy(s.updatePath(), own.dir() + QStringLiteral("update.mdb"));
+
+    const synch::Result r = synch::Synchronizer(*app.st).run();
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.messages.mid(0, 4),
+              QStringList({QStringLiteral("Apple Added"), QStringLiteral("Bread Added"),
+                           QStringLiteral("Theirs was not added: your database already holds the record ID 5000."),
+                           QStringLiteral("2 Ingredients Updated")}));
+    EXPECT_EQ(r.messages.mid(6, 3),
+              QStringList({QStringLiteral("Salt Added"),
+                           QStringLiteral("Their spice was not added: your database already holds the record ID 26000."),
+                           QStringLiteral("1 Spices Added")}));
+    EXPECT_EQ(own.scalar(QStringLiteral("SELECT Name FROM Table1 WHERE ID = 5000")).toString(), QStringLiteral("My own"));
+    EXPECT_EQ(own.scalar(QStringLiteral("SELECT COUNT(*) FROM Table1")).toInt(), 3);
+}
+
+// A malformed update file imports nothing: one message that names the
+// place, both files unchanged.
+TEST(Synchronizer, AMalformedUpdateFileImportsNothing)
+{
+    struct Case {
+        const char *what;
+        const char *sql;     // applied to the update file (after a good record is added)
+        const char *naming;  // part of the message
+    };
+    const Case cases[] = {
+        {"missing table", "DROP VIEW [Alphabetized Spices]; DROP TABLE Spices", "Spices"},
+        {"missing field", "ALTER TABLE Table1 DROP COLUMN [UPC Code]", "UPC Code"},
+        {"empty field", "UPDATE Table1 SET Calories = NULL WHERE ID = 3", "field \"Calories\""},
+        {"empty key", "INSERT INTO Spices (ID, Name) VALUES (NULL, 'x')", "field \"ID\""},
+        {"integer overflow", "UPDATE Table1 SET Calories = 40000 WHERE ID = 3", "Calories"},
+        {"single overflow", "UPDATE Table1 SET Fat = 1e39 WHERE ID = 3", "Fat"},
+        {"no number", "UPDATE Table1 SET [Can Servings] = 'some' WHERE ID = 3", "Can Servings"},
+        {"long text", "UPDATE Table1 SET [BrandName] = printf('%.256c', 'b') WHERE ID = 3", "BrandName"},
+        {"ingredient ID in the entree range", "INSERT INTO Table1 (ID, Name) VALUES (10000, 'far')", "field \"ID\""},
+        {"entree ID in the spice range", "INSERT INTO Entree ([Entree ID], Name) VALUES (25000, 'far')", "Entree ID"},
+        {"ID past the last", "INSERT INTO Spices (ID, Name) VALUES (30001, 'far')", "30001"},
+        {"ID twice", "INSERT INTO Table1 (ID, Name) VALUES (3, 'again')", "used twice"},
+        {"25 lines", "UPDATE Entree SET [Number of Ingredients] = 25 WHERE [Entree ID] = 10002",
+         "Number of Ingredients"},
+        {"negative lines", "UPDATE Entree SET [Number of Ingredients] = -1 WHERE [Entree ID] = 10002",
+         "Number of Ingredients"},
+        {"line item past the last", "UPDATE Entree SET [Ingredient 1] = '30001' WHERE [Entree ID] = 10002",
+         "Ingredient 1"},
+        {"negative line item", "UPDATE Entree SET [Ingredient 1] = '-4' WHERE [Entree ID] = 10002", "Ingredient 1"},
+        {"store section", "UPDATE Table1 SET FoodType = 1001 WHERE ID = 3", "FoodType"},
+        {"5001 new ingredients",
+         "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 5004) "
+         "INSERT INTO Table1 (ID, Name, [List Name]) SELECT x, 'I' || x, 'I' || x FROM n",
+         "More than 5000"},
+    };
+    SynchSetup s;
+    s.makeUpdate();
+    s.update(QStringLiteral("INSERT INTO Table1 (ID, Name, [List Name]) VALUES (3, 'Good', 'Good');"
+                            "INSERT INTO Entree ([Entree ID], Name, [Number of Ingredients], [Ingredient 1]) "
+                            "VALUES (10002, 'Soup', 1, '2');"));
+    QTemporaryDir keep;
+    const QString good = keep.filePath(QStringLiteral("good.mdb"));
+    ASSERT_TRUE(QFile::copy(s.updatePath(), good));
+    for (const Case &k : cases) {
+        QFile::remove(s.updatePath());
+        ASSERT_TRUE(QFile::copy(good, s.updatePath()));
+        s.update(QString::fromLatin1(k.sql));
+        const QString own = dumpRecords(s.db.path());
+        const QByteArray update = fileBytes(s.updatePath());
+        const synch::Result r = synch::Synchronizer(s.st).run();
+        EXPECT_FALSE(r.ok) << k.what;
+        ASSERT_EQ(r.messages.size(), 1) << k.what;
+        EXPECT_TRUE(r.messages[0].contains(QStringLiteral("nothing was imported"))) << k.what;
+        EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(k.naming)))
+            << k.what << ": " << r.messages[0].toStdString();
+        EXPECT_EQ(dumpRecords(s.db.path()), own) << k.what;
+        EXPECT_EQ(fileBytes(s.updatePath()), update) << k.what;
+    }
+}
+
+TEST(Synchronizer, AnUnreadableUpdateFileImportsNothing)
+{
+    SynchSetup s;
+    const QString own = dumpRecords(s.db.path());
+    synch::Result r = synch::Synchronizer(s.st).run(); // no file
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("update.mdb")) && r.messages[0].contains(QStringLiteral("not found")));
+
+    QFile junk(s.updatePath());
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'z'));
+    junk.close();
+    r = synch::Synchronizer(s.st).run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages.value(0).contains(QStringLiteral("update.mdb")));
+    EXPECT_EQ(dumpRecords(s.db.path()), own);
+    EXPECT_TRUE(QFile::remove(s.updatePath()));
+
+    // Locked by another program.
+    s.makeUpdate();
+    s.update(QStringLiteral("INSERT INTO Table1 (ID, Name) VALUES (3, 'Good')"));
+    sqlite3 *h = nullptr;
+    sqlite3_open(s.updatePath().toUtf8().constData(), &h);
+    sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    r = synch::Synchronizer(s.st).run();
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages.value(0).contains(QStringLiteral("update.mdb")));
+    EXPECT_EQ(dumpRecords(s.db.path()), own);
+}
+
+TEST(Synchronizer, MoreThanTheOwnSpiceRangeHoldsImportsNothing)
+{
+    SynchSetup s;
+    // 1 shipped spice and 4001 of the user's: room for 998 more, 999 new.
+    s.db.exec(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 26000 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
+                             "INSERT INTO Spices (ID, Name) SELECT x, 'S' || x FROM n"));
+    TestApp app(s.db);
+    app.load();
+    app.st->gNumEntreeCats = 14;
+    s.makeUpdate();
+    s.update(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 25001 UNION ALL SELECT x + 1 FROM n WHERE x < 25999) "
+                            "INSERT INTO Spices (ID, Name) SELECT x, 'New ' || x FROM n"));
+    const QString own = dumpRecords(s.db.path());
+    const synch::Result r = synch::Synchronizer(*app.st).run();
+    ASSERT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("5000"))) << r.messages[0].toStdString();
+    EXPECT_EQ(dumpRecords(s.db.path()), own);
+}
+
+TEST(Synchronizer, AWriteThatFailsAtThe500thRecordLeavesNothing)
+{
+    SynchSetup s;
+    s.makeUpdate();
+    s.update(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM n WHERE x < 700) "
+                            "INSERT INTO Table1 (ID, Name, [List Name]) SELECT x, 'I' || x, 'I' || x FROM n"));
+    s.db.exec(QStringLiteral("CREATE TRIGGER [full] BEFORE INSERT ON Table1 WHEN NEW.ID = 502 "
+                             "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    const QString own = dumpRecords(s.db.path());
+    const synch::Result r = synch::Synchronizer(s.st).run();
+    ASSERT_FALSE(r.ok);
+    ASSERT_EQ(r.messages.size(), 1);
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("ingredient.mdb")));
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("disk is full")));
+    EXPECT_TRUE(r.messages[0].contains(QStringLiteral("row 502"))) << r.messages[0].toStdString();
+    EXPECT_EQ(dumpRecords(s.db.path()), own);
+}
+
+} // namespace
