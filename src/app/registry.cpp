@@ -8,6 +8,7 @@
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
+#include "grocery/frm_grocery_planner.h"
 
 template <typename T> static void add(WindowHost &host, FormId id)
 {
@@ -26,4 +27,5 @@ void registerAllForms(WindowHost &host)
     add<frmTHR>(host, FormId::THR);
     add<frmYou>(host, FormId::You);
     add<frmMealPlanner>(host, FormId::MealPlanner);
+    add<frmGroceryPlanner>(host, FormId::Grocery);
 }

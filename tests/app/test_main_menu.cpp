@@ -48,7 +48,8 @@ TEST(MainMenu, OnlyToolsThatExistAreOffered)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Main Menu"));
     EXPECT_TRUE(w->button(QStringLiteral("cmdLoad"))->isEnabled());
-    EXPECT_FALSE(w->button(QStringLiteral("cmdGrocery"))->isEnabled());
+    EXPECT_TRUE(w->button(QStringLiteral("cmdGrocery"))->isEnabled());
+    EXPECT_FALSE(w->button(QStringLiteral("cmdSynch"))->isEnabled());
     EXPECT_FALSE(w->button(QStringLiteral("cmdVorn"))->isVisibleTo(w));
 }
 
