@@ -77,12 +77,12 @@ QString rowCaption(const Catalogue &cat, const FoodSlotData &row, const QString 
 
 Placement placeExport(const std::vector<bool> &ticked, const std::vector<int16_t> &held, int16_t pos)
 {
+    if (pos < 1)
+        return {}; // no item
     const int n = std::min<int>({kRows, int(ticked.size()) - 1, int(held.size()) - 1});
     for (int r = 1; r <= n; ++r)
         if (ticked[size_t(r)] && held[size_t(r)] == pos)
             return {Placement::AddTo, r};
-    if (pos < 1)
-        return {};
     for (int r = 1; r <= n; ++r)
         if (!ticked[size_t(r)])
             return r <= kBufferRows ? Placement{Placement::Fill, r} : Placement{};
