@@ -501,3 +501,82 @@ TEST_F(Grocery, ClosingRunsTheCloseStepsFromTheMenuOrTheCloseBox)
     EXPECT_FALSE(st().gWindowOpen[3]);
     EXPECT_EQ(st().hand.gGroceryItem[2], 0);
 }
+
+// A new user's road over the starter database: from the main menu to a
+// printed list and back.
+TEST(GroceryScenario, FromTheMainMenuToASortedColouredList)
+{
+    TestDb db(TestDb::Seeded);
+    TestApp app(db);
+    app.st->today = [] { return QDate(2026, 12, 12); };
+    app.load();
+    WindowHost host(*app.st);
+    host.modalBlocks = false;
+    registerAllForms(host);
+    auto *menu = qobject_cast<frmSplash *>(host.show(FormId::Splash));
+    ASSERT_TRUE(menu);
+    menu->button("cmdGrocery")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *w = host.findAs<frmGroceryPlanner>(FormId::Grocery);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(app.st->gWindowOpen[3]);
+    EXPECT_FALSE(host.find(FormId::Splash));
+
+    auto choose = [](QComboBox *c, const QString &text) {
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    w->chkItem[1]->click();
+    w->picker->optChoice[2]->click();
+    choose(w->picker->cboEntree, "Pizza Dough");
+    w->chkItem[2]->click();
+    w->picker->optChoice[4]->click();
+    choose(w->picker->cboCategory, "Soup");
+    ASSERT_GT(w->picker->cboEntreeSub->count(), 0);
+    w->picker->cboEntreeSub->setCurrentIndex(0);
+    emit w->picker->cboEntreeSub->activated(0);
+    w->chkItem[3]->click();
+    w->picker->optChoice[3]->click();
+    choose(w->picker->cboOther, "Oil - Extra Virgin Olive");
+    w->cmdPopUp[1]->click();
+    choose(w->picker->cboMultiple, "2");
+    EXPECT_TRUE(w->chkItem[1]->text().startsWith("Pizza Dough:   4 crust out of 2 crust"));
+
+    w->mnu1[2]->trigger();
+    ASSERT_EQ(app.shell.targets.size(), 1);
+    EXPECT_TRUE(app.shell.targets[0].endsWith(".xlsx"));
+    const wb::Sheet &s = w->lastList.sheet(1);
+    EXPECT_EQ(s.value(2, 3).toDouble(), 2);
+    EXPECT_EQ(s.text(6, 5), "Check Box");
+    const int last = s.lastRow();
+    ASSERT_GT(last, 8);
+    int coloured = 0;
+    for (int r = 8; r <= last; ++r) {
+        const QString prev = s.text(r - 1, 1), cur = s.text(r, 1);
+        EXPECT_LE(prev.compare(cur, Qt::CaseInsensitive), 0) << r;
+        if (prev.compare(cur, Qt::CaseInsensitive) == 0)
+            EXPECT_LE(s.text(r - 1, 2).compare(s.text(r, 2), Qt::CaseInsensitive), 0) << r;
+        coloured += s.format(r, 1).fill.has_value();
+    }
+    EXPECT_GT(coloured, 0); // staples kept on hand
+    // Every printed row is in the table (entries of section 0 only there).
+    EXPECT_GE(db.scalar("SELECT COUNT(*) FROM GroceryList").toInt(), last - 6);
+
+    w->mnu1[3]->trigger();
+    EXPECT_EQ(w->txtServings[1]->text(), "1");
+    w->mnu1[1]->trigger();
+    EXPECT_EQ(app.dialogs.messages.last(), "Updated");
+    const int pizza = app.st->cat.gAlphaID[w->rows[1].pos];
+    EXPECT_EQ(app.st->cat.gLastMade[pizza][3], 2026);
+    EXPECT_EQ(app.st->cat.gLastMade[pizza][1], 12);
+
+    w->mnuProgram[1]->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(host.find(FormId::Grocery));
+    EXPECT_TRUE(host.find(FormId::Splash));
+    EXPECT_FALSE(app.st->gWindowOpen[3]);
+    host.close(FormId::Splash);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
