@@ -77,6 +77,7 @@ void frmGroceryPlanner::buildWindow()
         picker->fraChoice->hide();
     };
     picker = new FoodPicker(st, *this, cfg, central);
+    picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer->addWidget(picker);
 
     fraButtons = new QGroupBox(central);
