@@ -102,6 +102,8 @@ int unitClass(const QString &unit)
 
 void Collector::take(int id, float amount, const QString &unit, bool entreeLine, const QString &lineName)
 {
+    if (!std::isfinite(amount))
+        throw Failure("an amount beyond the number range");
     const bool liquid = m_cat.gLiquid[size_t(id)];
     for (Entry &e : m_entries) {
         if (e.id != id)
@@ -231,6 +233,8 @@ wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std
         db::Connection conn(dbPath);
         conn.execute(QStringLiteral("DELETE FROM [GroceryList]"));
         for (const Entry &e : entries) {
+            if (!std::isfinite(e.amount))
+                throw Failure("an amount beyond the number range");
             int16_t status = 0;
             if (cat.gKanbanYN[size_t(e.id)])
                 status = onHandStatus(cat, e.id, KanbanCheck(cat, e.id, e.amount, e.unit));

@@ -146,7 +146,7 @@ TEST(GroceryMerge, LinesWithoutARecordTakeTheirOwnTextOrEndTheList)
         k.cat->gEntreeIngr.set(b.data.pos - 1, 1, 4, QString::fromLatin1(bad));
         EXPECT_THROW(col.addRow(b), Failure) << bad;
     }
-    for (const char *bad : {"", "two", "1-1/2"}) {
+    for (const char *bad : {"", "two", "1-1/2", "1e39"}) {
         Row b = k.entreeRow(1, "1", "cup", QString::fromLatin1(bad));
         EXPECT_THROW(col.addRow(b), Failure) << bad;
     }
@@ -411,6 +411,7 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
         rows.push_back(Row{true, "x", "1", {int16_t(pos), 2, 1, "x"}});
     }
     EXPECT_THROW(GenerateList(cat(), db.path(), rows), Failure);
+    EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 1);
     rows.pop_back(); // 192 entries fit
     EXPECT_NO_THROW(GenerateList(cat(), db.path(), rows));
     EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192);
