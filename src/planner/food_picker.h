@@ -46,9 +46,10 @@ struct PickerConfig {
     // category path are offered; without them the food kinds show the plain
     // lists (and the name search only as nameSearch says).
     bool entreeFilters = true;
-    // How the entree lists show an entree: by list label or by name.
+    // Without the entree filters: how the entree lists show an entree (by
+    // list label or by name), and the category list, item data 1..n naming
+    // the entree categories 1..n (empty: the 15 of the daily planner).
     EntreeText entreeText = EntreeText::Label;
-    // The category list, item data 1..n (empty: the 15 entree categories).
     QStringList categories;
     // Captions of the panel.
     QString choiceTitle = QStringLiteral("Choose your food");
