@@ -53,6 +53,7 @@ protected:
                                            {"Ingredient Name 1", "Rice"}, {"Ingredient 1", "3"}});
         db.addEntree(10001, "Big Roast", {{"Serving Descriptor", "slice"}, {"Total Servings", 8}, {"Entree Pork", 1}});
         db.addEntree(10002, "Curry", {{"Serving Descriptor", "bowl"}, {"Total Servings", 6}, {"Entree Soup", 1}});
+        db.addEntree(10003, "Empty Pot", {{"Serving Descriptor", "pot"}, {"Total Servings", 0}});
         app.st->today = [] { return QDate(2026, 12, 12); };
         app.load();
         host.modalBlocks = false;
@@ -323,6 +324,15 @@ TEST_F(Grocery, TheAmountDialogOfAFoodAndItsRefusals)
     option(1);
     EXPECT_EQ(dialogs().messages, QStringList{QString::fromLatin1(kNoCancel)});
     EXPECT_EQ(servings(2), "1");
+    // Nor a recipe that makes 0 servings.
+    option(4);
+    fillEntree(3, "Empty Pot");
+    w->cmdPopUp[3]->click();
+    dialogs().clear();
+    dialogs().answerText("2");
+    option(1);
+    EXPECT_EQ(dialogs().messages, QStringList{QString::fromLatin1(kNoCancel)});
+    EXPECT_EQ(servings(3), "1");
 }
 
 TEST_F(Grocery, ExportedItemsFillOrAddToRows)
@@ -363,6 +373,13 @@ TEST_F(Grocery, ExportedItemsFillOrAddToRows)
     EXPECT_FALSE(w->ImportItem({int16_t(pos(4)), 1, 1, "Zest"}, 1)); // no free row within the buffer
     EXPECT_TRUE(w->ImportItem(egg, 1));                             // an item held adds still
     EXPECT_EQ(servings(2), "4");
+
+    // The exporter's own flags are left as it set them.
+    st().hand.gImporting = st().gHandOverBusy = true;
+    EXPECT_TRUE(w->ImportItem(egg, 1));
+    EXPECT_EQ(servings(2), "5");
+    EXPECT_TRUE(st().hand.gImporting);
+    EXPECT_TRUE(st().gHandOverBusy);
     EXPECT_FALSE(w->chkItem[51]->isChecked());
 }
 
