@@ -13,6 +13,7 @@
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
 #include "weekly/frm_weekly.h"
+#include "grocery/frm_grocery_planner.h"
 
 template <typename T> static void add(WindowHost &host, FormId id)
 {
@@ -36,4 +37,5 @@ void registerAllForms(WindowHost &host)
     add<frmWWW>(host, FormId::WWW);
     add<frmSynch>(host, FormId::Synch);
     add<frmReconcile>(host, FormId::Reconcile);
+    add<frmGroceryPlanner>(host, FormId::Grocery);
 }

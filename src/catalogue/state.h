@@ -35,6 +35,9 @@ struct HandOverBuffer {
     std::array<std::array<float, 3>, 51> gHandServing{}; // [k][1] perm serving, [k][2] servings
     bool gImporting = false;                             // a hand-over is filling a target window
     int16_t gGroceryDays = 0;                            // days of a daily-planner export
+    // The grocery planner's rows: list position of each row's item (1..60),
+    // read by the exporting planners to find a row that holds an item.
+    std::array<int16_t, 201> gGroceryItem{};
 };
 
 // The saved meal plans ("Custom Menus") as read at the daily planner's load:

@@ -126,7 +126,8 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
     const int tall = top->sizeHint().height() + rowHeight * (kMaxLines + 1) + 3 * (m.top() + m.bottom());
     const int wide = rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
                      2 * scroll->frameWidth() + m.left() + m.right();
-    resize(QSize(std::max(wide, sizeHint().width()), tall).boundedTo(QSize(1366, 728)));
+    // A 1366x768 screen less its panel and the title bar.
+    resize(QSize(std::max(wide, sizeHint().width()), tall).boundedTo(QSize(1366, 698)));
 
     connect(cboEntree, &QComboBox::activated, this, &frmReconcile::onEntreeChosen);
 

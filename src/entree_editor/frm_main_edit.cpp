@@ -446,7 +446,7 @@ void frmMainEdit::buildWindow()
                      HelpEntry::video("Videos: How to add new recipes / entrees", 5), HelpEntry::separator(),
                      HelpEntry::drive()},
                     HelpMenu::Hidden);
-    resize(1300, 700);
+    resize(1300, 690); // within a 1366x768 screen, title bar and panel included
 }
 
 void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)

@@ -456,6 +456,7 @@ void FoodPicker::build()
 
     setListText(cboCategory, QStringLiteral("Select A Category"));
     setListText(cboMegaCategory, QStringLiteral("Select from the list"));
+    buildHostSettings();
 }
 
 void FoodPicker::addToSearchFrame(QWidget *w) { fraSearch->layout()->addWidget(w); }
@@ -469,6 +470,8 @@ bool FoodPicker::eventFilter(QObject *watched, QEvent *event)
 
 void FoodPicker::fillLists()
 {
+    if (!cfg.entreeFilters)
+        return fillBasicLists();
     const Catalogue &cat = st.cat;
     allIngredients->setEntries(picker::ingredients(cat, false));
     mayEat->setEntries(picker::ingredients(cat, true));
@@ -575,6 +578,8 @@ void FoodPicker::optChoiceClick(int i)
 {
     if (i == 1)
         return;
+    if (!cfg.entreeFilters)
+        return basicChoiceClick(i);
     if (i > 0)
         foodKind = int16_t(i);
     HideAllCBOs();
@@ -661,6 +666,8 @@ void FoodPicker::cboCategoryClick(int index)
 {
     if (index < 0)
         return;
+    if (!cfg.entreeFilters)
+        return basicCategoryClick(index);
     entreeCategory = int16_t(cboCategory->itemData(index).toInt());
     subModel->clear();
     const int code = picker::filterCode(chkGrade[1]->isChecked(), chkGrade[2]->isChecked(), chkGrade[3]->isChecked());
@@ -693,6 +700,11 @@ void FoodPicker::pick(PickList list, QComboBox *cbo, int index)
         head = entryText;
     host.slotBox(s)->setText(entree ? picker::entreePickCaption(cat, id, head)
                                     : picker::foodPickCaption(cat, id, head));
+    if (entree && cfg.entreeCaptionWholeRecipe) {
+        const QString total = num::str(int(cat.gServings[id])), unit = cat.gServingUnit[id];
+        host.slotBox(s)->setText(head + QStringLiteral(":   ") + total + u' ' + unit + QStringLiteral(" out of ") +
+                                 total + u' ' + unit);
+    }
     slot.permServing = float(cat.gServings[id]);
     slot.name = cfg.nameFromEntryText.count(list) ? entryText : (entree ? cat.gName[id] : cat.gListName[id]);
     host.slotPopUp(s)->show();
@@ -705,6 +717,8 @@ void FoodPicker::pick(PickList list, QComboBox *cbo, int index)
     host.sumAfterPick();
     lblGreen[2]->hide();
     host.enable(host.slotCount(), s, 0);
+    if (cfg.afterPick)
+        cfg.afterPick(s);
 }
 
 void FoodPicker::optChangeClick(int k)
@@ -852,6 +866,8 @@ bool FoodPicker::askAmount(const QString &prompt, float &amount)
 
 void FoodPicker::popUpClicked(int i)
 {
+    if (cfg.recipeAmountDialog)
+        return openRecipeAmounts(i);
     const int n = host.slotCount();
     host.enable(n, i, 2);
     amountSlot = i;
@@ -895,6 +911,8 @@ void FoodPicker::popUpClicked(int i)
 
 void FoodPicker::optSelectClick(int k)
 {
+    if (cfg.recipeAmountDialog)
+        return recipeAmountClick(k);
     if (k == 0)
         return;
     const int n = host.slotCount();
@@ -957,4 +975,220 @@ void FoodPicker::recipeClicked(int i)
     st.gRecipePos = host.slotData(i).pos;
     if (st.host)
         st.host->show(FormId::Cookbook, true);
+}
+
+// --- Planners with the basic lists only, and the recipe-amount dialog ---
+
+void FoodPicker::buildHostSettings()
+{
+    fraChoice->setTitle(cfg.choiceTitle);
+    optChoice[3]->setText(cfg.allIngredientsCaption);
+    if (!cfg.recipeAmountDialog)
+        return;
+    auto *sel = static_cast<QVBoxLayout *>(fraSelect->layout());
+    lblSelect2 = new QLabel(fraSelect);
+    lblSelect2->setObjectName(QStringLiteral("lblSelect2"));
+    lblSelect2->setWordWrap(true);
+    sel->insertWidget(1, lblSelect2);
+    optSelect[3]->setText(QString());
+    optSelect[4] = new QRadioButton(QStringLiteral("Cancel"), fraSelect);
+    optSelect[4]->setObjectName(idx("optSelect", 4));
+    optSelect[0]->group()->addButton(optSelect[4], 4);
+    static_cast<QBoxLayout *>(sel->itemAt(2)->layout())->insertWidget(4, optSelect[4]);
+    connect(optSelect[4], &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optSelectClick(4);
+    });
+    cboMultiple = new QComboBox(fraSelect);
+    cboMultiple->setObjectName(QStringLiteral("cboMultiple"));
+    cboMultiple->addItems({QStringLiteral("1/4"), QStringLiteral("1/2"), QStringLiteral("3/4"), QStringLiteral("1"),
+                           QStringLiteral("1-1/4"), QStringLiteral("1-1/2"), QStringLiteral("1-3/4"),
+                           QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                           QStringLiteral("6")});
+    cboMultiple->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
+    cboMultiple->hide();
+    sel->insertWidget(3, cboMultiple, 0, Qt::AlignLeft);
+    connect(cboMultiple, &QComboBox::activated, this, [this](int index) { cboMultipleClick(index); });
+}
+
+void FoodPicker::fillBasicLists()
+{
+    const Catalogue &cat = st.cat;
+    allIngredients->setEntries(picker::ingredients(cat, false));
+    mayEat->setEntries(picker::ingredients(cat, true));
+    entreesAll->setEntries(::allEntrees(cat, cfg.entreeText));
+    EntryList cats;
+    if (cfg.categories.isEmpty()) {
+        for (int c = 1; c <= 15; ++c)
+            cats.push_back({QString::fromLatin1(kEntreeCategoryList[c]), int16_t(c)});
+    } else {
+        for (int c = 0; c < cfg.categories.size(); ++c)
+            cats.push_back({cfg.categories[c], int16_t(c + 1)});
+    }
+    categoryModel->setEntries(cats);
+    setListText(cboCategory, QStringLiteral("Select A Category"));
+    categoryMode = false;
+}
+
+void FoodPicker::basicChoiceClick(int i)
+{
+    if (i > 0)
+        foodKind = int16_t(i);
+    HideAllCBOs();
+    chkSingle->hide();
+    cmdSearch[1]->hide();
+    lblChoice->show();
+    categoryMode = false;
+    if (i == 2) {
+        cboEntree->show();
+        setListText(cboEntree, cfg.entreeListPrompt);
+    } else if (i == 3) {
+        chkSingleClick();
+        chkSingle->show();
+        if (cfg.nameSearch)
+            cmdSearch[1]->show();
+    } else if (i == 4) {
+        cboCategory->show();
+        setListText(cboCategory, QStringLiteral("Select A Category"));
+        categoryMode = true;
+    }
+    if (i != 0) {
+        lblGreen[1]->hide();
+        lblGreen[2]->show();
+    }
+}
+
+void FoodPicker::basicCategoryClick(int index)
+{
+    entreeCategory = int16_t(cboCategory->itemData(index).toInt());
+    subModel->setEntries(entreesOfCategory(st.cat, cfg.entreeText, entreeCategory));
+    cboCategory->hide();
+    cboEntreeSub->show();
+    setListText(cboEntreeSub, QStringLiteral("Select an entree from the list"));
+}
+
+void FoodPicker::openRecipeAmounts(int i)
+{
+    host.enable(host.slotCount(), i, 2);
+    amountSlot = i;
+    fraSelect->show();
+    optSelect[0]->setChecked(true);
+    const Catalogue &cat = st.cat;
+    const FoodSlotData &slot = host.slotData(i);
+    const int id = cat.gAlphaID[slot.pos];
+    const QString caption = host.slotBox(i)->text();
+    const float n = float(num::val(host.slotServings(i)->text()));
+    float a;
+    if (slot.kind != 2) {
+        lblSelect->setText(QStringLiteral("For the statement: '") + caption +
+                           QStringLiteral("', do you want to change the amount or multiply this amount?"));
+        optSelect[2]->hide();
+        a = n * cat.gServingSize[id];
+        cboMultiple->hide();
+    } else {
+        lblSelect->setText(QStringLiteral("For the statement: '") + caption +
+                           QStringLiteral("', which number do you want to change?"));
+        lblSelect2->setText(QStringLiteral("(The 1st number tells you the serving size and the 2nd number tells how "
+                                           "many servings the recipe makes.)"));
+        optSelect[2]->setText(num::str(slot.permServing));
+        optSelect[2]->show();
+        a = n * slot.permServing;
+        cboMultiple->show();
+        setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
+    }
+    Trunc(a);
+    optSelect[1]->setText(num::str(a));
+    optSelect[3]->setText(QStringLiteral("Multiply ") + num::str(a) + QStringLiteral(" by an amount"));
+}
+
+void FoodPicker::recipeAmountClick(int k)
+{
+    if (k == 0)
+        return;
+    const int count = host.slotCount();
+    if (k == 4) {
+        fraSelect->hide();
+        host.enable(count, 0, 0);
+        return;
+    }
+    const int s = amountSlot;
+    if (s < 1 || s > count)
+        return;
+    const Catalogue &cat = st.cat;
+    FoodSlotData &slot = host.slotData(s);
+    const int id = cat.gAlphaID[slot.pos];
+    const bool entree = slot.kind == 2;
+    if (k == 2 && !entree)
+        return;
+    const QString unit = entree ? cat.gServingUnit[id] : picker::unitOf(cat, id);
+    auto refuse = [&] {
+        st.dialogs.message(QString::fromLatin1(kNoCancel));
+        optSelect[0]->setChecked(true);
+    };
+    QString prompt;
+    if (k == 1)
+        prompt = QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?");
+    else if (k == 2)
+        prompt = QStringLiteral("How many total ") + unit + QStringLiteral(" would you like to change this to?");
+    else if (entree)
+        prompt = QStringLiteral("How many standard ") + unit + QStringLiteral(" of this would you like?");
+    else
+        prompt = QStringLiteral("Multiply ") + optSelect[1]->text() + u' ' + unit + QStringLiteral(" by what number?");
+    float x = 0;
+    if (!askAmount(prompt, x))
+        return refuse();
+    QLineEdit *servings = host.slotServings(s);
+    const float n = float(num::val(servings->text()));
+    if (k == 1) {
+        // A serving size or total of 0 cannot be divided by: refused like a cancel.
+        const float divisor = entree ? slot.permServing : cat.gServingSize[id];
+        if (divisor == 0)
+            return refuse();
+        servings->setText(num::str(x / divisor));
+    } else if (k == 2) {
+        const float first = n * slot.permServing;
+        slot.permServing = x;
+        servings->setText(num::str(first / x));
+        const float g = float(num::val(servings->text())) * slot.permServing;
+        const float whole = float(std::floor(double(g)));
+        const float f = g - whole;
+        float shown = g;
+        bool issues = false;
+        if (f == 0)
+            shown = g;
+        else if (f >= 0.99f)
+            shown = whole + 1;
+        else if (f < 0.02f)
+            shown = whole;
+        else
+            issues = true;
+        if (issues)
+            st.dialogs.message(QStringLiteral("You got issues!"));
+        else
+            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(shown) + u' ' + unit +
+                                     QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
+    } else {
+        servings->setText(num::strD(double(n) * double(x)));
+    }
+    fraSelect->hide();
+    host.enable(count, 0, 0);
+}
+
+void FoodPicker::cboMultipleClick(int index)
+{
+    if (index < 0)
+        return;
+    static const std::pair<const char *, float> kFractions[] = {{"1/4", 0.25f},   {"1/2", 0.5f},   {"3/4", 0.75f},
+                                                                {"1-1/4", 1.25f}, {"1-1/2", 1.5f}, {"1-3/4", 1.75f}};
+    const QString text = cboMultiple->itemText(index);
+    float value = float(num::val(text));
+    for (const auto &[t, v] : kFractions)
+        if (text == QLatin1String(t))
+            value = v;
+    const int s = amountSlot;
+    if (s >= 1 && s <= host.slotCount())
+        host.slotServings(s)->setText(num::str(value));
+    fraSelect->hide();
+    host.enable(host.slotCount(), 0, 0);
 }

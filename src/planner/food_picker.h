@@ -9,8 +9,10 @@
 #include "app/entry_list_model.h"
 #include "picker_logic.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <set>
 
 class AppState;
@@ -50,6 +52,32 @@ struct PickerConfig {
     bool amountSetsCaption = false;
     // An entree's new amount asks for and shows a counted unit's definition.
     bool amountUnitDef = false;
+    // --- Settings of a planner with the basic lists only (the grocery
+    // planner); the defaults are the daily planner's panel. ---
+    // The entree filters, the Mega Filter and the filter boxes of the
+    // category path are offered; without them the food kinds show the plain
+    // lists (and the name search only as nameSearch says).
+    bool entreeFilters = true;
+    // Without the entree filters: how the entree lists show an entree (by
+    // list label or by name), and the category list, item data 1..n naming
+    // the entree categories 1..n (empty: the 15 of the daily planner).
+    EntreeText entreeText = EntreeText::Label;
+    QStringList categories;
+    // Captions of the panel.
+    QString choiceTitle = QStringLiteral("Choose your food");
+    QString allIngredientsCaption = QStringLiteral("All ingredients");
+    QString entreeListPrompt = QStringLiteral("Select Entree");
+    // An entree pick's caption counts the whole recipe: name & ":   " &
+    // total servings & " " & unit & " out of " & total servings & " " & unit.
+    bool entreeCaptionWholeRecipe = false;
+    // Runs after a pick has filled the slot, with the slot's number.
+    std::function<void(int)> afterPick;
+    // The "*" button opens the recipe-amount dialog for every slot: change
+    // the amount (optSelect(1)), the recipe's total servings (optSelect(2),
+    // entrees), multiply (optSelect(3)), "Cancel" (optSelect(4)), or set the
+    // number of recipes from cboMultiple (entrees); the slot's perm serving
+    // is the recipe's total servings.
+    bool recipeAmountDialog = false;
 };
 
 // What the picker needs of its host window.
@@ -136,7 +164,10 @@ public:
     // Amount dialog.
     QGroupBox *fraSelect = nullptr;
     QLabel *lblSelect = nullptr;
-    std::array<QRadioButton *, 4> optSelect{};
+    std::array<QRadioButton *, 5> optSelect{}; // (4) only in the recipe-amount dialog
+    // The recipe-amount dialog's own controls.
+    QLabel *lblSelect2 = nullptr;
+    QComboBox *cboMultiple = nullptr;
 
     int16_t foodKind = 0;
     bool categoryMode = false;
@@ -169,6 +200,15 @@ private:
     // Asks until the answer is above 0; false for a cancel, text that is no
     // number or a number beyond the Single range.
     bool askAmount(const QString &prompt, float &amount);
+
+    // Planners with the basic lists only, and the recipe-amount dialog.
+    void buildHostSettings();
+    void fillBasicLists();
+    void basicChoiceClick(int i);
+    void basicCategoryClick(int index);
+    void openRecipeAmounts(int i);
+    void recipeAmountClick(int k);
+    void cboMultipleClick(int index);
 
     AppState &st;
     PickerHost &host;

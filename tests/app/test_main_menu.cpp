@@ -42,13 +42,18 @@ TEST(MainMenu, OnlyToolsThatExistAreOffered)
 {
     TestDb db;
     db.setSettings();
-    Menu m(db);
-    m.stub(FormId::MealPlanner);
-    frmSplash *w = m.open();
+    // A program of the main menu and the daily planner only.
+    TestApp app(db);
+    WindowHost host(*app.st);
+    host.registerForm(FormId::Splash, [](AppState &st) -> Form * { return new frmSplash(st); });
+    host.registerForm(FormId::MealPlanner,
+                      [](AppState &st) -> Form * { return new StubForm(st, FormId::MealPlanner); });
+    auto *w = qobject_cast<frmSplash *>(host.show(FormId::Splash));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Main Menu"));
     EXPECT_TRUE(w->button(QStringLiteral("cmdLoad"))->isEnabled());
     EXPECT_FALSE(w->button(QStringLiteral("cmdGrocery"))->isEnabled());
+    EXPECT_FALSE(w->button(QStringLiteral("cmdSynch"))->isEnabled());
     EXPECT_FALSE(w->button(QStringLiteral("cmdVorn"))->isVisibleTo(w));
 }
 
