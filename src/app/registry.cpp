@@ -8,6 +8,7 @@
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
 #include "planner/frm_meal_planner.h"
+#include "compare/frm_compare.h"
 
 template <typename T> static void add(WindowHost &host, FormId id)
 {
@@ -26,4 +27,5 @@ void registerAllForms(WindowHost &host)
     add<frmTHR>(host, FormId::THR);
     add<frmYou>(host, FormId::You);
     add<frmMealPlanner>(host, FormId::MealPlanner);
+    add<frmCompare>(host, FormId::Compare);
 }

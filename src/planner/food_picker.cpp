@@ -342,6 +342,8 @@ void FoodPicker::build()
         chkMFTime->setMinimumHeight(h);
     }
     connect(chkMFTime, &QCheckBox::toggled, this, [this](bool on) { txtMFTime->setEnabled(on); });
+    if (cfg.megaTimeSelectAll)
+        txtMFTime->installEventFilter(this);
     connect(txtMFTime, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (num::val(text) < 1)
             txtMFTime->setText(QStringLiteral("65"));
@@ -453,6 +455,8 @@ bool FoodPicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtSearch && event->type() == QEvent::FocusIn)
         txtSearch->selectAll();
+    if (watched == txtMFTime && event->type() == QEvent::FocusIn && cfg.megaTimeSelectAll)
+        txtMFTime->selectAll();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -869,7 +873,13 @@ void FoodPicker::popUpClicked(int i)
         optSelect[0]->setChecked(true);
         return;
     }
-    host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+    if (cfg.amountDoublePrecision)
+        host.slotServings(i)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+    else
+        host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+    if (cfg.amountSetsCaption)
+        host.slotBox(i)->setText(slot.name + QStringLiteral(":   ") + num::str(amount) + u' ' +
+                                 picker::unitOf(cat, id));
     host.enable(n, i, 0);
 }
 
@@ -896,10 +906,19 @@ void FoodPicker::optSelectClick(int k)
         optSelect[0]->setChecked(true);
     };
     if (k == 1) {
-        if (!askAmount(QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?"), amount) ||
-            cat.gServingSize[id] == 0)
+        const QString prompt = cfg.entreePromptUnitDef && unit.toUpper() == u"UNIT"
+                                   ? QStringLiteral("How many ") + cat.gUnitDef[id] + QStringLiteral(" would you like?")
+                                   : QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?");
+        if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0)
             return refuse();
         host.slotServings(s)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+        if (cfg.amountSetsCaption) {
+            float y = float(num::val(host.slotServings(s)->text())) * cat.gServingSize[id];
+            Trunc(y);
+            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' +
+                                     picker::unitOf(cat, id) + QStringLiteral(" out of ") +
+                                     num::str(slot.permServing) + u' ' + unit);
+        }
     } else {
         if (!askAmount(QStringLiteral("How many total ") + unit + QStringLiteral(" would you like to change this to?"),
                        amount))

@@ -37,6 +37,22 @@ struct PickerConfig {
     // slot's item name, and those whose entry text heads the slot caption.
     std::set<PickList> nameFromEntryText;
     std::set<PickList> captionFromEntryText;
+
+    // --- Amount dialog and Mega Filter settings of the comparison planner ---
+    // (each defaults to the daily planner's behaviour)
+    // A single food's answer becomes its servings text divided in double
+    // precision (else in single precision).
+    bool amountDoublePrecision = false;
+    // After an answer the dialog writes the slot caption itself: a single
+    // food name & ":   " & the number typed & " " & unit; an entree's
+    // servings in the entree form, with the unit definition of a counted
+    // unit before " out of ".
+    bool amountSetsCaption = false;
+    // An entree's servings question names a counted unit by its definition:
+    // "How many <unit definition> would you like?".
+    bool entreePromptUnitDef = false;
+    // The Mega Filter's minutes box selects its whole text on taking the focus.
+    bool megaTimeSelectAll = false;
 };
 
 // What the picker needs of its host window.
