@@ -269,7 +269,6 @@ void frmCompare::chkItemClick(int i)
     SumEmUp(activeSide);
     if (chkItem[i]->isChecked()) {
         if (!loadingPlan) {
-            lblIntro->hide();
             picker->selectChoice(0);
             if (chkItem[i]->text().isEmpty()) {
                 picker->lblGreen[1]->show();
