@@ -32,7 +32,8 @@ namespace {
 
 QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
-// The total boxes of a side: name, label and column of the grid.
+// The total boxes of a side: name, label, and the grid row and column of
+// the label (the box sits in the next column).
 struct TotalBoxDef {
     const char *box;
     const char *label;
@@ -47,7 +48,7 @@ const TotalBoxDef kTotals[] = {
 };
 // The shares sit in the column beside the grams of their nutrient.
 const TotalBoxDef kShares[] = {
-    {"txtFatPct", "", 2, 2}, {"txtCarbPct", "", 3, 2}, {"txtProteinPct", "", 4, 2}};
+    {"txtFatPct", "", 2, 1}, {"txtCarbPct", "", 3, 1}, {"txtProteinPct", "", 4, 1}};
 
 } // namespace
 
@@ -159,6 +160,8 @@ void frmCompare::buildWindow()
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("compareArea"));
     auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 4, 6, 4);
+    outer->setSpacing(4);
 
     // The food picker with its panels, above the listings.
     PickerConfig cfg;
@@ -218,8 +221,8 @@ void frmCompare::buildWindow()
             cboKestrinClick();
     });
     bottom->addWidget(cboKestrin, 0, Qt::AlignTop);
-    bottom->addWidget(picker->fraSelect);
-    bottom->addStretch();
+    bottom->addWidget(picker->fraSelect, 3);
+    bottom->addStretch(1);
     outer->addLayout(bottom);
     outer->addStretch();
 
