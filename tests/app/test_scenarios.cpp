@@ -6,6 +6,7 @@
 #include "app/registry.h"
 #include "app/window_host.h"
 #include "compare/frm_compare.h"
+#include "catalogue/example_meals.h"
 #include "catalogue/messages.h"
 #include "cookbook/frm_cookbook.h"
 #include "cookbook/frm_multitask.h"
@@ -417,6 +418,19 @@ TEST_F(Scenario, AnExampleMealIsComparedAndSentIntoTheDay)
     for (int r = 1; r <= 7; ++r)
         rows += c->chkItem[r]->isChecked() ? 1 : 0;
     EXPECT_EQ(rows, 4);
+    // Every example meal finds all its foods in the starter database.
+    for (int m = 0; m < c->cboKestrin->count(); ++m) {
+        const QString text = c->cboKestrin->itemText(m);
+        const examples::MealRef *meal = examples::findMeal(text);
+        ASSERT_TRUE(meal) << text.toStdString();
+        c->cboKestrin->setCurrentIndex(m);
+        emit c->cboKestrin->activated(m);
+        int filled = 0;
+        for (int r = 1; r <= 7; ++r)
+            filled += c->chkItem[r]->isChecked() ? 1 : 0;
+        EXPECT_EQ(filled, int(meal->foods().size())) << text.toStdString();
+    }
+    pick(c->cboKestrin, QStringLiteral("Week 1 (Women): 1500 Calories Lunch (Sorvell)"));
     const QString lunch = c->findChild<QLineEdit *>(QStringLiteral("txtCalories(1)"))->text();
     EXPECT_GT(lunch.toInt(), 0);
 
