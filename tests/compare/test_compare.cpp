@@ -458,6 +458,10 @@ TEST_F(Compare, MiniMealExportLooksAtTheFirstThreeRows)
 
 TEST_F(Compare, AnEmptyListingStillOpensAndRegistersTheDailyPlannerOnce)
 {
+    // The chooser's prompt sends nothing.
+    emit w->cboMP[0]->activated(-1);
+    EXPECT_FALSE(daily());
+    EXPECT_FALSE(st().gWindowOpen[2]);
     pick(w->cboMP[0], "Supper");
     frmMealPlanner *d = daily();
     ASSERT_TRUE(d);
@@ -530,6 +534,14 @@ TEST_F(Compare, DaysFilterAndHelp)
     }
     EXPECT_TRUE(dialogs().messages.isEmpty());
     EXPECT_EQ(st().cat.gRecentDays, 12);
+    // A failed write is reported and keeps the stored value everywhere.
+    db.exec("CREATE TRIGGER lock BEFORE UPDATE ON Table1 BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    dialogs().answerText("60");
+    w->mnu1[1]->trigger();
+    EXPECT_EQ(dialogs().messages, QStringList({kWriteFailed}));
+    EXPECT_EQ(st().cat.gRecentDays, 12);
+    EXPECT_EQ(w->picker->chkGrade[3]->text(), "Do NOT show entrees cooked in the last 12 days");
+    dialogs().clear();
 
     for (int i : {4, 5, 7})
         EXPECT_FALSE(w->mnu2[i]->isEnabled()) << i;
