@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -228,6 +229,13 @@ void frmCompare::buildWindow()
 
     scroll->setWidget(central);
     setCentralWidget(scroll);
+    // Opens at the size that holds the listings with the picker and its
+    // panels open (the scroll area's own hint is far smaller), or the
+    // screen's, when that is smaller.
+    QSize room(1366, 728);
+    if (const QScreen *s = screen())
+        room = room.boundedTo(s->availableGeometry().size());
+    resize(room);
 }
 
 void frmCompare::buildMenus()
