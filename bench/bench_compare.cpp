@@ -61,7 +61,7 @@ void BM_OpenComparison(benchmark::State &state)
     state.counters["ingredients"] = st.cat.gLastIngrPos;
     state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
 }
-BENCHMARK(BM_OpenComparison)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenComparison)->Unit(benchmark::kMillisecond);
 
 // The seven-food supper, chosen from the list as the user does.
 void BM_LoadExampleMeal(benchmark::State &state)
