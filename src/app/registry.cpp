@@ -14,6 +14,7 @@
 #include "planner/frm_meal_planner.h"
 #include "weekly/frm_weekly.h"
 #include "grocery/frm_grocery_planner.h"
+#include "compare/frm_compare.h"
 
 template <typename T> static void add(WindowHost &host, FormId id)
 {
@@ -38,4 +39,5 @@ void registerAllForms(WindowHost &host)
     add<frmSynch>(host, FormId::Synch);
     add<frmReconcile>(host, FormId::Reconcile);
     add<frmGroceryPlanner>(host, FormId::Grocery);
+    add<frmCompare>(host, FormId::Compare);
 }

@@ -342,6 +342,8 @@ void FoodPicker::build()
         chkMFTime->setMinimumHeight(h);
     }
     connect(chkMFTime, &QCheckBox::toggled, this, [this](bool on) { txtMFTime->setEnabled(on); });
+    if (cfg.megaTimeSelectAll)
+        txtMFTime->installEventFilter(this);
     connect(txtMFTime, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (num::val(text) < 1)
             txtMFTime->setText(QStringLiteral("65"));
@@ -465,6 +467,8 @@ bool FoodPicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtSearch && event->type() == QEvent::FocusIn)
         txtSearch->selectAll();
+    if (watched == txtMFTime && event->type() == QEvent::FocusIn && cfg.megaTimeSelectAll)
+        txtMFTime->selectAll();
     return QWidget::eventFilter(watched, event);
 }
 

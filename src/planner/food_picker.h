@@ -78,6 +78,9 @@ struct PickerConfig {
     // number of recipes from cboMultiple (entrees); the slot's perm serving
     // is the recipe's total servings.
     bool recipeAmountDialog = false;
+    // The Mega Filter's minutes box selects its whole text on taking the
+    // focus (the comparison planner).
+    bool megaTimeSelectAll = false;
 };
 
 // What the picker needs of its host window.

@@ -469,6 +469,14 @@ void frmMealPlanner::chkItemClick(int i)
     picker->chkSingle->hide();
 }
 
+void frmMealPlanner::importSlot(int i)
+{
+    if (chkItem[i]->isChecked())
+        chkItemClick(i);
+    else
+        chkItem[i]->setChecked(true);
+}
+
 void frmMealPlanner::ckMealClick(int k)
 {
     if (mealSyncing)

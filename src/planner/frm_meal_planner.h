@@ -36,6 +36,9 @@ public:
     void ZeroThemOut();
     void SavePlan();
     void WriteJournal();
+    // Another planner's hand-over (gImporting set): slot i takes buffer row
+    // i and is ticked; a slot that is ticked already takes the row too.
+    void importSlot(int i);
 
     // PickerHost.
     int slotCount() const override { return kSlots; }

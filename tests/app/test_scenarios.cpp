@@ -5,6 +5,8 @@
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "compare/frm_compare.h"
+#include "catalogue/example_meals.h"
 #include "catalogue/messages.h"
 #include "cookbook/frm_cookbook.h"
 #include "cookbook/frm_multitask.h"
@@ -45,7 +47,7 @@ protected:
     void TearDown() override
     {
         for (FormId id : {FormId::Cookbook, FormId::MultiTask, FormId::IngredientFinder, FormId::MealPlanner,
-                          FormId::THR, FormId::You, FormId::Splash, FormId::Quit})
+                          FormId::THR, FormId::You, FormId::Splash, FormId::Quit, FormId::Compare})
             host.close(id);
         settle();
     }
@@ -403,4 +405,55 @@ TEST_F(Scenario, AWeightLossGoalWithItsHeartRateRange)
     settle();
     EXPECT_FALSE(host.find(FormId::You));
     EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(Scenario, AnExampleMealIsComparedAndSentIntoTheDay)
+{
+    fromMainMenu("cmdCompare");
+    auto *c = host.findAs<frmCompare>(FormId::Compare);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(st.gWindowOpen[1]);
+    pick(c->cboKestrin, QStringLiteral("Week 1 (Women): 1500 Calories Lunch (Sorvell)"));
+    int rows = 0;
+    for (int r = 1; r <= 7; ++r)
+        rows += c->chkItem[r]->isChecked() ? 1 : 0;
+    EXPECT_EQ(rows, 4);
+    // Every example meal finds all its foods in the starter database.
+    for (int m = 0; m < c->cboKestrin->count(); ++m) {
+        const QString text = c->cboKestrin->itemText(m);
+        const examples::MealRef *meal = examples::findMeal(text);
+        ASSERT_TRUE(meal) << text.toStdString();
+        c->cboKestrin->setCurrentIndex(m);
+        emit c->cboKestrin->activated(m);
+        int filled = 0;
+        for (int r = 1; r <= 7; ++r)
+            filled += c->chkItem[r]->isChecked() ? 1 : 0;
+        EXPECT_EQ(filled, int(meal->foods().size())) << text.toStdString();
+    }
+    pick(c->cboKestrin, QStringLiteral("Week 1 (Women): 1500 Calories Lunch (Sorvell)"));
+    const QString lunch = c->findChild<QLineEdit *>(QStringLiteral("txtCalories(1)"))->text();
+    EXPECT_GT(lunch.toInt(), 0);
+
+    // Listing #2: an entree of the cookbook beside it.
+    c->chkItem[8]->click();
+    c->picker->optChoice[2]->click();
+    pick(c->picker->cboEntree, QString());
+    EXPECT_FALSE(c->findChild<QLineEdit *>(QStringLiteral("txtCalories(2)"))->text().isEmpty());
+
+    pick(c->cboMP[0], QStringLiteral("Lunch"));
+    auto *d = host.findAs<frmMealPlanner>(FormId::MealPlanner);
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(st.gWindowOpen[2]);
+    for (int k = 8; k <= 11; ++k) {
+        EXPECT_TRUE(d->chkItem[k]->isChecked()) << k;
+        EXPECT_EQ(d->chkItem[k]->text(), c->chkItem[k - 7]->text()) << k;
+    }
+    EXPECT_EQ(d->totalBox["txtCalories"]->text(), lunch);
+
+    // The daily planner stays open: closing the comparison shows no menu.
+    trigger(c, QStringLiteral("mnu0(1)"));
+    settle();
+    EXPECT_FALSE(st.gWindowOpen[1]);
+    EXPECT_FALSE(host.find(FormId::Compare));
+    EXPECT_FALSE(host.find(FormId::Splash));
 }

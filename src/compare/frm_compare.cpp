@@ -1,0 +1,505 @@
+#include "frm_compare.h"
+#include "app/window_host.h"
+#include "catalogue/example_meals.h"
+#include "catalogue/state.h"
+#include "planner/frm_meal_planner.h"
+#include "planner/picker_logic.h"
+#include "platform/numbers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+const char *const frmCompare::kCaption = "Individual meal comparison tool";
+const char *const frmCompare::kPromptIdle = "COMPARISON TOOL: Click a checkbox, button, or menu option";
+const char *const frmCompare::kPromptRow =
+    "COMPARISON TOOL: Uncheck the box to cancel or proceed with the directions (follow the green)";
+const char *const frmCompare::kPromptPanel = "COMPARISON TOOL: Proceed with the directions";
+const char *const frmCompare::kExamplePrompt = "Select an Example Kestrin Tavosh' Meal Plan";
+const char *const frmCompare::kMealPrompt = "Import these choices for Meal Planner (Select a Meal)";
+
+namespace {
+
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+// The total boxes of a side: name, label, and the grid row and column of
+// the label (the box sits in the next column).
+struct TotalBoxDef {
+    const char *box;
+    const char *label;
+    int row, column;
+};
+const TotalBoxDef kTotals[] = {
+    {"txtCalories", "Total Daily Calories", 0, 0}, {"txtTotalFat", "Fat", 2, 0},
+    {"txtCarbs", "Carbs", 3, 0},                   {"txtProtein", "Protein", 4, 0},
+    {"txtSugar", "Sugar", 0, 3},                   {"txtFiber", "Fiber", 1, 3},
+    {"txtSodium", "Sodium", 2, 3},                 {"txtCholesterol", "Cholesterol", 3, 3},
+    {"txtPotassium", "Potassium", 4, 3},
+};
+// The shares sit in the column beside the grams of their nutrient.
+const TotalBoxDef kShares[] = {
+    {"txtFatPct", "", 2, 1}, {"txtCarbPct", "", 3, 1}, {"txtProteinPct", "", 4, 1}};
+
+} // namespace
+
+frmCompare::frmCompare(AppState &state) : Form(state, FormId::Compare)
+{
+    buildWindow();
+    buildMenus();
+    load();
+}
+
+QWidget *frmCompare::buildListing(int side, QWidget *parent)
+{
+    auto *w = new QWidget(parent);
+    w->setObjectName(idx("fraListing", side));
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(4, 0, 4, 0);
+
+    auto *head = new QHBoxLayout;
+    lbl1[size_t(side - 1)] = new QLabel(side == 1 ? QStringLiteral("Listing #1") : QStringLiteral("Listing #2"), w);
+    lbl1[size_t(side - 1)]->setObjectName(idx("lbl1", side - 1));
+    QFont bold = lbl1[size_t(side - 1)]->font();
+    bold.setBold(true);
+    lbl1[size_t(side - 1)]->setFont(bold);
+    head->addWidget(lbl1[size_t(side - 1)]);
+    head->addStretch();
+    auto *change = new QLabel(QStringLiteral("Change Serving Size"), w);
+    change->setObjectName(idx("lblChangeServing", side));
+    head->addWidget(change);
+    v->addLayout(head);
+
+    auto *rows = new QGridLayout;
+    rows->setVerticalSpacing(2);
+    rows->setColumnStretch(0, 1);
+    const int first = compare::firstRowOf(side);
+    for (int i = first; i < first + compare::kRowsPerListing; ++i) {
+        const int r = i - first;
+        chkItem[i] = new QCheckBox(w);
+        chkItem[i]->setObjectName(idx("chkItem", i));
+        chkItem[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        txtServings[i] = new QLineEdit(QStringLiteral("1"), w);
+        txtServings[i]->setObjectName(idx("txtServings", i));
+        txtServings[i]->hide();
+        cmdPopUp[i] = new QPushButton(QStringLiteral("*"), w);
+        cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
+        cmdPopUp[i]->setMaximumWidth(cmdPopUp[i]->fontMetrics().horizontalAdvance(QStringLiteral("**")) + 16);
+        cmdPopUp[i]->hide();
+        cmdRecipe[i] = new QPushButton(QStringLiteral("Recipe"), w);
+        cmdRecipe[i]->setObjectName(idx("cmdRecipe", i));
+        cmdRecipe[i]->hide();
+        rows->addWidget(chkItem[i], r, 0);
+        rows->addWidget(cmdPopUp[i], r, 1);
+        rows->addWidget(cmdRecipe[i], r, 2);
+        // Each column keeps its width while its buttons are hidden.
+        QSizePolicy keep = cmdPopUp[i]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cmdPopUp[i]->setSizePolicy(keep);
+        keep = cmdRecipe[i]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        cmdRecipe[i]->setSizePolicy(keep);
+        connect(chkItem[i], &QCheckBox::toggled, this, [this, i] { chkItemClick(i); });
+        connect(txtServings[i], &QLineEdit::textChanged, this, [this, i] { txtServingsChange(i); });
+        connect(cmdPopUp[i], &QPushButton::clicked, this, [this, i] { cmdPopUpClick(i); });
+        connect(cmdRecipe[i], &QPushButton::clicked, this, [this, i] { picker->recipeClicked(i); });
+    }
+    v->addLayout(rows);
+
+    auto *totals = new QGridLayout;
+    totals->setVerticalSpacing(2);
+    auto addBox = [&](const TotalBoxDef &def) {
+        auto *edit = new QLineEdit(w);
+        edit->setObjectName(idx(def.box, side));
+        edit->setReadOnly(true);
+        edit->setMaximumWidth(80);
+        if (*def.label)
+            totals->addWidget(new QLabel(QString::fromLatin1(def.label), w), def.row, def.column);
+        totals->addWidget(edit, def.row, def.column + 1);
+        totalBox[size_t(side)].insert(QString::fromLatin1(def.box), edit);
+    };
+    for (const TotalBoxDef &def : kTotals)
+        addBox(def);
+    for (const TotalBoxDef &def : kShares)
+        addBox(def);
+    totals->addWidget(new QLabel(QStringLiteral("grams"), w), 1, 1);
+    totals->addWidget(new QLabel(QStringLiteral("% of calories"), w), 1, 2);
+    for (int r = 0; r <= 4; ++r)
+        totals->addWidget(new QLabel(r < 2 ? QStringLiteral("grams") : QStringLiteral("mg"), w), r, 5);
+    totals->setColumnStretch(6, 1);
+    v->addLayout(totals);
+
+    cboMP[size_t(side - 1)] = new QComboBox(w);
+    QComboBox *mp = cboMP[size_t(side - 1)];
+    mp->setObjectName(idx("cboMP", side - 1));
+    for (const compare::MealTarget &m : compare::kMeals)
+        mp->addItem(QString::fromLatin1(m.text));
+    FoodPicker::setListText(mp, QString::fromLatin1(kMealPrompt));
+    mp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int listing = side - 1;
+    connect(mp, &QComboBox::activated, this, [this, listing](int index) { cboMPClick(listing, index); });
+    v->addWidget(mp, 0, Qt::AlignLeft);
+    return w;
+}
+
+void frmCompare::buildWindow()
+{
+    setWindowTitle(QString::fromLatin1(kCaption));
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *central = new QWidget(scroll);
+    central->setObjectName(QStringLiteral("compareArea"));
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(6, 4, 6, 4);
+    outer->setSpacing(4);
+
+    // The food picker with its panels, above the listings.
+    PickerConfig cfg;
+    cfg.searchFilterByKind = true;
+    cfg.clearEntryResetsKind = true;
+    cfg.singlePromptOfThis = false;
+    cfg.nameFromEntryText = {PickList::EntreeSub, PickList::Search2, PickList::Search1};
+    cfg.amountDouble = true;
+    cfg.amountSetsCaption = true;
+    cfg.amountUnitDef = true;
+    cfg.megaTimeSelectAll = true;
+    picker = new FoodPicker(st, *this, cfg, central);
+    outer->addWidget(picker);
+    // The Mega Filter and the name search open below the picker; the amount
+    // dialog beside the example chooser, in the place of the clear buttons
+    // that its step hides.
+    auto *panels = new QHBoxLayout;
+    panels->addWidget(picker->fraMega);
+    panels->addWidget(picker->fraSearch);
+    panels->addStretch();
+    outer->addLayout(panels);
+
+    lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), central);
+    lblIntro->setObjectName(QStringLiteral("lblIntro"));
+    QFont introFont = lblIntro->font();
+    introFont.setBold(true);
+    lblIntro->setFont(introFont);
+    outer->addWidget(lblIntro);
+
+    auto *listings = new QHBoxLayout;
+    listings->addWidget(buildListing(1, central), 1);
+    listings->addWidget(buildListing(2, central), 1);
+    outer->addLayout(listings);
+
+    auto *bottom = new QHBoxLayout;
+    fraButtons = new QGroupBox(central);
+    fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    fraButtons->setFlat(true);
+    auto *buttons = new QHBoxLayout(fraButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (int k = 1; k <= 2; ++k) {
+        cmdClear[k] = new QPushButton(k == 1 ? QStringLiteral("Clear Left Side") : QStringLiteral("Clear Right Side"),
+                                      fraButtons);
+        cmdClear[k]->setObjectName(idx("cmdClear", k));
+        buttons->addWidget(cmdClear[k]);
+        connect(cmdClear[k], &QPushButton::clicked, this, [this, k] { Clear(k); });
+    }
+    bottom->addWidget(fraButtons, 0, Qt::AlignTop);
+    cboKestrin = new QComboBox(central);
+    cboKestrin->setObjectName(QStringLiteral("cboKestrin"));
+    cboKestrin->addItems(examples::mealTexts());
+    cboKestrin->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cboKestrin->setMaxVisibleItems(24);
+    FoodPicker::setListText(cboKestrin, QString::fromLatin1(kExamplePrompt));
+    connect(cboKestrin, &QComboBox::activated, this, [this](int index) {
+        if (index >= 0)
+            cboKestrinClick();
+    });
+    bottom->addWidget(cboKestrin, 0, Qt::AlignTop);
+    bottom->addWidget(picker->fraSelect, 3);
+    bottom->addStretch(1);
+    outer->addLayout(bottom);
+    outer->addStretch();
+
+    scroll->setWidget(central);
+    setCentralWidget(scroll);
+    // Opens at the size that holds the listings with the picker and its
+    // panels open (the scroll area's own hint is far smaller): a 1366x768
+    // screen less its panel and the title bar, or the screen's room when
+    // that is smaller.
+    QSize room(1360, 698);
+    if (const QScreen *s = screen())
+        room = room.boundedTo(s->availableGeometry().size());
+    resize(room);
+}
+
+void frmCompare::buildMenus()
+{
+    MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
+    MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
+    mnu0 = addMenuEntries(MenuProgram, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
+                          [this](int) { CloseMe(); });
+    addEndProgram(MenuProgram, idx("mnu0", 3));
+    mnu0.push_back(MenuProgram->actions().last());
+
+    MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
+    MenuOptions->setObjectName(QStringLiteral("MenuOptions"));
+    mnu1 = addMenuEntries(MenuOptions, QStringLiteral("mnu1"), {"Change number of days shown on filter"},
+                          [this](int) { picker->changeDaysFilter(); });
+
+    MenuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
+    mnu2 = HelpMenu(st, MenuHelp, QStringLiteral("mnu2"),
+                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
+                     HelpEntry::document("Help: How to use the Comparison Tool", "help5.pdf"),
+                     HelpEntry::separator(), HelpEntry::video("Video: How to select meals", 3),
+                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
+                     HelpEntry::separator(), HelpEntry::drive()});
+}
+
+void frmCompare::load()
+{
+    lastIngrPos = st.cat.gLastIngrPos;
+    picker->fillLists(); // the lists, the time filter, the categories, the recency captions
+    loadingPlan = false;
+    mnu2.offerVideos(st);
+}
+
+void frmCompare::hidePlanPanel() { fraButtons->hide(); }
+
+// --- rows ---
+
+void frmCompare::chkItemClick(int i)
+{
+    activeSide = compare::sideOf(i);
+    SumEmUp(activeSide);
+    if (chkItem[i]->isChecked()) {
+        if (!loadingPlan) {
+            picker->selectChoice(0);
+            if (chkItem[i]->text().isEmpty()) {
+                picker->lblGreen[1]->show();
+                picker->fraChoice->show();
+                picker->fraMakeAChoice->hide();
+            } else {
+                picker->lblGreen[0]->show();
+                picker->fraMakeAChoice->show();
+                picker->fraChoice->hide();
+            }
+        }
+        txtServings[i]->hide();
+        if (!chkItem[i]->text().isEmpty()) {
+            if (row[size_t(i)].kind == 2)
+                cmdRecipe[i]->show();
+            cmdPopUp[i]->show();
+        }
+        currentRow = i;
+    } else {
+        for (QLabel *g : picker->lblGreen)
+            g->hide();
+        picker->lblChoice->hide();
+        txtServings[i]->hide();
+        cmdPopUp[i]->hide();
+        cmdRecipe[i]->hide();
+        picker->fraTop->hide();
+        Enable(kRows, i, 0);
+    }
+    if (!loadingPlan)
+        Enable(kRows, i, 1);
+    for (int k = 1; k <= 3; ++k)
+        picker->chkGrade[k]->hide();
+    picker->chkSingle->hide();
+    picker->cmdSearch[0]->hide();
+    picker->cmdSearch[1]->hide();
+}
+
+void frmCompare::txtServingsChange(int i)
+{
+    activeSide = compare::sideOf(i);
+    chkItem[i]->setText(picker::servingsCaption(st.cat, row[size_t(i)], txtServings[i]->text()));
+    SumEmUp(activeSide);
+}
+
+void frmCompare::cmdPopUpClick(int i)
+{
+    popupRow = i;
+    activeSide = compare::sideOf(i);
+    picker->popUpClicked(i);
+}
+
+void frmCompare::Enable(int count, int r, int step)
+{
+    count = std::min(count, int(kRows));
+    auto combos = [this](bool on) {
+        cboMP[0]->setEnabled(on);
+        cboMP[1]->setEnabled(on);
+        cboKestrin->setEnabled(on);
+    };
+    if (step == 0) {
+        for (int i = 1; i <= count; ++i) {
+            chkItem[i]->setEnabled(true);
+            cmdPopUp[i]->setEnabled(true);
+            cmdRecipe[i]->setEnabled(true);
+        }
+        combos(true);
+        picker->fraTop->hide();
+        fraButtons->show();
+        setWindowTitle(QString::fromLatin1(kPromptIdle));
+    } else if (step == 1) {
+        if (r >= 1 && r <= kRows && chkItem[r]->isChecked()) {
+            for (int i = 1; i <= count; ++i) {
+                if (i != r)
+                    chkItem[i]->setEnabled(false);
+                cmdPopUp[i]->setEnabled(false);
+                cmdRecipe[i]->setEnabled(false);
+            }
+            fraButtons->hide();
+            picker->fraTop->show();
+            combos(false);
+            setWindowTitle(QString::fromLatin1(kPromptRow));
+        } else {
+            setWindowTitle(QString::fromLatin1(kPromptIdle));
+        }
+    } else if (step == 2) {
+        for (int i = 1; i <= count; ++i) {
+            chkItem[i]->setEnabled(false);
+            cmdPopUp[i]->setEnabled(false);
+            cmdRecipe[i]->setEnabled(false);
+        }
+        fraButtons->hide();
+        picker->fraTop->show();
+        combos(false);
+        setWindowTitle(QString::fromLatin1(kPromptPanel));
+    }
+}
+
+void frmCompare::FillInTheBlanks(int r, float amount, int position)
+{
+    FoodSlotData &d = row[size_t(r)];
+    d.pos = int16_t(position);
+    const int id = st.cat.gAlphaID[d.pos];
+    // A counted unit is named by its definition, as in every other caption.
+    chkItem[r]->setText(st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
+                        picker::unitOf(st.cat, id));
+    d.permServing = float(st.cat.gServings[id]);
+    d.name = st.cat.gName[id];
+    d.kind = 1;
+    // A serving size of 0 counts as 1, as in the sum.
+    if (st.cat.gServingSize[id] == 0)
+        st.cat.gServingSize[id] = 1;
+    txtServings[r]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
+    chkItem[r]->setChecked(true);
+}
+
+void frmCompare::Clear(int side)
+{
+    const int first = compare::firstRowOf(side);
+    for (int r = first; r < first + compare::kRowsPerListing; ++r) {
+        txtServings[r]->setText(QStringLiteral("1"));
+        chkItem[r]->setText(QString());
+        chkItem[r]->setChecked(false);
+        row[size_t(r)].pos = 0;
+        cmdRecipe[r]->hide();
+        cmdPopUp[r]->hide();
+    }
+    for (QLineEdit *b : std::as_const(totalBox[size_t(side)]))
+        b->clear();
+    ZeroThemOut(side);
+    FoodPicker::setListText(cboKestrin, QString::fromLatin1(kExamplePrompt));
+}
+
+void frmCompare::ZeroThemOut(int side) { sideTotals[size_t(side)] = DayTotals(); }
+
+void frmCompare::SumEmUp(int side)
+{
+    ZeroThemOut(side);
+    std::vector<SumSlot> rows;
+    const int first = compare::firstRowOf(side);
+    for (int r = first; r < first + compare::kRowsPerListing; ++r)
+        rows.push_back({chkItem[r]->isChecked(), txtServings[r]->text(), &row[size_t(r)]});
+    sideTotals[size_t(side)] = SumSlots(st.cat, rows);
+    const DayDisplay d = ShowTotals(sideTotals[size_t(side)]);
+    box(side, "txtCalories")->setText(d.calories);
+    box(side, "txtTotalFat")->setText(d.fat);
+    box(side, "txtCarbs")->setText(d.carbs);
+    box(side, "txtProtein")->setText(d.protein);
+    box(side, "txtCholesterol")->setText(d.cholesterol);
+    box(side, "txtPotassium")->setText(d.potassium);
+    box(side, "txtSodium")->setText(d.sodium);
+    box(side, "txtSugar")->setText(d.sugars);
+    box(side, "txtFiber")->setText(d.fiber);
+    box(side, "txtFatPct")->setText(d.fatPct);
+    box(side, "txtProteinPct")->setText(d.proteinPct);
+    box(side, "txtCarbPct")->setText(d.carbPct);
+}
+
+void frmCompare::CloseMe()
+{
+    st.gWindowOpen[1] = false;
+    if (!st.anyPlannerOpenBut(1) && st.host)
+        st.host->show(FormId::Splash);
+    Clear(1);
+    Clear(2);
+    closeByCode();
+}
+
+// --- example meals ---
+
+void frmCompare::cboKestrinClick()
+{
+    loadingPlan = true;
+    for (int r = 1; r <= compare::kRowsPerListing; ++r) {
+        chkItem[r]->setChecked(false);
+        txtServings[r]->setText(QStringLiteral("1"));
+        chkItem[r]->setText(QString());
+    }
+    SumEmUp(1);
+    if (const examples::MealRef *meal = examples::findMeal(FoodPicker::listText(cboKestrin))) {
+        int k = 0;
+        for (const examples::Placed &p : examples::inListOrder(meal->foods(), st.cat, lastIngrPos)) {
+            if (k >= compare::kRowsPerListing)
+                break; // a meal never reaches Listing #2
+            FillInTheBlanks(++k, p.food.amount, p.position);
+        }
+    }
+    loadingPlan = false;
+}
+
+// --- export and recipe ---
+
+void frmCompare::cboMPClick(int listing, int index)
+{
+    if (index < 0 || index >= int(compare::kMeals.size()) || !st.host)
+        return;
+    const int meal = index + 1;
+    auto *daily = qobject_cast<frmMealPlanner *>(st.host->show(FormId::MealPlanner));
+    if (!daily)
+        return;
+    daily->ckMeal[meal]->setChecked(false);
+    // After the show: the daily planner's load clears the flag.
+    HandOverBuffer &h = st.hand;
+    h.gImporting = true;
+    std::array<bool, kRows + 1> ticked{};
+    for (int r = 1; r <= kRows; ++r)
+        ticked[size_t(r)] = chkItem[r]->isChecked();
+    for (const auto &[r, k] : compare::exportPlan(listing, meal, ticked)) {
+        const FoodSlotData &d = row[size_t(r)];
+        daily->chkItem[k]->setText(chkItem[r]->text());
+        h.gHandItem[k][1] = d.pos;
+        h.gHandItem[k][2] = d.kind;
+        h.gHandServing[k][1] = d.permServing;
+        h.gHandServing[k][2] = float(num::val(txtServings[r]->text()));
+        h.gHandName[k][1] = d.name;
+        daily->importSlot(k);
+    }
+    h.gImporting = false;
+    FoodPicker::setListText(cboMP[size_t(listing)], QString::fromLatin1(kMealPrompt));
+    st.gWindowOpen[2] = true;
+    daily->move(daily->x(), 0);
+    daily->move(0, 0);
+}
