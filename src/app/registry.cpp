@@ -7,6 +7,8 @@
 #include "cookbook/frm_multitask.h"
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
+#include "ingredient_editor/frm_add_ingredient.h"
+#include "ingredient_editor/frm_add_spice.h"
 #include "planner/frm_meal_planner.h"
 
 template <typename T> static void add(WindowHost &host, FormId id)
@@ -26,4 +28,6 @@ void registerAllForms(WindowHost &host)
     add<frmTHR>(host, FormId::THR);
     add<frmYou>(host, FormId::You);
     add<frmMealPlanner>(host, FormId::MealPlanner);
+    add<frmAddIngredient>(host, FormId::AddIngredient);
+    add<frmAddSpice>(host, FormId::AddSpice);
 }

@@ -401,6 +401,8 @@ Shown IngredientEditor::show(int id)
 Check IngredientEditor::check(IngredientForm &f)
 {
     Check r = errorCheck(f);
+    lastCheck = r;
+    checkRan = true;
     if (r.refused)
         st.dialogs.message(r.message);
     return r;

@@ -117,6 +117,8 @@ public:
     QString unitKind;      // "Unit", "Not Unit"
     UsedIn used;           // of the shown ingredient
     QString chosenCategory, descriptionCode;
+    Check lastCheck;       // what the last check found (the window marks it)
+    bool checkRan = false; // set by every check; the window clears it
 
     // A box of the window was edited.
     void boxChanged(int index)

@@ -10,6 +10,8 @@ namespace spice {
 const char *const kSaveFailedMessage =
     "Error!!! The spice did not save.  Make sure the database is closed and check your data.";
 
+const char *const kFullMessage = "There is no room for another spice.  Nothing was added.";
+
 int check(const QString &name, const QString &sodium)
 {
     if (sodium.isEmpty())
@@ -82,7 +84,7 @@ int addSpice(AppState &st, const QString &name, const QString &sodium)
 {
     Catalogue &c = st.cat;
     const int pos = c.gLastSpicePos + 1;
-    const QString full = QStringLiteral("There is no room for another spice.  Nothing was added.");
+    const QString full = QString::fromLatin1(kFullMessage);
     if (pos > kLastSpicePosMax)
         throw db::Error(full);
     db::Connection conn(st.dbPath());

@@ -11,6 +11,7 @@ struct Catalogue;
 namespace spice {
 
 extern const char *const kSaveFailedMessage;
+extern const char *const kFullMessage; // an add past the limits
 
 // 0 when the boxes may be saved; 1 the name is empty, 2 the sodium is
 // empty, 3 the sodium is no number. message() gives the text to show.
