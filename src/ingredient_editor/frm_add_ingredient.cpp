@@ -87,6 +87,9 @@ void frmAddIngredient::buildWindow()
         auto *c = new QComboBox(parent);
         c->setObjectName(name);
         c->setEditable(editable);
+        // Long names do not widen the window: the list pops up wider.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(14);
         if (editable) {
             c->setInsertPolicy(QComboBox::NoInsert);
             c->installEventFilter(this);
@@ -110,15 +113,15 @@ void frmAddIngredient::buildWindow()
     cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral(">"), fraHeader);
     cmdLast = button(QStringLiteral("cmdLast"), QStringLiteral(">>"), fraHeader);
     cmdSearch = button(QStringLiteral("cmdSearch"), QStringLiteral("Search"), fraHeader);
-    header->addWidget(cboEntree, 0, 0, 1, 4);
-    header->addWidget(cboSearch, 1, 0, 1, 4);
-    header->addWidget(helpButton(14, fraHeader), 0, 4);
+    header->addWidget(cboEntree, 0, 0, 1, 5);
+    header->addWidget(cboSearch, 1, 0, 1, 5);
+    header->addWidget(helpButton(14, fraHeader), 0, 5);
     header->addWidget(cmdFirst, 2, 0);
     header->addWidget(cmdPrevious, 2, 1);
     header->addWidget(cmdNext, 2, 2);
     header->addWidget(cmdLast, 2, 3);
-    header->addWidget(txtCounter, 3, 0, 1, 3);
-    header->addWidget(cmdSearch, 3, 3);
+    header->addWidget(txtCounter, 2, 4);
+    header->addWidget(cmdSearch, 2, 5);
     fraSearch = new QGroupBox(central);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     auto *searchLay = new QHBoxLayout(fraSearch);
@@ -132,10 +135,8 @@ void frmAddIngredient::buildWindow()
     cboUsedIn = combo(QStringLiteral("cboUsedIn"), central);
     cboUsedIn->setModel(new EntryListModel(cboUsedIn));
     auto *top = new QHBoxLayout;
-    auto *headerColumn = new QVBoxLayout;
-    headerColumn->addWidget(fraHeader);
-    headerColumn->addWidget(fraSearch);
-    top->addLayout(headerColumn, 1);
+    top->addWidget(fraHeader, 2);
+    top->addWidget(fraSearch, 1, Qt::AlignTop);
     top->addWidget(cboUsedIn, 1, Qt::AlignTop);
     outer->addLayout(top);
 
@@ -171,7 +172,9 @@ void frmAddIngredient::buildWindow()
     namesLay->addWidget(helpButton(4, names), 3, 2);
     namesLay->setColumnStretch(1, 3);
     namesLay->setColumnStretch(3, 2);
-    outer->addWidget(names);
+    auto *namesRow = new QHBoxLayout;
+    namesRow->addWidget(names, 3);
+    outer->addLayout(namesRow);
 
     // Serving, grams, store section, food types, on hand, eaten by itself.
     auto *middle = new QHBoxLayout;
@@ -203,27 +206,27 @@ void frmAddIngredient::buildWindow()
     txtG2C->installEventFilter(this);
     g2cLay->addWidget(txtG2C);
     servLay->addWidget(fraG2C, 3, 0, 1, 3);
-    middle->addWidget(serving, 2);
+    middle->addWidget(serving);
 
     fraType = new QGroupBox(QStringLiteral("Category - Check all that apply"), central);
     fraType->setObjectName(QStringLiteral("fraType"));
-    auto *typeLay = new QVBoxLayout(fraType);
+    auto *typeLay = new QGridLayout(fraType);
     for (int k = 0; k < 6; ++k) {
         chkType[size_t(k)] = new QCheckBox(QString::fromLatin1(kFoodCategoryName[size_t(k)]), fraType);
         chkType[size_t(k)]->setObjectName(QStringLiteral("chkType(%1)").arg(k));
         connect(chkType[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkType_Click(k); });
-        typeLay->addWidget(chkType[size_t(k)]);
+        typeLay->addWidget(chkType[size_t(k)], k, 0);
     }
-    typeLay->addWidget(helpButton(7, fraType));
-    middle->addWidget(fraType, 2);
+    typeLay->addWidget(helpButton(7, fraType), 0, 1);
+    middle->addWidget(fraType);
 
-    auto *side = new QVBoxLayout;
+    auto *side = new QGridLayout;
     auto *store = new QGroupBox(QStringLiteral("Store Location"), central);
     auto *storeLay = new QHBoxLayout(store);
     cboGrocery = combo(QStringLiteral("cboGrocery"), store, true);
     storeLay->addWidget(cboGrocery, 1);
     storeLay->addWidget(helpButton(11, store));
-    side->addWidget(store);
+    side->addWidget(store, 0, 0);
     auto *kanbanQ = new QGroupBox(QStringLiteral("Do you keep containers of this item on hand at all times?"), central);
     kanbanQ->setObjectName(QStringLiteral("fraKanBanQuestion"));
     auto *kanLay = new QHBoxLayout(kanbanQ);
@@ -234,19 +237,19 @@ void frmAddIngredient::buildWindow()
         kanLay->addWidget(optKanBan[size_t(i)]);
     }
     kanLay->addWidget(helpButton(6, kanbanQ));
-    side->addWidget(kanbanQ);
+    side->addWidget(kanbanQ, 1, 0, 1, 2);
     fraKanBanQTY = new QGroupBox(central);
     fraKanBanQTY->setObjectName(QStringLiteral("fraKanBanQTY"));
-    auto *qtyLay = new QHBoxLayout(fraKanBanQTY);
+    auto *qtyLay = new QGridLayout(fraKanBanQTY);
     for (int i : {1, 2}) {
-        qtyLay->addWidget(label(i == 1 ? QStringLiteral("Minimum") : QStringLiteral("Maximum"), fraKanBanQTY));
+        qtyLay->addWidget(label(i == 1 ? QStringLiteral("Minimum") : QStringLiteral("Maximum"), fraKanBanQTY), i, 0);
         txtKanBan[size_t(i)] = new QLineEdit(fraKanBanQTY);
         txtKanBan[size_t(i)]->setObjectName(QStringLiteral("txtKanBan(%1)").arg(i));
         txtKanBan[size_t(i)]->installEventFilter(this);
         connect(txtKanBan[size_t(i)], &QLineEdit::textChanged, this, [this, i] { txtKanBan_Change(i); });
-        qtyLay->addWidget(txtKanBan[size_t(i)]);
+        qtyLay->addWidget(txtKanBan[size_t(i)], i, 1);
     }
-    side->addWidget(fraKanBanQTY);
+    side->addWidget(fraKanBanQTY, 2, 0, 1, 2);
     auto *frame1 = new QGroupBox(QStringLiteral("Is this eaten by itself?"), central);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto *eatLay = new QHBoxLayout(frame1);
@@ -260,8 +263,8 @@ void frmAddIngredient::buildWindow()
         eatLay->addWidget(optMayBeEaten[size_t(i)]);
     }
     eatLay->addWidget(helpButton(16, frame1));
-    side->addWidget(frame1);
-    middle->addLayout(side, 3);
+    side->addWidget(frame1, 0, 1);
+    middle->addLayout(side);
     outer->addLayout(middle);
 
     // Nutrition: calories and amounts, then percentages.
@@ -276,10 +279,11 @@ void frmAddIngredient::buildWindow()
     }
     nutLay->addWidget(helpButton(9, nutrition), 0, perRow * 2);
     nutLay->addWidget(helpButton(10, nutrition), 3, perRow * 2);
-    outer->addWidget(nutrition);
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(nutrition, 3);
 
     // UPC code, special options, developer converter, buttons.
-    auto *bottom = new QHBoxLayout;
+    auto *bottom = new QVBoxLayout;
     auto *extra = new QGroupBox(central);
     auto *extraLay = new QGridLayout(extra);
     extraLay->addWidget(label(QStringLiteral("UPC Code"), extra), 0, 0);
@@ -293,7 +297,7 @@ void frmAddIngredient::buildWindow()
         extraLay->addWidget(cboSI[size_t(k)], k, 2);
     }
     extraLay->addWidget(helpButton(13, extra), 1, 3);
-    bottom->addWidget(extra, 3);
+    namesRow->addWidget(extra, 2);
 
     fraVorn = new QGroupBox(QStringLiteral("Ounces to grams"), central);
     fraVorn->setObjectName(QStringLiteral("fraVorn"));
@@ -317,7 +321,8 @@ void frmAddIngredient::buildWindow()
     btnLay->addWidget(cmdAddNew);
     btnLay->addWidget(cmdMainMenu);
     bottom->addWidget(fraButtons, 1);
-    outer->addLayout(bottom);
+    lower->addLayout(bottom, 2);
+    outer->addLayout(lower);
     outer->addStretch(1);
 
     scroll->setWidget(central);

@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QMenuBar>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 using namespace kitchen;
@@ -109,9 +111,13 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
     ASSERT_TRUE(w);
     EXPECT_FALSE(host.find(FormId::Splash));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Add an ingredient"));
-    // The window fits the screen less the task bar.
-    EXPECT_LE(w->minimumSizeHint().width(), 1366);
-    EXPECT_LE(w->minimumSizeHint().height(), 728);
+    // The window fits the screen less the task bar with every panel it can show.
+    for (const char *panel : {"fraSearch", "fraVorn", "fraButtons", "fraG2C", "fraKanBanQTY", "cboUsedIn"})
+        child<QWidget>(w, QString::fromLatin1(panel))->setVisible(true);
+    const QSize content = w->findChild<QScrollArea *>()->widget()->sizeHint();
+    EXPECT_LE(content.width(), 1366);
+    for (const char *panel : {"fraSearch", "fraVorn", "fraButtons"})
+        child<QWidget>(w, QString::fromLatin1(panel))->setVisible(false);
 
     EXPECT_EQ(box(w, 2)->text(), QStringLiteral("Aaa settings row"));
     click(w, QStringLiteral("cmdFirst"));
@@ -342,6 +348,8 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
     ASSERT_TRUE(w);
     EXPECT_EQ(st.gSpiceMode, 1);
+    EXPECT_LE(w->sizeHint().width(), 1366);
+    EXPECT_LE(w->sizeHint().height(), 728);
     click(w, QStringLiteral("optAddEdit(2)"));
     pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     auto *enter = child<QAbstractButton>(w, QStringLiteral("cmdEnter"));
