@@ -152,6 +152,16 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
     click(w, QStringLiteral("cmdNext"));
     EXPECT_EQ(w->editor().currentID, kMilk);
 
+    // A locked database: the message, nothing written, the buttons stay.
+    db.exec(QStringLiteral("CREATE TRIGGER lock BEFORE UPDATE ON Table1 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    dialogs.clear();
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdFirst"));
+    EXPECT_EQ(dialogs.shown, QStringList{QString::fromLatin1(ingr::kSaveFailedMessage)});
+    EXPECT_EQ(w->editor().currentID, kMilk);
+    EXPECT_EQ(cat.gBrand[kMilk], QStringLiteral("None"));
+    db.exec(QStringLiteral("DROP TRIGGER lock"));
+
     // "Is this eaten by itself?" alone is saved on leaving.
     dialogs.clear();
     click(w, QStringLiteral("optMayBeEaten(1)"));

@@ -132,6 +132,14 @@ TEST_F(IngredientLogic, ANutritionChangeRecomputesEveryUsingEntreeInOneCommit)
     // The cake: 2 cups of flour and half a cup (8 Tbs) of butter for 8 servings.
     EXPECT_EQ(cat.gCalories[kCake], int(num::roundHalfEven((910 + 880) / 8.0)));
     EXPECT_EQ(cat.gCalories[kSalad], 0); // untouched
+
+    // After a restart the entrees carry the same nutrition.
+    TestApp again{db};
+    again.load();
+    for (int e : {kToast, kCake, kSauce}) {
+        EXPECT_EQ(again.st->cat.gCalories[e], cat.gCalories[e]) << e;
+        EXPECT_FLOAT_EQ(again.st->cat.gSodium[e], cat.gSodium[e]) << e;
+    }
 }
 
 TEST_F(IngredientLogic, TheRecomputationIgnoresTheCaseOfTheServingUnitAndCountsZeroDivisorsAsNothing)
