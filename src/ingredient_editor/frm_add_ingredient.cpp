@@ -394,7 +394,7 @@ void frmAddIngredient::buildWindow()
     source.itemData = SearchItemData::RecordID;
     search = new NameSearch(controls, source, st.dialogs, this);
 
-    resize(1300, 700);
+    resize(1340, 680);
 }
 
 void frmAddIngredient::formLoad()

@@ -227,7 +227,7 @@ Shown showForm(const Catalogue &c, int id)
     if (u == u"TSP") grams = g * size / 48;
     else if (u == u"TBS") grams = g * size / 16;
     else if (u == u"CUP") grams = g * size;
-    s.gramsText = num::strD(grams);
+    s.gramsText = num::str(float(grams));
     f.gramsPerCup = num::fitsInteger(g) ? num::toInteger(g) : 0;
     s.redServings = c.gServings[id] == 100;
     f.type = c.gCategory[id];
