@@ -4,6 +4,8 @@
 #include "platform/db.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
+
 namespace ingr {
 
 const char *const kSaveFailedMessage =
@@ -160,11 +162,15 @@ std::vector<EntreeSums> writeIngredient(AppState &st, db::Connection &conn, int 
                                         const std::vector<int> &recompute)
 {
     conn.updateFields(kTable1, rowFields(f), QStringLiteral("ID"), id);
-    std::vector<EntreeSums> sums;
-    sums.reserve(recompute.size());
-    for (int e : recompute) {
-        sums.push_back(recomputeEntree(st.cat, e));
-        conn.updateFields(QStringLiteral("Entree"), entreeFields(sums.back()), QStringLiteral("Entree ID"), e);
+    std::vector<EntreeSums> sums(recompute.size());
+    // Rows are written in record order, which keeps the writes close together in the file.
+    std::vector<size_t> order(recompute.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return recompute[a] < recompute[b]; });
+    for (size_t k : order) {
+        sums[k] = recomputeEntree(st.cat, recompute[k]);
+        conn.updateFields(QStringLiteral("Entree"), entreeFields(sums[k]), QStringLiteral("Entree ID"), recompute[k]);
     }
     return sums;
 }
