@@ -719,7 +719,7 @@ void frmAddIngredient::mnu0_Click(int index)
 
 void frmAddIngredient::closeBox()
 {
-    QTimer::singleShot(0, this, [this] { mnu0_Click(1); });
+    mnu0_Click(1);
 }
 
 void frmAddIngredient::AddNewIngredient()

@@ -118,6 +118,11 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     cboUsedIn->setVisible(false);
 }
 
+void frmAddSpice::closeBox()
+{
+    returnToMainMenu();
+}
+
 void frmAddSpice::Clear()
 {
     Text1->clear();

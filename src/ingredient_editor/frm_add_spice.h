@@ -20,6 +20,10 @@ public:
     explicit frmAddSpice(AppState &st);
     bool saveFailed() const { return SpiceSaveFailed; }
 
+protected:
+    // The close box runs the menu's "Close Window / Main Menu".
+    void closeBox() override;
+
 private:
     void optAddEdit_Click(int index);
     void cboExisting_Click(int index);

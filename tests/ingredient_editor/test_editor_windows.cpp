@@ -162,10 +162,11 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
     EXPECT_EQ(cat.gBrand[kMilk], QStringLiteral("None"));
     db.exec(QStringLiteral("DROP TRIGGER lock"));
 
-    // "Is this eaten by itself?" alone is saved on leaving.
+    // "Is this eaten by itself?" alone is saved on leaving, here by the close box.
     dialogs.clear();
     click(w, QStringLiteral("optMayBeEaten(1)"));
-    click(w, QStringLiteral("cmdMainMenu"));
+    w->close();
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.shown, QStringList{kUpdated});
     EXPECT_TRUE(cat.gMayEat[kMilk]);
     EXPECT_TRUE(host.find(FormId::Splash));
@@ -389,8 +390,9 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_EQ(existing->itemText(existing->count() - 1), QStringLiteral("Baker's Cinnamon"));
     EXPECT_EQ(cat.gName[size_t(cat.gAlphaID[size_t(cat.gLastSpicePos)])], QStringLiteral("Baker's Cinnamon"));
 
-    click(w, QStringLiteral("cmdCancel")); // hidden in the neutral choice: the menu closes
-    trigger(w, QStringLiteral("mnu0(1)"));
+    // The close box returns to the main menu.
+    w->close();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(host.find(FormId::Splash));
     EXPECT_FALSE(host.find(FormId::AddSpice));
 }
