@@ -5,6 +5,7 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ingr {
 
@@ -138,14 +139,30 @@ QVector<std::pair<QString, QVariant>> rowFields(const IngredientForm &f)
     return out;
 }
 
-QVector<std::pair<QString, QVariant>> entreeFields(const EntreeSums &s)
+// The recomputed nutrition of one entree as one bound UPDATE. The values
+// are whole numbers and Singles already; one that is not finite is refused.
+const QString &entreeUpdate()
 {
-    QVector<std::pair<QString, QVariant>> out;
-    out.push_back({QStringLiteral("Calories"), int(s.calories)});
-    out.push_back({QStringLiteral("Calories from Fat"), int(s.caloriesFromFat)});
-    for (int n = 0; n < kNutrientCount; ++n)
-        out.push_back({QString::fromLatin1(kNutrientField[n]), double(s.nutrient[n])});
-    return out;
+    static const QString sql = [] {
+        QStringList sets{QStringLiteral("[Calories] = ?"), QStringLiteral("[Calories from Fat] = ?")};
+        for (int n = 0; n < kNutrientCount; ++n)
+            sets << db::bracket(QString::fromLatin1(kNutrientField[n])) + QStringLiteral(" = ?");
+        return QStringLiteral("UPDATE [Entree] SET %1 WHERE [Entree ID] = ?").arg(sets.join(QStringLiteral(", ")));
+    }();
+    return sql;
+}
+
+QVariantList entreeValues(const EntreeSums &s, int entreeID)
+{
+    QVariantList values{int(s.calories), int(s.caloriesFromFat)};
+    for (int n = 0; n < kNutrientCount; ++n) {
+        if (!std::isfinite(s.nutrient[size_t(n)]))
+            throw db::Error(QStringLiteral("Overflow."), QStringLiteral("Entree"), 0,
+                            QString::fromLatin1(kNutrientField[n]));
+        values << double(s.nutrient[size_t(n)]);
+    }
+    values << entreeID;
+    return values;
 }
 
 void patchEntree(Catalogue &c, int e, const EntreeSums &s)
@@ -170,7 +187,7 @@ std::vector<EntreeSums> writeIngredient(AppState &st, db::Connection &conn, int 
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return recompute[a] < recompute[b]; });
     for (size_t k : order) {
         sums[k] = recomputeEntree(st.cat, recompute[k]);
-        conn.updateFields(QStringLiteral("Entree"), entreeFields(sums[k]), QStringLiteral("Entree ID"), recompute[k]);
+        conn.execute(entreeUpdate(), entreeValues(sums[k], recompute[k]));
     }
     return sums;
 }
