@@ -11,6 +11,8 @@
 #include "dbtools/frm_www.h"
 #include "fitness/frm_thr.h"
 #include "fitness/frm_you.h"
+#include "ingredient_editor/frm_add_ingredient.h"
+#include "ingredient_editor/frm_add_spice.h"
 #include "planner/frm_meal_planner.h"
 #include "weekly/frm_weekly.h"
 #include "grocery/frm_grocery_planner.h"
@@ -40,4 +42,6 @@ void registerAllForms(WindowHost &host)
     add<frmReconcile>(host, FormId::Reconcile);
     add<frmGroceryPlanner>(host, FormId::Grocery);
     add<frmCompare>(host, FormId::Compare);
+    add<frmAddIngredient>(host, FormId::AddIngredient);
+    add<frmAddSpice>(host, FormId::AddSpice);
 }

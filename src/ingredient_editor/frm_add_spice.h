@@ -1,0 +1,49 @@
+#pragma once
+// The spice editor window: add a spice or extract, or edit the name and
+// sodium of an existing one (which recomputes the sodium of every entree
+// that uses it). The logic lives in spice_logic.h.
+#include "app/form.h"
+
+#include <array>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class frmAddSpice : public Form {
+    Q_OBJECT
+public:
+    explicit frmAddSpice(AppState &st);
+    bool saveFailed() const { return SpiceSaveFailed; }
+
+protected:
+    // The close box runs the menu's "Close Window / Main Menu".
+    void closeBox() override;
+
+private:
+    void optAddEdit_Click(int index);
+    void cboExisting_Click(int index);
+    void boxChanged();
+    void cmdEnter_Click();
+    void cmdCancel_Click();
+    void Clear();
+    void choose(int index);
+
+    int SpiceChoice = 0;
+    int SelectedSpicePos = 0;
+    QString PickedName;
+    double PickedSodium = 0;
+    std::vector<int> SpiceUsedIn;
+    bool SpiceSaveFailed = false;
+
+    QLineEdit *Text1 = nullptr, *txtSodium = nullptr;
+    std::array<QRadioButton *, 3> optAddEdit{};
+    QComboBox *cboExisting = nullptr, *cboUsedIn = nullptr;
+    QGroupBox *fraSpice = nullptr, *fraShowAll = nullptr;
+    QPushButton *cmdEnter = nullptr, *cmdCancel = nullptr;
+    QLabel *label1 = nullptr;
+};

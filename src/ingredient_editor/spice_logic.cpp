@@ -1,0 +1,111 @@
+#include "spice_logic.h"
+#include "ingredient_logic.h"
+#include "catalogue/state.h"
+#include "entree_editor/recipe_math.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+namespace spice {
+
+const char *const kSaveFailedMessage =
+    "Error!!! The spice did not save.  Make sure the database is closed and check your data.";
+
+const char *const kFullMessage = "There is no room for another spice.  Nothing was added.";
+
+int check(const QString &name, const QString &sodium)
+{
+    if (sodium.isEmpty())
+        return 2;
+    if (name.isEmpty())
+        return 1;
+    if (!num::isNumber(sodium))
+        return 3;
+    return 0;
+}
+
+QString message(int code)
+{
+    if (code == 1 || code == 2)
+        return QStringLiteral("You must fill in all data");
+    if (code == 3)
+        return QStringLiteral("The sodium content must be a number.");
+    return {};
+}
+
+double entreeSodium(const Catalogue &c, int e)
+{
+    double t = 0;
+    const int lines = std::min<int>(c.gNumIngr[e], kMaxLines);
+    for (int j = 1; j <= lines; ++j) {
+        const double ref = num::val(c.gEntreeIngr(e, j, 4));
+        const int id = int(num::roundHalfEven(ref));
+        if (ref == 0 || id < 0 || id > kMaxRecordID)
+            continue;
+        const float f = float(recipe::multiplier(c, e, id, j, c.gServingSize[e], float(c.gServings[e]),
+                                                 recipe::ServingUnitMatch::IgnoreCase));
+        t = num::roundHalfEven(double(f * c.gSodium[id]) + t);
+    }
+    return t;
+}
+
+std::vector<int> usedIn(const Catalogue &cat, int spiceID)
+{
+    return ingr::usedIn(cat, spiceID).counted;
+}
+
+void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, const std::vector<int> &recompute)
+{
+    Catalogue &c = st.cat;
+    const float before = c.gSodium[s];
+    const float after = float(num::val(sodium));
+    c.gSodium[s] = after; // the recomputation sums with the new sodium
+    std::vector<double> sums;
+    try {
+        db::Connection conn(st.dbPath());
+        conn.updateFields(QStringLiteral("Spices"), {{QStringLiteral("Name"), name}, {QStringLiteral("SodiumPerTsp"), sodium}},
+                          QStringLiteral("ID"), s);
+        for (int e : recompute) {
+            sums.push_back(entreeSodium(c, e));
+            conn.updateField(QStringLiteral("Entree"), QStringLiteral("Sodium Grams"), num::strD(sums.back()),
+                             QStringLiteral("Entree ID"), e);
+        }
+        conn.close();
+    } catch (...) {
+        c.gSodium[s] = before;
+        throw;
+    }
+    c.gName[s] = name;
+    c.gListName[s] = name;
+    for (size_t k = 0; k < recompute.size(); ++k)
+        c.gSodium[recompute[k]] = float(sums[k]);
+}
+
+int addSpice(AppState &st, const QString &name, const QString &sodium)
+{
+    Catalogue &c = st.cat;
+    const int pos = c.gLastSpicePos + 1;
+    const QString full = QString::fromLatin1(kFullMessage);
+    if (pos > kLastSpicePosMax)
+        throw db::Error(full);
+    db::Connection conn(st.dbPath());
+    const long long key = conn.addRow(QStringLiteral("Spices"), {{QStringLiteral("Name"), name},
+                                                                 {QStringLiteral("SodiumPerTsp"), sodium}});
+    const long long id = st.gIDBase[3] + key;
+    if (id > kMaxRecordID)
+        throw db::Error(full);
+    conn.updateField(QStringLiteral("Spices"), QStringLiteral("ID"), QString::number(id), QStringLiteral("Key"), key);
+    conn.close();
+    const int n = int(id);
+    c.gLastSpicePos = int16_t(pos);
+    c.gAlphaID[size_t(pos)] = int16_t(n);
+    c.gAlphaPos[size_t(n)] = int16_t(pos);
+    c.gSodium[n] = float(num::val(sodium));
+    c.gName[n] = name;
+    c.gListName[n] = name;
+    c.gServingSize[n] = 1;
+    c.gServingUnit[n] = QStringLiteral("tsp");
+    c.gFoodType[n] = 5;
+    return n;
+}
+
+} // namespace spice

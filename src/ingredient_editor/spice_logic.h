@@ -1,0 +1,40 @@
+#pragma once
+// The spice editor's logic: the check of its two boxes, the edit of a
+// spice with the recomputed sodium of every entree that uses it, and the
+// addition of a spice; each write is one operation.
+#include <QString>
+#include <vector>
+
+class AppState;
+struct Catalogue;
+
+namespace spice {
+
+extern const char *const kSaveFailedMessage;
+extern const char *const kFullMessage; // an add past the limits
+
+// 0 when the boxes may be saved; 1 the name is empty, 2 the sodium is
+// empty, 3 the sodium is no number. message() gives the text to show.
+int check(const QString &name, const QString &sodium);
+QString message(int code);
+
+// Sodium of one serving of the entree from its lines: each line adds
+// multiplier x the item's sodium and the total is rounded to a whole
+// number (halves to even) after every line.
+double entreeSodium(const Catalogue &cat, int entreeID);
+
+// The entrees whose lines hold the spice, in list order, each once.
+std::vector<int> usedIn(const Catalogue &cat, int spiceID);
+
+// Renames the spice and sets its sodium, and writes the recomputed sodium
+// of the entrees in `recompute`. The catalogue changes after the commit;
+// a failure writes nothing and throws.
+void saveEdit(AppState &st, int spiceID, const QString &name, const QString &sodium,
+              const std::vector<int> &recompute);
+
+// Appends a spice (ID = the spice base + the new row's key, position after
+// the last spice). Throws when it fails or a limit (ID or position above
+// 30000) would be passed; nothing is written then. Returns the new ID.
+int addSpice(AppState &st, const QString &name, const QString &sodium);
+
+} // namespace spice

@@ -1,0 +1,398 @@
+// The ingredient and spice editor windows, driven by object name.
+#include "kitchen.h"
+#include "app/frm_splash.h"
+#include "app/registry.h"
+#include "app/window_host.h"
+#include "ingredient_editor/frm_add_ingredient.h"
+#include "ingredient_editor/frm_add_spice.h"
+#include "ingredient_editor/ingredient_logic.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <gtest/gtest.h>
+
+using namespace kitchen;
+
+namespace {
+
+class EditorWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fill(db);
+        extra();
+        app.load();
+        host.modalBlocks = false;
+        st.host = &host;
+        registerAllForms(host);
+    }
+    virtual void extra() {}
+    void TearDown() override
+    {
+        for (FormId id : {FormId::AddIngredient, FormId::AddSpice, FormId::Splash, FormId::Help, FormId::Quit})
+            host.close(id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens an editor from the main menu.
+    template <typename T> T *open(const char *button, FormId id)
+    {
+        host.show(FormId::Splash);
+        click(host.find(FormId::Splash), QString::fromLatin1(button));
+        dialogs.clear();
+        return host.findAs<T>(id);
+    }
+    template <typename T> T *child(QWidget *w, const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        EXPECT_TRUE(c) << name.toStdString();
+        return c;
+    }
+    QLineEdit *box(QWidget *w, int i) { return child<QLineEdit>(w, QStringLiteral("Text1(%1)").arg(i)); }
+    void type(QWidget *w, int i, const QString &text) { box(w, i)->setText(text); }
+    void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
+    void trigger(QWidget *w, const QString &name) { child<QAction>(w, name)->trigger(); }
+    void pickText(QWidget *w, const QString &combo, const QString &text)
+    {
+        auto *c = child<QComboBox>(w, combo);
+        const int i = c->findText(text);
+        ASSERT_GE(i, 0) << combo.toStdString() << " has no " << text.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void pickData(QWidget *w, const QString &combo, int data)
+    {
+        auto *c = child<QComboBox>(w, combo);
+        const int i = c->findData(data, Qt::UserRole);
+        ASSERT_GE(i, 0) << combo.toStdString() << " has no item " << data;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    }
+    void leave(QWidget *w)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &out);
+    }
+    void typeInList(QWidget *w, const QString &combo, const QString &text)
+    {
+        auto *c = child<QComboBox>(w, combo);
+        c->setEditText(text);
+        leave(c);
+    }
+    bool shown(QWidget *w, const QString &name) { return child<QWidget>(w, name)->isVisibleTo(w); }
+
+    TestDb db;
+    TestApp app{db};
+    AppState &st = *app.st;
+    Catalogue &cat = st.cat;
+    ScriptedDialogs &dialogs = app.dialogs;
+    WindowHost host{st};
+};
+
+const QString kUpdated = QStringLiteral("Database updated");
+
+} // namespace
+
+TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(host.find(FormId::Splash));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Add an ingredient"));
+    // The window fits the screen less the task bar with every panel it can show.
+    for (const char *panel : {"fraSearch", "fraVorn", "fraButtons", "fraG2C", "fraKanBanQTY", "cboUsedIn"})
+        child<QWidget>(w, QString::fromLatin1(panel))->setVisible(true);
+    const QSize content = w->findChild<QScrollArea *>()->widget()->sizeHint();
+    EXPECT_LE(content.width(), 1366);
+    for (const char *panel : {"fraSearch", "fraVorn", "fraButtons"})
+        child<QWidget>(w, QString::fromLatin1(panel))->setVisible(false);
+
+    EXPECT_EQ(box(w, 2)->text(), QStringLiteral("Aaa settings row"));
+    click(w, QStringLiteral("cmdFirst"));
+    click(w, QStringLiteral("cmdPrevious"));
+    EXPECT_EQ(w->editor().currentID, 1);
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(w->editor().currentID, kButter);
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtCounter"))->text(), QStringLiteral("Ingredient 2 out of 4"));
+    EXPECT_TRUE(shown(w, QStringLiteral("cboUsedIn")));
+    EXPECT_EQ(w->gramsPerCup(), 227);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+
+    type(w, 8, QStringLiteral("120"));
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(dialogs.shown, (QStringList{kUpdated, QStringLiteral("The 3 entree(s) that use this ingredient (see box "
+                                                                   "in upper right-hand corner) have been updated.")}));
+    EXPECT_EQ(w->editor().currentID, kFlour);
+    EXPECT_EQ(cat.gCalories[kToast], 120);
+
+    // A blank brand: the buttons stay, the picker moves on.
+    dialogs.clear();
+    type(w, 3, QString());
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(w->editor().currentID, kFlour);
+    EXPECT_EQ(box(w, 3)->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("You must make a selection / This cannot be blank! (See Yellow)"));
+    pickData(w, QStringLiteral("cboEntree"), kMilk);
+    EXPECT_EQ(w->editor().currentID, kMilk);
+    EXPECT_FALSE(w->editor().saveFailed);
+    EXPECT_NE(box(w, 3)->palette().color(QPalette::Base), QColor(Qt::yellow));
+    click(w, QStringLiteral("cmdLast"));
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(w->editor().currentID, kMilk);
+
+    // A locked database: the message, nothing written, the buttons stay.
+    db.exec(QStringLiteral("CREATE TRIGGER lock BEFORE UPDATE ON Table1 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    dialogs.clear();
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdFirst"));
+    EXPECT_EQ(dialogs.shown, QStringList{QString::fromLatin1(ingr::kSaveFailedMessage)});
+    EXPECT_EQ(w->editor().currentID, kMilk);
+    EXPECT_EQ(cat.gBrand[kMilk], QStringLiteral("None"));
+    db.exec(QStringLiteral("DROP TRIGGER lock"));
+
+    // "Is this eaten by itself?" alone is saved on leaving, here by the close box.
+    dialogs.clear();
+    click(w, QStringLiteral("optMayBeEaten(1)"));
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.shown, QStringList{kUpdated});
+    EXPECT_TRUE(cat.gMayEat[kMilk]);
+    EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    const int lastPos = cat.gLastIngrPos;
+    click(w, QStringLiteral("cmdAddNew"));
+    EXPECT_TRUE(w->editor().addingMode);
+    EXPECT_FALSE(shown(w, QStringLiteral("fraHeader")));
+    EXPECT_EQ(child<QAbstractButton>(w, QStringLiteral("cmdMainMenu"))->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(child<QAbstractButton>(w, QStringLiteral("cmdAddNew"))->text(), QStringLiteral("Enter into database"));
+
+    type(w, 1, QStringLiteral("Kale"));
+    type(w, 2, QStringLiteral("Kale"));
+    pickText(w, QStringLiteral("cboMeasure"), QStringLiteral("cup"));
+    click(w, QStringLiteral("chkType(3)"));
+    // No store section yet: refused, still adding.
+    click(w, QStringLiteral("cmdAddNew"));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("You must select a location or store!"));
+    EXPECT_TRUE(w->editor().addingMode);
+    pickText(w, QStringLiteral("cboGrocery"), QStringLiteral("Baking"));
+    dialogs.clear();
+    click(w, QStringLiteral("cmdAddNew"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_FALSE(w->editor().addingMode);
+    EXPECT_EQ(cat.gLastIngrPos, lastPos + 1);
+    const int id = cat.gAlphaID[size_t(lastPos + 1)];
+    EXPECT_EQ(cat.gName[size_t(id)], QStringLiteral("Kale"));
+    EXPECT_EQ(cat.gServingUnit[size_t(id)], QStringLiteral("cup"));
+    auto *picker = child<QComboBox>(w, QStringLiteral("cboEntree"));
+    EXPECT_EQ(picker->itemText(picker->count() - 1), QStringLiteral("Kale"));
+    EXPECT_EQ(w->editor().currentID, 1); // back on the first ingredient
+
+    // Cancel discards the entry; the menu's close does the same, then closes.
+    click(w, QStringLiteral("cmdAddNew"));
+    type(w, 1, QStringLiteral("Chard"));
+    click(w, QStringLiteral("cmdMainMenu"));
+    EXPECT_FALSE(w->editor().addingMode);
+    EXPECT_TRUE(host.find(FormId::AddIngredient));
+    click(w, QStringLiteral("cmdAddNew"));
+    type(w, 2, QStringLiteral("Chard"));
+    dialogs.clear();
+    trigger(w, QStringLiteral("mnu0(1)"));
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(cat.gName[1], QStringLiteral("Aaa settings row"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Table1 WHERE Name = 'Chard'")).toInt(), 0);
+    EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(EditorWindows, DescriptiveFieldsSuggestNamesAndGrowTheLists)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    type(w, 1, QStringLiteral("Cream of Chicken Soup"));
+    pickText(w, QStringLiteral("cboListCategory"), QStringLiteral("Soup"));
+    pickText(w, QStringLiteral("cboSpecialDescription"), QStringLiteral("Fat Free"));
+    EXPECT_EQ(box(w, 2)->text(), QStringLiteral("Soup - Cream of Chicken (FF)"));
+    pickText(w, QStringLiteral("cboListCategory"), QStringLiteral("Pasta"));
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtG2C"))->text(), QStringLiteral("240"));
+
+    // A new store section, added on Yes; a food category typed in another case asks too.
+    dialogs.answerYes();
+    typeInList(w, QStringLiteral("cboGrocery"), QStringLiteral("Frozen Foods"));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Category added -- please select it again from the drop-down menu"));
+    auto *grocery = child<QComboBox>(w, QStringLiteral("cboGrocery"));
+    EXPECT_EQ(grocery->currentText(), QStringLiteral("Make a Selection"));
+    EXPECT_EQ(grocery->itemText(2), QStringLiteral("Frozen Foods"));
+    dialogs.clear();
+    dialogs.answerNo();
+    typeInList(w, QStringLiteral("cboListCategory"), QStringLiteral("soup"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    typeInList(w, QStringLiteral("cboListCategory"), QStringLiteral("nOnE"));
+    EXPECT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(child<QComboBox>(w, QStringLiteral("cboListCategory"))->currentText(),
+              QStringLiteral("Select a Category (If Applicable)"));
+
+    // Units, fractions, food types, special options.
+    dialogs.answerText(QStringLiteral("slice"));
+    pickText(w, QStringLiteral("cboMeasure"), QStringLiteral("unit (user defined)"));
+    EXPECT_EQ(box(w, 7)->text(), QStringLiteral("slice"));
+    EXPECT_EQ(w->editor().unitKind, QStringLiteral("Unit"));
+    dialogs.answerCancel();
+    pickText(w, QStringLiteral("cboMeasure"), QStringLiteral("unit (user defined)"));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("You cannot click Cancel.  Please select another unit of measurement"));
+    EXPECT_EQ(box(w, 7)->text(), QStringLiteral("slice"));
+    pickText(w, QStringLiteral("cboValue"), QStringLiteral("2-2/3"));
+    EXPECT_EQ(box(w, 5)->text(), QStringLiteral("2.67"));
+    click(w, QStringLiteral("chkType(0)"));
+    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkType(2)"))->isChecked());
+    click(w, QStringLiteral("chkType(3)"));
+    EXPECT_FALSE(child<QCheckBox>(w, QStringLiteral("chkType(0)"))->isChecked());
+    pickText(w, QStringLiteral("cboSI(2)"), QStringLiteral("chopped"));
+    EXPECT_EQ(box(w, 37)->text(), QStringLiteral("chopped"));
+    pickText(w, QStringLiteral("cboSI(2)"), QStringLiteral("None"));
+    EXPECT_EQ(box(w, 37)->text(), QStringLiteral("0"));
+
+    // The new section is listed, not chosen: the save asks for one.
+    dialogs.clear();
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("You must select a location or store!")});
+    pickText(w, QStringLiteral("cboGrocery"), QStringLiteral("Frozen Foods"));
+    dialogs.clear();
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(dialogs.shown.first(), kUpdated);
+    EXPECT_EQ(cat.gGroceryCatDesc[size_t(cat.gFoodType[kFlour])], QStringLiteral("Frozen Foods"));
+    EXPECT_EQ(cat.gServingUnit[kFlour], QStringLiteral("Unit"));
+    EXPECT_EQ(cat.gUnitDef[kFlour], QStringLiteral("slice"));
+    EXPECT_FLOAT_EQ(cat.gServingSize[kFlour], 2.67f);
+}
+
+TEST_F(EditorWindows, BoxRulesOnHandLevelsAndHelp)
+{
+    cat.gKanbanYN[kButter] = true;
+    cat.gKanban[kButter][1] = QStringLiteral("5");
+    cat.gKanban[kButter][2] = QStringLiteral("3");
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    pickData(w, QStringLiteral("cboEntree"), kButter);
+    EXPECT_TRUE(dialogs.shown.isEmpty()); // browsing never runs the on-hand rules
+    EXPECT_TRUE(shown(w, QStringLiteral("fraKanBanQTY")));
+
+    auto *lo = child<QLineEdit>(w, QStringLiteral("txtKanBan(1)"));
+    auto *hi = child<QLineEdit>(w, QStringLiteral("txtKanBan(2)"));
+    hi->setText(QStringLiteral("5"));
+    lo->setText(QStringLiteral("0"));
+    EXPECT_EQ(lo->text(), QStringLiteral("1"));
+    EXPECT_EQ(hi->text(), QStringLiteral("2"));
+    dialogs.clear();
+    hi->setText(QStringLiteral("x")); // no number: read as 0
+    EXPECT_EQ(dialogs.last(), QStringLiteral("The minimum muste be less than the maximum!"));
+    EXPECT_EQ(hi->text(), QStringLiteral("2"));
+
+    type(w, 5, QStringLiteral("0"));
+    leave(box(w, 5));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Value cannot be less than or equal to 0!"));
+    EXPECT_EQ(box(w, 5)->text(), QStringLiteral("1"));
+    type(w, 6, QStringLiteral("0.5"));
+    leave(box(w, 6));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Value cannot be less than 1!"));
+
+    click(w, QStringLiteral("cmdtxtHelp(13)"));
+    Form *help = host.find(FormId::Help);
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(child<QPlainTextEdit>(help, QStringLiteral("txtText"))->toPlainText().startsWith(
+        QStringLiteral("When you select an ingredient in a recipe")));
+    EXPECT_FALSE(shown(w, QStringLiteral("fraVorn")));
+}
+
+TEST_F(EditorWindows, TheNameSearchListsMatchesAndPickingOneSavesFirst)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdSearch"));
+    child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("UTT"));
+    click(w, QStringLiteral("cmdSearchOn(1)"));
+    auto *results = child<QComboBox>(w, QStringLiteral("cboSearch"));
+    ASSERT_EQ(results->count(), 1);
+    EXPECT_EQ(results->itemText(0), QStringLiteral("Butter"));
+    EXPECT_EQ(child<QAbstractButton>(w, QStringLiteral("cmdSearch"))->text(), QStringLiteral("List all"));
+    pickData(w, QStringLiteral("cboSearch"), kButter);
+    EXPECT_EQ(w->editor().currentID, kButter);
+    EXPECT_EQ(cat.gBrand[kFlour], QStringLiteral("Acme"));
+    EXPECT_TRUE(shown(w, QStringLiteral("cboEntree")));
+}
+
+namespace {
+class DeveloperWindow : public EditorWindows {
+    void extra() override { db.setSettings(QStringLiteral("vuve VER odero")); }
+};
+} // namespace
+
+TEST_F(DeveloperWindow, TheConverterShowsForTheDeveloperInAnyCase)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(shown(w, QStringLiteral("fraVorn")));
+    type(w, 6, QStringLiteral("4"));
+    child<QLineEdit>(w, QStringLiteral("Text2"))->setText(QStringLiteral("16"));
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblg2c"))->text(), QStringLiteral("113"));
+    type(w, 6, QStringLiteral("0"));
+    child<QLineEdit>(w, QStringLiteral("Text2"))->setText(QStringLiteral("17"));
+    EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblg2c"))->text(), QStringLiteral("0"));
+}
+
+TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
+{
+    auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(st.gSpiceMode, 1);
+    EXPECT_LE(w->sizeHint().width(), 1366);
+    EXPECT_LE(w->sizeHint().height(), 728);
+    click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
+    auto *enter = child<QAbstractButton>(w, QStringLiteral("cmdEnter"));
+    EXPECT_FALSE(enter->isEnabled());
+    EXPECT_TRUE(shown(w, QStringLiteral("cboUsedIn")));
+    auto *sodium = child<QLineEdit>(w, QStringLiteral("txtSodium"));
+    sodium->setText(QStringLiteral("2000"));
+    EXPECT_TRUE(enter->isEnabled());
+    enter->click();
+    EXPECT_EQ(dialogs.shown, (QStringList{kUpdated, QStringLiteral("The 2 entree(s) that use this spice (listed in box "
+                                                                   "above) have been updated.")}));
+    EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2000);
+    EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optAddEdit(0)"))->isChecked());
+
+    // Add: a sodium that is no number is marked; then the spice is added and listed.
+    dialogs.clear();
+    click(w, QStringLiteral("optAddEdit(1)"));
+    child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
+    sodium->setText(QStringLiteral("abc"));
+    enter->click();
+    EXPECT_EQ(dialogs.last(), QStringLiteral("The sodium content must be a number."));
+    EXPECT_EQ(sodium->palette().color(QPalette::Base), QColor(255, 192, 128));
+    sodium->setText(QStringLiteral("1"));
+    enter->click();
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Baker's Cinnamon added to database"));
+    auto *existing = child<QComboBox>(w, QStringLiteral("cboExisting"));
+    EXPECT_EQ(existing->itemText(existing->count() - 1), QStringLiteral("Baker's Cinnamon"));
+    EXPECT_EQ(cat.gName[size_t(cat.gAlphaID[size_t(cat.gLastSpicePos)])], QStringLiteral("Baker's Cinnamon"));
+
+    // The close box returns to the main menu.
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.find(FormId::Splash));
+    EXPECT_FALSE(host.find(FormId::AddSpice));
+}

@@ -1,0 +1,102 @@
+// The spice editor's logic: the check, the edit with the sodium of every
+// using entree, and adding a spice.
+#include "kitchen.h"
+#include "entree_editor/recipe_math.h"
+#include "ingredient_editor/spice_logic.h"
+#include "platform/db.h"
+#include "platform/numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace kitchen;
+
+namespace {
+
+class SpiceLogic : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fill(db);
+        addEntree(db, 10005, QStringLiteral("Salted Bread"), {{"2", "cup", kFlour}, {"0.5", "tsp", kSalt}}, 1, 3);
+        // A spice row the catalogue has not loaded.
+        app.load();
+        db.addSpice(26040, QStringLiteral("Added elsewhere"), 0);
+        resetCommits();
+    }
+    QVariant sodium(int e)
+    {
+        return db.scalar(QStringLiteral("SELECT [Sodium Grams] FROM Entree WHERE [Entree ID] = %1").arg(e));
+    }
+
+    TestDb db;
+    TestApp app{db};
+    AppState &st = *app.st;
+    Catalogue &cat = st.cat;
+};
+
+} // namespace
+
+TEST(SpiceCheck, TheCheckNamesTheBoxToMark)
+{
+    EXPECT_EQ(spice::check(QString(), QString()), 2);
+    EXPECT_EQ(spice::check(QString(), QStringLiteral("3")), 1);
+    EXPECT_EQ(spice::check(QStringLiteral("Sage"), QStringLiteral("abc")), 3);
+    EXPECT_EQ(spice::check(QStringLiteral("Sage"), QStringLiteral("0.5")), 0);
+    EXPECT_EQ(spice::message(2), QStringLiteral("You must fill in all data"));
+}
+
+TEST_F(SpiceLogic, AnEditRecomputesTheSodiumOfEveryUsingEntreeInOneCommit)
+{
+    const std::vector<int> used = spice::usedIn(cat, kSalt);
+    EXPECT_EQ(used, (std::vector<int>{kCake, kSauce, 10005}));
+    spice::saveEdit(st, kSalt, QStringLiteral("Sea Salt's"), QStringLiteral("2000"), used);
+    EXPECT_EQ(commits(), 1);
+    EXPECT_EQ(cat.gName[kSalt], QStringLiteral("Sea Salt's"));
+    EXPECT_EQ(cat.gListName[kSalt], QStringLiteral("Sea Salt's"));
+    EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2000);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Spices WHERE ID = %1").arg(kSalt)).toString(),
+              QStringLiteral("Sea Salt's"));
+    // Bread: one third of half a teaspoon of salt; flour has no sodium.
+    EXPECT_DOUBLE_EQ(sodium(10005).toDouble(), num::roundHalfEven(2000 * 0.5 / 3));
+    for (int e : used) {
+        EXPECT_EQ(sodium(e).toDouble(), double(cat.gSodium[e])) << e;
+        EXPECT_EQ(cat.gSodium[e], std::round(cat.gSodium[e])) << e;
+    }
+    // The sauce: its butter's sodium counts as well.
+    EXPECT_EQ(cat.gSodium[kSauce], spice::entreeSodium(cat, kSauce));
+}
+
+TEST_F(SpiceLogic, AFailedEditWritesNothing)
+{
+    db.exec(QStringLiteral("CREATE TRIGGER lock BEFORE UPDATE ON Entree BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    const float before = cat.gSodium[kCake];
+    EXPECT_THROW(spice::saveEdit(st, kSalt, QStringLiteral("Salt"), QStringLiteral("1"), spice::usedIn(cat, kSalt)),
+                 db::Error);
+    EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2325);
+    EXPECT_FLOAT_EQ(cat.gSodium[kCake], before);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SodiumPerTsp FROM Spices WHERE ID = %1").arg(kSalt)).toDouble(), 2325);
+}
+
+TEST_F(SpiceLogic, AddingTakesTheBasePlusItsOwnKeyAfterTheLastPosition)
+{
+    const int lastPos = cat.gLastSpicePos;
+    const int id = spice::addSpice(st, QStringLiteral("Cumin's"), QStringLiteral("4.5"));
+    const long long key = db.scalar(QStringLiteral("SELECT Key FROM Spices WHERE Name = 'Cumin''s'")).toLongLong();
+    EXPECT_EQ(key, 4); // after the row the catalogue lacks
+    EXPECT_EQ(id, 26000 + key);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ID FROM Spices WHERE Key = %1").arg(key)).toInt(), id);
+    EXPECT_EQ(cat.gLastSpicePos, lastPos + 1);
+    EXPECT_EQ(cat.gAlphaID[size_t(lastPos + 1)], id);
+    EXPECT_EQ(cat.gName[id], QStringLiteral("Cumin's"));
+    EXPECT_EQ(cat.gServingUnit[id], QStringLiteral("tsp"));
+    EXPECT_EQ(cat.gFoodType[id], 5);
+    EXPECT_FLOAT_EQ(cat.gSodium[id], 4.5f);
+
+    // Past 30000 (ID or position): refused, nothing written.
+    db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 4000 WHERE name = 'Spices'"));
+    EXPECT_THROW(spice::addSpice(st, QStringLiteral("Mace"), QStringLiteral("1")), db::Error);
+    cat.gLastSpicePos = kLastSpicePosMax;
+    db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 10 WHERE name = 'Spices'"));
+    EXPECT_THROW(spice::addSpice(st, QStringLiteral("Mace"), QStringLiteral("1")), db::Error);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices WHERE Name = 'Mace'")).toInt(), 0);
+}
