@@ -140,11 +140,13 @@ long readRows(sqlite3 *h, const QByteArray &sql)
     long sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
+            // As the loader reads: one call per field, then the value itself.
+            sqlite3_value *v = sqlite3_column_value(st, i);
             switch (kinds[size_t(i)]) {
-            case Whole: sum += long(sqlite3_column_int64(st, i)); break;
-            case Real: sum += long(sqlite3_column_double(st, i)); break;
+            case Whole: sum += long(sqlite3_value_int64(v)); break;
+            case Real: sum += long(sqlite3_value_double(v)); break;
             case Text:
-                sum += long(reinterpret_cast<uintptr_t>(sqlite3_column_text(st, i)) & 1) + sqlite3_column_bytes(st, i);
+                sum += long(reinterpret_cast<uintptr_t>(sqlite3_value_text(v)) & 1) + sqlite3_value_bytes(v);
                 break;
             }
         }
@@ -161,8 +163,8 @@ void BM_LoadFieldFloor(benchmark::State &state)
     const std::pair<const char *, const char *> stored[] = {
         {"Alphabetized Ingredient", "Table1"}, {"Alphabetized Spices", "Spices"}, {"Alphabetized Entree", "Entree"}};
     for (auto _ : state) {
-        sqlite3 *h = nullptr;
-        sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3 *h = nullptr; // opened as the program opens it
+        sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_exec(h, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
         long sum = readRows(h, "SELECT * FROM [WhoAmI]");
         for (const auto &[query, table] : stored) {

@@ -133,15 +133,14 @@ EntreeLines::Cell EntreeLines::textCell(const char16_t *p, size_t n)
     Cell c;
     int v = 0;
     if (plainNumber(p, n, &v)) {
-        c.at = uint32_t(v);
-        c.len = kNumber;
+        c = Cell(uint32_t(v), kNumber);
     } else if (n >= kLong) {
-        c.at = uint32_t(m_long.size());
-        c.len = kLong;
+        c = Cell(uint32_t(m_long.size()), kLong);
         m_long.push_back(QString(reinterpret_cast<const QChar *>(p), qsizetype(n)));
     } else if (n > 0) {
-        std::copy(p, p + n, room(n, &c.at));
-        c.len = uint16_t(n);
+        uint32_t at = 0;
+        std::copy(p, p + n, room(n, &at));
+        c = Cell(at, uint16_t(n));
     }
     return c;
 }
@@ -181,36 +180,37 @@ void EntreeLines::set(int id, int line, int part, const QString &value)
 void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
 {
     Cell *c = cell(id, line, part);
-    for (char ch : v)
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            const QString t = QString::fromUtf8(v.data(), qsizetype(v.size()));
-            *c = textCell(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+    const size_t n = v.size();
+    if (n == 0) {
+        *c = Cell{};
+        return;
+    }
+    // A plain whole number is kept as the number.
+    if (n <= 9 && (v[0] != '0' || n == 1)) {
+        size_t i = 0;
+        int number = 0;
+        while (i < n && v[i] >= '0' && v[i] <= '9')
+            number = number * 10 + (v[i++] - '0');
+        if (i == n) {
+            *c = Cell{uint32_t(number), kNumber};
             return;
         }
-    // Plain ASCII: widened straight into the blocks (a plain number costs none).
-    int number = 0;
-    bool plain = !v.empty() && v.size() <= 10;
-    if (plain) {
-        char16_t wide[10];
-        for (size_t i = 0; i < v.size(); ++i)
-            wide[i] = char16_t(static_cast<unsigned char>(v[i]));
-        plain = plainNumber(wide, v.size(), &number);
     }
-    if (plain) {
-        *c = Cell{uint32_t(number), kNumber};
-    } else if (v.size() >= kLong) {
-        *c = Cell{uint32_t(m_long.size()), kLong};
-        m_long.push_back(QString::fromLatin1(v.data(), qsizetype(v.size())));
-    } else if (v.empty()) {
-        *c = Cell{};
-    } else {
-        Cell t;
-        char16_t *p = room(v.size(), &t.at);
-        for (size_t i = 0; i < v.size(); ++i)
+    if (n < kLong) {
+        // Plain ASCII is widened straight into the blocks.
+        uint32_t at = 0;
+        char16_t *p = room(n, &at);
+        size_t i = 0;
+        for (; i < n && static_cast<unsigned char>(v[i]) < 0x80; ++i)
             p[i] = char16_t(static_cast<unsigned char>(v[i]));
-        t.len = uint16_t(v.size());
-        *c = t;
+        if (i == n) {
+            *c = Cell(at, uint16_t(n));
+            return;
+        }
+        m_used -= n; // not ASCII: given back, and stored from the decoded text
     }
+    const QString t = QString::fromUtf8(v.data(), qsizetype(n));
+    *c = textCell(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
 }
 
 void EntreeLines::setNumber(int id, int line, int part, int value)
@@ -224,12 +224,12 @@ QString EntreeLines::operator()(int id, int line, int part) const
     if (!c || c->len == 0)
         return QString();
     if (c->len == kNumber)
-        return numberText(int(c->at));
+        return numberText(int(c->at()));
     if (c->len == kLong)
-        return m_long[c->at];
+        return m_long[c->at()];
     // A view of the stored characters: the blocks are never changed or freed
     // while the lines exist.
-    return QString::fromRawData(reinterpret_cast<const QChar *>(textAt(c->at)), c->len);
+    return QString::fromRawData(reinterpret_cast<const QChar *>(textAt(c->at())), c->len);
 }
 
 int EntreeLines::item(int id, int line) const
@@ -238,10 +238,10 @@ int EntreeLines::item(int id, int line) const
     if (!c)
         return -1;
     if (c->len == kNumber)
-        return itemInRange(double(int(c->at)));
+        return itemInRange(double(int(c->at())));
     if (c->len == kLong)
-        return readItem(QStringView(m_long[c->at]));
-    return readItem(QStringView(textAt(c->at), c->len));
+        return readItem(QStringView(m_long[c->at()]));
+    return readItem(QStringView(textAt(c->at()), c->len));
 }
 
 void EntreeLines::reserve(int id, int count)

@@ -82,9 +82,13 @@ public:
     size_t bytesUsed() const;
 
 private:
+    // Six bytes: the position (or the number) is kept as two halves.
     struct Cell {
-        uint32_t at = 0;  // text: position in the blocks; number: the value
-        uint16_t len = 0; // text length, or kNumber
+        uint16_t lo = 0, hi = 0; // text: position in the blocks; number: the value
+        uint16_t len = 0;        // text length, or kNumber
+        Cell() = default;
+        Cell(uint32_t a, uint16_t n) : lo(uint16_t(a)), hi(uint16_t(a >> 16)), len(n) {}
+        uint32_t at() const { return uint32_t(lo) | (uint32_t(hi) << 16); }
     };
     static constexpr uint16_t kNumber = 0xFFFF, kLong = 0xFFFE; // kLong: at = index in m_long
     static constexpr size_t kParts = 5;
