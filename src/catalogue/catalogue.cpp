@@ -145,30 +145,36 @@ EntreeLines::Cell EntreeLines::textCell(const char16_t *p, size_t n)
     return c;
 }
 
+EntreeLines::Cell *EntreeLines::cellsAt(uint32_t first) const
+{
+    return m_cellBlocks[first / kCellBlock].get() + first % kCellBlock;
+}
+
 EntreeLines::Cell *EntreeLines::cell(int id, int line, int part)
 {
-    if (id < 0 || id > kMaxRecordID)
+    if (unsigned(id) > unsigned(kMaxRecordID))
         throw std::out_of_range("entree record");
-    if (line < 0 || line > kMaxLines)
+    if (unsigned(line) > unsigned(kMaxLines))
         throw std::out_of_range("entree line");
-    if (part < 0 || part >= int(kParts))
+    if (unsigned(part) >= kParts)
         throw std::out_of_range("entree line part");
-    reserve(id, line);
-    return &m_records[size_t(id)].cells[size_t(line) * kParts + size_t(part)];
+    if (!m_records || !m_records[size_t(id)].made || line > m_records[size_t(id)].lines)
+        reserve(id, line);
+    return cellsAt(m_records[size_t(id)].first) + size_t(line) * kParts + size_t(part);
 }
 
 const EntreeLines::Cell *EntreeLines::find(int id, int line, int part) const
 {
-    if (id < 0 || id > kMaxRecordID)
+    if (unsigned(id) > unsigned(kMaxRecordID))
         throw std::out_of_range("entree record");
-    if (part < 0 || part >= int(kParts))
+    if (unsigned(part) >= kParts)
         throw std::out_of_range("entree line part");
     if (!m_records || line < 0)
         return nullptr;
     const Record &r = m_records[size_t(id)];
-    if (!r.cells || line > r.lines)
+    if (!r.made || line > r.lines)
         return nullptr;
-    return &r.cells[size_t(line) * kParts + size_t(part)];
+    return cellsAt(r.first) + size_t(line) * kParts + size_t(part);
 }
 
 void EntreeLines::set(int id, int line, int part, const QString &value)
@@ -246,28 +252,31 @@ int EntreeLines::item(int id, int line) const
 
 void EntreeLines::reserve(int id, int count)
 {
-    if (id < 0 || id > kMaxRecordID)
+    if (unsigned(id) > unsigned(kMaxRecordID))
         throw std::out_of_range("entree record");
     count = std::clamp(count, 0, kMaxLines);
     if (!m_records)
         m_records = std::make_unique<Record[]>(kRecordSlots);
     Record &r = m_records[size_t(id)];
-    if (r.cells && r.lines >= count)
+    if (r.made && r.lines >= count)
         return;
-    auto cells = std::make_unique<Cell[]>((size_t(count) + 1) * kParts);
-    if (r.cells)
-        std::copy(r.cells.get(), r.cells.get() + (size_t(r.lines) + 1) * kParts, cells.get());
-    else
-        ++m_recordsWithLines;
-    m_lineCells += (size_t(count) + 1) * kParts - (r.cells ? (size_t(r.lines) + 1) * kParts : 0);
-    r.cells = std::move(cells);
-    r.lines = uint8_t(count);
+    // A new row of cells (a record that grows leaves its old row unused).
+    const size_t n = (size_t(count) + 1) * kParts;
+    if (m_cellBlocks.empty() || m_cellsUsed + n > kCellBlock) {
+        m_cellBlocks.push_back(std::unique_ptr<Cell[]>(new Cell[kCellBlock]));
+        m_cellsUsed = 0;
+    }
+    const uint32_t first = uint32_t((m_cellBlocks.size() - 1) * kCellBlock + m_cellsUsed);
+    m_cellsUsed += n;
+    if (r.made)
+        std::copy(cellsAt(r.first), cellsAt(r.first) + (size_t(r.lines) + 1) * kParts, cellsAt(first));
+    r = Record{first, uint8_t(count), true};
 }
 
 size_t EntreeLines::bytesUsed() const
 {
     size_t b = m_records ? kRecordSlots * sizeof(Record) : 0;
-    b += m_lineCells * sizeof(Cell) + m_blocks.size() * kBlockChars * sizeof(char16_t);
+    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_blocks.size() * kBlockChars * sizeof(char16_t);
     for (const QString &t : m_long)
         b += size_t(t.size()) * 2;
     return b;

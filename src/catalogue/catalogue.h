@@ -92,21 +92,27 @@ private:
     };
     static constexpr uint16_t kNumber = 0xFFFF, kLong = 0xFFFE; // kLong: at = index in m_long
     static constexpr size_t kParts = 5;
+    // A record's lines 0..lines: (lines + 1) * kParts cells in a row in the
+    // cell blocks, from `first` (block * kCellBlock + offset).
     struct Record {
-        std::unique_ptr<Cell[]> cells; // lines 0..lines, kParts cells each
-        uint8_t lines = 0;             // highest line with room
+        uint32_t first = 0;
+        uint8_t lines = 0;
+        bool made = false;
     };
+    static constexpr size_t kCellBlock = size_t(1) << 16;
     Cell *cell(int id, int line, int part);
     const Cell *find(int id, int line, int part) const;
+    Cell *cellsAt(uint32_t first) const;
     Cell textCell(const char16_t *p, size_t n);
     char16_t *room(size_t n, uint32_t *at);
     const char16_t *textAt(uint32_t at) const;
 
     std::unique_ptr<Record[]> m_records; // over the record IDs, made on first use
+    std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
+    size_t m_cellsUsed = 0;                 // cells used in the last cell block
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
     size_t m_used = 0;                      // characters used in the last block
     std::vector<QString> m_long;            // texts too long for a cell
-    size_t m_recordsWithLines = 0, m_lineCells = 0;
 };
 
 struct Catalogue {
