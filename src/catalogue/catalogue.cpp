@@ -123,22 +123,45 @@ char16_t *EntreeLines::room(size_t n, uint32_t *at)
     return p;
 }
 
+char *EntreeLines::narrowRoom(size_t n, uint32_t *at)
+{
+    if (m_narrowBlocks.empty() || m_narrowUsed + n > kBlockChars) {
+        m_narrowBlocks.push_back(std::unique_ptr<char[]>(new char[kBlockChars]));
+        m_narrowUsed = 0;
+    }
+    *at = uint32_t(((m_narrowBlocks.size() - 1) << kBlockBits) | m_narrowUsed);
+    char *p = m_narrowBlocks.back().get() + m_narrowUsed;
+    m_narrowUsed += n;
+    return p;
+}
+
+const char *EntreeLines::narrowAt(uint32_t at) const
+{
+    return m_narrowBlocks[at >> kBlockBits].get() + (at & (kBlockChars - 1));
+}
+
 const char16_t *EntreeLines::textAt(uint32_t at) const
 {
     return m_blocks[at >> kBlockBits].get() + (at & (kBlockChars - 1));
 }
 
-EntreeLines::Cell EntreeLines::textCell(const char16_t *p, size_t n)
+EntreeLines::Cell EntreeLines::textCell(const char16_t *p, size_t n, int part)
 {
     Cell c;
     int v = 0;
     if (plainNumber(p, n, &v)) {
         c = Cell(uint32_t(v), kNumber);
-    } else if (n >= kLong) {
+    } else if (n > kMaxCellText) {
         c = Cell(uint32_t(m_long.size()), kLong);
         m_long.push_back(QString(reinterpret_cast<const QChar *>(p), qsizetype(n)));
     } else if (n > 0) {
         uint32_t at = 0;
+        if (part == int(kNarrowPart) && std::all_of(p, p + n, [](char16_t ch) { return ch < 0x100; })) {
+            char *q = narrowRoom(n, &at);
+            for (size_t i = 0; i < n; ++i)
+                q[i] = char(p[i]);
+            return Cell(at, uint16_t(kNarrow + n));
+        }
         std::copy(p, p + n, room(n, &at));
         c = Cell(at, uint16_t(n));
     }
@@ -180,7 +203,7 @@ const EntreeLines::Cell *EntreeLines::find(int id, int line, int part) const
 void EntreeLines::set(int id, int line, int part, const QString &value)
 {
     Cell *c = cell(id, line, part);
-    *c = textCell(reinterpret_cast<const char16_t *>(value.utf16()), size_t(value.size()));
+    *c = textCell(reinterpret_cast<const char16_t *>(value.utf16()), size_t(value.size()), part);
 }
 
 void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
@@ -202,7 +225,19 @@ void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
             return;
         }
     }
-    if (n < kLong) {
+    if (n <= kMaxCellText && part == int(kNarrowPart)) {
+        // Plain ASCII is copied as it is.
+        uint32_t at = 0;
+        char *p = narrowRoom(n, &at);
+        size_t i = 0;
+        for (; i < n && static_cast<unsigned char>(v[i]) < 0x80; ++i)
+            p[i] = v[i];
+        if (i == n) {
+            *c = Cell(at, uint16_t(kNarrow + n));
+            return;
+        }
+        m_narrowUsed -= n; // not ASCII: given back, and stored from the decoded text
+    } else if (n <= kMaxCellText) {
         // Plain ASCII is widened straight into the blocks.
         uint32_t at = 0;
         char16_t *p = room(n, &at);
@@ -216,7 +251,7 @@ void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
         m_used -= n; // not ASCII: given back, and stored from the decoded text
     }
     const QString t = QString::fromUtf8(v.data(), qsizetype(n));
-    *c = textCell(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()));
+    *c = textCell(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()), part);
 }
 
 void EntreeLines::setNumber(int id, int line, int part, int value)
@@ -233,6 +268,8 @@ QString EntreeLines::operator()(int id, int line, int part) const
         return numberText(int(c->at()));
     if (c->len == kLong)
         return m_long[c->at()];
+    if (c->len & kNarrow)
+        return QString::fromLatin1(narrowAt(c->at()), c->len - kNarrow);
     // A view of the stored characters: the blocks are never changed or freed
     // while the lines exist.
     return QString::fromRawData(reinterpret_cast<const QChar *>(textAt(c->at())), c->len);
@@ -247,6 +284,8 @@ int EntreeLines::item(int id, int line) const
         return itemInRange(double(int(c->at())));
     if (c->len == kLong)
         return readItem(QStringView(m_long[c->at()]));
+    if (c->len & kNarrow)
+        return readItem(QStringView(QString::fromLatin1(narrowAt(c->at()), c->len - kNarrow)));
     return readItem(QStringView(textAt(c->at()), c->len));
 }
 
@@ -276,7 +315,8 @@ void EntreeLines::reserve(int id, int count)
 size_t EntreeLines::bytesUsed() const
 {
     size_t b = m_records ? kRecordSlots * sizeof(Record) : 0;
-    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_blocks.size() * kBlockChars * sizeof(char16_t);
+    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_blocks.size() * kBlockChars * sizeof(char16_t) +
+         m_narrowBlocks.size() * kBlockChars;
     for (const QString &t : m_long)
         b += size_t(t.size()) * 2;
     return b;

@@ -46,7 +46,8 @@ extern const std::array<const char *, 6> kFoodCategoryName;
 //
 // Storage: each line is five small cells; a cell holds either a whole
 // number (when its text is exactly that number written plainly) or a view
-// of text kept in the lines' own append-only text blocks. A record holds
+// of text kept in the lines' own append-only text blocks. The line's own
+// text (part 3), read only to be shown, is kept in 8 bits where it can be. A record holds
 // room only for the lines it has, and the table over the record IDs is made
 // on first use.
 class EntreeLines {
@@ -91,6 +92,8 @@ private:
         uint32_t at() const { return uint32_t(lo) | (uint32_t(hi) << 16); }
     };
     static constexpr uint16_t kNumber = 0xFFFF, kLong = 0xFFFE; // kLong: at = index in m_long
+    static constexpr uint16_t kNarrow = 0x8000; // len = kNarrow + length: 8-bit text
+    static constexpr size_t kMaxCellText = 0x7FFD, kNarrowPart = 3;
     static constexpr size_t kParts = 5;
     // A record's lines 0..lines: (lines + 1) * kParts cells in a row in the
     // cell blocks, from `first` (block * kCellBlock + offset).
@@ -103,15 +106,19 @@ private:
     Cell *cell(int id, int line, int part);
     const Cell *find(int id, int line, int part) const;
     Cell *cellsAt(uint32_t first) const;
-    Cell textCell(const char16_t *p, size_t n);
+    Cell textCell(const char16_t *p, size_t n, int part);
     char16_t *room(size_t n, uint32_t *at);
+    char *narrowRoom(size_t n, uint32_t *at);
     const char16_t *textAt(uint32_t at) const;
+    const char *narrowAt(uint32_t at) const;
 
     std::unique_ptr<Record[]> m_records; // over the record IDs, made on first use
     std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
     size_t m_cellsUsed = 0;                 // cells used in the last cell block
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
     size_t m_used = 0;                      // characters used in the last block
+    std::vector<std::unique_ptr<char[]>> m_narrowBlocks;
+    size_t m_narrowUsed = 0;
     std::vector<QString> m_long;            // texts too long for a cell
 };
 

@@ -353,7 +353,7 @@ TEST(Loader, EntreeLinesKeepEveryTextAsWritten)
     EntreeLines lines;
     const QString texts[] = {QStringLiteral("1.5"), QStringLiteral("-0"), QStringLiteral("007"), QStringLiteral("-12"),
                              QStringLiteral("2147483648"), QStringLiteral("Crème brûlée"), QString(),
-                             QString(70000, u'y'), QStringLiteral("0")};
+                             QString(70000, u'y'), QStringLiteral("0"), QStringLiteral("½ cup 日本 rice")};
     int k = 1;
     for (const QString &t : texts)
         lines.set(10002, k++, 3, t);
@@ -362,11 +362,15 @@ TEST(Loader, EntreeLinesKeepEveryTextAsWritten)
         EXPECT_TRUE(lines(10002, k++, 3) == t) << k;
     lines.set(10002, 1, 3, QStringLiteral("changed"));
     lines.setUtf8(10002, 2, 1, "Crème");
+    lines.setUtf8(10002, 3, 3, "Crème 日本");
+    lines.setUtf8(10002, 4, 3, "1 cup rice");
     lines.setNumber(10002, 2, 0, 6);
     EXPECT_EQ(lines(10002, 1, 3), QStringLiteral("changed"));
     EXPECT_EQ(lines(10002, 2, 1), QStringLiteral("Crème"));
     EXPECT_EQ(lines(10002, 2, 0), QStringLiteral("6"));
     EXPECT_EQ(lines(10002, 2, 3), QStringLiteral("-0"));
+    EXPECT_EQ(lines(10002, 3, 3), QStringLiteral("Crème 日本"));
+    EXPECT_EQ(lines(10002, 4, 3), QStringLiteral("1 cup rice"));
     EXPECT_TRUE(lines(10002, 20, 3).isEmpty());
     EXPECT_TRUE(lines(10003, 1, 3).isEmpty());
     EXPECT_THROW(lines.set(10002, 25, 1, QStringLiteral("x")), std::out_of_range);
