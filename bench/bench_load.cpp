@@ -71,7 +71,7 @@ void timeLoad(benchmark::State &state, bool fixedUp)
     ScriptedDialogs dialogs;
     RecordingShell shell;
     std::unique_ptr<Folder> folder;
-    size_t bytes = 0, fileBytes = 0;
+    size_t bytes = 0, fileBytes = 0, lineBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!folder || !fixedUp) {
@@ -89,10 +89,12 @@ void timeLoad(benchmark::State &state, bool fixedUp)
         loader::firstLoad(*st);
         state.PauseTiming();
         bytes = heapBytes() - before;
+        lineBytes = st->cat.gEntreeIngr.bytesUsed();
         st.reset();
         state.ResumeTiming();
     }
     state.counters["catalogue_MiB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["lines_MiB"] = double(lineBytes) / (1024.0 * 1024.0);
     state.counters["file_MiB"] = double(fileBytes) / (1024.0 * 1024.0);
     state.counters["catalogue_per_file"] = double(bytes) / double(fileBytes);
 }
