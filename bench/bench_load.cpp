@@ -1,54 +1,112 @@
-// The first load of a full-size database (settings, one-time fix-up, the
-// seven passes) against its floor: stepping through the same saved queries
-// with bare sqlite3_step calls and nothing else.
+// The start-up load of a full-size database against two floors measured in
+// the same run:
+// - the bare floor: stepping through the same saved queries, each in its
+//   own order, with bare sqlite3_step calls and no value read (kept as it
+//   was, so that figures compare across versions);
+// - the field floor: reading every field the loader keeps, once, by its
+//   declared type, in the loader's own order (each big table's order taken
+//   from its saved query's key column, the rows in storage order).
+// And a start in a fresh process: the program's own start-up, offscreen,
+// from exec to the main menu shown and back, with its peak resident size.
+//
+// Every benchmark runs one load per repetition; the figures to read are the
+// min and median rows.
 #include "bigdb.h"
 #include "catalogue/loader.h"
 #include "catalogue/state.h"
+#include "dbtools/builder.h"
+#include "dbtools/seed_hooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char **environ;
+
+#ifndef MENSARO_START_BIN
+#define MENSARO_START_BIN "" // built without the windows: no fresh-process start
+#endif
 
 namespace {
+
+constexpr int kRuns = 7;
 
 const char *const kSources[] = {"WhoAmI", "Alphabetized Ingredient", "Alphabetized Spices", "Alphabetized Entree",
                                 "Alphabetized Food Categories", "Alphabetized Grocery", "SI", "SD"};
 
 struct Folder {
-    Folder() { QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb"))); }
+    explicit Folder(const QString &db = bench::sharedBigDb())
+    {
+        QFile::copy(db, dir.filePath(QStringLiteral("ingredient.mdb")));
+    }
+    QString path() const { return dir.filePath(QStringLiteral("ingredient.mdb")); }
     QTemporaryDir dir;
 };
 
-void BM_FirstLoad(benchmark::State &state)
+// Heap in use, the blocks malloc maps on their own (the large arrays) included.
+size_t heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// One run per repetition, reported as min and median (and mean).
+void Runs(benchmark::internal::Benchmark *b)
+{
+    b->Iterations(1)->Repetitions(kRuns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+// One load per repetition; catalogue memory = everything the AppState holds
+// once loaded (its empty arrays included), measured from before it exists.
+void timeLoad(benchmark::State &state, bool fixedUp)
 {
     ScriptedDialogs dialogs;
     RecordingShell shell;
-    size_t bytes = 0;
+    std::unique_ptr<Folder> folder;
+    size_t bytes = 0, fileBytes = 0, lineBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto folder = std::make_unique<Folder>();
+        if (!folder || !fixedUp) {
+            folder = std::make_unique<Folder>();
+            if (fixedUp) {
+                AppState st(dialogs, shell, folder->dir.path());
+                loader::firstLoad(st);
+            }
+        }
+        fileBytes = size_t(QFile(folder->path()).size());
+        malloc_trim(0);
+        const size_t before = heapBytes();
         auto st = std::make_unique<AppState>(dialogs, shell, folder->dir.path());
-        const size_t before = mallinfo2().uordblks;
         state.ResumeTiming();
         loader::firstLoad(*st);
         state.PauseTiming();
-        bytes = mallinfo2().uordblks - before;
+        bytes = heapBytes() - before;
+        lineBytes = st->cat.gEntreeIngr.bytesUsed();
         st.reset();
-        folder.reset();
         state.ResumeTiming();
     }
-    state.counters["catalogue_MiB_loaded"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["catalogue_MiB"] = double(bytes) / (1024.0 * 1024.0);
+    state.counters["lines_MiB"] = double(lineBytes) / (1024.0 * 1024.0);
+    state.counters["file_MiB"] = double(fileBytes) / (1024.0 * 1024.0);
+    state.counters["catalogue_per_file"] = double(bytes) / double(fileBytes);
 }
 
-// Steps through every source of the load; perRow(statement, columns) runs
-// for each row and returns what it counted.
-template <typename PerRow> void stepAllSources(benchmark::State &state, PerRow perRow)
+void BM_FirstLoad(benchmark::State &state) { timeLoad(state, false); }
+void BM_LoadAfterFixUp(benchmark::State &state) { timeLoad(state, true); }
+
+// The bare floor: each saved query stepped in its own order, no value read.
+void BM_LoadFloor(benchmark::State &state)
 {
     Folder folder;
-    const QByteArray path = folder.dir.filePath(QStringLiteral("ingredient.mdb")).toUtf8();
+    const QByteArray path = folder.path().toUtf8();
     for (auto _ : state) {
         sqlite3 *h = nullptr;
         sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
@@ -57,9 +115,8 @@ template <typename PerRow> void stepAllSources(benchmark::State &state, PerRow p
             sqlite3_stmt *st = nullptr;
             const QByteArray sql = QByteArray("SELECT * FROM [") + source + "]";
             sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
-            const int n = sqlite3_column_count(st);
             while (sqlite3_step(st) == SQLITE_ROW)
-                counted += perRow(st, n);
+                ++counted;
             sqlite3_finalize(st);
         }
         sqlite3_close(h);
@@ -67,65 +124,126 @@ template <typename PerRow> void stepAllSources(benchmark::State &state, PerRow p
     }
 }
 
-void BM_LoadFloor(benchmark::State &state)
+// Reads every column of a statement's rows once by its declared type.
+long readRows(sqlite3 *h, const QByteArray &sql)
 {
-    stepAllSources(state, [](sqlite3_stmt *, int) { return 1L; });
-}
-
-// The floor plus fetching every field's value once (what any reader of the
-// values pays at least), for comparison.
-void BM_LoadFloorFetchingFields(benchmark::State &state)
-{
-    stepAllSources(state, [](sqlite3_stmt *st, int n) {
-        long bytes = 0;
-        for (int i = 0; i < n; ++i)
-            bytes += sqlite3_value_bytes(sqlite3_column_value(st, i));
-        return bytes;
-    });
-}
-
-// The catalogue's own size when empty (the dense arrays over 30001 IDs).
-void BM_EmptyCatalogue(benchmark::State &state)
-{
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    size_t bytes = 0;
-    for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
-        auto st = std::make_unique<AppState>(dialogs, shell, QStringLiteral("/tmp"));
-        bytes = mallinfo2().uordblks - before;
-        benchmark::DoNotOptimize(st.get());
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    enum Kind { Whole, Real, Text };
+    std::vector<Kind> kinds;
+    for (int i = 0; i < n; ++i) {
+        const char *t = sqlite3_column_decltype(st, i);
+        const QByteArray type = QByteArray(t ? t : "").toUpper();
+        kinds.push_back(type.startsWith("INT") || type == "SMALLINT" || type == "BIT" ? Whole
+                        : type == "FLOAT"                                              ? Real
+                                                                                       : Text);
     }
-    state.counters["catalogue_MiB_empty"] = double(bytes) / (1024.0 * 1024.0);
+    long sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            // As the loader reads: one call per field, then the value itself.
+            sqlite3_value *v = sqlite3_column_value(st, i);
+            switch (kinds[size_t(i)]) {
+            case Whole: sum += long(sqlite3_value_int64(v)); break;
+            case Real: sum += long(sqlite3_value_double(v)); break;
+            case Text:
+                sum += long(reinterpret_cast<uintptr_t>(sqlite3_value_text(v)) & 1) + sqlite3_value_bytes(v);
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return sum;
 }
 
-} // namespace
-
-BENCHMARK(BM_FirstLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LoadFloorFetchingFields)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_EmptyCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-namespace {
-// The same load on a database whose one-time fix-up has already run.
-void BM_LoadAfterFixUp(benchmark::State &state)
+// The field floor: what the loader reads, in its order, nothing converted or kept.
+void BM_LoadFieldFloor(benchmark::State &state)
 {
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
     Folder folder;
+    const QByteArray path = folder.path().toUtf8();
+    const std::pair<const char *, const char *> stored[] = {
+        {"Alphabetized Ingredient", "Table1"}, {"Alphabetized Spices", "Spices"}, {"Alphabetized Entree", "Entree"}};
+    for (auto _ : state) {
+        sqlite3 *h = nullptr; // opened as the program opens it
+        sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_exec(h, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+        long sum = readRows(h, "SELECT * FROM [WhoAmI]");
+        for (const auto &[query, table] : stored) {
+            sum += readRows(h, QByteArray("SELECT [Key] FROM [") + query + "]");
+            sum += readRows(h, QByteArray("SELECT * FROM [") + table + "]");
+        }
+        for (const char *source : {"Alphabetized Food Categories", "Alphabetized Grocery", "SI", "SD"})
+            sum += readRows(h, QByteArray("SELECT * FROM [") + source + "]");
+        sqlite3_close(h);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// A start of the program in a fresh process; the program folder holds the
+// database (its one-time fix-up already applied, as at every later start).
+void freshStart(benchmark::State &state, const QString &db)
+{
+    Folder folder(db);
     {
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
         AppState st(dialogs, shell, folder.dir.path());
         loader::firstLoad(st);
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto st = std::make_unique<AppState>(dialogs, shell, folder.dir.path());
-        state.ResumeTiming();
-        loader::firstLoad(*st);
-        state.PauseTiming();
-        st.reset();
-        state.ResumeTiming();
+    if (!*MENSARO_START_BIN) {
+        state.SkipWithError("built without the start-up program");
+        return;
     }
+    const QByteArray program = MENSARO_START_BIN, dir = folder.dir.path().toLocal8Bit(),
+                     peakFile = folder.dir.filePath(QStringLiteral("peak")).toLocal8Bit();
+    char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(dir.constData()),
+                    const_cast<char *>(peakFile.constData()), nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    long peakKiB = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, program.constData(), nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("the start-up program could not be started");
+            return;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the start did not reach the main menu");
+            return;
+        }
+        QFile peak(QString::fromLocal8Bit(peakFile));
+        if (peak.open(QIODevice::ReadOnly))
+            peakKiB = peak.readAll().toLong();
+    }
+    state.counters["peak_RSS_MB"] = double(peakKiB) * 1024.0 / 1e6; // the started process's own
 }
+
+void BM_FreshStart(benchmark::State &state) { freshStart(state, bench::sharedBigDb()); }
+
+void BM_FreshStartStarterDb(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (path.isEmpty()) {
+        const QString data = QStringLiteral(MENSARO_DATA_DIR);
+        path = dir.filePath(QStringLiteral("starter.mdb"));
+        QString error;
+        if (!builder::build(path, data + QStringLiteral("/schema.sql"), builder::seedFiles(data), &error,
+                            seedhooks::afterSeed)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+    freshStart(state, path);
+}
+
 } // namespace
-BENCHMARK(BM_LoadAfterFixUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK(BM_LoadFloor)->Apply(Runs);
+BENCHMARK(BM_LoadFieldFloor)->Apply(Runs);
+BENCHMARK(BM_FirstLoad)->Apply(Runs);
+BENCHMARK(BM_LoadAfterFixUp)->Apply(Runs);
+BENCHMARK(BM_FreshStart)->Apply(Runs)->UseRealTime();
+BENCHMARK(BM_FreshStartStarterDb)->Apply(Runs)->UseRealTime();

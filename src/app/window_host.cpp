@@ -7,6 +7,21 @@
 
 WindowHost::WindowHost(AppState &st) : m_st(st) { st.host = this; }
 
+WindowHost::~WindowHost()
+{
+    // A closed window deletes itself from the event loop; a host that ends
+    // before the loop runs again deletes those too.
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto open = std::move(m_open);
+    m_open.clear();
+    m_ending = true; // no window runs a close step from here on
+    for (auto &entry : open)
+        delete entry.second.data();
+    if (m_st.host == this)
+        m_st.host = nullptr;
+}
+
 void WindowHost::registerForm(FormId id, Factory factory) { m_factories[id] = std::move(factory); }
 
 Form *WindowHost::find(FormId id) const

@@ -14,6 +14,11 @@ class WindowHost {
 public:
     using Factory = std::function<Form *(AppState &)>;
     explicit WindowHost(AppState &st);
+    // Deletes every window still open or hidden, and those closed but not
+    // yet deleted.
+    ~WindowHost();
+    WindowHost(const WindowHost &) = delete;
+    WindowHost &operator=(const WindowHost &) = delete;
 
     void registerForm(FormId id, Factory factory);
     bool isBuilt(FormId id) const { return m_factories.count(id) != 0; }

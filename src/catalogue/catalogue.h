@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 constexpr int kMaxRecordID = 30000;
@@ -42,20 +43,86 @@ extern const std::array<const char *, 6> kFoodCategoryName;
 // loader). Every reader goes through operator() or item(), every writer
 // through set(), so the storage behind them is free to change. Reading a
 // line that was never written gives the empty text.
+//
+// Storage: each line is five small cells; a cell holds either a whole
+// number (when its text is exactly that number written plainly) or a view
+// of text kept in the lines' own append-only text blocks. The line's own
+// text (part 3), read only to be shown, is kept in 8 bits where it can be. A record holds
+// room only for the lines it has, and the table over the record IDs is made
+// on first use.
 class EntreeLines {
 public:
+    // The five parts of one line, as callers pass a whole line around.
     using Line = std::array<QString, 5>;
+
+    EntreeLines();
+    ~EntreeLines();
+    EntreeLines(const EntreeLines &) = delete;
+    EntreeLines &operator=(const EntreeLines &) = delete;
+
     // Line 0..24, part 0..4.
     QString operator()(int id, int line, int part) const;
     void set(int id, int line, int part, const QString &value);
-    // The line's item record ID: a whole number 0..30000, or -1 where the
-    // stored reference is none.
+    // The line's item record ID: the reading every part of the program
+    // uses (see readItem), or -1 where the line has none.
     int item(int id, int line) const;
     // Makes room for lines 1..count of a record in one step.
     void reserve(int id, int count);
 
+    // The one reading of a stored item reference: leading blanks, then a
+    // whole number 0..30000 ("12", " 12"); anything else is read as a typed
+    // number ("12.5" and "+12" are 12, "12abc" is 12, text with no number
+    // and the empty text are 0), rounded half to even. -1 when the number
+    // is outside 0..30000 ("-7", "40000", "1e999").
+    static int readItem(QStringView text);
+    static int readItem(std::string_view utf8);
+
+    // The loader's writers: a part from the stored UTF-8 text, and a part
+    // that is a whole number.
+    void setUtf8(int id, int line, int part, std::string_view utf8);
+    void setNumber(int id, int line, int part, int value);
+
+    // Bytes held (the record table, the lines and the text blocks).
+    size_t bytesUsed() const;
+
 private:
-    std::vector<std::vector<Line>> m_lines = std::vector<std::vector<Line>>(kRecordSlots);
+    // Six bytes: the position (or the number) is kept as two halves.
+    struct Cell {
+        uint16_t lo = 0, hi = 0; // text: position in the blocks; number: the value
+        uint16_t len = 0;        // text length, or kNumber
+        Cell() = default;
+        Cell(uint32_t a, uint16_t n) : lo(uint16_t(a)), hi(uint16_t(a >> 16)), len(n) {}
+        uint32_t at() const { return uint32_t(lo) | (uint32_t(hi) << 16); }
+    };
+    static constexpr uint16_t kNumber = 0xFFFF, kLong = 0xFFFE; // kLong: at = index in m_long
+    static constexpr uint16_t kNarrow = 0x8000; // len = kNarrow + length: 8-bit text
+    static constexpr size_t kMaxCellText = 0x7FFD, kNarrowPart = 3;
+    static constexpr size_t kParts = 5;
+    // A record's lines 0..lines: (lines + 1) * kParts cells in a row in the
+    // cell blocks, from `first` (block * kCellBlock + offset).
+    struct Record {
+        uint32_t first = 0;
+        uint8_t lines = 0;
+        bool made = false;
+    };
+    static constexpr size_t kCellBlock = size_t(1) << 16;
+    Cell *cell(int id, int line, int part);
+    const Cell *find(int id, int line, int part) const;
+    Cell *cellsAt(uint32_t first) const;
+    Cell textCell(const char16_t *p, size_t n, int part);
+    char16_t *room(size_t n, uint32_t *at);
+    char *narrowRoom(size_t n, uint32_t *at);
+    const char16_t *textAt(uint32_t at) const;
+    const char *narrowAt(uint32_t at) const;
+
+    std::unique_ptr<Record[]> m_records; // over the record IDs, made on first use
+    std::vector<std::unique_ptr<Cell[]>> m_cellBlocks;
+    size_t m_cellsUsed = 0;                 // cells used in the last cell block
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    size_t m_used = 0;                      // characters used in the last block
+    std::vector<std::unique_ptr<char[]>> m_narrowBlocks;
+    size_t m_narrowUsed = 0;
+    std::vector<QString> m_long;            // texts too long for a cell
 };
 
 struct Catalogue {

@@ -4,7 +4,9 @@
 #include "platform/db.h"
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,6 +64,14 @@ struct StringPool {
     QString get(const Recordset &rs, int col) const { return TextArena::text(rs.utf8(col)); }
 };
 
+// The loading connection reads the file through a memory map (no copy of
+// each page into the page cache); quietly left as it is where the system
+// refuses.
+void mapForReading(db::Connection &conn)
+{
+    sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+}
+
 // Record IDs already taken in this load, across the three kinds.
 struct IdGuard {
     std::vector<bool> seen = std::vector<bool>(kRecordSlots);
@@ -88,6 +98,96 @@ void tooMany(const Recordset &rs, int limit)
     throw db::Error(QStringLiteral("More than %1 rows.").arg(limit), rs.source(), rs.row());
 }
 
+// The rows of one record pass. The saved queries list a table in name
+// order, which is random over the table's pages; so the query's order is
+// read from its key column alone (the name index covers it), and the rows
+// themselves are then read in the table's storage order, each page once,
+// and placed by their key. Where the saved query is not plainly the whole
+// table in another order (no key column, rows left out or repeated), the
+// rows are read through the query itself.
+class PassRows {
+public:
+    PassRows(db::Connection &conn, const QString &query, const QString &table, ReadOrder order)
+        : rs(conn, query, Recordset::SelectFields), m_conn(conn), m_query(query), m_table(table), m_order(order)
+    {
+    }
+    Recordset rs;
+
+    // Opens the rows once every field is named; at most `limit` rows.
+    void open(int limit)
+    {
+        m_limit = limit;
+        if (m_order == ReadOrder::Storage && readOrder()) {
+            rs.openFrom(m_table);
+            return;
+        }
+        m_byKey.clear();
+        rs.open();
+    }
+    // The current row's place in the saved query's order, from 0.
+    int place()
+    {
+        if (m_byKey.empty()) {
+            if (rs.row() > m_limit)
+                tooMany(rs, m_limit);
+            return rs.row() - 1;
+        }
+        const long long key = rs.wholeNumber(m_keyCol);
+        // The table's rows come in key order, as the list is sorted.
+        if (m_next >= m_byKey.size() || m_byKey[m_next].first != key) {
+            const auto it = std::lower_bound(m_byKey.begin(), m_byKey.end(), std::make_pair(key, 0));
+            if (it == m_byKey.end() || it->first != key)
+                throw db::Error(QStringLiteral("The row is missing from the saved query."), rs.source(), rs.row(),
+                                QStringLiteral("Key"));
+            m_next = size_t(it - m_byKey.begin());
+        }
+        return m_byKey[m_next++].second;
+    }
+    // Rows read so far (all of them once the last is read).
+    int count() const { return m_byKey.empty() ? rs.row() : int(m_byKey.size()); }
+
+private:
+    bool readOrder()
+    {
+        try {
+            m_keyCol = rs.column(QStringLiteral("Key"));
+        } catch (const db::Error &) {
+            return false; // a saved query without the key: read it as it is
+        }
+        Recordset order(m_conn, m_query, Recordset::SelectFields);
+        const int k = order.column(QStringLiteral("Key"));
+        order.open();
+        for (int place = 0; !order.eof(); order.moveNext(), ++place) {
+            if (place + 1 > m_limit)
+                tooMany(order, m_limit);
+            m_byKey.emplace_back(order.wholeNumber(k), place);
+        }
+        std::sort(m_byKey.begin(), m_byKey.end());
+        if (std::adjacent_find(m_byKey.begin(), m_byKey.end(),
+                               [](const auto &x, const auto &y) { return x.first == y.first; }) != m_byKey.end())
+            return false;
+        return !m_byKey.empty() && tableRows() == (long long)m_byKey.size();
+    }
+    long long tableRows() const
+    {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + db::bracket(m_table)).toUtf8();
+        long long n = -1;
+        if (sqlite3_prepare_v2(m_conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return n;
+    }
+
+    db::Connection &m_conn;
+    QString m_query, m_table;
+    ReadOrder m_order;
+    int m_limit = 0, m_keyCol = -1;
+    std::vector<std::pair<long long, int>> m_byKey; // key, place; sorted by key
+    size_t m_next = 0;
+};
+
 // One record pass's start of a row: position, ID, maps, highest shipped ID.
 int startRecord(Catalogue &cat, IdGuard &g, const Recordset &rs, int col, const QString &keyField, int pos,
                 int kind, int userBase)
@@ -101,10 +201,11 @@ int startRecord(Catalogue &cat, IdGuard &g, const Recordset &rs, int col, const 
     return id;
 }
 
-void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
+void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
 {
     Catalogue &c = st.cat;
-    Recordset rs(conn, QStringLiteral("Alphabetized Ingredient"), Recordset::SelectFields);
+    PassRows rows(conn, QStringLiteral("Alphabetized Ingredient"), QStringLiteral("Table1"), order);
+    Recordset &rs = rows.rs;
     const int cID = rs.column(QStringLiteral("ID")), cI3 = rs.column(QStringLiteral("I3")),
               cList = rs.column(QStringLiteral("List Name")), cName = rs.column(QStringLiteral("Name")),
               cSize = rs.column(QStringLiteral("Serving Size")),
@@ -129,14 +230,11 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
     for (int k = 0; k <= 5; ++k)
         cCat[k] = rs.column(QStringLiteral("Category %1").arg(k));
 
-    rs.open();
+    rows.open(kLastIngrPosMax);
     StringPool pool;
     c.gMaxStockID[1] = 0;
-    int pos = 0;
     for (; !rs.eof(); rs.moveNext()) {
-        if (pos + 1 > kLastIngrPosMax)
-            tooMany(rs, kLastIngrPosMax);
-        ++pos;
+        const int pos = 1 + rows.place();
         const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 1, 5000);
         if (id == 1)
             c.gRecentDays = rs.integer(cI3);
@@ -169,21 +267,19 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g)
         for (int k = 0; k <= 5; ++k)
             c.gCategory[id][k] = rs.boolean(cCat[k]);
     }
-    c.gLastIngrPos = int16_t(pos);
+    c.gLastIngrPos = int16_t(rows.count());
 }
 
-void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g)
+void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g, ReadOrder order)
 {
-    Recordset rs(conn, QStringLiteral("Alphabetized Spices"), Recordset::SelectFields);
+    PassRows rows(conn, QStringLiteral("Alphabetized Spices"), QStringLiteral("Spices"), order);
+    Recordset &rs = rows.rs;
     const int cID = rs.column(QStringLiteral("ID")), cName = rs.column(QStringLiteral("Name")),
               cSod = rs.column(QStringLiteral("SodiumPerTsp"));
-    rs.open();
+    rows.open(kLastSpicePosMax - 25000);
     c.gMaxStockID[3] = 0;
-    int pos = 25000;
     for (; !rs.eof(); rs.moveNext()) {
-        if (pos + 1 > kLastSpicePosMax)
-            tooMany(rs, kLastSpicePosMax - 25000);
-        ++pos;
+        const int pos = 25001 + rows.place();
         const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 3, 26000);
         c.gName[id] = text(rs, cName);
         c.gListName[id] = c.gName[id];
@@ -192,13 +288,14 @@ void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g)
         c.gServingUnit[id] = QStringLiteral("tsp");
         c.gFoodType[id] = 5;
     }
-    c.gLastSpicePos = int16_t(pos);
+    c.gLastSpicePos = int16_t(25000 + rows.count());
 }
 
-void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
+void entreePass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
 {
     Catalogue &c = st.cat;
-    Recordset rs(conn, QStringLiteral("Alphabetized Entree"), Recordset::SelectFields);
+    PassRows rows(conn, QStringLiteral("Alphabetized Entree"), QStringLiteral("Entree"), order);
+    Recordset &rs = rows.rs;
     const int cID = rs.column(QStringLiteral("Entree ID")), cName = rs.column(QStringLiteral("Name")),
               cSize = rs.column(QStringLiteral("Serving Size")),
               cDesc = rs.column(QStringLiteral("Serving Descriptor")),
@@ -230,26 +327,14 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
     std::array<int, kEntreeCats + 1> cCat{};
     for (int k = 1; k <= kEntreeCats; ++k)
         cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
-    rs.open();
+    rows.open(kLastEntreePosMax - 10000);
     std::array<Catalogue::PerRecord<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
                                                          &c.gStove,    &c.gOven,   &c.gMicrowave};
     const QDate today = st.today();
     StringPool pool;
-    // Part 0 of a line: the item's food type as text, made once per type.
-    std::unordered_map<int, QString> typeTexts;
-    auto foodTypeText = [&](int type) -> const QString & {
-        auto it = typeTexts.find(type);
-        if (it == typeTexts.end())
-            it = typeTexts.emplace(type, QString::number(type)).first;
-        return it->second;
-    };
-
     c.gMaxStockID[2] = 0;
-    int pos = 10000;
     for (; !rs.eof(); rs.moveNext()) {
-        if (pos + 1 > kLastEntreePosMax)
-            tooMany(rs, kLastEntreePosMax - 10000);
-        ++pos;
+        const int pos = 10001 + rows.place();
         const int id = startRecord(c, g, rs, cID, QStringLiteral("Entree ID"), pos, 2, 15000);
         c.gName[id] = text(rs, cName);
         c.gServingSize[id] = rs.single(cSize);
@@ -264,14 +349,16 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
         const int lines = rs.integer(cNum);
         recordcheck::lineCount(lines, rs.source(), rs.row(), QStringLiteral("Number of Ingredients"));
         c.gNumIngr[id] = int16_t(lines);
-        c.gEntreeIngr.reserve(id, lines);
+        if (lines > 0)
+            c.gEntreeIngr.reserve(id, lines);
         for (int k = 1; k <= lines; ++k) {
-            c.gEntreeIngr.set(id, k, 1, pool.get(rs, cLine[k][1]));
-            c.gEntreeIngr.set(id, k, 2, pool.get(rs, cLine[k][2]));
-            c.gEntreeIngr.set(id, k, 3, text(rs, cLine[k][3])); // the line's own text
-            c.gEntreeIngr.set(id, k, 4, pool.get(rs, cLine[k][4]));
-            const int ref = recordcheck::lineItemOf(rs.utf8(cLine[k][4]), rs.source(), rs.row(), k);
-            c.gEntreeIngr.set(id, k, 0, foodTypeText(c.gFoodType[ref]));
+            c.gEntreeIngr.setUtf8(id, k, 1, rs.utf8(cLine[k][1]));
+            c.gEntreeIngr.setUtf8(id, k, 2, rs.utf8(cLine[k][2]));
+            c.gEntreeIngr.setUtf8(id, k, 3, rs.utf8(cLine[k][3])); // the line's own text
+            const std::string_view ref = rs.utf8(cLine[k][4]);
+            c.gEntreeIngr.setUtf8(id, k, 4, ref);
+            const int item = recordcheck::lineItemOf(ref, rs.source(), rs.row(), k);
+            c.gEntreeIngr.setNumber(id, k, 0, c.gFoodType[item]); // the item's grocery category
         }
         for (int k = 1; k <= 5; ++k)
             c.gInstructions[id][k] = pool.get(rs, cInstr[k]);
@@ -289,7 +376,7 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g)
         c.gDaysSince[id] = DaysSince(c.gLastMade[id][1], c.gLastMade[id][2], c.gLastMade[id][3], today);
         c.rebuildEntreeLabel(id);
     }
-    c.gLastEntreePos = int16_t(pos);
+    c.gLastEntreePos = int16_t(10000 + rows.count());
 }
 
 // A lookup pass: rows 1..count of one text field, at most `limit` rows.
@@ -357,17 +444,17 @@ void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn)
 void loadIngredients(AppState &st, db::Connection &conn)
 {
     IdGuard g;
-    ingredientPass(st, conn, g);
+    ingredientPass(st, conn, g, ReadOrder::Storage);
 }
 void loadSpices(Catalogue &cat, db::Connection &conn)
 {
     IdGuard g;
-    spicePass(cat, conn, g);
+    spicePass(cat, conn, g, ReadOrder::Storage);
 }
 void loadEntrees(AppState &st, db::Connection &conn)
 {
     IdGuard g;
-    entreePass(st, conn, g);
+    entreePass(st, conn, g, ReadOrder::Storage);
 }
 
 void loadFoodCategories(Catalogue &c, db::Connection &conn)
@@ -407,14 +494,15 @@ void loadSpecialDescriptions(Catalogue &c, db::Connection &conn)
                           [&](const Recordset &rs, int col, int i) { c.gSD[i] = text(rs, col); });
 }
 
-void loadCatalogue(AppState &st, db::Connection &conn)
+void loadCatalogue(AppState &st, db::Connection &conn, ReadOrder order)
 {
+    mapForReading(conn);
     IdGuard g;
     st.cat.gLastIngrPos = 0;
     st.cat.gLastEntreePos = 0;
-    ingredientPass(st, conn, g);
-    spicePass(st.cat, conn, g);
-    entreePass(st, conn, g);
+    ingredientPass(st, conn, g, order);
+    spicePass(st.cat, conn, g, order);
+    entreePass(st, conn, g, order);
     loadFoodCategories(st.cat, conn);
     loadStoreSections(st.cat, conn);
     loadSpecialInstructions(st.cat, conn);
@@ -430,6 +518,7 @@ void firstLoad(AppState &st)
     // only together with a complete load, so a start that fails leaves the
     // database as it was (and the next start applies the fix-up again).
     db::Connection conn(st.dbPath());
+    mapForReading(conn);
     const SettingsRow row = readSettings(st, conn);
     st.gSettingsID = row.id < 0 ? 1 : row.id;
     if (st.isDeveloper())

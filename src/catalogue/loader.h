@@ -26,8 +26,13 @@ void applyFixUp(AppState &st, const SettingsRow &row);
 // The same inside an operation the caller commits.
 void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
 
+// The order in which the record passes read their rows: the tables' storage
+// order, each saved query's order taken from its key column (the default),
+// or the saved queries row by row. The catalogue is the same either way.
+enum class ReadOrder { Storage, Query };
+
 // The seven passes in their order, over one connection.
-void loadCatalogue(AppState &st, db::Connection &conn);
+void loadCatalogue(AppState &st, db::Connection &conn, ReadOrder order = ReadOrder::Storage);
 
 // The passes one by one (the editors re-read a lookup list after adding to it).
 void loadIngredients(AppState &st, db::Connection &conn);

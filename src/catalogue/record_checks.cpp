@@ -5,25 +5,7 @@
 
 namespace recordcheck {
 
-int lineItem(std::string_view v)
-{
-    size_t i = 0;
-    while (i < v.size() && v[i] == ' ')
-        ++i;
-    long n = 0;
-    bool digits = false;
-    for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
-        n = n * 10 + (v[i] - '0');
-        digits = true;
-        if (n > kMaxRecordID)
-            return -1;
-    }
-    if (i == v.size())
-        return digits ? int(n) : 0;
-    // Anything unusual (a sign, a fraction, an exponent): the general reading.
-    const double d = num::roundHalfEven(num::val(QString::fromUtf8(v.data(), qsizetype(v.size()))));
-    return d < 0 || d > kMaxRecordID ? -1 : int(d);
-}
+int lineItem(std::string_view v) { return EntreeLines::readItem(v); }
 
 void recordID(int id, const QString &source, int row, const QString &field)
 {

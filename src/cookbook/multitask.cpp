@@ -51,12 +51,11 @@ QString SearchAmountText(const QString &amount, const QString &unit)
 QStringList SearchResults(const Catalogue &cat, const MultiTaskChoice &choice, int id)
 {
     QStringList out;
-    const QString idText = QString::number(id);
     for (int r = 1; r <= choice.count(); ++r) {
         const int rec = cat.gAlphaID[choice.recipePos[r]];
         const int n = std::clamp<int>(cat.gNumIngr[rec], 0, kMaxLines);
         for (int j = 1; j <= n; ++j) {
-            if (cat.gEntreeIngr(rec, j, 4) != idText)
+            if (cat.gEntreeIngr.item(rec, j) != id)
                 continue;
             const QString t = SearchAmountText(cat.gEntreeIngr(rec, j, 1), cat.gEntreeIngr(rec, j, 2));
             if (choice.multiple[r] == 1.0f)

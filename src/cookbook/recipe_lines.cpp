@@ -120,13 +120,8 @@ QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool
 
 int LineItemID(const Catalogue &cat, int id, int line)
 {
-    const QString &text = cat.gEntreeIngr(id, line, 4);
-    if (!num::isNumber(text))
-        return 0;
-    const double v = num::val(text);
-    if (v < 0 || v > kMaxRecordID || v != std::floor(v))
-        return 0;
-    return int(v);
+    // A line without a usable item shows record 0's (empty) name.
+    return std::max(cat.gEntreeIngr.item(id, line), 0);
 }
 
 QString RecordName(const Catalogue &cat, int id)

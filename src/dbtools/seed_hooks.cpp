@@ -29,7 +29,7 @@ std::vector<int> dependencyOrder(const Catalogue &cat)
                             QStringLiteral("Entree"));
         state[id] = Visiting;
         for (int k = 1; k <= cat.gNumIngr[id]; ++k) {
-            const int item = int(num::val(cat.gEntreeIngr(id, k, 4)));
+            const int item = cat.gEntreeIngr.item(id, k);
             if (cat.isEntreeID(item) && cat.gAlphaPos[item] >= kFirstEntreePos)
                 visit(item);
         }

@@ -208,22 +208,34 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
         return t;
     const int lines = std::min<int>(cat.gNumIngr[entreeID], kMaxLines);
     for (int j = 1; j <= lines; ++j) {
-        const double ref = num::val(cat.gEntreeIngr(entreeID, j, 4));
-        const int id = int(num::roundHalfEven(ref));
-        if (ref == 0 || id < 0 || id > kMaxRecordID)
+        const int id = cat.gEntreeIngr.item(entreeID, j);
+        if (id <= 0)
             continue;
         const float f = float(multiplier(cat, entreeID, id, j, servingSize, totalServings, match));
+        // A line whose arithmetic leaves the Single range (an amount such as
+        // "1e999", or one too large for the item) counts 0, as other
+        // unusable lines do.
+        if (!std::isfinite(f))
+            continue;
         // Integer x Single is a Single, as is the running sum; the total is
         // then rounded to the nearest whole number.
+        Totals next = t;
+        bool usable = true;
         auto add16 = [&](int16_t &total, int16_t value) {
             const float sum = float(total) + float(value) * f;
-            total = clamp16(num::roundHalfEven(double(sum)));
+            usable = usable && std::isfinite(sum);
+            if (usable)
+                total = clamp16(num::roundHalfEven(double(sum)));
         };
-        add16(t.calories, cat.gCalories[id]);
-        add16(t.caloriesFromFat, cat.gCaloriesFromFat[id]);
-        add16(t.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
-        for (int n = 0; n < kNutrientCount; ++n)
-            t.nutrient[n] = t.nutrient[n] + cat.gNutrient[n][id] * f;
+        add16(next.calories, cat.gCalories[id]);
+        add16(next.caloriesFromFat, cat.gCaloriesFromFat[id]);
+        add16(next.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
+        for (int n = 0; n < kNutrientCount; ++n) {
+            next.nutrient[n] = next.nutrient[n] + cat.gNutrient[n][id] * f;
+            usable = usable && std::isfinite(next.nutrient[n]);
+        }
+        if (usable)
+            t = next;
     }
     return t;
 }

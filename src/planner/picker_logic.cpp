@@ -141,7 +141,7 @@ EntryList megaSearch(const Catalogue &cat, const MegaQuery &q)
     // The line of an entree that uses the ingredient, 0 when none.
     auto matchingLine = [&](int id, int32_t ingr) {
         for (int k = 1; k <= cat.gNumIngr[id]; ++k)
-            if (num::val(cat.gEntreeIngr(id, k, 4)) == double(ingr))
+            if (cat.gEntreeIngr.item(id, k) == ingr)
                 return k;
         return 0;
     };

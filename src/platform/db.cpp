@@ -429,7 +429,9 @@ Recordset::Recordset(Connection &conn, const QString &source, Selective) : m_con
     m_selecting = true;
 }
 
-void Recordset::open()
+void Recordset::open() { openFrom(m_source); }
+
+void Recordset::openFrom(const QString &table)
 {
     if (!m_selecting)
         return;
@@ -438,7 +440,7 @@ void Recordset::open()
     for (const QString &f : m_names)
         fields << bracket(f);
     prepare(QStringLiteral("SELECT %1 FROM %2")
-                .arg(fields.isEmpty() ? QStringLiteral("1") : fields.join(QLatin1Char(',')), bracket(m_source)));
+                .arg(fields.isEmpty() ? QStringLiteral("1") : fields.join(QLatin1Char(',')), bracket(table)));
     m_eof = false;
     moveNext();
 }
@@ -543,6 +545,11 @@ std::string_view Recordset::utf8(int col) const
     if (!p)
         bad(col, QStringLiteral("The field has no value."));
     return std::string_view(p, size_t(sqlite3_value_bytes(v)));
+}
+
+long long Recordset::wholeNumber(int col) const
+{
+    return sqlite3_column_int64(m_stmt, col);
 }
 
 QVariant Recordset::variant(int col) const

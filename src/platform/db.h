@@ -117,6 +117,9 @@ public:
     enum Selective { SelectFields };
     Recordset(Connection &conn, const QString &source, Selective);
     void open();
+    // The same, reading the fields from the table the saved query lists
+    // (in the table's storage order); failures still name the saved query.
+    void openFrom(const QString &table);
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -138,6 +141,8 @@ public:
     QVariant variant(int col) const; // as stored, null included
     // The stored text as UTF-8 bytes, valid until the next move (no copy).
     std::string_view utf8(int col) const;
+    // A whole number as stored (a key), 64 bits.
+    long long wholeNumber(int col) const;
 
     int16_t integer(const QString &f) const { return integer(find(f)); }
     float single(const QString &f) const { return single(find(f)); }

@@ -2,6 +2,7 @@
 #include "catalogue/loader.h"
 #include "platform/db.h"
 
+#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,6 +183,7 @@ TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
         {"UPDATE Entree SET [Number of Ingredients] = 25 WHERE [Entree ID] = 10040", "Alphabetized Entree",
          "Number of Ingredients"},
         {"UPDATE Entree SET [Ingredient 4] = '40000' WHERE [Entree ID] = 10040", "Alphabetized Entree", "Ingredient 4"},
+        {"UPDATE Entree SET [Ingredient 2] = '-7' WHERE [Entree ID] = 10040", "Alphabetized Entree", "Ingredient 2"},
         {"UPDATE Table1 SET FoodType = 1001 WHERE ID = 2", "Alphabetized Ingredient", "FoodType"},
         {"UPDATE Table1 SET Calories = 'lots' WHERE ID = 2", "Alphabetized Ingredient", "Calories"},
         {"INSERT INTO Category (CategoryID, Description) VALUES (1001, 'Far')", "Alphabetized Grocery", "CategoryID"},
@@ -235,6 +237,143 @@ TEST(Loader, TextsComeBackExactlyAsStored)
     EXPECT_TRUE(l.cat().gInstructions[10001][1] == longText); // (not printed: a million characters)
     EXPECT_EQ(l.cat().gInstructions[10001][2], QStringLiteral("Stir."));
     EXPECT_EQ(l.cat().gGrade[10001][1], QStringLiteral("A"));
+}
+
+// A digest of everything the load fills.
+QByteArray digest(const Catalogue &c)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    auto add = [&](const QString &t) {
+        h.addData(QByteArrayView(reinterpret_cast<const char *>(t.utf16()), t.size() * 2));
+        h.addData("\x1f");
+    };
+    auto num = [&](double v) { h.addData(QByteArrayView(reinterpret_cast<const char *>(&v), sizeof v)); };
+    for (int id = 0; id <= kMaxRecordID; ++id) {
+        for (const QString *t : {&c.gName[id], &c.gListName[id], &c.gServingUnit[id], &c.gBrand[id], &c.gUnitDef[id],
+                                 &c.gContainer[id], &c.gUPC[id], &c.gEntreeLabel[id]})
+            add(*t);
+        for (double v : {double(c.gServingSize[id]), double(c.gServings[id]), double(c.gCalories[id]),
+                         double(c.gCaloriesFromFat[id]), double(c.gCaloriesFromMCT[id]), double(c.gMayEat[id]),
+                         double(c.gFoodType[id]), double(c.gKanbanYN[id]), double(c.gLiquid[id]),
+                         double(c.gCupToGram[id]), double(c.gYN2[id]), double(c.gNumIngr[id]),
+                         double(c.gCrockPot[id]), double(c.gNuWave[id]), double(c.gForeman[id]),
+                         double(c.gMarinade[id]), double(c.gStove[id]), double(c.gMicrowave[id]), double(c.gOven[id]),
+                         double(c.gDaysSince[id]), double(c.gAlphaID[id]), double(c.gAlphaPos[id])})
+            num(v);
+        for (const auto &n : c.gNutrient)
+            num(n[id]);
+        for (const QVariant &v : c.gKanban[id])
+            add(v.toString() + QString::number(v.typeId()));
+        for (const QString &t : c.gSpecialOption[id]) add(t);
+        for (const QString &t : c.gInstructions[id]) add(t);
+        for (const QString &t : c.gGrade[id]) add(t);
+        for (bool b : c.gCategory[id]) num(b);
+        for (bool b : c.gEntreeCat[id]) num(b);
+        for (int v : c.gEntreeTime[id]) num(v);
+        for (int v : c.gLastMade[id]) num(v);
+        for (int k = 0; k <= std::max<int>(c.gNumIngr[id], 0) + 1; ++k) {
+            for (int p = 0; p < 5; ++p)
+                add(c.gEntreeIngr(id, k, p));
+            num(c.gEntreeIngr.item(id, k));
+        }
+    }
+    for (double v : {double(c.gLastIngrPos), double(c.gLastEntreePos), double(c.gLastSpicePos),
+                     double(c.gNumFoodCats), double(c.gNumGroceryCats), double(c.gNumSI), double(c.gNumSD),
+                     double(c.gRecentDays)})
+        num(v);
+    for (int v : c.gMaxStockID) num(v);
+    for (const QString &t : c.gFoodCatName) add(t);
+    for (const QString &t : c.gGroceryCatDesc) add(t);
+    for (const QVariant &v : c.gGroceryCatID) add(v.toString());
+    for (const QString &t : c.gSI) add(t);
+    for (const QString &t : c.gSD) add(t);
+    return h.result();
+}
+
+TEST(Loader, StorageOrderAndTheSavedQueriesGiveTheSameCatalogue)
+{
+    // Rows added in reverse name order, so that storage order and name order
+    // differ; a spice list whose saved query leaves a row out is read
+    // through the query itself.
+    for (bool filtered : {false, true}) {
+        TestDb db;
+        addKitchen(db);
+        for (int i = 0; i < 30; ++i) {
+            const QString n = QStringLiteral("%1 dish").arg(QChar(u'z' - i % 26)) + QString::number(i);
+            db.addIngredient(100 + i, n, {{QStringLiteral("Calories"), i}, {QStringLiteral("FoodType"), i % 5}});
+            db.addSpice(25100 + i, n, i);
+            db.addEntree(10100 + i, n,
+                         {{QStringLiteral("Number of Ingredients"), 2},
+                          {QStringLiteral("Ingredient 1"), QString::number(100 + (i * 7) % 30)},
+                          {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup ") + n},
+                          {QStringLiteral("Ingredient Serving 1"), QStringLiteral("1")},
+                          {QStringLiteral("Ingredient 2"), QStringLiteral(" 25%1.0").arg(100 + i)},
+                          {QStringLiteral("Ingredient Unit 2"), QStringLiteral("tsp")},
+                          {QStringLiteral("Grade 1"), QStringLiteral("A")}});
+        }
+        if (filtered) {
+            db.exec(QStringLiteral("DROP VIEW [Alphabetized Spices]"));
+            db.exec(QStringLiteral("CREATE VIEW [Alphabetized Spices] AS SELECT * FROM Spices WHERE ID <> 25105 "
+                                   "ORDER BY Name COLLATE NOCASE, Key"));
+        }
+        QByteArray sums[2];
+        for (loader::ReadOrder order : {loader::ReadOrder::Query, loader::ReadOrder::Storage}) {
+            Loaded l(db);
+            db::Connection conn(l.app.st->dbPath());
+            loader::loadCatalogue(*l.app.st, conn, order);
+            conn.close();
+            EXPECT_EQ(l.cat().gName[l.cat().gAlphaID[kFirstEntreePos]], QStringLiteral("a dish25"));
+            EXPECT_EQ(l.cat().gLastSpicePos, filtered ? 25030 : 25031);
+            sums[order == loader::ReadOrder::Storage] = digest(l.cat());
+        }
+        EXPECT_EQ(sums[0].toHex(), sums[1].toHex()) << filtered;
+    }
+}
+
+TEST(Loader, ALineItemIsReadOneWay)
+{
+    struct Case { const char *text; int item; };
+    const Case cases[] = {{"12", 12},     {" 12", 12},    {"0012", 12},  {"12.5", 12},  {"13.5", 14},
+                          {"+12", 12},    {"12abc", 12},  {"abc", 0},    {"", 0},       {"30000", 30000},
+                          {"30001", -1},  {"-7", -1},     {"-1e20", -1}, {"1e999", -1}, {"99999999999", -1}};
+    EntreeLines lines;
+    for (const Case &k : cases) {
+        const QString t = QString::fromLatin1(k.text);
+        EXPECT_EQ(EntreeLines::readItem(QStringView(t)), k.item) << k.text;
+        EXPECT_EQ(EntreeLines::readItem(std::string_view(k.text)), k.item) << k.text;
+        lines.set(10001, 3, 4, t);
+        EXPECT_EQ(lines.item(10001, 3), k.item) << k.text;
+        EXPECT_EQ(lines(10001, 3, 4), t) << k.text; // the text itself is kept as written
+    }
+    EXPECT_EQ(lines.item(10001, 4), -1); // a line never written has none
+}
+
+TEST(Loader, EntreeLinesKeepEveryTextAsWritten)
+{
+    EntreeLines lines;
+    const QString texts[] = {QStringLiteral("1.5"), QStringLiteral("-0"), QStringLiteral("007"), QStringLiteral("-12"),
+                             QStringLiteral("2147483648"), QStringLiteral("Crème brûlée"), QString(),
+                             QString(70000, u'y'), QStringLiteral("0"), QStringLiteral("½ cup 日本 rice")};
+    int k = 1;
+    for (const QString &t : texts)
+        lines.set(10002, k++, 3, t);
+    k = 1;
+    for (const QString &t : texts)
+        EXPECT_TRUE(lines(10002, k++, 3) == t) << k;
+    lines.set(10002, 1, 3, QStringLiteral("changed"));
+    lines.setUtf8(10002, 2, 1, "Crème");
+    lines.setUtf8(10002, 3, 3, "Crème 日本");
+    lines.setUtf8(10002, 4, 3, "1 cup rice");
+    lines.setNumber(10002, 2, 0, 6);
+    EXPECT_EQ(lines(10002, 1, 3), QStringLiteral("changed"));
+    EXPECT_EQ(lines(10002, 2, 1), QStringLiteral("Crème"));
+    EXPECT_EQ(lines(10002, 2, 0), QStringLiteral("6"));
+    EXPECT_EQ(lines(10002, 2, 3), QStringLiteral("-0"));
+    EXPECT_EQ(lines(10002, 3, 3), QStringLiteral("Crème 日本"));
+    EXPECT_EQ(lines(10002, 4, 3), QStringLiteral("1 cup rice"));
+    EXPECT_TRUE(lines(10002, 20, 3).isEmpty());
+    EXPECT_TRUE(lines(10003, 1, 3).isEmpty());
+    EXPECT_THROW(lines.set(10002, 25, 1, QStringLiteral("x")), std::out_of_range);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TestApp *ShippedDb::app = nullptr;
 QString ShippedDb::settingsName, ShippedDb::settingsCD;
 int ShippedDb::settingsUpdated = 0, ShippedDb::settingsVideo = 0, ShippedDb::firstCooked = 0;
 
-int lineItem(const Catalogue &c, int id, int k) { return int(num::val(c.gEntreeIngr(id, k, 4))); }
+int lineItem(const Catalogue &c, int id, int k) { return c.gEntreeIngr.item(id, k); }
 
 bool isIngredient(const Catalogue &c, int id)
 {

@@ -3,6 +3,7 @@
 #include "entree_editor/recipe_math.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 using namespace recipe;
@@ -224,6 +225,30 @@ TEST(RecipeMath, SumRoundsTheCaloriesAtEveryLine)
     k.cat.gCalories[sub] = 100;
     k.line(5, QStringLiteral("1"), QStringLiteral("cup"), sub);
     EXPECT_EQ(sumEntree(k.cat, Kitchen::kEntree, 1, 2).calories, 100); // 2 servings of it, half of the recipe
+}
+
+TEST(RecipeMath, ALineWhoseArithmeticLeavesTheRangeCountsNothing)
+{
+    // Texts the loader accepts, found by fuzzing: each unusable line adds
+    // nothing, the usable one is counted, and no total is infinite or NaN.
+    Kitchen k;
+    k.item(1, "cup");
+    k.cat.gCalories[1] = 10;
+    k.cat.gSodium[1] = 5;
+    k.item(2, "cup"); // 0 calories
+    k.item(3, "cup");
+    k.cat.gSodium[3] = 3e38f;
+    k.line(1, QStringLiteral("1"), QStringLiteral("cup"), 1);
+    k.line(2, QStringLiteral("1e999"), QStringLiteral("cup"), 2); // infinite amount of a 0-calorie item
+    k.line(3, QStringLiteral("1e300"), QStringLiteral("cup"), 1); // beyond the Single range
+    k.line(4, QStringLiteral("10"), QStringLiteral("cup"), 3);    // the sodium sum overflows
+    k.line(5, QStringLiteral("1"), QStringLiteral("cup"), 1);
+    k.cat.gEntreeIngr.set(Kitchen::kEntree, 5, 4, QStringLiteral("-1e20")); // no item
+    const Totals t = sumEntree(k.cat, Kitchen::kEntree, 1, 1);
+    EXPECT_EQ(t.calories, 10);
+    EXPECT_FLOAT_EQ(t.nutrient[nSodium], 5.0f);
+    for (float v : t.nutrient)
+        EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST(RecipeMath, ShownAndSavedTotals)

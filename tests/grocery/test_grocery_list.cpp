@@ -141,10 +141,18 @@ TEST(GroceryMerge, LinesWithoutARecordTakeTheirOwnTextOrEndTheList)
     ASSERT_EQ(col.entries().size(), 1u);
     EXPECT_EQ(col.entries()[0].name, "2 pinch Love"); // record 0 has no list name
 
-    for (const char *bad : {"abc", "30001", "-1", "1.5"}) {
+    for (const char *bad : {"30001", "-1", "1e999"}) {
         Row b = k.entreeRow(1, "1", "cup");
         k.cat->gEntreeIngr.set(b.data.pos - 1, 1, 4, QString::fromLatin1(bad));
         EXPECT_THROW(col.addRow(b), Failure) << bad;
+    }
+    // Item references are read as the loader reads them: text with no
+    // number is record 0, a fraction rounds half to even.
+    for (const char *read : {"abc", "1.5"}) {
+        Row b = k.entreeRow(1, "1", "cup");
+        k.cat->gEntreeIngr.set(b.data.pos - 1, 1, 4, QString::fromLatin1(read));
+        EXPECT_EQ(k.cat->gEntreeIngr.item(b.data.pos - 1, 1), EntreeLines::readItem(std::string_view(read))) << read;
+        EXPECT_NO_THROW(col.addRow(b)) << read;
     }
     for (const char *bad : {"", "two", "1-1/2", "1e39"}) {
         Row b = k.entreeRow(1, "1", "cup", QString::fromLatin1(bad));
