@@ -879,7 +879,7 @@ void frmMealPlanner::ExportGrocery()
                 continue;
             const float q = handover::groceryQuantity(st.cat, slot, float(num::val(txtServings[k]->text())),
                                                       h.gGroceryDays);
-            if (!grocery->ImportItem(slot, q))
+            if (!grocery->ImportItem(slot, q) && !notAdded.contains(slot.name))
                 notAdded << slot.name;
         }
     } catch (const std::exception &) {
