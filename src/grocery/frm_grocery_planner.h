@@ -7,6 +7,7 @@
 #include "grocery_list.h"
 #include "app/form.h"
 #include "app/help_menu.h"
+#include "planner/export_targets.h"
 #include "planner/food_picker.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
-class frmGroceryPlanner : public Form, public PickerHost {
+class frmGroceryPlanner : public Form, public PickerHost, public GroceryImportTarget {
     Q_OBJECT
 public:
     static constexpr int kRows = grocery::kRows;
@@ -33,7 +34,7 @@ public:
     // it. quantity is servings of a single food, recipes of an entree
     // (item.kind 2; item.permServing is the recipe's total servings).
     // Returns false when no row could take the item.
-    bool ImportItem(const FoodSlotData &item, float quantity);
+    bool ImportItem(const FoodSlotData &item, float quantity) override;
 
     void Enable(int count, int row, int mode);
     void Clear();

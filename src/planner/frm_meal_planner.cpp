@@ -2,6 +2,10 @@
 #include "picker_logic.h"
 #include "journal.h"
 #include "saved_plans.h"
+#include "day_export.h"
+#include "entree_dates.h"
+#include "export_targets.h"
+#include "week_export.h"
 #include "catalogue/example_meals.h"
 #include "catalogue/messages.h"
 #include "app/help_menu.h"
@@ -30,6 +34,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 const char *const frmMealPlanner::kPromptIdle = "DAILY MEAL PLANNER: Click a checkbox, button, or a menu option";
 const char *const frmMealPlanner::kPromptSlot =
@@ -330,14 +336,8 @@ void frmMealPlanner::buildMenus()
     Menu2 = menuBar()->addMenu(QStringLiteral("&Import/Export"));
     Menu2->setObjectName(QStringLiteral("Menu2"));
     mnuExport = addMenuEntries(Menu2, QStringLiteral("mnuExport"),
-                               {"Open Comparison Tool", "Export to &Weekly Planner", "Export to &Grocery Planner"});
-    // Entries whose commands are part of this build; the others stay greyed.
-    for (int i : {1, 3, 4, 5, 6})
-        m_available[mnuDMP[i]] = true;
-    for (int i = 1; i <= 6; ++i)
-        mnuDMP[i]->setEnabled(m_available.value(mnuDMP[i]));
-    for (int i = 1; i <= 3; ++i)
-        mnuExport[i]->setEnabled(false);
+                               {"Open Comparison Tool", "Export to &Weekly Planner", "Export to &Grocery Planner"},
+                               [this](int i) { mnuExportClick(i); });
 
     Menu3 = menuBar()->addMenu(QStringLiteral("Help"));
     Menu3->setObjectName(QStringLiteral("Menu3"));
@@ -348,8 +348,6 @@ void frmMealPlanner::buildMenus()
                      HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
                      HelpEntry::separator(), HelpEntry::drive()});
 }
-
-void frmMealPlanner::setEntryEnabled(QAction *a, bool on) { a->setEnabled(on && m_available.value(a)); }
 
 void frmMealPlanner::load()
 {
@@ -506,7 +504,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
             cmdRecipe[i]->setEnabled(true);
         }
         for (int i = 2; i <= 6; ++i)
-            setEntryEnabled(mnuDMP[i], true);
+            mnuDMP[i]->setEnabled(true);
         Menu1->menuAction()->setEnabled(true);
         Menu2->menuAction()->setEnabled(true);
         picker->fraTop->hide();
@@ -648,6 +646,7 @@ void frmMealPlanner::mnuDMPClick(int i)
 {
     switch (i) {
     case 1: picker->changeDaysFilter(); break;
+    case 2: UpdateDates(); break;
     case 3:
         picker->fraSearch->show();
         picker->fraSearch->setTitle(QString());
@@ -818,4 +817,130 @@ void frmMealPlanner::WriteJournal()
     } catch (const std::exception &e) {
         st.dialogs.message(QStringLiteral("The daily journal could not be written: ") + QString::fromUtf8(e.what()));
     }
+}
+
+// --- exports and the date-cooked record ---
+
+namespace {
+// Runs its step when the procedure ends, whichever way it ends.
+struct OnExit {
+    std::function<void()> step;
+    ~OnExit() { step(); }
+};
+} // namespace
+
+void frmMealPlanner::mnuExportClick(int i)
+{
+    switch (i) {
+    case 1:
+        if (!st.gWindowOpen[1])
+            st.gWindowOpen[1] = true;
+        if (st.host)
+            st.host->show(FormId::Compare);
+        break;
+    case 2: ExportWeekly(); break;
+    case 3: ExportGrocery(); break;
+    default: break;
+    }
+}
+
+void frmMealPlanner::ExportGrocery()
+{
+    if (!st.dialogs.askYesNo(QStringLiteral(
+            "Are you sure you reall want to export to the GROCERY List (this action cannot be undone!)?")))
+        return;
+    HandOverBuffer &h = st.hand;
+    const OnExit done{[this] {
+        st.hand.gImporting = false;
+        st.gHandOverBusy = false;
+    }};
+    h.gImporting = true;
+    h.gGroceryDays = 0;
+    st.gHandOverBusy = true;
+    const QString failed = QStringLiteral("Not an acceptable answer!  Import failed!");
+    while (h.gGroceryDays < 1) {
+        const std::optional<int> days =
+            handover::readDays(st.dialogs.input(QStringLiteral("How many days do you want to eat this menu?")));
+        if (!days) {
+            st.dialogs.message(failed);
+            return;
+        }
+        h.gGroceryDays = int16_t(*days);
+    }
+    auto *grocery = st.host ? dynamic_cast<GroceryImportTarget *>(st.host->show(FormId::Grocery)) : nullptr;
+    if (!grocery)
+        return;
+    st.gWindowOpen[3] = true;
+    QStringList notAdded;
+    try {
+        for (int k = 1; k <= kSlots; ++k) {
+            const FoodSlotData &slot = st.daily.slot[size_t(k)];
+            if (!chkItem[k]->isChecked() || slot.pos < 1)
+                continue;
+            const float q = handover::groceryQuantity(st.cat, slot, float(num::val(txtServings[k]->text())),
+                                                      h.gGroceryDays);
+            if (!grocery->ImportItem(slot, q) && !notAdded.contains(slot.name))
+                notAdded << slot.name;
+        }
+    } catch (const std::exception &) {
+        st.dialogs.message(failed);
+        return;
+    }
+    h.gImporting = false;
+    st.gHandOverBusy = false;
+    if (!notAdded.isEmpty())
+        st.dialogs.message(handover::notAddedMessage(notAdded));
+}
+
+void frmMealPlanner::ExportWeekly()
+{
+    WeekPlan &w = st.week;
+    const int used = dayweek::largestDaysUsed(w);
+    if (used >= 7) {
+        st.dialogs.message(QStringLiteral("One of the meals already has 7 days selected.  You cannot import until "
+                                          "every meal has less than 7 days selected!"));
+        return;
+    }
+    const OnExit done{[this] {
+        st.week.gWeekChanged = false;
+        st.week.gWeekFilling = false;
+    }};
+    w.gWeekChanged = true;
+    const int free = 7 - used;
+    int days = 1;
+    if (free > 1) {
+        days = 0;
+        while (days < 1 || days > free) {
+            const std::optional<int> d = handover::readDays(st.dialogs.input(
+                QStringLiteral("How many days are you going to eat this? (Number must be between 1 and ") +
+                num::str(free)));
+            if (!d) {
+                st.dialogs.message(QString::fromLatin1(kNoCancel));
+                return;
+            }
+            days = *d;
+        }
+    }
+    auto *weekly = st.host ? dynamic_cast<WeekMealListTarget *>(st.host->show(FormId::Weekly)) : nullptr;
+    if (!weekly)
+        return;
+    dayweek::Day day;
+    for (int k = 1; k <= kSlots; ++k)
+        day[size_t(k)] = {chkItem[k]->isChecked(), st.daily.slot[size_t(k)],
+                          float(num::val(txtServings[k]->text()))};
+    dayweek::writeDay(w, day, days);
+    st.gWindowOpen[4] = true;
+    w.gWeekFilling = true;
+    weekly->setSelectMealText(QStringLiteral("Breakfast"));
+}
+
+void frmMealPlanner::UpdateDates()
+{
+    std::vector<int> ids;
+    for (int k = 1; k <= kSlots; ++k) {
+        const FoodSlotData &slot = st.daily.slot[size_t(k)];
+        if (chkItem[k]->isChecked() && slot.kind == 2 && slot.pos > 0)
+            ids.push_back(st.cat.gAlphaID[size_t(slot.pos)]);
+    }
+    EntreeDates::UpdateDates(st, ids);
 }

@@ -39,6 +39,10 @@ public:
     // Another planner's hand-over (gImporting set): slot i takes buffer row
     // i and is ticked; a slot that is ticked already takes the row too.
     void importSlot(int i);
+    // The Import/Export menu and the date-cooked record of the day's entrees.
+    void ExportGrocery();
+    void ExportWeekly();
+    void UpdateDates();
 
     // PickerHost.
     int slotCount() const override { return kSlots; }
@@ -85,13 +89,12 @@ private:
     void placeSearchFrame();
     void load();
     QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
-    // Enables an Options or Import/Export entry when its command is part of this build.
-    void setEntryEnabled(QAction *a, bool on);
 
     void chkItemClick(int i);
     void ckMealClick(int k);
     void txtServingsChange(int i);
     void mnuDMPClick(int i);
+    void mnuExportClick(int i);
     void cboKestrinClick();
     void cboCustomClick(int index);
 
@@ -100,5 +103,4 @@ private:
     bool planLoading = false;
     bool examplePlanChosen = false;
     int lastIngrPosAtLoad = 0; // the example plans place foods by the positions the window was loaded with
-    QMap<QAction *, bool> m_available;
 };

@@ -4,6 +4,7 @@
 #include "app/window_host.h"
 #include "catalogue/messages.h"
 #include "catalogue/state.h"
+#include "planner/day_export.h"
 #include "planner/picker_logic.h"
 #include "platform/numbers.h"
 
@@ -238,8 +239,6 @@ void frmWeekly::buildMenus()
                           {"Change number of days shown on filter", "&Export to Grocery Planner", "Write Weekly Menu",
                            "Clear &Left Side", "Clear Everything"},
                           [this](int i) { mnu1Click(i); });
-    // The export to the grocery planner is not part of this build.
-    mnu1[2]->setEnabled(false);
 
     Menu2 = menuBar()->addMenu(QStringLiteral("Help"));
     Menu2->setObjectName(QStringLiteral("Menu2"));
@@ -664,6 +663,7 @@ void frmWeekly::mnu1Click(int index)
 {
     switch (index) {
     case 1: picker->changeDaysFilter(); break;
+    case 2: ExportGP(); break;
     case 3: WriteForm(); break;
     case 4: Clear(); break;
     case 5:
@@ -714,4 +714,42 @@ void frmWeekly::WriteForm()
     } catch (const std::exception &) {
         st.dialogs.message(QStringLiteral("Error writing file.  Please try again.!"));
     }
+}
+
+// --- the week to the grocery planner ---
+
+void frmWeekly::ExportGP()
+{
+    if (!st.dialogs.askYesNo(
+            QStringLiteral("Are you sure you really want to export to the GROCERY List (this action cannot be undone!)?")))
+        return;
+    HandOverBuffer &h = st.hand;
+    h.gImporting = true;
+    h.gGroceryDays = 0;
+    auto *grocery = st.host ? dynamic_cast<GroceryImportTarget *>(st.host->show(FormId::Grocery)) : nullptr;
+    st.gHandOverBusy = true;
+    QStringList notAdded;
+    if (grocery) {
+        st.gWindowOpen[3] = true;
+        const WeekPlan &w = st.week;
+        for (int m = 1; m <= 5; ++m)
+            for (int e = 1; e <= 7; ++e) {
+                if (!w.gWeekUsed[m][e])
+                    continue;
+                for (int i = 1; i <= 7; ++i) {
+                    const FoodSlotData item{w.gWeekItem[m][e][i], w.gWeekItemKind[m][e][i],
+                                            w.gWeekItemAmount[m][e][i], w.gWeekItemName[m][e][i]};
+                    if (item.pos < 1)
+                        continue;
+                    const float q =
+                        handover::groceryQuantity(st.cat, item, w.gWeekItemServings[m][e][i], w.gWeekDays[m][e]);
+                    if (!grocery->ImportItem(item, q) && !notAdded.contains(item.name))
+                        notAdded << item.name;
+                }
+            }
+    }
+    h.gImporting = false;
+    st.gHandOverBusy = false;
+    if (!notAdded.isEmpty())
+        st.dialogs.message(handover::notAddedMessage(notAdded));
 }

@@ -5,6 +5,7 @@
 #include "app/form.h"
 #include "app/help_menu.h"
 #include "planner/day_totals.h"
+#include "planner/export_targets.h"
 #include "planner/food_picker.h"
 #include "platform/workbook.h"
 
@@ -21,7 +22,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 
-class frmWeekly : public Form, public PickerHost {
+class frmWeekly : public Form, public PickerHost, public WeekMealListTarget {
     Q_OBJECT
 public:
     static constexpr int kSlots = 7;
@@ -38,11 +39,13 @@ public:
     void ClearRightSide();
     void EraseAllListings();
     // Sets the text of the meal list as code does (raising its Change).
-    void setSelectMealText(const QString &text);
+    void setSelectMealText(const QString &text) override;
     void CloseMe();
 
     // Weekly menu.
     void WriteForm();
+    // The week to the grocery planner.
+    void ExportGP();
 
     // PickerHost.
     int slotCount() const override { return kSlots; }

@@ -153,9 +153,10 @@ TEST_F(Planner, TickingASlotGuidesTheNextStep)
     EXPECT_TRUE(w->chkItem[4]->isEnabled());
     EXPECT_TRUE(child<QAction>("mnuDMP(6)")->isEnabled());
     EXPECT_FALSE(w->ckMeal[1]->isChecked());
-    // Commands of later builds stay greyed in the idle step.
-    EXPECT_FALSE(child<QAction>("mnuDMP(2)")->isEnabled());
-    EXPECT_FALSE(child<QAction>("mnuExport(3)")->isEnabled());
+    // The idle step offers the date-cooked record and the exports again.
+    EXPECT_TRUE(child<QAction>("mnuDMP(2)")->isEnabled());
+    EXPECT_TRUE(child<QAction>("mnuExport(3)")->isEnabled());
+    EXPECT_TRUE(w->Menu2->menuAction()->isEnabled());
 }
 
 TEST_F(Planner, EntreePickFillsTheSlotAndSumsTheDay)

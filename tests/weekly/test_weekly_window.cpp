@@ -154,8 +154,7 @@ TEST_F(Weekly, StepsAndTheOneMegaFilterButton)
     EXPECT_EQ(w->windowTitle(), frmWeekly::kPromptIdle);
     EXPECT_FALSE(shown(w->picker->fraTop));
     EXPECT_TRUE(w->chkItem[2]->isEnabled());
-    // The export to the grocery planner is not offered yet.
-    EXPECT_FALSE(w->mnu1[2]->isEnabled());
+    EXPECT_TRUE(w->mnu1[2]->isEnabled());
 }
 
 TEST_F(Weekly, EntreeListsKeepTheirLabelAsItemName)
