@@ -73,9 +73,14 @@ constexpr int kMiniTop = kMainTop + 7 * kSlotPitch + kMealHeader; // first slot 
 constexpr int kDayHeight = kMiniTop + 3 * kSlotPitch;
 constexpr int kPlanStripHeight = 44;
 constexpr int kSearchWidth = 412; // over the filter column of the picker
-// A slot's check box: the original 4095 twips, widened into the gap before
-// the next column so that the captions fit the wider font of this platform.
-constexpr int kSlotWidth = 4095 / 15 + 20;
+// The three meals stand side by side a column apart, the two mini-meals
+// below them between the columns. A column uses the width a laptop screen
+// gives, so that a slot's caption (food, amount and yield) is shortened only
+// when it truly does not fit.
+constexpr int kDayLeft = 8;
+constexpr int kColumnPitch = 430;
+// A slot's check box fills its column but for its "*" and "R" buttons.
+constexpr int kSlotWidth = kColumnPitch - 2 * (255 / 15) - 18;
 
 // A slot's check box. A caption wider than the box keeps its amounts and
 // shortens the food's name with an ellipsis; the tooltip shows it whole.
@@ -178,7 +183,7 @@ void frmMealPlanner::buildWindow()
     // The day: five meals of food slots at the original grid.
     auto *day = new QWidget(central);
     day->setObjectName(QStringLiteral("dayArea"));
-    day->setMinimumSize(px(16200), kDayHeight);
+    day->setMinimumSize(kDayLeft + 3 * kColumnPitch, kDayHeight);
     lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), day);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
     lblIntro->move(px(120), kBandHeight / 2);
@@ -188,10 +193,11 @@ void frmMealPlanner::buildWindow()
     lblIntro->adjustSize();
 
     const char *meals[] = {"Breakfast", "Lunch", "Supper", "Morning Mini-Meal", "Afternoon Mini-Meal"};
-    const int mealLeft[] = {120, 5280, 10440, 2400, 8400};
+    const int mealLeft[] = {kDayLeft, kDayLeft + kColumnPitch, kDayLeft + 2 * kColumnPitch,
+                            kDayLeft + kColumnPitch * 9 / 20, kDayLeft + kColumnPitch * 8 / 5};
     const int mealTop[] = {kMainTop, kMainTop, kMainTop, kMiniTop, kMiniTop};
     for (int m = 1; m <= 5; ++m) {
-        const int x = px(mealLeft[m - 1]);
+        const int x = mealLeft[m - 1];
         const int y = mealTop[m - 1];
         ckMeal[m] = new QCheckBox(day);
         ckMeal[m]->setObjectName(idx("ckMeal", m));
