@@ -40,14 +40,15 @@ struct TotalBoxDef {
     const char *label;
     const char *unit;
 };
-// Two columns: the calories and grams, then the shares and milligrams.
+// Four columns under the slots: calories and grams, more grams, the
+// shares of the calories, the milligrams.
 const TotalBoxDef kTotals[] = {
-    {"txtCalories", "Total Daily Calories", ""}, {"txtFatPct", "Fat", "% of calories"},
-    {"txtTotalFat", "Fat", "grams"},             {"txtCarbPct", "Carbs", "% of calories"},
-    {"txtCarbs", "Carbs", "grams"},              {"txtProteinPct", "Protein", "% of calories"},
-    {"txtProtein", "Protein", "grams"},          {"txtSodium", "Sodium", "mg"},
-    {"txtFiber", "Fiber", "grams"},              {"txtPotassium", "Potassium", "mg"},
-    {"txtSugar", "Sugar", "grams"},              {"txtCholesterol", "Cholesterol", "mg"},
+    {"txtCalories", "Total Daily Calories", ""}, {"txtProtein", "Protein", "grams"},
+    {"txtFatPct", "Fat", "% of calories"},       {"txtSodium", "Sodium", "mg"},
+    {"txtTotalFat", "Fat", "grams"},             {"txtFiber", "Fiber", "grams"},
+    {"txtCarbPct", "Carbs", "% of calories"},    {"txtPotassium", "Potassium", "mg"},
+    {"txtCarbs", "Carbs", "grams"},              {"txtSugar", "Sugar", "grams"},
+    {"txtProteinPct", "Protein", "% of calories"}, {"txtCholesterol", "Cholesterol", "mg"},
 };
 
 // Which meal types the lists offer, in order, with their meal type as data.
@@ -115,10 +116,12 @@ void frmWeekly::buildWindow()
     }
     slotGrid->setColumnStretch(0, 1);
     left->addLayout(slotGrid);
+    // The totals sit under the slots, so that a slot caption (an entree's
+    // label and its amounts) has the width of the left side.
     auto *totals = new QGridLayout;
     int n = 0;
     for (const TotalBoxDef &def : kTotals) {
-        const int r = n / 2, c = (n % 2) * 3;
+        const int r = n / 4, c = (n % 4) * 3;
         ++n;
         auto *edit = new QLineEdit(central);
         edit->setObjectName(QString::fromLatin1(def.box));
@@ -129,13 +132,10 @@ void frmWeekly::buildWindow()
         totals->addWidget(new QLabel(QString::fromLatin1(def.unit), central), r, c + 2);
         totalBox.insert(QString::fromLatin1(def.box), edit);
     }
+    totals->setColumnStretch(12, 1);
+    left->addLayout(totals);
     left->addStretch();
     sides->addLayout(left, 3);
-    auto *totalsColumn = new QVBoxLayout;
-    totalsColumn->addSpacing(hint->sizeHint().height());
-    totalsColumn->addLayout(totals);
-    totalsColumn->addStretch();
-    sides->addLayout(totalsColumn);
 
     // Right side: the saved meals of one meal type.
     auto *right = new QVBoxLayout;

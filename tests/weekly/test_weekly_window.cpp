@@ -495,7 +495,28 @@ TEST_F(Weekly, TheWindowFitsTheScreenWithEveryPanel)
     ASSERT_TRUE(content);
     const QSize need = content->minimumSizeHint().expandedTo(content->sizeHint());
     EXPECT_LE(need.width(), 1366);
-    EXPECT_LE(need.height() + w->menuBar()->sizeHint().height(), 728);
+    // 768 less the 40-pixel panel and a 30-pixel title bar.
+    EXPECT_LE(need.height() + w->menuBar()->sizeHint().height(), 728 - 30);
+}
+
+TEST_F(Weekly, SlotCaptionsHaveTheRoomTheyNeed)
+{
+    // An entree picked from its label keeps the label at the head of its
+    // caption: with long names the caption must still show whole.
+    const QString captions[] = {
+        label(10000) + ":   1 cup out of 6 cup",
+        "Baked Salmon with Dill and Lemon Butter Sauce (A, B) - 9835 days:   1 fillet out of 4 fillet",
+        "Slow Cooker Chicken Tortilla Soup with Black Beans (I, I) - 12 days:   1.5 cup out of 10 cup",
+    };
+    w->resize(1366, 728 - 30 - w->menuBar()->sizeHint().height());
+    w->show();
+    for (const QString &text : captions) {
+        w->chkItem[1]->setText(text);
+        w->cmdPopUp[1]->show();
+        w->cmdRecipe[1]->show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(w->chkItem[1]->width(), w->chkItem[1]->sizeHint().width()) << text.toStdString();
+    }
 }
 
 TEST_F(Weekly, TheMealListShowsBreakfastOnlyWhileTheWeekIsWrittenFromOutside)
