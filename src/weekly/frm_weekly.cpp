@@ -271,6 +271,13 @@ void frmWeekly::Enable(int count, int slot, int step)
         for (int k = 3; k <= 5; ++k)
             mnu1[k]->setEnabled(on);
     };
+    // A saved meal loads into the slots only while no slot is being filled:
+    // loading one under an open picker or amount dialog would hand them a
+    // slot whose food has changed.
+    auto setSavedMeals = [this](bool on) {
+        for (int e = 1; e <= 7; ++e)
+            optItem[e]->setEnabled(on);
+    };
     if (step == 0) {
         Menu1->menuAction()->setEnabled(true);
         fraAdd->show();
@@ -278,6 +285,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         picker->fraTop->hide();
         Menu2->menuAction()->setEnabled(true);
         setOptions(true);
+        setSavedMeals(true);
         for (int i = 1; i <= count; ++i) {
             chkItem[i]->setEnabled(true);
             cmdPopUp[i]->setEnabled(true);
@@ -300,6 +308,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         picker->fraTop->show();
         cboSelectMeal->hide();
         setOptions(false);
+        setSavedMeals(false);
         cmdPopUp[slot]->setEnabled(false);
         cmdRecipe[slot]->setEnabled(false);
         setWindowTitle(QString::fromLatin1(kPromptSlot));
@@ -308,6 +317,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         cboSelectMeal->hide();
         picker->fraTop->hide();
         Menu1->menuAction()->setEnabled(false);
+        setSavedMeals(false);
         for (int i = 1; i <= count; ++i) {
             chkItem[i]->setEnabled(false);
             cmdPopUp[i]->setEnabled(false);
@@ -393,6 +403,7 @@ void frmWeekly::chkItemClick(int i)
         cmdPopUp[i]->hide();
         cmdRecipe[i]->hide();
         picker->fraTop->hide();
+        picker->fraMega->hide(); // the slot is given up, and its search with it
         Enable(kSlots, i, 0);
     }
     Enable(kSlots, i, 1);
@@ -592,13 +603,14 @@ void frmWeekly::cmdSaveClick(int index)
     if (const int into = week::mergeWeekMeals(w, m, week::MergeForm::Save, e))
         setDaysBox(into, num::str(w.gWeekDays[m][into]));
 
-    if (w.gWeekUsed[m][e]) {
+    if (w.gWeekUsed[m][e] && !w.gWeekMealName[m][e].isEmpty()) {
         optItem[e]->setText(w.gWeekMealName[m][e]);
         optItem[e]->setToolTip(w.gWeekMealName[m][e]);
         optItem[e]->show();
         txtDays[e]->show();
     } else {
-        // A merged or empty save leaves no saved meal in its entry.
+        // A merged or empty save leaves no saved meal in its entry (an
+        // empty one is taken out by its day box below).
         optItem[e]->hide();
         txtDays[e]->hide();
     }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMenuBar>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -325,6 +326,45 @@ TEST_F(Weekly, OverwritingASavedMeal)
     EXPECT_FALSE(week().gWeekUsed[1][1]);
     EXPECT_EQ(week().gWeekDays[1][1], 0);
     EXPECT_EQ(w->txtDays[1]->text(), "0");
+    EXPECT_FALSE(shown(w->optItem[1])); // no nameless meal left on the right
+    EXPECT_FALSE(shown(w->txtDays[1]));
+}
+
+TEST_F(Weekly, SavedMealsWaitWhileASlotIsBeingFilled)
+{
+    food(1, "Apple");
+    saveNew(1, "2");
+    entree(2, 10000);
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        bool savedMealsEnabled;
+    };
+    const Step steps[] = {
+        {"an empty slot ticked", [&] { w->chkItem[3]->click(); }, false},
+        {"the slot given up", [&] { w->chkItem[3]->click(); }, true},
+        {"a filled slot ticked", [&] { w->chkItem[2]->click(); w->chkItem[2]->click(); }, false},
+        {"its change menu cancelled", [&] { w->picker->optChange[3]->click(); }, true},
+        {"the amount dialog of an entree", [&] { w->cmdPopUp[2]->click(); }, false},
+        {"the amount dialog cancelled", [&] { w->picker->optSelect[3]->click(); }, true},
+        {"an empty slot ticked again", [&] { w->chkItem[4]->click(); }, false},
+        {"a food picked", [&] { choose(3); pick(w->picker->cboOther, "Egg"); }, true},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(w->optItem[1]->isEnabled(), s.savedMealsEnabled) << s.what;
+    }
+}
+
+TEST_F(Weekly, GivingUpASlotClosesItsMegaFilter)
+{
+    w->chkItem[1]->click();
+    choose(2);
+    w->picker->cmdSearch[0]->click();
+    ASSERT_TRUE(shown(w->picker->fraMega));
+    w->chkItem[1]->click();
+    EXPECT_FALSE(shown(w->picker->fraMega));
+    EXPECT_EQ(w->windowTitle(), frmWeekly::kPromptIdle);
 }
 
 TEST_F(Weekly, TheDaysQuestion)
