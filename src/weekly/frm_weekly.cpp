@@ -474,6 +474,7 @@ void frmWeekly::EraseAllListings()
     }
     selectNoMeal();
     Clear();
+    keepSaveChoiceTrue();
 }
 
 void frmWeekly::txtDaysChange(int index)
@@ -621,6 +622,14 @@ void frmWeekly::cmdSaveClick(int index)
     fraAdd->hide();
 }
 
+void frmWeekly::keepSaveChoiceTrue()
+{
+    if (cboSelectSave->currentIndex() >= 0 && cboSelectSave->currentData().toInt() == m_mealType)
+        return;
+    FoodPicker::setListText(cboSelectSave, QStringLiteral("Select which meal this will be saved as"));
+    cmdSave[0]->setEnabled(false);
+}
+
 void frmWeekly::cboSelectMealClick(int index)
 {
     if (index < 0)
@@ -632,6 +641,7 @@ void frmWeekly::cboSelectMealClick(int index)
     w.gWeekFilling = false;
     fraAdd->hide();
     selectNoMeal();
+    keepSaveChoiceTrue();
 }
 
 void frmWeekly::setSelectMealText(const QString &text)
@@ -654,6 +664,7 @@ void frmWeekly::cboSelectMealChange()
     m_mealType = 1;
     ShowMeals(1);
     w.gWeekFilling = false;
+    keepSaveChoiceTrue();
 }
 
 void frmWeekly::cboSelectSaveClick(int index)

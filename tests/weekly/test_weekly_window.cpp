@@ -356,6 +356,39 @@ TEST_F(Weekly, SavedMealsWaitWhileASlotIsBeingFilled)
     }
 }
 
+TEST_F(Weekly, SaveAsNewSavesIntoTheMealTypeTheSaveListShows)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> after; // run once "Lunch" is chosen to save into
+        bool stillLunch;
+    };
+    const Case cases[] = {
+        {"lunch viewed", [&] { pickData(w->cboSelectMeal, 2); }, true},
+        {"supper viewed", [&] { pickData(w->cboSelectMeal, 3); }, false},
+        {"everything cleared", [&] { dialogs().answerYes(); w->mnu1[5]->trigger(); }, false},
+        {"the week written from outside",
+         [&] {
+             week().gWeekChanged = true;
+             w->setSelectMealText("Breakfast");
+             week().gWeekChanged = false;
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        pickData(w->cboSelectSave, 2);
+        c.after();
+        EXPECT_EQ(w->cmdSave[0]->isEnabled(), c.stillLunch) << c.what;
+        EXPECT_EQ(w->cboSelectSave->currentText(), c.stillLunch ? "Lunch" : "") << c.what;
+    }
+    // Chosen again, the save goes where the list says.
+    food(1, "Apple");
+    pickData(w->cboSelectMeal, 3);
+    saveNew(4, "2");
+    EXPECT_TRUE(week().gWeekUsed[4][1]);
+    EXPECT_FALSE(week().gWeekUsed[3][1]);
+}
+
 TEST_F(Weekly, GivingUpASlotClosesItsMegaFilter)
 {
     w->chkItem[1]->click();
