@@ -41,14 +41,15 @@ struct TotalBoxDef {
     const char *label;
     const char *unit;
 };
-// Two columns: the calories and grams, then the shares and milligrams.
+// Four columns under the slots: calories and grams, more grams, the
+// shares of the calories, the milligrams.
 const TotalBoxDef kTotals[] = {
-    {"txtCalories", "Total Daily Calories", ""}, {"txtFatPct", "Fat", "% of calories"},
-    {"txtTotalFat", "Fat", "grams"},             {"txtCarbPct", "Carbs", "% of calories"},
-    {"txtCarbs", "Carbs", "grams"},              {"txtProteinPct", "Protein", "% of calories"},
-    {"txtProtein", "Protein", "grams"},          {"txtSodium", "Sodium", "mg"},
-    {"txtFiber", "Fiber", "grams"},              {"txtPotassium", "Potassium", "mg"},
-    {"txtSugar", "Sugar", "grams"},              {"txtCholesterol", "Cholesterol", "mg"},
+    {"txtCalories", "Total Daily Calories", ""}, {"txtProtein", "Protein", "grams"},
+    {"txtFatPct", "Fat", "% of calories"},       {"txtSodium", "Sodium", "mg"},
+    {"txtTotalFat", "Fat", "grams"},             {"txtFiber", "Fiber", "grams"},
+    {"txtCarbPct", "Carbs", "% of calories"},    {"txtPotassium", "Potassium", "mg"},
+    {"txtCarbs", "Carbs", "grams"},              {"txtSugar", "Sugar", "grams"},
+    {"txtProteinPct", "Protein", "% of calories"}, {"txtCholesterol", "Cholesterol", "mg"},
 };
 
 // Which meal types the lists offer, in order, with their meal type as data.
@@ -116,10 +117,12 @@ void frmWeekly::buildWindow()
     }
     slotGrid->setColumnStretch(0, 1);
     left->addLayout(slotGrid);
+    // The totals sit under the slots, so that a slot caption (an entree's
+    // label and its amounts) has the width of the left side.
     auto *totals = new QGridLayout;
     int n = 0;
     for (const TotalBoxDef &def : kTotals) {
-        const int r = n / 2, c = (n % 2) * 3;
+        const int r = n / 4, c = (n % 4) * 3;
         ++n;
         auto *edit = new QLineEdit(central);
         edit->setObjectName(QString::fromLatin1(def.box));
@@ -130,13 +133,10 @@ void frmWeekly::buildWindow()
         totals->addWidget(new QLabel(QString::fromLatin1(def.unit), central), r, c + 2);
         totalBox.insert(QString::fromLatin1(def.box), edit);
     }
+    totals->setColumnStretch(12, 1);
+    left->addLayout(totals);
     left->addStretch();
     sides->addLayout(left, 3);
-    auto *totalsColumn = new QVBoxLayout;
-    totalsColumn->addSpacing(hint->sizeHint().height());
-    totalsColumn->addLayout(totals);
-    totalsColumn->addStretch();
-    sides->addLayout(totalsColumn);
 
     // Right side: the saved meals of one meal type.
     auto *right = new QVBoxLayout;
@@ -270,6 +270,13 @@ void frmWeekly::Enable(int count, int slot, int step)
         for (int k = 3; k <= 5; ++k)
             mnu1[k]->setEnabled(on);
     };
+    // A saved meal loads into the slots only while no slot is being filled:
+    // loading one under an open picker or amount dialog would hand them a
+    // slot whose food has changed.
+    auto setSavedMeals = [this](bool on) {
+        for (int e = 1; e <= 7; ++e)
+            optItem[e]->setEnabled(on);
+    };
     if (step == 0) {
         Menu1->menuAction()->setEnabled(true);
         fraAdd->show();
@@ -277,6 +284,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         picker->fraTop->hide();
         Menu2->menuAction()->setEnabled(true);
         setOptions(true);
+        setSavedMeals(true);
         for (int i = 1; i <= count; ++i) {
             chkItem[i]->setEnabled(true);
             cmdPopUp[i]->setEnabled(true);
@@ -299,6 +307,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         picker->fraTop->show();
         cboSelectMeal->hide();
         setOptions(false);
+        setSavedMeals(false);
         cmdPopUp[slot]->setEnabled(false);
         cmdRecipe[slot]->setEnabled(false);
         setWindowTitle(QString::fromLatin1(kPromptSlot));
@@ -307,6 +316,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         cboSelectMeal->hide();
         picker->fraTop->hide();
         Menu1->menuAction()->setEnabled(false);
+        setSavedMeals(false);
         for (int i = 1; i <= count; ++i) {
             chkItem[i]->setEnabled(false);
             cmdPopUp[i]->setEnabled(false);
@@ -392,6 +402,7 @@ void frmWeekly::chkItemClick(int i)
         cmdPopUp[i]->hide();
         cmdRecipe[i]->hide();
         picker->fraTop->hide();
+        picker->fraMega->hide(); // the slot is given up, and its search with it
         Enable(kSlots, i, 0);
     }
     Enable(kSlots, i, 1);
@@ -462,6 +473,7 @@ void frmWeekly::EraseAllListings()
     }
     selectNoMeal();
     Clear();
+    keepSaveChoiceTrue();
 }
 
 void frmWeekly::txtDaysChange(int index)
@@ -591,13 +603,14 @@ void frmWeekly::cmdSaveClick(int index)
     if (const int into = week::mergeWeekMeals(w, m, week::MergeForm::Save, e))
         setDaysBox(into, num::str(w.gWeekDays[m][into]));
 
-    if (w.gWeekUsed[m][e]) {
+    if (w.gWeekUsed[m][e] && !w.gWeekMealName[m][e].isEmpty()) {
         optItem[e]->setText(w.gWeekMealName[m][e]);
         optItem[e]->setToolTip(w.gWeekMealName[m][e]);
         optItem[e]->show();
         txtDays[e]->show();
     } else {
-        // A merged or empty save leaves no saved meal in its entry.
+        // A merged or empty save leaves no saved meal in its entry (an
+        // empty one is taken out by its day box below).
         optItem[e]->hide();
         txtDays[e]->hide();
     }
@@ -606,6 +619,14 @@ void frmWeekly::cmdSaveClick(int index)
     if (w.gWeekMealName[m][e].isEmpty())
         txtDays[e]->setText(QStringLiteral("0"));
     fraAdd->hide();
+}
+
+void frmWeekly::keepSaveChoiceTrue()
+{
+    if (cboSelectSave->currentIndex() >= 0 && cboSelectSave->currentData().toInt() == m_mealType)
+        return;
+    FoodPicker::setListText(cboSelectSave, QStringLiteral("Select which meal this will be saved as"));
+    cmdSave[0]->setEnabled(false);
 }
 
 void frmWeekly::cboSelectMealClick(int index)
@@ -619,6 +640,7 @@ void frmWeekly::cboSelectMealClick(int index)
     w.gWeekFilling = false;
     fraAdd->hide();
     selectNoMeal();
+    keepSaveChoiceTrue();
 }
 
 void frmWeekly::setSelectMealText(const QString &text)
@@ -641,6 +663,7 @@ void frmWeekly::cboSelectMealChange()
     m_mealType = 1;
     ShowMeals(1);
     w.gWeekFilling = false;
+    keepSaveChoiceTrue();
 }
 
 void frmWeekly::cboSelectSaveClick(int index)

@@ -89,6 +89,9 @@ private:
     QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
     void setDaysBox(int entry, const QString &text); // with the days check still
     void selectNoMeal();
+    // "Save as New" saves into the current meal type: when that is no longer
+    // the one the save list shows, the list asks again and the button waits.
+    void keepSaveChoiceTrue();
 
     void chkItemClick(int i);
     void cmdSaveClick(int index);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMenuBar>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -324,6 +325,78 @@ TEST_F(Weekly, OverwritingASavedMeal)
     EXPECT_FALSE(week().gWeekUsed[1][1]);
     EXPECT_EQ(week().gWeekDays[1][1], 0);
     EXPECT_EQ(w->txtDays[1]->text(), "0");
+    EXPECT_FALSE(shown(w->optItem[1])); // no nameless meal left on the right
+    EXPECT_FALSE(shown(w->txtDays[1]));
+}
+
+TEST_F(Weekly, SavedMealsWaitWhileASlotIsBeingFilled)
+{
+    food(1, "Apple");
+    saveNew(1, "2");
+    entree(2, 10000);
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        bool savedMealsEnabled;
+    };
+    const Step steps[] = {
+        {"an empty slot ticked", [&] { w->chkItem[3]->click(); }, false},
+        {"the slot given up", [&] { w->chkItem[3]->click(); }, true},
+        {"a filled slot ticked", [&] { w->chkItem[2]->click(); w->chkItem[2]->click(); }, false},
+        {"its change menu cancelled", [&] { w->picker->optChange[3]->click(); }, true},
+        {"the amount dialog of an entree", [&] { w->cmdPopUp[2]->click(); }, false},
+        {"the amount dialog cancelled", [&] { w->picker->optSelect[3]->click(); }, true},
+        {"an empty slot ticked again", [&] { w->chkItem[4]->click(); }, false},
+        {"a food picked", [&] { choose(3); pick(w->picker->cboOther, "Egg"); }, true},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(w->optItem[1]->isEnabled(), s.savedMealsEnabled) << s.what;
+    }
+}
+
+TEST_F(Weekly, SaveAsNewSavesIntoTheMealTypeTheSaveListShows)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> after; // run once "Lunch" is chosen to save into
+        bool stillLunch;
+    };
+    const Case cases[] = {
+        {"lunch viewed", [&] { pickData(w->cboSelectMeal, 2); }, true},
+        {"supper viewed", [&] { pickData(w->cboSelectMeal, 3); }, false},
+        {"everything cleared", [&] { dialogs().answerYes(); w->mnu1[5]->trigger(); }, false},
+        {"the week written from outside",
+         [&] {
+             week().gWeekChanged = true;
+             w->setSelectMealText("Breakfast");
+             week().gWeekChanged = false;
+         },
+         false},
+    };
+    for (const Case &c : cases) {
+        pickData(w->cboSelectSave, 2);
+        c.after();
+        EXPECT_EQ(w->cmdSave[0]->isEnabled(), c.stillLunch) << c.what;
+        EXPECT_EQ(w->cboSelectSave->currentText(), c.stillLunch ? "Lunch" : "") << c.what;
+    }
+    // Chosen again, the save goes where the list says.
+    food(1, "Apple");
+    pickData(w->cboSelectMeal, 3);
+    saveNew(4, "2");
+    EXPECT_TRUE(week().gWeekUsed[4][1]);
+    EXPECT_FALSE(week().gWeekUsed[3][1]);
+}
+
+TEST_F(Weekly, GivingUpASlotClosesItsMegaFilter)
+{
+    w->chkItem[1]->click();
+    choose(2);
+    w->picker->cmdSearch[0]->click();
+    ASSERT_TRUE(shown(w->picker->fraMega));
+    w->chkItem[1]->click();
+    EXPECT_FALSE(shown(w->picker->fraMega));
+    EXPECT_EQ(w->windowTitle(), frmWeekly::kPromptIdle);
 }
 
 TEST_F(Weekly, TheDaysQuestion)
@@ -494,7 +567,28 @@ TEST_F(Weekly, TheWindowFitsTheScreenWithEveryPanel)
     ASSERT_TRUE(content);
     const QSize need = content->minimumSizeHint().expandedTo(content->sizeHint());
     EXPECT_LE(need.width(), 1366);
-    EXPECT_LE(need.height() + w->menuBar()->sizeHint().height(), 728);
+    // 768 less the 40-pixel panel and a 30-pixel title bar.
+    EXPECT_LE(need.height() + w->menuBar()->sizeHint().height(), 728 - 30);
+}
+
+TEST_F(Weekly, SlotCaptionsHaveTheRoomTheyNeed)
+{
+    // An entree picked from its label keeps the label at the head of its
+    // caption: with long names the caption must still show whole.
+    const QString captions[] = {
+        label(10000) + ":   1 cup out of 6 cup",
+        "Baked Salmon with Dill and Lemon Butter Sauce (A, B) - 9835 days:   1 fillet out of 4 fillet",
+        "Slow Cooker Chicken Tortilla Soup with Black Beans (I, I) - 12 days:   1.5 cup out of 10 cup",
+    };
+    w->resize(1366, 728 - 30 - w->menuBar()->sizeHint().height());
+    w->show();
+    for (const QString &text : captions) {
+        w->chkItem[1]->setText(text);
+        w->cmdPopUp[1]->show();
+        w->cmdRecipe[1]->show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(w->chkItem[1]->width(), w->chkItem[1]->sizeHint().width()) << text.toStdString();
+    }
 }
 
 TEST_F(Weekly, TheMealListShowsBreakfastOnlyWhileTheWeekIsWrittenFromOutside)
