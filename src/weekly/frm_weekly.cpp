@@ -267,7 +267,7 @@ void frmWeekly::Enable(int count, int slot, int step)
 {
     count = std::min(count, kSlots);
     auto setOptions = [this](bool on) {
-        for (int k = 3; k <= 5; ++k)
+        for (int k = 2; k <= 5; ++k)
             mnu1[k]->setEnabled(on);
     };
     // A saved meal loads into the slots only while no slot is being filled:

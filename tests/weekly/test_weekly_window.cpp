@@ -132,7 +132,8 @@ TEST_F(Weekly, StepsAndTheOneMegaFilterButton)
     EXPECT_TRUE(shown(w->picker->fraTop));
     EXPECT_FALSE(shown(w->cboSelectMeal));
     EXPECT_FALSE(w->chkItem[2]->isEnabled());
-    EXPECT_FALSE(w->mnu1[3]->isEnabled());
+    for (int k = 2; k <= 5; ++k) // only the days filter while a slot waits for its food
+        EXPECT_FALSE(w->mnu1[k]->isEnabled()) << k;
     EXPECT_TRUE(w->mnu1[1]->isEnabled());
     EXPECT_EQ(total("txtCalories"), "0"); // the ticked slot without food counts nothing
 
@@ -144,6 +145,8 @@ TEST_F(Weekly, StepsAndTheOneMegaFilterButton)
     EXPECT_TRUE(shown(w->picker->cmdSearch[0]));
     pick(w->picker->cboOther, "Apple"); // the list of the earlier kind still picks
     EXPECT_EQ(w->windowTitle(), frmWeekly::kPromptIdle);
+    for (int k = 2; k <= 5; ++k)
+        EXPECT_TRUE(w->mnu1[k]->isEnabled()) << k;
     EXPECT_TRUE(shown(w->fraAdd));
     EXPECT_TRUE(shown(w->cboSelectMeal));
     EXPECT_FALSE(w->picker->cmdSearch[0]->isHidden());
