@@ -99,6 +99,7 @@ TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
     online->click();
     EXPECT_EQ(s.app.shell.targets.size(), 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text().contains(QStringLiteral("was opened")));
 
     // A desktop that takes no request: the address to open elsewhere.
     host.close(FormId::WWW);
@@ -107,6 +108,8 @@ TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(frmWWW::address()));
     EXPECT_TRUE(host.find(FormId::WWW));
+    EXPECT_EQ(child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text(),
+              QStringLiteral("Open this address in a web browser:"));
 }
 
 class ReconcileWindow : public DbToolsWindows {
