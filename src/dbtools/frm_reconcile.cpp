@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,6 +60,15 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
     txtCounter = new QLineEdit(central);
     txtCounter->setObjectName(QStringLiteral("txtCounter"));
     txtCounter->setReadOnly(true);
+    // Room for the longest counter text, so that no count is cut off.
+    {
+        const QString widest = QStringLiteral("Entree %1 out of %1").arg(kLastEntreePosMax - 10000);
+        QStyleOptionFrame o;
+        o.initFrom(txtCounter);
+        const QSize text(txtCounter->fontMetrics().horizontalAdvance(widest) + 8, txtCounter->sizeHint().height());
+        txtCounter->setMinimumWidth(
+            txtCounter->style()->sizeFromContents(QStyle::CT_LineEdit, &o, text, txtCounter).width());
+    }
     top->addWidget(txtCounter);
     const std::pair<const char *, const char *> steps[] = {
         {"cmdFirst", "<<"}, {"cmdPrevious", "<"}, {"cmdNext", ">"}, {"cmdLast", ">>"}};
@@ -111,6 +122,11 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
         grid->addWidget(cboName[size_t(k)], k, 2);
         grid->addWidget(txtNewID[size_t(k)], k, 3);
     }
+    // The columns keep their places whatever IDs an entree holds and whether
+    // or not any name list is shown.
+    lblIDNum[1]->setText(QStringLiteral("30000"));
+    grid->setColumnMinimumWidth(1, lblIDNum[1]->sizeHint().width() + lblIDNum[1]->fontMetrics().averageCharWidth());
+    grid->setColumnMinimumWidth(2, cboName[1]->sizeHint().width());
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(2, 2);
     grid->setRowStretch(kMaxLines + 1, 1); // rows stay at the top

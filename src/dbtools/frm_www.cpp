@@ -11,7 +11,7 @@ frmWWW::frmWWW(AppState &state) : Form(state, FormId::WWW)
     setWindowTitle(QStringLiteral("Download Online Updates"));
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
-    auto *intro = new QLabel(QStringLiteral("Open the update page in your web browser:"), central);
+    auto *intro = new QLabel(central);
     intro->setObjectName(QStringLiteral("lblIntro"));
     outer->addWidget(intro);
     auto *link = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(address().toHtmlEscaped()), central);
@@ -23,7 +23,13 @@ frmWWW::frmWWW(AppState &state) : Form(state, FormId::WWW)
     outer->addStretch();
     setCentralWidget(central);
 
-    if (!st.shell.open(address()))
+    // The page goes to the browser once, as the window opens; the window
+    // says whether it went.
+    const bool handed = st.shell.open(address());
+    intro->setText(handed ? QStringLiteral("The update page was opened in your web browser. To open it again, "
+                                           "click its address:")
+                          : QStringLiteral("Open this address in a web browser:"));
+    if (!handed)
         st.dialogs.message(QStringLiteral("The update page could not be handed to a web browser. "
                                           "Open this address in a browser:\n%1")
                                .arg(address()));

@@ -237,6 +237,11 @@ int Connection::execute(const QString &sql, const QVariantList &params)
         if (rc != SQLITE_DONE)
             throw Error(QStringLiteral("The statement failed: %1").arg(msg));
     } else {
+        // A statement that may change a table's layout (only those run
+        // without parameters can): the field types known so far are read
+        // again when next needed.
+        if (!sqlite3_stmt_readonly(st))
+            m_types.clear();
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
             fail(QStringLiteral("The statement failed"));

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,7 @@ TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
     online->click();
     EXPECT_EQ(s.app.shell.targets.size(), 2);
     EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text().contains(QStringLiteral("was opened")));
 
     // A desktop that takes no request: the address to open elsewhere.
     host.close(FormId::WWW);
@@ -106,6 +108,8 @@ TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(frmWWW::address()));
     EXPECT_TRUE(host.find(FormId::WWW));
+    EXPECT_EQ(child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text(),
+              QStringLiteral("Open this address in a web browser:"));
 }
 
 class ReconcileWindow : public DbToolsWindows {
@@ -214,6 +218,36 @@ TEST_F(ReconcileWindow, ChoosingANameRepointsTheLine)
     press(QStringLiteral("cmdFirst"));
     EXPECT_EQ(box(QStringLiteral("txtNewID(2)")), QStringLiteral("25005"));
     EXPECT_TRUE(dialogs.messages.isEmpty() && fresh->dialogs.messages.isEmpty());
+}
+
+// The counter shows its whole text at the largest count, and the columns
+// stay in place when the spice lists hide every name list of an entree.
+TEST_F(ReconcileWindow, TheCounterAndTheColumnsKeepTheirRoom)
+{
+    start()->button(QStringLiteral("cmdReconcile"))->click();
+    Form *f = h->find(FormId::Reconcile);
+    f->show();
+    QCoreApplication::processEvents();
+    auto *counter = w<QLineEdit>(QStringLiteral("txtCounter"));
+    const int frame = counter->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, counter);
+    const int room = counter->width() - 2 * frame - 4; // less the frame and the text margins
+    for (const char *text : {"Entree 1 out of 3", "Entree 106 out of 106", "Entree 15000 out of 15000"})
+        EXPECT_LE(counter->fontMetrics().horizontalAdvance(QString::fromLatin1(text)), room) << text;
+
+    // Apple Pie shows a five-digit ID and its name lists; Stew, with the
+    // spice lists, a one-digit ID and none.
+    const auto columns = [&] {
+        QCoreApplication::processEvents();
+        QList<int> x;
+        for (int c = 0; c < 4; ++c)
+            x << w<QWidget>(QStringLiteral("lblHeading(%1)").arg(c))->x();
+        return x;
+    };
+    const QList<int> before = columns();
+    press(QStringLiteral("cmdNext"));
+    press(QStringLiteral("cmdRecipe"));
+    EXPECT_TRUE(hidden(QStringLiteral("cboName(1)")));
+    EXPECT_EQ(columns(), before);
 }
 
 } // namespace

@@ -140,6 +140,28 @@ TEST(Database, ARefusedRowDoesNotSpoilTheNextOfTheSameShape)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt(), 2);
 }
 
+// A change of a table's layout within one operation: the kept statements
+// and the known field types follow it.
+TEST(Database, KeptStatementsAndFieldTypesFollowALayoutChange)
+{
+    TestDb db;
+    db::Connection c(db.path());
+    const auto row = [](int id) {
+        return QVector<std::pair<QString, QVariant>>{{QStringLiteral("ID"), id}, {QStringLiteral("Name"), QStringLiteral("S")}};
+    };
+    c.addRow(QStringLiteral("Spices"), row(25000));
+    c.updateField(QStringLiteral("Spices"), QStringLiteral("Name"), QStringLiteral("Salt"), QStringLiteral("ID"), 25000);
+    c.execute(QStringLiteral("ALTER TABLE [Spices] ADD COLUMN [Note] VARCHAR(3) NOT NULL DEFAULT ''"));
+    c.addRow(QStringLiteral("Spices"), row(25001)); // the kept insert, prepared before the change
+    c.updateField(QStringLiteral("Spices"), QStringLiteral("Note"), QStringLiteral("abc"), QStringLiteral("ID"), 25001);
+    EXPECT_THROW(c.updateField(QStringLiteral("Spices"), QStringLiteral("Note"), QStringLiteral("abcd"),
+                               QStringLiteral("ID"), 25001),
+                 db::Error); // the new field's own limit
+    c.close();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Note FROM Spices WHERE ID = 25001")).toString(), QStringLiteral("abc"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt(), 2);
+}
+
 TEST(Database, AReadOnlyOpenReadsAndNeverWrites)
 {
     TestDb db;
