@@ -226,6 +226,35 @@ TEST_F(Compare, ListingTotalsAndShares)
     EXPECT_EQ(total(1, "txtCalories"), "60400");
 }
 
+TEST_F(Compare, AFilledRowKeepsTheCaptionItWasFilledWith)
+{
+    // The caption names the food by its list name with the amount as given,
+    // also where the servings come out other than 1; the item name stays
+    // the record's name.
+    st().cat.gListName[1] = "Red apple";
+    st().cat.gListName[2] = "Eggs, large";
+    st().cat.gListName[3] = "Plain flour";
+    struct Case {
+        int id;
+        float amount;
+        const char *servings, *caption;
+    } cases[] = {
+        {3, 3, "1", "Plain flour:   3 Tbs"},
+        {3, 1, nullptr, "Plain flour:   1 Tbs"},
+        {2, 3, "1.5", "Eggs, large:   3 large egg"},
+        {1, 0.33f, nullptr, "Red apple:   0.33 each"},
+    };
+    int r = 0;
+    for (const Case &c : cases) {
+        w->FillInTheBlanks(++r, c.amount, pos(c.id));
+        EXPECT_EQ(w->chkItem[r]->text(), QString::fromLatin1(c.caption)) << r;
+        if (c.servings)
+            EXPECT_EQ(w->txtServings[r]->text(), QString::fromLatin1(c.servings)) << r;
+        EXPECT_EQ(w->row[size_t(r)].name, st().cat.gName[c.id]) << r;
+        EXPECT_TRUE(w->chkItem[r]->isChecked()) << r;
+    }
+}
+
 TEST_F(Compare, PickerAsThisWindowSetsItUp)
 {
     auto *p = w->picker;
