@@ -7,6 +7,7 @@
 #include "catalogue/messages.h"
 #include "compare/frm_compare.h"
 #include "compare/listing_export.h"
+#include "catalogue/example_meals.h"
 #include "planner/frm_meal_planner.h"
 #include "platform/numbers.h"
 
@@ -16,6 +17,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QAbstractItemView>
+#include <QTest>
+#include <QWheelEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -520,6 +525,47 @@ TEST_F(Compare, ASlotStillTickedReceivesItsFood)
     EXPECT_EQ(st().daily.slot[1].name, "Apple");
     EXPECT_EQ(d->chkItem[1]->text(), "Apple:   1 each");
     EXPECT_EQ(d->totalBox.value("txtCalories")->text(), "95");
+}
+
+TEST_F(Compare, ChoosersActOnlyOnAChoiceFromTheirList)
+{
+    // The wheel and the keys over a closed chooser choose nothing: no
+    // example meal replaces Listing #1 and no listing goes to the daily
+    // planner. The user chooses from the open list.
+    fill(2, "Apple");
+    w->show();
+    struct Input {
+        const char *what;
+        std::function<void(QComboBox *)> send;
+    } inputs[] = {
+        {"wheel",
+         [](QComboBox *c) {
+             QWheelEvent e(QPointF(5, 5), c->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(c, &e);
+         }},
+        {"letter", [](QComboBox *c) { QTest::keyClicks(c, "WL"); }},
+        {"down", [](QComboBox *c) { QTest::keyClick(c, Qt::Key_Down); }},
+        {"end", [](QComboBox *c) { QTest::keyClick(c, Qt::Key_End); }},
+        {"page down", [](QComboBox *c) { QTest::keyClick(c, Qt::Key_PageDown); }},
+    };
+    for (QComboBox *c : {w->cboKestrin, w->cboMP[0], w->cboMP[1]})
+        for (const Input &in : inputs) {
+            c->setFocus();
+            in.send(c);
+            EXPECT_EQ(c->currentIndex(), -1) << in.what;
+            EXPECT_EQ(w->chkItem[1]->text(), "") << in.what;
+            EXPECT_EQ(w->chkItem[2]->text(), "Apple:   1 each") << in.what;
+            EXPECT_FALSE(daily()) << in.what;
+        }
+
+    // A choice from the open list loads the meal.
+    w->cboKestrin->showPopup();
+    QAbstractItemView *list = w->cboKestrin->view();
+    list->setCurrentIndex(list->model()->index(3, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(FoodPicker::listText(w->cboKestrin), examples::mealTexts().at(3));
+    EXPECT_NE(w->chkItem[2]->text(), "Apple:   1 each");
 }
 
 // --- menus and close ---
