@@ -226,6 +226,8 @@ void frmCompare::buildWindow()
     });
     cboKestrin->installEventFilter(this);
     bottom->addWidget(cboKestrin, 0, Qt::AlignTop);
+    picker->fraSelect->layout()->setContentsMargins(6, 2, 6, 2); // as low as the row it shares
+    picker->fraSelect->layout()->setSpacing(2);
     bottom->addWidget(picker->fraSelect, 3);
     bottom->addStretch(1);
     outer->addLayout(bottom);

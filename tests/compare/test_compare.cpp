@@ -638,16 +638,18 @@ TEST_F(Compare, FitsTheScreenWithItsPanelsOpen)
     p->fraSelect->show();
     QCoreApplication::processEvents();
     auto *area = w->findChild<QWidget *>("compareArea");
+    // A 1366x768 screen less its 40-pixel panel, the title bar and the menu bar.
+    const int room = 768 - 40 - 30 - w->menuBar()->sizeHint().height();
     QSize need = area->minimumSizeHint();
     EXPECT_LE(need.width(), 1366);
-    EXPECT_LE(need.height(), 728 - w->menuBar()->sizeHint().height()) << need.height();
+    EXPECT_LE(need.height(), room) << need.height();
     p->cmdMega[0]->click();
     choose(3);
     p->cmdSearch[1]->click(); // the name search in its place
     QCoreApplication::processEvents();
     need = area->minimumSizeHint();
     EXPECT_LE(need.width(), 1366);
-    EXPECT_LE(need.height(), 728 - w->menuBar()->sizeHint().height()) << need.height();
+    EXPECT_LE(need.height(), room) << need.height();
 }
 
 // --- example meals ---
