@@ -499,6 +499,9 @@ void frmCompare::cboKestrinClick()
         chkItem[r]->setChecked(false);
         txtServings[r]->setText(QStringLiteral("1"));
         chkItem[r]->setText(QString());
+        // As a cleared row: an emptied row that is ticked again counts no
+        // food while it waits for one.
+        row[size_t(r)].pos = 0;
     }
     SumEmUp(1);
     if (const examples::MealRef *meal = examples::findMeal(FoodPicker::listText(cboKestrin))) {

@@ -706,6 +706,11 @@ TEST_F(Examples, AMealFillsListingOneInListOrder)
         EXPECT_EQ(w->txtServings[r]->text(), "1") << r;
     }
     EXPECT_EQ(total(1, "txtCalories"), "20");
+    // A row it emptied counts nothing while it waits for a food.
+    w->chkItem[2]->click();
+    EXPECT_TRUE(shown(w->picker->fraChoice));
+    EXPECT_EQ(total(1, "txtCalories"), "20");
+    w->chkItem[2]->click();
 
     // Clearing the listing puts the chooser's prompt back.
     w->cmdClear[1]->click();
