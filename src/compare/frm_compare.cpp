@@ -6,12 +6,14 @@
 #include "planner/picker_logic.h"
 #include "platform/numbers.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -148,6 +150,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
     mp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const int listing = side - 1;
     connect(mp, &QComboBox::activated, this, [this, listing](int index) { cboMPClick(listing, index); });
+    mp->installEventFilter(this);
     v->addWidget(mp, 0, Qt::AlignLeft);
     return w;
 }
@@ -221,7 +224,10 @@ void frmCompare::buildWindow()
         if (index >= 0)
             cboKestrinClick();
     });
+    cboKestrin->installEventFilter(this);
     bottom->addWidget(cboKestrin, 0, Qt::AlignTop);
+    picker->fraSelect->layout()->setContentsMargins(6, 2, 6, 2); // as low as the row it shares
+    picker->fraSelect->layout()->setSpacing(2);
     bottom->addWidget(picker->fraSelect, 3);
     bottom->addStretch(1);
     outer->addLayout(bottom);
@@ -272,6 +278,38 @@ void frmCompare::load()
 }
 
 void frmCompare::hidePlanPanel() { fraButtons->hide(); }
+
+bool frmCompare::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *cbo = qobject_cast<QComboBox *>(watched);
+    if (!cbo || (cbo != cboKestrin && cbo != cboMP[0] && cbo != cboMP[1]))
+        return Form::eventFilter(watched, event);
+    // A closed combo box would take the wheel, the arrow keys and typed
+    // letters as a choice: an example meal would replace Listing #1, or a
+    // listing would go into the daily planner, without the user choosing.
+    if (event->type() == QEvent::Wheel) {
+        event->ignore(); // the window scrolls instead
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && !cbo->view()->isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opens = key->modifiers() & Qt::AltModifier;
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return !opens;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
+        default:
+            // Space opens the list; other text would search it.
+            return !key->text().isEmpty() && key->text() != u" " && key->text().at(0).isPrint();
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
 
 // --- rows ---
 
@@ -384,8 +422,9 @@ void frmCompare::FillInTheBlanks(int r, float amount, int position)
     d.pos = int16_t(position);
     const int id = st.cat.gAlphaID[d.pos];
     // A counted unit is named by its definition, as in every other caption.
-    chkItem[r]->setText(st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
-                        picker::unitOf(st.cat, id));
+    const QString caption =
+        st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' + picker::unitOf(st.cat, id);
+    chkItem[r]->setText(caption);
     d.permServing = float(st.cat.gServings[id]);
     d.name = st.cat.gName[id];
     d.kind = 1;
@@ -393,6 +432,9 @@ void frmCompare::FillInTheBlanks(int r, float amount, int position)
     if (st.cat.gServingSize[id] == 0)
         st.cat.gServingSize[id] = 1;
     txtServings[r]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
+    // The servings change re-captions the row from its item name; the row
+    // keeps the caption it was filled with, whatever its servings.
+    chkItem[r]->setText(caption);
     chkItem[r]->setChecked(true);
 }
 
@@ -457,6 +499,9 @@ void frmCompare::cboKestrinClick()
         chkItem[r]->setChecked(false);
         txtServings[r]->setText(QStringLiteral("1"));
         chkItem[r]->setText(QString());
+        // As a cleared row: an emptied row that is ticked again counts no
+        // food while it waits for one.
+        row[size_t(r)].pos = 0;
     }
     SumEmUp(1);
     if (const examples::MealRef *meal = examples::findMeal(FoodPicker::listText(cboKestrin))) {

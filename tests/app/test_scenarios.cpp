@@ -446,7 +446,12 @@ TEST_F(Scenario, AnExampleMealIsComparedAndSentIntoTheDay)
     EXPECT_TRUE(st.gWindowOpen[2]);
     for (int k = 8; k <= 11; ++k) {
         EXPECT_TRUE(d->chkItem[k]->isChecked()) << k;
-        EXPECT_EQ(d->chkItem[k]->text(), c->chkItem[k - 7]->text()) << k;
+        // The same food with the same amount and unit (the daily planner
+        // names a slot whose servings it rewrites by the food's name).
+        EXPECT_EQ(st.daily.slot[size_t(k)].pos, c->row[size_t(k - 7)].pos) << k;
+        EXPECT_EQ(d->chkItem[k]->text().section(QStringLiteral(":   "), 1),
+                  c->chkItem[k - 7]->text().section(QStringLiteral(":   "), 1))
+            << k;
     }
     EXPECT_EQ(d->totalBox["txtCalories"]->text(), lunch);
 

@@ -7,6 +7,7 @@
 #include "catalogue/messages.h"
 #include "compare/frm_compare.h"
 #include "compare/listing_export.h"
+#include "catalogue/example_meals.h"
 #include "planner/frm_meal_planner.h"
 #include "platform/numbers.h"
 
@@ -16,6 +17,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QAbstractItemView>
+#include <QTest>
+#include <QWheelEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -224,6 +229,35 @@ TEST_F(Compare, ListingTotalsAndShares)
     // A listing above 32767 calories still sums.
     w->FillInTheBlanks(2, 2, pos(6));
     EXPECT_EQ(total(1, "txtCalories"), "60400");
+}
+
+TEST_F(Compare, AFilledRowKeepsTheCaptionItWasFilledWith)
+{
+    // The caption names the food by its list name with the amount as given,
+    // also where the servings come out other than 1; the item name stays
+    // the record's name.
+    st().cat.gListName[1] = "Red apple";
+    st().cat.gListName[2] = "Eggs, large";
+    st().cat.gListName[3] = "Plain flour";
+    struct Case {
+        int id;
+        float amount;
+        const char *servings, *caption;
+    } cases[] = {
+        {3, 3, "1", "Plain flour:   3 Tbs"},
+        {3, 1, nullptr, "Plain flour:   1 Tbs"},
+        {2, 3, "1.5", "Eggs, large:   3 large egg"},
+        {1, 0.33f, nullptr, "Red apple:   0.33 each"},
+    };
+    int r = 0;
+    for (const Case &c : cases) {
+        w->FillInTheBlanks(++r, c.amount, pos(c.id));
+        EXPECT_EQ(w->chkItem[r]->text(), QString::fromLatin1(c.caption)) << r;
+        if (c.servings)
+            EXPECT_EQ(w->txtServings[r]->text(), QString::fromLatin1(c.servings)) << r;
+        EXPECT_EQ(w->row[size_t(r)].name, st().cat.gName[c.id]) << r;
+        EXPECT_TRUE(w->chkItem[r]->isChecked()) << r;
+    }
 }
 
 TEST_F(Compare, PickerAsThisWindowSetsItUp)
@@ -493,6 +527,47 @@ TEST_F(Compare, ASlotStillTickedReceivesItsFood)
     EXPECT_EQ(d->totalBox.value("txtCalories")->text(), "95");
 }
 
+TEST_F(Compare, ChoosersActOnlyOnAChoiceFromTheirList)
+{
+    // The wheel and the keys over a closed chooser choose nothing: no
+    // example meal replaces Listing #1 and no listing goes to the daily
+    // planner. The user chooses from the open list.
+    fill(2, "Apple");
+    w->show();
+    struct Input {
+        const char *what;
+        std::function<void(QComboBox *)> send;
+    } inputs[] = {
+        {"wheel",
+         [](QComboBox *c) {
+             QWheelEvent e(QPointF(5, 5), c->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(c, &e);
+         }},
+        {"letter", [](QComboBox *c) { QTest::keyClicks(c, "WL"); }},
+        {"down", [](QComboBox *c) { QTest::keyClick(c, Qt::Key_Down); }},
+        {"end", [](QComboBox *c) { QTest::keyClick(c, Qt::Key_End); }},
+        {"page down", [](QComboBox *c) { QTest::keyClick(c, Qt::Key_PageDown); }},
+    };
+    for (QComboBox *c : {w->cboKestrin, w->cboMP[0], w->cboMP[1]})
+        for (const Input &in : inputs) {
+            c->setFocus();
+            in.send(c);
+            EXPECT_EQ(c->currentIndex(), -1) << in.what;
+            EXPECT_EQ(w->chkItem[1]->text(), "") << in.what;
+            EXPECT_EQ(w->chkItem[2]->text(), "Apple:   1 each") << in.what;
+            EXPECT_FALSE(daily()) << in.what;
+        }
+
+    // A choice from the open list loads the meal.
+    w->cboKestrin->showPopup();
+    QAbstractItemView *list = w->cboKestrin->view();
+    list->setCurrentIndex(list->model()->index(3, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(FoodPicker::listText(w->cboKestrin), examples::mealTexts().at(3));
+    EXPECT_NE(w->chkItem[2]->text(), "Apple:   1 each");
+}
+
 // --- menus and close ---
 
 TEST_F(Compare, ClosingClearsBothListingsAndReturnsToTheMenuWhenLastOpen)
@@ -563,16 +638,18 @@ TEST_F(Compare, FitsTheScreenWithItsPanelsOpen)
     p->fraSelect->show();
     QCoreApplication::processEvents();
     auto *area = w->findChild<QWidget *>("compareArea");
+    // A 1366x768 screen less its 40-pixel panel, the title bar and the menu bar.
+    const int room = 768 - 40 - 30 - w->menuBar()->sizeHint().height();
     QSize need = area->minimumSizeHint();
     EXPECT_LE(need.width(), 1366);
-    EXPECT_LE(need.height(), 728 - w->menuBar()->sizeHint().height()) << need.height();
+    EXPECT_LE(need.height(), room) << need.height();
     p->cmdMega[0]->click();
     choose(3);
     p->cmdSearch[1]->click(); // the name search in its place
     QCoreApplication::processEvents();
     need = area->minimumSizeHint();
     EXPECT_LE(need.width(), 1366);
-    EXPECT_LE(need.height(), 728 - w->menuBar()->sizeHint().height()) << need.height();
+    EXPECT_LE(need.height(), room) << need.height();
 }
 
 // --- example meals ---
@@ -629,6 +706,11 @@ TEST_F(Examples, AMealFillsListingOneInListOrder)
         EXPECT_EQ(w->txtServings[r]->text(), "1") << r;
     }
     EXPECT_EQ(total(1, "txtCalories"), "20");
+    // A row it emptied counts nothing while it waits for a food.
+    w->chkItem[2]->click();
+    EXPECT_TRUE(shown(w->picker->fraChoice));
+    EXPECT_EQ(total(1, "txtCalories"), "20");
+    w->chkItem[2]->click();
 
     // Clearing the listing puts the chooser's prompt back.
     w->cmdClear[1]->click();
