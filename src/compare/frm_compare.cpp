@@ -1,4 +1,5 @@
 #include "frm_compare.h"
+#include "app/list_choice.h"
 #include "app/window_host.h"
 #include "catalogue/example_meals.h"
 #include "catalogue/state.h"
@@ -150,7 +151,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
     mp->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     const int listing = side - 1;
     connect(mp, &QComboBox::activated, this, [this, listing](int index) { cboMPClick(listing, index); });
-    mp->installEventFilter(this);
+    ActOnlyOnListChoice(mp);
     v->addWidget(mp, 0, Qt::AlignLeft);
     return w;
 }
@@ -224,7 +225,7 @@ void frmCompare::buildWindow()
         if (index >= 0)
             cboKestrinClick();
     });
-    cboKestrin->installEventFilter(this);
+    ActOnlyOnListChoice(cboKestrin);
     bottom->addWidget(cboKestrin, 0, Qt::AlignTop);
     picker->fraSelect->layout()->setContentsMargins(6, 2, 6, 2); // as low as the row it shares
     picker->fraSelect->layout()->setSpacing(2);
@@ -278,38 +279,6 @@ void frmCompare::load()
 }
 
 void frmCompare::hidePlanPanel() { fraButtons->hide(); }
-
-bool frmCompare::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *cbo = qobject_cast<QComboBox *>(watched);
-    if (!cbo || (cbo != cboKestrin && cbo != cboMP[0] && cbo != cboMP[1]))
-        return Form::eventFilter(watched, event);
-    // A closed combo box would take the wheel, the arrow keys and typed
-    // letters as a choice: an example meal would replace Listing #1, or a
-    // listing would go into the daily planner, without the user choosing.
-    if (event->type() == QEvent::Wheel) {
-        event->ignore(); // the window scrolls instead
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && !cbo->view()->isVisible()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool opens = key->modifiers() & Qt::AltModifier;
-        switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            return !opens;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            return true;
-        default:
-            // Space opens the list; other text would search it.
-            return !key->text().isEmpty() && key->text() != u" " && key->text().at(0).isPrint();
-        }
-    }
-    return Form::eventFilter(watched, event);
-}
 
 // --- rows ---
 

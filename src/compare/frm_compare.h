@@ -81,7 +81,6 @@ protected:
     void closeBox() override { CloseMe(); }
     // The example and meal choosers act only on a choice from their open
     // list: the wheel and typing over a closed chooser choose nothing.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();

@@ -1,4 +1,5 @@
 #include "food_picker.h"
+#include "app/list_choice.h"
 #include "day_totals.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -101,6 +102,8 @@ QComboBox *FoodPicker::makeList(const QString &name, EntryListModel *model, Pick
     setBack(cbo, colour);
     cbo->hide();
     connect(cbo, &QComboBox::activated, this, [this, list, cbo](int index) { pick(list, cbo, index); });
+    // A food goes into the slot only when chosen from the open list.
+    ActOnlyOnListChoice(cbo);
     return cbo;
 }
 

@@ -1,4 +1,5 @@
 #include "frm_meal_planner.h"
+#include "app/list_choice.h"
 #include "picker_logic.h"
 #include "journal.h"
 #include "saved_plans.h"
@@ -289,6 +290,9 @@ void frmMealPlanner::buildWindow()
     FoodPicker::setListText(cboCustom, QStringLiteral("Select a Custom Meal Plan"));
     cmdCancelMealPlan = new QPushButton(QStringLiteral("Cancel"), fraButtons);
     cmdCancelMealPlan->setObjectName(QStringLiteral("cmdCancelMealPlan"));
+    // A plan replaces the day only when chosen from the open list.
+    ActOnlyOnListChoice(cboKestrin);
+    ActOnlyOnListChoice(cboCustom);
     plans->addWidget(cboKestrin);
     plans->addWidget(cboCustom);
     plans->addWidget(cmdCancelMealPlan);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -736,6 +737,33 @@ TEST_F(Planner, MegaFilterIngredientsCanBeChosenByKeyboard)
     QTest::keyClick(p->txtMegaText, Qt::Key_Return);
     EXPECT_FALSE(shown(p->fraMega));
     EXPECT_TRUE(shown(p->cboMega));
+}
+
+TEST_F(Planner, TheWheelOrAKeyOverAClosedListChoosesNothing)
+{
+    auto *p = w->picker;
+    w->show();
+    w->chkItem[1]->click();
+    choose(3);
+    ASSERT_TRUE(shown(p->cboOther));
+    const auto wheel = [](QComboBox *c) {
+        QWheelEvent e(QPointF(5, 5), c->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(c, &e);
+    };
+    wheel(p->cboOther);
+    QTest::keyClick(p->cboOther, Qt::Key_Down);
+    QTest::keyClick(p->cboOther, Qt::Key_F);
+    EXPECT_EQ(st().daily.slot[1].pos, 0); // the slot still waits for its food
+    EXPECT_EQ(w->windowTitle(), frmMealPlanner::kPromptSlot);
+    p->cboOther->setCurrentIndex(-1);
+    w->chkItem[1]->click(); // give up the slot
+    // Nor does an example plan replace the day.
+    const QString before = w->chkItem[1]->text();
+    wheel(w->cboKestrin);
+    QTest::keyClick(w->cboKestrin, Qt::Key_Down);
+    EXPECT_EQ(w->chkItem[1]->text(), before);
+    EXPECT_FALSE(w->chkItem[1]->isChecked());
 }
 
 TEST_F(Planner, NameSearchByFoodKind)
