@@ -208,6 +208,9 @@ void frmGroceryPlanner::chkItemClick(int i)
             picker->fraTop->show();
             picker->selectChoice(0);
             if (chkItem[i]->text().isEmpty()) {
+                // The marker of "Make a choice" may still stand from a
+                // filled row unticked before: only "Choose Your Food" is marked.
+                picker->lblGreen[0]->hide();
                 picker->lblGreen[1]->show();
                 picker->fraChoice->show();
                 picker->fraMakeAChoice->hide();

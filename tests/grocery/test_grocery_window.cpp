@@ -227,6 +227,20 @@ TEST_F(Grocery, AFilledRowOffersItsChanges)
     EXPECT_TRUE(shown(p().fraChoice));
 }
 
+TEST_F(Grocery, OnlyTheNextStepIsMarkedGreen)
+{
+    fillEntree(1, "Beef Chili");
+    // A filled row ticked and unticked again, then an empty row ticked.
+    w->chkItem[1]->click();
+    ASSERT_TRUE(shown(p().lblGreen[0]));
+    w->chkItem[1]->click();
+    w->chkItem[2]->click();
+    EXPECT_TRUE(shown(p().fraChoice));
+    EXPECT_TRUE(shown(p().lblGreen[1]));
+    EXPECT_FALSE(shown(p().lblGreen[0]));
+    EXPECT_FALSE(shown(p().lblGreen[2]));
+}
+
 TEST_F(Grocery, TheAmountDialogOfAnEntree)
 {
     fillEntree(1, "Beef Chili");
