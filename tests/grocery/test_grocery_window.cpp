@@ -232,6 +232,7 @@ TEST_F(Grocery, OnlyTheNextStepIsMarkedGreen)
     fillEntree(1, "Beef Chili");
     // A filled row ticked and unticked again, then an empty row ticked.
     w->chkItem[1]->click();
+    w->chkItem[1]->click();
     ASSERT_TRUE(shown(p().lblGreen[0]));
     w->chkItem[1]->click();
     w->chkItem[2]->click();
