@@ -331,6 +331,14 @@ TEST_F(Grocery, TheAmountDialogOfAFoodAndItsRefusals)
     EXPECT_EQ(dialogs().shown.first(), "How many large egg of this would you like?");
     EXPECT_EQ(servings(1), "4");
 
+    // Multiplying works on the servings as written.
+    fillFood(4, "Apple");
+    w->txtServings[4]->setText("0.1");
+    w->cmdPopUp[4]->click();
+    dialogs().answerText("3");
+    option(3);
+    EXPECT_EQ(servings(4), "0.3");
+
     // A serving size of 0 is never divided by.
     fillFood(2, "Zest");
     w->cmdPopUp[2]->click();
