@@ -402,6 +402,24 @@ TEST_F(GroceryDb, TwoEntreesAndAFoodMakeASortedColouredList)
     EXPECT_EQ(table("SELECT [Grocery Store Section] FROM GroceryList WHERE [Ingredient Name] = 'Napkins'").toInt(), 0);
 }
 
+TEST_F(GroceryDb, TheSheetIsSortedWhateverOrderTheSavedQueryGives)
+{
+    const std::vector<Row> rows = {food(4, "1"), food(6, "1"), food(3, "1"), food(2, "1"), food(1, "1")};
+    const QStringList expected = {"Flour", "Milk", "apples", "Bananas", QString::fromUtf8("O'Brien \"Hash\"; --Browns é")};
+    for (const char *order : {"[Grocery Store Section], [Ingredient Name]", "[Ingredient Name] DESC",
+                              "[Grocery Store Section] DESC, [Ingredient Name] DESC", "[Key] DESC"}) {
+        db.exec("DROP VIEW [Sorted Grocery List]");
+        db.exec(QStringLiteral("CREATE VIEW [Sorted Grocery List] AS SELECT * FROM [GroceryList] ORDER BY %1")
+                    .arg(QLatin1String(order)));
+        const wb::Workbook book = GenerateList(cat(), db.path(), rows);
+        const wb::Sheet &s = book.sheet(1);
+        QStringList names;
+        for (int r = 5; r <= s.lastRow(); ++r)
+            names << s.text(r, 2);
+        EXPECT_EQ(names, expected) << order;
+    }
+}
+
 TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
 {
     GenerateList(cat(), db.path(), {food(4, "1")});
