@@ -154,6 +154,27 @@ TEST_F(Grocery, TickingARowLocksTheOthersUntilItIsDone)
     EXPECT_TRUE(w->Menu1->menuAction()->isEnabled());
 }
 
+TEST_F(Grocery, TheRowsStayPutWhileThePanelsOpenAndClose)
+{
+    w->show();
+    auto rowTop = [this](int r) {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        return w->chkItem[r]->mapTo(w, QPoint(0, 0)).y();
+    };
+    const int top = rowTop(1), top2 = rowTop(2);
+    w->chkItem[1]->click(); // the selection panel
+    EXPECT_EQ(rowTop(1), top);
+    p().optChoice[4]->click();
+    EXPECT_EQ(rowTop(1), top);
+    w->chkItem[1]->click(); // unticked where it was ticked
+    fillEntree(2, "Beef Chili");
+    w->cmdPopUp[2]->click(); // the amount dialog
+    EXPECT_EQ(rowTop(2), top2);
+    option(4);
+    EXPECT_EQ(rowTop(2), top2);
+}
+
 TEST_F(Grocery, PicksFillTheRowWithGroceryCaptions)
 {
     w->chkItem[1]->click();
