@@ -123,11 +123,11 @@ TEST_F(Grocery, OpensWithTheGroceryPanelAndItsLists)
     EXPECT_FALSE(w->mnu2[4]->isEnabled()); // no videos
     EXPECT_FALSE(w->mnu2[6]->isEnabled());
     EXPECT_TRUE(w->mnu2[1]->isEnabled());
-    // Fits a 1366x728 screen with the panel open.
+    // Fits a 1366x728 screen, less a 30-pixel title bar, with the panel open.
     w->chkItem[1]->click();
     w->adjustSize();
     EXPECT_LE(w->sizeHint().width(), 1366);
-    EXPECT_LE(w->minimumSizeHint().height(), 728);
+    EXPECT_LE(w->minimumSizeHint().height(), 728 - 30);
 }
 
 TEST_F(Grocery, TickingARowLocksTheOthersUntilItIsDone)
