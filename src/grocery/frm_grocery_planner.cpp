@@ -83,6 +83,8 @@ void frmGroceryPlanner::buildWindow()
     fraButtons = new QGroupBox(central);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
     fraButtons->setFlat(true);
+    // A frame without a border or fill: nothing shows while its button is hidden.
+    fraButtons->setStyleSheet(QStringLiteral("QGroupBox#fraButtons { border: none; background: transparent; }"));
     auto *buttons = new QHBoxLayout(fraButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     cmdView = new QPushButton(QStringLiteral("View Additional items"), fraButtons);

@@ -130,6 +130,23 @@ TEST_F(Grocery, OpensWithTheGroceryPanelAndItsLists)
     EXPECT_LE(w->minimumSizeHint().height(), 728 - 30);
 }
 
+TEST_F(Grocery, TheButtonFrameShowsNothingWhileItsButtonIsHidden)
+{
+    w->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(w->fraButtons));
+    const QImage frame =
+        w->grab(QRect(w->fraButtons->mapTo(w, QPoint(0, 0)), w->fraButtons->size())).toImage(); // as the user sees it
+    const QRgb back = w->grab(QRect(w->fraButtons->mapTo(w, QPoint(0, 0)) - QPoint(2, 2), QSize(1, 1)))
+                          .toImage()
+                          .pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            drawn += frame.pixel(x, y) != back;
+    EXPECT_EQ(drawn, 0); // no empty box where the user might look for something
+}
+
 TEST_F(Grocery, TickingARowLocksTheOthersUntilItIsDone)
 {
     w->chkItem[3]->click();
