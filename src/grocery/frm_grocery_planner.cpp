@@ -55,7 +55,8 @@ void frmGroceryPlanner::buildWindow()
     top->addWidget(lblExpand, 1);
     outer->addLayout(top);
 
-    // The selection panel and the amount dialog open above the rows.
+    // The selection panel and the amount dialog open below the rows, so
+    // that the row just ticked stays under the pointer.
     PickerConfig cfg;
     cfg.nameSearch = false;
     cfg.entreeFilters = false;
@@ -78,11 +79,12 @@ void frmGroceryPlanner::buildWindow()
     };
     picker = new FoodPicker(st, *this, cfg, central);
     picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    outer->addWidget(picker);
 
     fraButtons = new QGroupBox(central);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
     fraButtons->setFlat(true);
+    // A frame without a border or fill: nothing shows while its button is hidden.
+    fraButtons->setStyleSheet(QStringLiteral("QGroupBox#fraButtons { border: none; background: transparent; }"));
     auto *buttons = new QHBoxLayout(fraButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     cmdView = new QPushButton(QStringLiteral("View Additional items"), fraButtons);
@@ -91,11 +93,21 @@ void frmGroceryPlanner::buildWindow()
     buttons->addWidget(cmdView);
     buttons->addStretch();
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdViewClick(); });
+    // The frame keeps its place while a step hides it.
+    QSizePolicy keep = fraButtons->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    fraButtons->setSizePolicy(keep);
     outer->addWidget(fraButtons);
 
     // Two pages of 30 rows in the same place: three columns of ten.
     auto *pages = new QGridLayout;
     QFont rowFont(QStringLiteral("Comic Sans MS"));
+    int captionHeight = 0;
+    {
+        QCheckBox probe(QStringLiteral("Xy"));
+        probe.setFont(rowFont);
+        captionHeight = probe.sizeHint().height();
+    }
     for (int page = 0; page < 2; ++page) {
         fraFrame1[page] = new QWidget(central);
         fraFrame1[page]->setObjectName(idx("fraFrame1", page));
@@ -118,6 +130,7 @@ void frmGroceryPlanner::buildWindow()
                 chkItem[i]->setObjectName(idx("chkItem", i));
                 chkItem[i]->setFont(rowFont);
                 chkItem[i]->setMinimumWidth(kRowWidth);
+                chkItem[i]->setMinimumHeight(captionHeight); // the same with a caption or without
                 chkItem[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
                 chkItem[i]->setMouseTracking(true);
                 chkItem[i]->installEventFilter(this);
@@ -127,6 +140,10 @@ void frmGroceryPlanner::buildWindow()
                 cmdPopUp[i] = new QPushButton(QStringLiteral("*"), fraFrame1[page]);
                 cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
                 cmdPopUp[i]->setFixedWidth(28);
+                // Every row keeps the button's height, shown or not.
+                QSizePolicy keep = cmdPopUp[i]->sizePolicy();
+                keep.setRetainSizeWhenHidden(true);
+                cmdPopUp[i]->setSizePolicy(keep);
                 cmdPopUp[i]->hide();
                 grid->addWidget(chkItem[i], r, 2 * c);
                 grid->addWidget(cmdPopUp[i], r, 2 * c + 1, Qt::AlignLeft);
@@ -138,6 +155,7 @@ void frmGroceryPlanner::buildWindow()
         pages->addWidget(fraFrame1[page], 0, 0, Qt::AlignTop);
     }
     outer->addLayout(pages);
+    outer->addWidget(picker);
     outer->addStretch();
     showPages();
     setCentralWidget(central);
@@ -208,6 +226,9 @@ void frmGroceryPlanner::chkItemClick(int i)
             picker->fraTop->show();
             picker->selectChoice(0);
             if (chkItem[i]->text().isEmpty()) {
+                // The marker of "Make a choice" may still stand from a
+                // filled row unticked before: only "Choose Your Food" is marked.
+                picker->lblGreen[0]->hide();
                 picker->lblGreen[1]->show();
                 picker->fraChoice->show();
                 picker->fraMakeAChoice->hide();

@@ -1176,7 +1176,8 @@ void FoodPicker::recipeAmountClick(int k)
             host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(shown) + u' ' + unit +
                                      QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
     } else {
-        servings->setText(num::strD(double(n) * double(x)));
+        // The servings as their text reads, not as a Single: 0.1 x 3 is 0.3.
+        servings->setText(num::strD(num::val(servings->text()) * double(x)));
     }
     fraSelect->hide();
     host.enable(count, 0, 0);

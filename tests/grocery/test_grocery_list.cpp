@@ -8,6 +8,7 @@
 #include "platform/db.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -308,6 +309,25 @@ protected:
         return Row{true, QStringLiteral("food"), servings, {cat().gAlphaPos[id], 1, 1, cat().gListName[id]}};
     }
     QVariant table(const char *sql) { return db.scalar(QString::fromLatin1(sql)); }
+    // Runs f while the database cannot be written: read-only, or locked by
+    // another program's transaction.
+    enum Block { ReadOnly, Locked };
+    template <class F> void blocked(Block how, F f)
+    {
+        sqlite3 *other = nullptr;
+        if (how == ReadOnly) {
+            QFile::setPermissions(db.path(), QFile::ReadOwner);
+        } else {
+            ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        f();
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+    }
 
     TestDb db;
     TestApp app{db};
@@ -390,6 +410,24 @@ TEST_F(GroceryDb, TwoEntreesAndAFoodMakeASortedColouredList)
     EXPECT_EQ(table("SELECT [Grocery Store Section] FROM GroceryList WHERE [Ingredient Name] = 'Napkins'").toInt(), 0);
 }
 
+TEST_F(GroceryDb, TheSheetIsSortedWhateverOrderTheSavedQueryGives)
+{
+    const std::vector<Row> rows = {food(4, "1"), food(6, "1"), food(3, "1"), food(2, "1"), food(1, "1")};
+    const QStringList expected = {"Flour", "Milk", "apples", "Bananas", QString::fromUtf8("O'Brien \"Hash\"; --Browns é")};
+    for (const char *order : {"[Grocery Store Section], [Ingredient Name]", "[Ingredient Name] DESC",
+                              "[Grocery Store Section] DESC, [Ingredient Name] DESC", "[Key] DESC"}) {
+        db.exec("DROP VIEW [Sorted Grocery List]");
+        db.exec(QStringLiteral("CREATE VIEW [Sorted Grocery List] AS SELECT * FROM [GroceryList] ORDER BY %1")
+                    .arg(QLatin1String(order)));
+        const wb::Workbook book = GenerateList(cat(), db.path(), rows);
+        const wb::Sheet &s = book.sheet(1);
+        QStringList names;
+        for (int r = 5; r <= s.lastRow(); ++r)
+            names << s.text(r, 2);
+        EXPECT_EQ(names, expected) << order;
+    }
+}
+
 TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
 {
     GenerateList(cat(), db.path(), {food(4, "1")});
@@ -425,10 +463,10 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
     EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192);
 
     // A database that cannot be written.
-    QFile::setPermissions(db.path(), QFile::ReadOwner);
-    EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "1")}), Failure);
-    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192);
+    for (Block how : {ReadOnly, Locked}) {
+        blocked(how, [&] { EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "1")}), Failure) << how; });
+        EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192) << how;
+    }
 }
 
 TEST_F(GroceryDb, UpdateDatesRecordsTodayInOneStep)
@@ -441,10 +479,11 @@ TEST_F(GroceryDb, UpdateDatesRecordsTodayInOneStep)
     EXPECT_EQ(st.cat.gLastMade[10001][3], 2026);
 
     st.today = [] { return QDate(2027, 1, 2); };
-    QFile::setPermissions(db.path(), QFile::ReadOwner);
-    EXPECT_FALSE(EntreeDates::UpdateDates(st, {10000}));
-    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(app.dialogs.messages.last(), QString::fromLatin1(kWriteFailed));
-    EXPECT_EQ(st.cat.gLastMade[10000][1], 12);
-    EXPECT_EQ(table("SELECT I3 FROM Entree WHERE [Entree ID] = 10000").toInt(), 2026);
+    for (Block how : {ReadOnly, Locked}) {
+        blocked(how, [&] { EXPECT_FALSE(EntreeDates::UpdateDates(st, {10000, 10001})) << how; });
+        EXPECT_EQ(app.dialogs.messages.last(), QString::fromLatin1(kWriteFailed)) << how;
+        EXPECT_EQ(st.cat.gLastMade[10000][1], 12) << how;
+        EXPECT_EQ(table("SELECT I3 FROM Entree WHERE [Entree ID] = 10000").toInt(), 2026) << how;
+        EXPECT_EQ(table("SELECT COUNT(*) FROM Entree WHERE I3 = 2027").toInt(), 0) << how;
+    }
 }

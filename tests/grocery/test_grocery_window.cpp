@@ -123,11 +123,28 @@ TEST_F(Grocery, OpensWithTheGroceryPanelAndItsLists)
     EXPECT_FALSE(w->mnu2[4]->isEnabled()); // no videos
     EXPECT_FALSE(w->mnu2[6]->isEnabled());
     EXPECT_TRUE(w->mnu2[1]->isEnabled());
-    // Fits a 1366x728 screen with the panel open.
+    // Fits a 1366x728 screen, less a 30-pixel title bar, with the panel open.
     w->chkItem[1]->click();
     w->adjustSize();
     EXPECT_LE(w->sizeHint().width(), 1366);
-    EXPECT_LE(w->minimumSizeHint().height(), 728);
+    EXPECT_LE(w->minimumSizeHint().height(), 728 - 30);
+}
+
+TEST_F(Grocery, TheButtonFrameShowsNothingWhileItsButtonIsHidden)
+{
+    w->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown(w->fraButtons));
+    const QImage frame =
+        w->grab(QRect(w->fraButtons->mapTo(w, QPoint(0, 0)), w->fraButtons->size())).toImage(); // as the user sees it
+    const QRgb back = w->grab(QRect(w->fraButtons->mapTo(w, QPoint(0, 0)) - QPoint(2, 2), QSize(1, 1)))
+                          .toImage()
+                          .pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            drawn += frame.pixel(x, y) != back;
+    EXPECT_EQ(drawn, 0); // no empty box where the user might look for something
 }
 
 TEST_F(Grocery, TickingARowLocksTheOthersUntilItIsDone)
@@ -152,6 +169,27 @@ TEST_F(Grocery, TickingARowLocksTheOthersUntilItIsDone)
     for (int i : {1, 4, 60})
         EXPECT_TRUE(w->chkItem[i]->isEnabled()) << i;
     EXPECT_TRUE(w->Menu1->menuAction()->isEnabled());
+}
+
+TEST_F(Grocery, TheRowsStayPutWhileThePanelsOpenAndClose)
+{
+    w->show();
+    auto rowTop = [this](int r) {
+        for (int k = 0; k < 3; ++k)
+            QCoreApplication::processEvents();
+        return w->chkItem[r]->mapTo(w, QPoint(0, 0)).y();
+    };
+    const int top = rowTop(1), top2 = rowTop(2);
+    w->chkItem[1]->click(); // the selection panel
+    EXPECT_EQ(rowTop(1), top);
+    p().optChoice[4]->click();
+    EXPECT_EQ(rowTop(1), top);
+    w->chkItem[1]->click(); // unticked where it was ticked
+    fillEntree(2, "Beef Chili");
+    w->cmdPopUp[2]->click(); // the amount dialog
+    EXPECT_EQ(rowTop(2), top2);
+    option(4);
+    EXPECT_EQ(rowTop(2), top2);
 }
 
 TEST_F(Grocery, PicksFillTheRowWithGroceryCaptions)
@@ -225,6 +263,21 @@ TEST_F(Grocery, AFilledRowOffersItsChanges)
     w->chkItem[1]->click();
     p().optChange[1]->click(); // Change Food
     EXPECT_TRUE(shown(p().fraChoice));
+}
+
+TEST_F(Grocery, OnlyTheNextStepIsMarkedGreen)
+{
+    fillEntree(1, "Beef Chili");
+    // A filled row ticked and unticked again, then an empty row ticked.
+    w->chkItem[1]->click();
+    w->chkItem[1]->click();
+    ASSERT_TRUE(shown(p().lblGreen[0]));
+    w->chkItem[1]->click();
+    w->chkItem[2]->click();
+    EXPECT_TRUE(shown(p().fraChoice));
+    EXPECT_TRUE(shown(p().lblGreen[1]));
+    EXPECT_FALSE(shown(p().lblGreen[0]));
+    EXPECT_FALSE(shown(p().lblGreen[2]));
 }
 
 TEST_F(Grocery, TheAmountDialogOfAnEntree)
@@ -315,6 +368,14 @@ TEST_F(Grocery, TheAmountDialogOfAFoodAndItsRefusals)
     EXPECT_EQ(dialogs().shown.size(), 3);
     EXPECT_EQ(dialogs().shown.first(), "How many large egg of this would you like?");
     EXPECT_EQ(servings(1), "4");
+
+    // Multiplying works on the servings as written.
+    fillFood(4, "Apple");
+    w->txtServings[4]->setText("0.1");
+    w->cmdPopUp[4]->click();
+    dialogs().answerText("3");
+    option(3);
+    EXPECT_EQ(servings(4), "0.3");
 
     // A serving size of 0 is never divided by.
     fillFood(2, "Zest");
