@@ -248,8 +248,10 @@ def container_grams(text, liquid, cup_g):
     if unit == 'lb':
         return size * GRAMS_PER_LB
     if unit == 'oz':
-        # Cans are sold by weight; bottles and cartons of a liquid by volume.
-        return size / 8 * cup_g if fluid and not text.startswith(f'{m.group(1)}-oz can') else size * GRAMS_PER_OZ
+        # Cans and jars are sold by net weight (a 24-oz jar of pasta sauce
+        # holds 680 g); bottles and cartons of a liquid by volume.
+        by_weight = re.match(r'[\d.]+-oz (can|jar)\b', text)
+        return size / 8 * cup_g if fluid and not by_weight else size * GRAMS_PER_OZ
     cups = {'gallon': 16, 'quart': 4, 'pint': 2}[unit]
     return size * cups * cup_g if cup_g > 0 else None
 

@@ -99,6 +99,26 @@ class Check(SeedFolder):
         self.assertIn('record 51 (Fruit - Apple)', err)
 
 
+class Containers(unittest.TestCase):
+    def test_cans_and_jars_hold_their_net_weight_bottles_and_cartons_their_volume(self):
+        oz = usda_seed.GRAMS_PER_OZ
+        cases = [('24-oz jar', True, 264, 24 * oz),          # a jar of pasta sauce is sold by weight
+                 ('14.5-oz can', True, 240, 14.5 * oz),
+                 ('16-oz bottle', True, 224, 2 * 224),       # 16 fluid ounces are two cups
+                 ('1-quart carton', True, 245, 4 * 245),
+                 ('16-oz tub', False, 230, 16 * oz),
+                 ('2-lb bag', False, 125, 2 * usda_seed.GRAMS_PER_LB),
+                 ('12-oz can of ground coffee', True, 237, None),
+                 ('12-pack', True, 246, None)]
+        for text, liquid, cup_g, grams in cases:
+            with self.subTest(container=text):
+                got = usda_seed.container_grams(text, liquid, cup_g)
+                if grams is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, grams)
+
+
 class Refusals(SeedFolder):
     def assert_refused(self, message):
         before = self.read('seed/Table1.tsv')
