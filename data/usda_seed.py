@@ -86,6 +86,10 @@ FIELDS = [
 # Vitamin A activity: retinol plus the provitamin carotenoids (ug RAE).
 RAE_PARTS = [('Retinol', 1.0), ('Beta-carotene', 1 / 12), ('Alpha-carotene', 1 / 24),
              ('Beta-cryptoxanthin', 1 / 24)]
+# The table's food groups (the first two digits of an NDB number) of animal
+# foods: dairy and egg, poultry, sausages and luncheon meats, pork, beef, fish
+# and shellfish, lamb, veal and game.
+ANIMAL_GROUPS = {'01', '05', '07', '10', '13', '15', '17'}
 # Every nutrient the extract keeps, with the unit it must have.
 TABLE_NUTRIENTS = [('Energy', 'kcal')] + [(n, u) for _, n, u, _, _ in FIELDS if n != 'RAE'] + \
     [(n, 'ug') for n, _ in RAE_PARTS] + [('Vitamin A', 'IU')]
@@ -281,12 +285,14 @@ def amount_of(food, name, rid):
     if name == 'RAE':
         parts = [(food['n'].get(n), f) for n, f in RAE_PARTS]
         if all(v is None for v, _ in parts):
-            # A food the table gives in IU only: 1 IU is 0.3 ug of retinol,
-            # or 0.6 ug of beta-carotene (0.05 ug RAE) in a food of plants.
+            # A food the table gives in IU only: 1 IU is 0.3 ug of retinol in
+            # a food of the table's animal groups, or 0.6 ug of beta-carotene
+            # (0.05 ug RAE) in the others (a pizza sauce's few mg of
+            # cholesterol from cheese do not make its tomatoes retinol).
             iu = food['n'].get('Vitamin A')
             if iu is None:
                 return None
-            return iu * (0.3 if food['n'].get('Cholesterol') else 0.05)
+            return iu * (0.3 if food['ndb'][:2] in ANIMAL_GROUPS else 0.05)
         return sum((v or 0) * f for v, f in parts)
     return food['n'].get(name)
 

@@ -119,6 +119,23 @@ class Containers(unittest.TestCase):
                     self.assertAlmostEqual(got, grams)
 
 
+class VitaminA(unittest.TestCase):
+    def test_a_food_given_in_iu_only_counts_retinol_or_carotene_by_its_group(self):
+        # 667 IU: a pizza sauce with a little cheese (group 06) is carotene,
+        # salmon (group 15) retinol; the carotenoids, where given, count first.
+        cases = [('06152', {'Vitamin A': 667.0, 'Cholesterol': 3.0}, 667 * 0.05),
+                 ('15236', {'Vitamin A': 667.0, 'Cholesterol': 55.0}, 667 * 0.3),
+                 ('11529', {'Vitamin A': 833.0, 'Beta-carotene': 449.0}, 449 / 12),
+                 ('20081', {}, None)]
+        for ndb, n, rae in cases:
+            with self.subTest(ndb=ndb):
+                got = usda_seed.amount_of({'ndb': ndb, 'n': n}, 'RAE', '1')
+                if rae is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, rae)
+
+
 class Refusals(SeedFolder):
     def assert_refused(self, message):
         before = self.read('seed/Table1.tsv')
