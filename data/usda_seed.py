@@ -391,13 +391,16 @@ def cmd_write():
 
 def weight_faults(rec, out, m, foods):
     faults = []
-    if m['NDB'] == 'label':
-        return faults
     liquid = rec['Liquid'] == '-1'
     cup_g = float(out['cup to g'])
     unit_g = None
-    food = foods[m['NDB']]
-    if m['Serving measure'] and not m['Serving measure'].startswith('='):
+    if m['NDB'] == 'label':
+        # Label figures weigh a serving only through their cup.
+        unit = rec['Serving Measurement']
+        if unit == 'Unit' or (cup_g <= 0 and (liquid or unit not in ('oz', 'lb'))):
+            return faults
+    elif m['Serving measure'] and not m['Serving measure'].startswith('='):
+        food = foods[m['NDB']]
         amount, grams = next((a, g) for a, n, g in food['measures'] if n == m['Serving measure'])
         unit_g = grams / amount
     elif m['Serving measure']:
@@ -409,7 +412,9 @@ def weight_faults(rec, out, m, foods):
         edible = whole * float(m['Edible share'] or 1)
         # A counted serving (one apple of a 3-lb bag) cannot be sized to fit:
         # there the container holds the nearest whole number of them.
-        counted = rec['Serving Measurement'] == 'Unit' and int(rec['Can Servings']) == max(1, round(edible / grams))
+        # So do label figures, whose serving is the label's own.
+        counted = (rec['Serving Measurement'] == 'Unit' or m['NDB'] == 'label') and \
+            int(rec['Can Servings']) == max(1, round(edible / grams))
         if abs(held - edible) > 0.05 * edible and not counted:
             faults.append(f'{rec["Can Servings"]} servings of {grams:.0f} g = {held:.0f} g, '
                           f'but the {rec["Container type"]} holds {edible:.0f} g')

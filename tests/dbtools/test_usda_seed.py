@@ -90,6 +90,15 @@ class Check(SeedFolder):
             with open(self.path('seed/Table1.tsv'), 'w', encoding='utf-8') as f:
                 f.write(shipped)
 
+    def test_label_figures_whose_container_does_not_hold_their_servings(self):
+        # Record 223 is a jarred sauce of label figures: 1/4 cup (61 g) of a
+        # 15-oz jar is 7 servings, not 5, even when the label file says so.
+        self.edit('usda_labels.tsv', '\t244\t7\n', '\t244\t5\n')
+        self.assertEqual(self.run_script('write')[0], 0)
+        code, err = self.run_script('check')
+        self.assertEqual(code, 1)
+        self.assertIn('record 223 (Sauce - Alfredo): 5 servings of 61 g', err)
+
     def test_a_counted_serving_fills_its_container_to_the_nearest_whole(self):
         # Apples (record 51) are counted: 7 medium apples are the nearest
         # whole number in a 3-lb bag, 8 are not.
