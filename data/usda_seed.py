@@ -316,7 +316,7 @@ def derive(rid, rec, m, foods, labels):
     if food is None:
         raise Refused(f'record {rid}: the table has no food {m["NDB"]}')
     food = dict(food, ndb=m['NDB'])
-    if m['Table food'] and m['Table food'] != food['name']:
+    if m['Table food'] != food['name']:
         raise Refused(f'record {rid}: food {m["NDB"]} is "{food["name"]}", the mapping says "{m["Table food"]}"')
     cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
     unit_g = None

@@ -163,6 +163,13 @@ class Refusals(SeedFolder):
                   '\n51\t09003\tcup, quartered or chopped\thuge')
         self.assert_refused('record 51: the table food 09003 has no measure "huge"')
 
+    def test_a_mapping_that_does_not_name_its_food(self):
+        for named in ('', 'Cheese, swiss'):
+            with self.subTest(named=named):
+                self.edit('usda_map.tsv', '\tCheese - Cheddar\tCheese, cheddar\t', f'\tCheese - Cheddar\t{named}\t')
+                self.assert_refused(f'record 60: food 01009 is "Cheese, cheddar", the mapping says "{named}"')
+                self.edit('usda_map.tsv', f'\tCheese - Cheddar\t{named}\t', '\tCheese - Cheddar\tCheese, cheddar\t')
+
     def test_a_cup_measure_that_is_not_a_volume(self):
         self.edit('usda_map.tsv', '\n51\t09003\tcup, quartered or chopped\t', '\n51\t09003\tmedium (3" dia)\t')
         self.assert_refused('record 51: the measure "medium (3" dia)" is not a measure of volume')
