@@ -86,6 +86,10 @@ FIELDS = [
 # Vitamin A activity: retinol plus the provitamin carotenoids (ug RAE).
 RAE_PARTS = [('Retinol', 1.0), ('Beta-carotene', 1 / 12), ('Alpha-carotene', 1 / 24),
              ('Beta-cryptoxanthin', 1 / 24)]
+# The table's food groups (the first two digits of an NDB number) of animal
+# foods: dairy and egg, poultry, sausages and luncheon meats, pork, beef, fish
+# and shellfish, lamb, veal and game.
+ANIMAL_GROUPS = {'01', '05', '07', '10', '13', '15', '17'}
 # Every nutrient the extract keeps, with the unit it must have.
 TABLE_NUTRIENTS = [('Energy', 'kcal')] + [(n, u) for _, n, u, _, _ in FIELDS if n != 'RAE'] + \
     [(n, 'ug') for n, _ in RAE_PARTS] + [('Vitamin A', 'IU')]
@@ -248,8 +252,10 @@ def container_grams(text, liquid, cup_g):
     if unit == 'lb':
         return size * GRAMS_PER_LB
     if unit == 'oz':
-        # Cans are sold by weight; bottles and cartons of a liquid by volume.
-        return size / 8 * cup_g if fluid and not text.startswith(f'{m.group(1)}-oz can') else size * GRAMS_PER_OZ
+        # Cans and jars are sold by net weight (a 24-oz jar of pasta sauce
+        # holds 680 g); bottles and cartons of a liquid by volume.
+        by_weight = re.match(r'[\d.]+-oz (can|jar)\b', text)
+        return size / 8 * cup_g if fluid and not by_weight else size * GRAMS_PER_OZ
     cups = {'gallon': 16, 'quart': 4, 'pint': 2}[unit]
     return size * cups * cup_g if cup_g > 0 else None
 
@@ -279,12 +285,14 @@ def amount_of(food, name, rid):
     if name == 'RAE':
         parts = [(food['n'].get(n), f) for n, f in RAE_PARTS]
         if all(v is None for v, _ in parts):
-            # A food the table gives in IU only: 1 IU is 0.3 ug of retinol,
-            # or 0.6 ug of beta-carotene (0.05 ug RAE) in a food of plants.
+            # A food the table gives in IU only: 1 IU is 0.3 ug of retinol in
+            # a food of the table's animal groups, or 0.6 ug of beta-carotene
+            # (0.05 ug RAE) in the others (a pizza sauce's few mg of
+            # cholesterol from cheese do not make its tomatoes retinol).
             iu = food['n'].get('Vitamin A')
             if iu is None:
                 return None
-            return iu * (0.3 if food['n'].get('Cholesterol') else 0.05)
+            return iu * (0.3 if food['ndb'][:2] in ANIMAL_GROUPS else 0.05)
         return sum((v or 0) * f for v, f in parts)
     return food['n'].get(name)
 
@@ -308,7 +316,7 @@ def derive(rid, rec, m, foods, labels):
     if food is None:
         raise Refused(f'record {rid}: the table has no food {m["NDB"]}')
     food = dict(food, ndb=m['NDB'])
-    if m['Table food'] and m['Table food'] != food['name']:
+    if m['Table food'] != food['name']:
         raise Refused(f'record {rid}: food {m["NDB"]} is "{food["name"]}", the mapping says "{m["Table food"]}"')
     cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
     unit_g = None
@@ -383,13 +391,16 @@ def cmd_write():
 
 def weight_faults(rec, out, m, foods):
     faults = []
-    if m['NDB'] == 'label':
-        return faults
     liquid = rec['Liquid'] == '-1'
     cup_g = float(out['cup to g'])
     unit_g = None
-    food = foods[m['NDB']]
-    if m['Serving measure'] and not m['Serving measure'].startswith('='):
+    if m['NDB'] == 'label':
+        # Label figures weigh a serving only through their cup.
+        unit = rec['Serving Measurement']
+        if unit == 'Unit' or (cup_g <= 0 and (liquid or unit not in ('oz', 'lb'))):
+            return faults
+    elif m['Serving measure'] and not m['Serving measure'].startswith('='):
+        food = foods[m['NDB']]
         amount, grams = next((a, g) for a, n, g in food['measures'] if n == m['Serving measure'])
         unit_g = grams / amount
     elif m['Serving measure']:
@@ -401,7 +412,9 @@ def weight_faults(rec, out, m, foods):
         edible = whole * float(m['Edible share'] or 1)
         # A counted serving (one apple of a 3-lb bag) cannot be sized to fit:
         # there the container holds the nearest whole number of them.
-        counted = rec['Serving Measurement'] == 'Unit' and int(rec['Can Servings']) == max(1, round(edible / grams))
+        # So do label figures, whose serving is the label's own.
+        counted = (rec['Serving Measurement'] == 'Unit' or m['NDB'] == 'label') and \
+            int(rec['Can Servings']) == max(1, round(edible / grams))
         if abs(held - edible) > 0.05 * edible and not counted:
             faults.append(f'{rec["Can Servings"]} servings of {grams:.0f} g = {held:.0f} g, '
                           f'but the {rec["Container type"]} holds {edible:.0f} g')

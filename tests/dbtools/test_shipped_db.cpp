@@ -185,12 +185,16 @@ TEST_F(ShippedDb, RecipesCountWhatIsEaten)
     // Lemonade is made of the juice, not of whole lemons.
     EXPECT_EQ(lineOf(10127, 137), 0);
     EXPECT_GT(lineOf(10127, 255), 0);
-    // The lasagna asks for one and a half batches of the marinara.
+    // A recipe's total servings is its yield in its serving's unit: the
+    // marinara makes 3 cups, and the lasagna asks for one and a half batches.
+    EXPECT_EQ(c.gServings[10033], 3);
+    EXPECT_EQ(c.gServingUnit[10033], c.gEntreeIngr(10048, lineOf(10048, 10033), 2));
     const double sauce = num::val(c.gEntreeIngr(10048, lineOf(10048, 10033), 1));
-    EXPECT_DOUBLE_EQ(sauce, 1.5 * c.gServings[10033] * c.gServingSize[10033]);
-    // 300 g of raw spinach cooks down to about 1-1/2 cups.
+    EXPECT_DOUBLE_EQ(sauce, 1.5 * c.gServings[10033]);
+    // 300 g of raw spinach cooks down to about 1-1/2 cups: three servings of
+    // 1/2 cup, each a third of the pan.
     EXPECT_EQ(num::val(c.gEntreeIngr(10098, lineOf(10098, 154), 1)) * c.gCupToGram[154], 300);
-    EXPECT_FLOAT_EQ(c.gServings[10098] * c.gServingSize[10098], 1.5f);
+    EXPECT_FLOAT_EQ(c.gServings[10098] / c.gServingSize[10098], 3.0f);
     // The casserole's hour in the refrigerator is part of its time.
     EXPECT_GE(c.gEntreeTime[10082][2], c.gEntreeTime[10082][1] + 60 + 45);
     EXPECT_STREQ(kEntreeCatField[4], "Entree Pork");

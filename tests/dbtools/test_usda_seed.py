@@ -90,6 +90,15 @@ class Check(SeedFolder):
             with open(self.path('seed/Table1.tsv'), 'w', encoding='utf-8') as f:
                 f.write(shipped)
 
+    def test_label_figures_whose_container_does_not_hold_their_servings(self):
+        # Record 223 is a jarred sauce of label figures: 1/4 cup (61 g) of a
+        # 15-oz jar is 7 servings, not 5, even when the label file says so.
+        self.edit('usda_labels.tsv', '\t244\t7\n', '\t244\t5\n')
+        self.assertEqual(self.run_script('write')[0], 0)
+        code, err = self.run_script('check')
+        self.assertEqual(code, 1)
+        self.assertIn('record 223 (Sauce - Alfredo): 5 servings of 61 g', err)
+
     def test_a_counted_serving_fills_its_container_to_the_nearest_whole(self):
         # Apples (record 51) are counted: 7 medium apples are the nearest
         # whole number in a 3-lb bag, 8 are not.
@@ -97,6 +106,43 @@ class Check(SeedFolder):
         code, err = self.run_script('check')
         self.assertEqual(code, 1)
         self.assertIn('record 51 (Fruit - Apple)', err)
+
+
+class Containers(unittest.TestCase):
+    def test_cans_and_jars_hold_their_net_weight_bottles_and_cartons_their_volume(self):
+        oz = usda_seed.GRAMS_PER_OZ
+        cases = [('24-oz jar', True, 264, 24 * oz),          # a jar of pasta sauce is sold by weight
+                 ('14.5-oz can', True, 240, 14.5 * oz),
+                 ('16-oz bottle', True, 224, 2 * 224),       # 16 fluid ounces are two cups
+                 ('1-quart carton', True, 245, 4 * 245),
+                 ('16-oz tub', False, 230, 16 * oz),
+                 ('2-lb bag', False, 125, 2 * usda_seed.GRAMS_PER_LB),
+                 ('12-oz can of ground coffee', True, 237, None),
+                 ('12-pack', True, 246, None)]
+        for text, liquid, cup_g, grams in cases:
+            with self.subTest(container=text):
+                got = usda_seed.container_grams(text, liquid, cup_g)
+                if grams is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, grams)
+
+
+class VitaminA(unittest.TestCase):
+    def test_a_food_given_in_iu_only_counts_retinol_or_carotene_by_its_group(self):
+        # 667 IU: a pizza sauce with a little cheese (group 06) is carotene,
+        # salmon (group 15) retinol; the carotenoids, where given, count first.
+        cases = [('06152', {'Vitamin A': 667.0, 'Cholesterol': 3.0}, 667 * 0.05),
+                 ('15236', {'Vitamin A': 667.0, 'Cholesterol': 55.0}, 667 * 0.3),
+                 ('11529', {'Vitamin A': 833.0, 'Beta-carotene': 449.0}, 449 / 12),
+                 ('20081', {}, None)]
+        for ndb, n, rae in cases:
+            with self.subTest(ndb=ndb):
+                got = usda_seed.amount_of({'ndb': ndb, 'n': n}, 'RAE', '1')
+                if rae is None:
+                    self.assertIsNone(got)
+                else:
+                    self.assertAlmostEqual(got, rae)
 
 
 class Refusals(SeedFolder):
@@ -116,6 +162,13 @@ class Refusals(SeedFolder):
         self.edit('usda_map.tsv', '\n51\t09003\tcup, quartered or chopped\tmedium (3" dia)',
                   '\n51\t09003\tcup, quartered or chopped\thuge')
         self.assert_refused('record 51: the table food 09003 has no measure "huge"')
+
+    def test_a_mapping_that_does_not_name_its_food(self):
+        for named in ('', 'Cheese, swiss'):
+            with self.subTest(named=named):
+                self.edit('usda_map.tsv', '\tCheese - Cheddar\tCheese, cheddar\t', f'\tCheese - Cheddar\t{named}\t')
+                self.assert_refused(f'record 60: food 01009 is "Cheese, cheddar", the mapping says "{named}"')
+                self.edit('usda_map.tsv', f'\tCheese - Cheddar\t{named}\t', '\tCheese - Cheddar\tCheese, cheddar\t')
 
     def test_a_cup_measure_that_is_not_a_volume(self):
         self.edit('usda_map.tsv', '\n51\t09003\tcup, quartered or chopped\t', '\n51\t09003\tmedium (3" dia)\t')
