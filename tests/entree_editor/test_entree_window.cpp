@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -471,6 +473,43 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
     EXPECT_EQ(stored(10001, "Grade 2").toString(), "F");
     EXPECT_EQ(stored(10001, "Serving Descriptor").toString(), "Tbs");
     EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
+}
+
+TEST_F(Editor, FitsTheScreenWithItsPanels)
+{
+    // The longest entree: 24 lines.
+    for (int k = 4; k <= 24; ++k)
+        for (int p = 0; p < 5; ++p)
+            cat.gEntreeIngr.set(10001, k, p, cat.gEntreeIngr(10001, 1, p));
+    cat.gNumIngr[10001] = 24;
+    auto *w = open();
+    w->resize(1366, 768 - 40 - 30);
+    auto *scroll = w->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    const auto inView = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        QWidget *c = child<QWidget>(name);
+        const QRect r(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    // Browsing: the last line, its commands and every total at once.
+    for (const char *name : {"txtItem(24)", "cmdDelete", "txtCopper", "txtPhosphorous", "txtCalories",
+                             "cmdLast", "cmdInstructions"})
+        EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+
+    // Composing a line: its buttons come into view, its detail panels too.
+    cat.gNumIngr[10001] = 23;
+    pick("cboEntree", 10002);
+    pick("cboEntree", 10001);
+    click("cmdAddNewIngredient");
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    click("cmdSI");
+    click("cmdExpand");
+    for (const char *name : {"cmdChange", "cmdCancel", "txtIngredient", "cmdCloseSI", "cmdExClose"})
+        EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
 }
 
 class EmptyEditor : public Editor {
