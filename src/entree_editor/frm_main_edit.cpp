@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,6 +68,8 @@ const QString kMaxLinesAdd = QStringLiteral("24 is the maximum number of ingredi
 const QString kMaxLinesInsert = QStringLiteral(
     "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
 const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
+// What a line text and the instructions can hold in the table.
+constexpr int kLineTextLimit = 255, kInstructionsLimit = 5 * 255;
 
 template <typename W> W *named(W *w, const QString &name)
 {
@@ -334,6 +337,15 @@ void frmMainEdit::buildWindow()
     fi->addWidget(new QLabel(QStringLiteral("Type up to 1275 charaters"), fraInstructions));
     txtInstructions = named(new QPlainTextEdit(fraInstructions), QStringLiteral("txtInstructions"));
     txtInstructions->installEventFilter(this);
+    connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = txtInstructions->toPlainText();
+        if (text.size() <= kInstructionsLimit)
+            return;
+        QTextCursor end(txtInstructions->document());
+        end.setPosition(kInstructionsLimit);
+        end.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        end.removeSelectedText();
+    });
     fi->addWidget(txtInstructions);
     auto *fib = new QHBoxLayout;
     cmdClose = button(QStringLiteral("Close Window and Return"), QStringLiteral("cmdClose"), fraInstructions);
@@ -357,6 +369,7 @@ void frmMainEdit::buildWindow()
         itemGroup->addButton(optItem[k]);
         connect(optItem[k], &QRadioButton::clicked, this, [this, k] { optItem_Click(k); });
         txtItem[k] = lineEdit(idx("txtItem", k), central);
+        txtItem[k]->setMaxLength(kLineTextLimit);
         txtItem[k]->setMouseTracking(true);
         const int row = k <= 12 ? k - 1 : k;
         linesBox->addWidget(optItem[k], row, 0);
@@ -595,6 +608,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     auto *de = new QHBoxLayout(fraDescription);
     de->addWidget(named(new QLabel(QStringLiteral("Description"), fraDescription), QStringLiteral("lblDescription")));
     txtIngredient = named(new QLineEdit(fraDescription), QStringLiteral("txtIngredient"));
+    txtIngredient->setMaxLength(kLineTextLimit);
     txtIngredient->installEventFilter(this);
     de->addWidget(txtIngredient, 1);
     ed->addWidget(fraDescription);

@@ -323,6 +323,35 @@ TEST_F(Editor, ALineBoxRetypedIsWrittenAndNeverLeftBlank)
     EXPECT_EQ(box("txtItem(1)")->text(), "1 cup Flour");
 }
 
+TEST_F(Editor, BoxesHoldNoMoreThanTheTableKeeps)
+{
+    open();
+    // A line text retyped or composed is kept to the 255 characters of its field.
+    const QString longText(300, u'w');
+    box("txtItem(2)")->setText(longText);
+    leave("txtItem(2)");
+    click("cmdAddNewIngredient");
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    box("txtIngredient")->setText(longText);
+    click("cmdChange");
+    EXPECT_TRUE(app.dialogs.messages.isEmpty()) << app.dialogs.messages.join(u'|').toStdString();
+    for (int line : {2, 4}) {
+        EXPECT_EQ(stored(10001, QStringLiteral("Ingredient Name %1").arg(line)).toString(), longText.left(255))
+            << line;
+        EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), longText.left(255)) << line;
+    }
+
+    // The instructions box keeps its 1275 characters, typed or pasted.
+    click("cmdInstructions");
+    auto *instructions = child<QPlainTextEdit>("txtInstructions");
+    instructions->setPlainText(QString(1300, u'i'));
+    EXPECT_EQ(instructions->toPlainText().size(), 1275);
+    instructions->moveCursor(QTextCursor::End);
+    instructions->insertPlainText(QStringLiteral("more"));
+    EXPECT_EQ(instructions->toPlainText().size(), 1275);
+}
+
 TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
 {
     auto *w = open();
