@@ -526,6 +526,19 @@ TEST_F(Editor, FitsTheScreenWithItsPanels)
                              "cmdLast", "cmdInstructions"})
         EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    // Each "Change Grade" is level with the grade it changes, and nearer to
+    // it than to the other grade.
+    const auto centre = [&](const QString &name) {
+        QWidget *c = child<QWidget>(name);
+        return c->mapTo(w, QPoint(c->width() / 2, c->height() / 2));
+    };
+    for (int k = 1; k <= 2; ++k) {
+        const QPoint option = centre(QStringLiteral("optChangeGrade(%1)").arg(k));
+        const QPoint own = centre(QStringLiteral("lblGrade(%1)").arg(k));
+        const QPoint other = centre(QStringLiteral("lblGrade(%1)").arg(3 - k));
+        EXPECT_NEAR(option.y(), own.y(), 6) << k;
+        EXPECT_LT((option - own).manhattanLength(), (option - other).manhattanLength()) << k;
+    }
 
     // Composing a line: its buttons come into view, its detail panels too.
     cat.gNumIngr[10001] = 23;
