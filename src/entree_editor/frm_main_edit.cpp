@@ -1425,6 +1425,9 @@ void frmMainEdit::cmdAdd_Click()
     SumEmUp();
     ClearFrame();
     inserting = false;
+    // A new entree's first line gives the insert command lines to go before.
+    if (st.cat.gNumIngr[id] > 0)
+        cmdInsert->setEnabled(true);
 }
 
 void frmMainEdit::cmdCancel_Click()

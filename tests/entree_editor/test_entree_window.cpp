@@ -408,6 +408,27 @@ TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
     EXPECT_GE(books->findText(QStringLiteral("Zoe's Bread")), 0);
 }
 
+TEST_F(Editor, InsertingComesBackOnceANewEntreeHasALine)
+{
+    open();
+    click("cmdNewEntree");
+    click("cmdCancel"); // the first line's frame closed with no line yet
+    EXPECT_FALSE(child<QWidget>("cmdInsert")->isEnabled());
+    click("cmdAddNewIngredient");
+    click("optType(0)");
+    pick("cboIngredient", 103);
+    click("cmdAdd");
+    EXPECT_TRUE(child<QWidget>("cmdInsert")->isEnabled());
+    click("cmdInsert");
+    pick("cboInsert", 1);
+    click("cmdContinueInsert");
+    click("optType(1)");
+    pick("cboIngredient", 102);
+    click("cmdChange");
+    EXPECT_EQ(cat.gNumIngr[kScratchEntreeID], 2);
+    EXPECT_EQ(box("txtItem(2)")->text(), "1  Salt");
+}
+
 TEST_F(Editor, AFailedSaveBeforeAddingIsNotTakenForTheNewEntree)
 {
     auto *w = open();
