@@ -399,16 +399,17 @@ void frmMainEdit::buildWindow()
     middle->addLayout(lineCmds);
 
     fraInsert = frame({}, QStringLiteral("fraInsert"), central);
-    auto *fin = new QHBoxLayout(fraInsert);
+    // The list above its buttons, wide enough for its prompt.
+    auto *fin = new QGridLayout(fraInsert);
     cboInsert = combo(QStringLiteral("cboInsert"), fraInsert);
     connect(cboInsert, &QComboBox::activated, this, &frmMainEdit::cboInsert_Click);
     cmdContinueInsert = button(QStringLiteral("Continue"), QStringLiteral("cmdContinueInsert"), fraInsert);
     cmdCancelInsert = button(QStringLiteral("Cancel"), QStringLiteral("cmdCancelInsert"), fraInsert);
     connect(cmdContinueInsert, &QPushButton::clicked, this, &frmMainEdit::cmdContinueInsert_Click);
     connect(cmdCancelInsert, &QPushButton::clicked, this, &frmMainEdit::cmdCancelInsert_Click);
-    fin->addWidget(cboInsert, 1);
-    fin->addWidget(cmdContinueInsert);
-    fin->addWidget(cmdCancelInsert);
+    fin->addWidget(cboInsert, 0, 0, 1, 2);
+    fin->addWidget(cmdContinueInsert, 1, 0);
+    fin->addWidget(cmdCancelInsert, 1, 1);
     middle->addWidget(fraInsert);
     buildLineEditor(central, middle);
     middle->addStretch();

@@ -561,10 +561,19 @@ TEST_F(Editor, FitsTheScreenWithItsPanels)
         EXPECT_LT((option - own).manhattanLength(), (option - other).manhattanLength()) << k;
     }
 
-    // Composing a line: its buttons come into view, its detail panels too.
+    // Room for one more line.
     cat.gNumIngr[10001] = 23;
     pick("cboEntree", 10002);
     pick("cboEntree", 10001);
+    // The insert list shows its whole prompt.
+    click("cmdInsert");
+    QCoreApplication::processEvents();
+    auto *insert = child<QComboBox>("cboInsert");
+    EXPECT_EQ(insert->placeholderText(), "Select the ingredient that this will be inserted in FRONT of");
+    EXPECT_GE(insert->width(), insert->fontMetrics().horizontalAdvance(insert->placeholderText()) + 30);
+    click("cmdCancelInsert");
+
+    // Composing a line: its buttons come into view, its detail panels too.
     click("cmdAddNewIngredient");
     click("optType(1)");
     pick("cboIngredient", 101);
