@@ -872,6 +872,10 @@ entree::EntreeForm frmMainEdit::form() const
 void frmMainEdit::ExitRecord(int id)
 {
     saveFailed = false;
+    // Instructions still being typed (the window closed before the box lost
+    // the focus) are saved as they stand.
+    if (!fraInstructions->isHidden())
+        DealWithInstructions();
     ErrorCheck();
     try {
         m_store.save(id, form());

@@ -489,6 +489,20 @@ TEST_F(Editor, TheCloseBoxIsTheCloseCommand)
     EXPECT_FALSE(host.find(FormId::Splash));
 }
 
+TEST_F(Editor, InstructionsBeingTypedAreSavedWhenTheWindowCloses)
+{
+    open();
+    pick("cboEntree", 10002);
+    click("cmdInstructions");
+    auto *instructions = child<QPlainTextEdit>("txtInstructions");
+    EXPECT_EQ(instructions->toPlainText(), "Stew it.");
+    instructions->setPlainText(QStringLiteral("Stew it slowly."));
+    host.find(FormId::MainEdit)->close(); // the close box: the box never lost the focus
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(10002, "Instructions 1").toString(), "Stew it slowly.");
+    EXPECT_EQ(cat.gInstructions[10002][1], "Stew it slowly.");
+}
+
 TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
 {
     open();
