@@ -876,6 +876,10 @@ void frmMainEdit::ExitRecord(int id)
     // the focus) are saved as they stand.
     if (!fraInstructions->isHidden())
         DealWithInstructions();
+    // So is a line box being retyped.
+    for (int k = 1; k <= st.cat.gNumIngr[shownID()] && k <= kMaxLines; ++k)
+        if (!txtItem[k]->text().isEmpty() && txtItem[k]->text() != st.cat.gEntreeIngr(shownID(), k, 3))
+            txtItem_LostFocus(k);
     ErrorCheck();
     try {
         m_store.save(id, form());

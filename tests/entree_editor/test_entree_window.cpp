@@ -489,7 +489,7 @@ TEST_F(Editor, TheCloseBoxIsTheCloseCommand)
     EXPECT_FALSE(host.find(FormId::Splash));
 }
 
-TEST_F(Editor, InstructionsBeingTypedAreSavedWhenTheWindowCloses)
+TEST_F(Editor, TextsBeingTypedAreSavedWhenTheWindowCloses)
 {
     open();
     pick("cboEntree", 10002);
@@ -501,6 +501,14 @@ TEST_F(Editor, InstructionsBeingTypedAreSavedWhenTheWindowCloses)
     QCoreApplication::processEvents();
     EXPECT_EQ(stored(10002, "Instructions 1").toString(), "Stew it slowly.");
     EXPECT_EQ(cat.gInstructions[10002][1], "Stew it slowly.");
+
+    // A line box being retyped likewise.
+    open();
+    box("txtItem(3)")->setText(QStringLiteral("3 cups of flour, sifted"));
+    host.find(FormId::MainEdit)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(10001, "Ingredient Name 3").toString(), "3 cups of flour, sifted");
+    EXPECT_EQ(cat.gEntreeIngr(10001, 3, 3), "3 cups of flour, sifted");
 }
 
 TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
