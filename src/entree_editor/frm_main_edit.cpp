@@ -676,6 +676,9 @@ void frmMainEdit::showAt(int pos)
 {
     const QScopedValueRollback<bool> busy(filling, true);
     currentPos = pos;
+    // With no entree the line commands have nothing to work on until one is added.
+    cmdAddNewIngredient->setEnabled(hasEntree());
+    cmdInsert->setEnabled(hasEntree());
     if (!hasEntree()) {
         Clear();
         txtCounter->setText(QStringLiteral("Entree 0 out of %1").arg(st.cat.gLastEntreePos - 10000));
@@ -979,6 +982,7 @@ void frmMainEdit::AddNewEnt()
         fraSearchOn->setVisible(false);
         Clear();
         cmdNewEntree->setText(QStringLiteral("Enter New Entree"));
+        cmdAddNewIngredient->setEnabled(true);
         fraButton->setVisible(true);
         cmdEnd->setVisible(true);
         mnu1[1]->setVisible(false);

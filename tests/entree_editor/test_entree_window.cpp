@@ -616,8 +616,12 @@ TEST_F(EmptyEditor, OpensEmptyAndAddsTheFirstEntree)
     auto *w = open();
     ASSERT_TRUE(w);
     EXPECT_TRUE(box("txtTitle")->text().isEmpty());
+    // No entree yet: no line commands.
+    for (const char *name : {"cmdAddNewIngredient", "cmdInsert", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(child<QWidget>(QString::fromLatin1(name))->isEnabled()) << name;
     click("cmdNext");
     click("cmdNewEntree");
+    EXPECT_TRUE(child<QWidget>("cmdAddNewIngredient")->isEnabled());
     child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Boil."));
     box("txtTitle")->setText(QStringLiteral("Soup"));
     click("cmdNewEntree");
@@ -625,6 +629,8 @@ TEST_F(EmptyEditor, OpensEmptyAndAddsTheFirstEntree)
     EXPECT_EQ(cat.gLastEntreePos, 10001);
     EXPECT_EQ(box("txtTitle")->text(), "Soup");
     EXPECT_EQ(box("txtCounter")->text(), "Entree 1 out of 1");
+    EXPECT_TRUE(child<QWidget>("cmdAddNewIngredient")->isEnabled());
+    EXPECT_TRUE(child<QWidget>("cmdInsert")->isEnabled());
 }
 
 } // namespace
