@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,6 +68,8 @@ const QString kMaxLinesAdd = QStringLiteral("24 is the maximum number of ingredi
 const QString kMaxLinesInsert = QStringLiteral(
     "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
 const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
+// What a line text and the instructions can hold in the table.
+constexpr int kLineTextLimit = 255, kInstructionsLimit = 5 * 255;
 
 template <typename W> W *named(W *w, const QString &name)
 {
@@ -191,11 +194,11 @@ void frmMainEdit::buildWindow()
     auto *so = new QGridLayout(fraSearchOn);
     so->addWidget(new QLabel(QStringLiteral("Search Text"), fraSearchOn), 0, 0);
     txtSearching = named(new QLineEdit(fraSearchOn), QStringLiteral("txtSearching"));
-    so->addWidget(txtSearching, 0, 1, 1, 2);
+    so->addWidget(txtSearching, 0, 1);
     cmdSearchOn[1] = button(QStringLiteral("Search"), idx("cmdSearchOn", 1), fraSearchOn);
     cmdSearchOn[0] = button(QStringLiteral("Cancel"), idx("cmdSearchOn", 0), fraSearchOn);
-    so->addWidget(cmdSearchOn[1], 1, 1);
-    so->addWidget(cmdSearchOn[0], 1, 2);
+    so->addWidget(cmdSearchOn[1], 0, 2);
+    so->addWidget(cmdSearchOn[0], 0, 3);
     left->addWidget(fraSearchOn);
     search = new NameSearch({cmdSearching2, fraSearchOn, txtSearching, cmdSearchOn[0], cmdSearchOn[1], cboEntree,
                              cboSearch},
@@ -205,6 +208,7 @@ void frmMainEdit::buildWindow()
 
     // The entree's own fields.
     auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(2);
     fields->addWidget(named(new QLabel(QStringLiteral("Title:"), central), QStringLiteral("lblText")), 0, 0);
     txtTitle = lineEdit(QStringLiteral("txtTitle"), central);
     fields->addWidget(txtTitle, 0, 1, 1, 3);
@@ -244,14 +248,20 @@ void frmMainEdit::buildWindow()
     left->addLayout(fields);
 
     // Grades.
+    // Each "Change Grade" stands level with the grade it changes.
     auto *grades = new QHBoxLayout;
+    auto *gradeRows = new QGridLayout;
     for (int k = 1; k <= 2; ++k) {
-        grades->addWidget(new QLabel(QStringLiteral("Grade %1").arg(k), central));
+        gradeRows->addWidget(new QLabel(QStringLiteral("Grade %1").arg(k), central), k - 1, 0);
         lblGrade[k] = named(new QLabel(QStringLiteral("I"), central), idx("lblGrade", k));
-        grades->addWidget(lblGrade[k]);
+        gradeRows->addWidget(lblGrade[k], k - 1, 1);
     }
+    gradeRows->setColumnStretch(2, 1);
+    grades->addLayout(gradeRows);
     fraChangeGrade = frame({}, QStringLiteral("fraChangeGrade"), central);
-    auto *cg = new QHBoxLayout(fraChangeGrade);
+    auto *cg = new QVBoxLayout(fraChangeGrade);
+    cg->setContentsMargins(4, 0, 4, 0);
+    cg->setSpacing(gradeRows->verticalSpacing());
     auto *cgGroup = new QButtonGroup(this);
     for (int k = 0; k <= 2; ++k) {
         optChangeGrade[k] = named(new QRadioButton(k ? QStringLiteral("Change Grade") : QString(), fraChangeGrade),
@@ -266,6 +276,8 @@ void frmMainEdit::buildWindow()
     left->addLayout(grades);
     fraGradeMe = frame(QStringLiteral("Pick One"), QStringLiteral("fraGradeMe"), central);
     auto *gm = new QGridLayout(fraGradeMe);
+    gm->setVerticalSpacing(0);
+    gm->setContentsMargins(6, 2, 6, 2);
     auto *gGroup = new QButtonGroup(this);
     for (int k = 0; k <= 6; ++k) {
         optGrade[k] = named(new QRadioButton(QString::fromLatin1(kGradeLetter[k]), fraGradeMe), idx("optGrade", k));
@@ -283,6 +295,7 @@ void frmMainEdit::buildWindow()
     // Eaten by itself.
     auto *fraMay = frame(QStringLiteral("Is this eaten by itself?"), QStringLiteral("fraMayBeEaten"), central);
     auto *may = new QHBoxLayout(fraMay);
+    may->setContentsMargins(6, 2, 6, 2);
     for (int k = 1; k <= 2; ++k) {
         optMayBeEaten[k] = named(new QRadioButton(k == 1 ? QStringLiteral("Yes") : QStringLiteral("No"), fraMay),
                                  idx("optMayBeEaten", k));
@@ -293,6 +306,7 @@ void frmMainEdit::buildWindow()
 
     // Equipment and categories, captioned as the cookbook captions them.
     auto *flags = new QGridLayout;
+    flags->setVerticalSpacing(0);
     for (int i = 1; i <= 7; ++i) {
         ckSpecial[i] = named(new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central), idx("ckSpecial", i));
         flags->addWidget(ckSpecial[i], i - 1, 0);
@@ -323,6 +337,15 @@ void frmMainEdit::buildWindow()
     fi->addWidget(new QLabel(QStringLiteral("Type up to 1275 charaters"), fraInstructions));
     txtInstructions = named(new QPlainTextEdit(fraInstructions), QStringLiteral("txtInstructions"));
     txtInstructions->installEventFilter(this);
+    connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = txtInstructions->toPlainText();
+        if (text.size() <= kInstructionsLimit)
+            return;
+        QTextCursor end(txtInstructions->document());
+        end.setPosition(kInstructionsLimit);
+        end.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        end.removeSelectedText();
+    });
     fi->addWidget(txtInstructions);
     auto *fib = new QHBoxLayout;
     cmdClose = button(QStringLiteral("Close Window and Return"), QStringLiteral("cmdClose"), fraInstructions);
@@ -332,11 +355,11 @@ void frmMainEdit::buildWindow()
     fib->addWidget(cmdClose);
     fib->addWidget(cmdCancelInstructions);
     fi->addLayout(fib);
-    left->addWidget(fraInstructions);
     left->addStretch();
 
     // The lines.
     auto *linesBox = new QGridLayout;
+    linesBox->setVerticalSpacing(1); // 24 lines and their commands fit the screen
     auto *itemGroup = new QButtonGroup(this);
     optItem[0] = named(new QRadioButton(central), idx("optItem", 0));
     optItem[0]->setVisible(false);
@@ -346,6 +369,7 @@ void frmMainEdit::buildWindow()
         itemGroup->addButton(optItem[k]);
         connect(optItem[k], &QRadioButton::clicked, this, [this, k] { optItem_Click(k); });
         txtItem[k] = lineEdit(idx("txtItem", k), central);
+        txtItem[k]->setMaxLength(kLineTextLimit);
         txtItem[k]->setMouseTracking(true);
         const int row = k <= 12 ? k - 1 : k;
         linesBox->addWidget(optItem[k], row, 0);
@@ -375,26 +399,29 @@ void frmMainEdit::buildWindow()
     middle->addLayout(lineCmds);
 
     fraInsert = frame({}, QStringLiteral("fraInsert"), central);
-    auto *fin = new QHBoxLayout(fraInsert);
+    // The list above its buttons, wide enough for its prompt.
+    auto *fin = new QGridLayout(fraInsert);
     cboInsert = combo(QStringLiteral("cboInsert"), fraInsert);
     connect(cboInsert, &QComboBox::activated, this, &frmMainEdit::cboInsert_Click);
     cmdContinueInsert = button(QStringLiteral("Continue"), QStringLiteral("cmdContinueInsert"), fraInsert);
     cmdCancelInsert = button(QStringLiteral("Cancel"), QStringLiteral("cmdCancelInsert"), fraInsert);
     connect(cmdContinueInsert, &QPushButton::clicked, this, &frmMainEdit::cmdContinueInsert_Click);
     connect(cmdCancelInsert, &QPushButton::clicked, this, &frmMainEdit::cmdCancelInsert_Click);
-    fin->addWidget(cboInsert, 1);
-    fin->addWidget(cmdContinueInsert);
-    fin->addWidget(cmdCancelInsert);
+    fin->addWidget(cboInsert, 0, 0, 1, 2);
+    fin->addWidget(cmdContinueInsert, 1, 0);
+    fin->addWidget(cmdCancelInsert, 1, 1);
     middle->addWidget(fraInsert);
     buildLineEditor(central, middle);
     middle->addStretch();
 
     // Nutrition per serving.
+    // Two boxes to a row, so that all 26 show beside the lines.
     auto *totals = new QGridLayout;
-    auto total = [&](const char *name, const char *caption, int row) {
+    auto total = [&](const char *name, const char *caption, int at) {
         auto *e = lineEdit(QString::fromLatin1(name), central);
-        totals->addWidget(new QLabel(QString::fromLatin1(caption), central), row, 0);
-        totals->addWidget(e, row, 1);
+        e->setMinimumWidth(50);
+        totals->addWidget(new QLabel(QString::fromLatin1(caption), central), at / 2, 2 * (at % 2));
+        totals->addWidget(e, at / 2, 2 * (at % 2) + 1);
         return e;
     };
     txtCalories = total("txtCalories", "Calories", 0);
@@ -402,6 +429,10 @@ void frmMainEdit::buildWindow()
     for (int n = 0; n < kNutrientCount; ++n)
         txtNutrient[n] = total(kTotalBoxes[n].name, kTotalBoxes[n].caption, n + 2);
     right->addLayout(totals);
+    right->addWidget(fraInstructions); // beside the entree's fields, which fill their column
+    right->addWidget(fraSpecialInstructions);
+    right->addWidget(fraExpand);
+    fraEditIngredient->installEventFilter(this);
     right->addStretch();
 
     // Menus.
@@ -462,7 +493,10 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
         auto *o = named(new QRadioButton(QString::fromLatin1(kTypeCaption[n]), fraType), idx("optType", i));
         typeGroup->addButton(o);
         connect(o, &QRadioButton::clicked, this, [this, i] { optType_Click(i); });
-        types->addWidget(o, n / 3, n % 3);
+        // Two columns, the longest captions in the second.
+        const bool second = n == 2 || n == 5 || n == 7 || n == 8;
+        types->addWidget(o, second ? (n == 2 ? 0 : n == 5 ? 1 : n == 7 ? 2 : 3) : (n < 2 ? n : n < 5 ? n - 1 : 4),
+                         second ? 1 : 0);
         optType[i] = o;
     }
     optType[999] = named(new QRadioButton(fraType), idx("optType", 999));
@@ -503,7 +537,9 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     sel->addWidget(cmdExpand, 3, 1);
     ed->addWidget(fraSelectIngredient);
 
-    fraSpecialInstructions = frame({}, QStringLiteral("fraSpecialInstructions"), fraEditIngredient);
+    // The special and details frames stand beside the lines, under the
+    // totals, and close with the edit frame.
+    fraSpecialInstructions = frame({}, QStringLiteral("fraSpecialInstructions"), parent);
     auto *sp = new QVBoxLayout(fraSpecialInstructions);
     sp->addWidget(new QLabel(QStringLiteral("Select one of the options"), fraSpecialInstructions));
     auto *spGroup = new QButtonGroup(this);
@@ -516,6 +552,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     optSpecialInstructions[4]->setVisible(false);
     sp->addWidget(new QLabel(QStringLiteral("Or select one of the choices"), fraSpecialInstructions));
     cboSI = combo(QStringLiteral("cboSI"), fraSpecialInstructions);
+    cboSI->setMinimumContentsLength(8);
     connect(cboSI, &QComboBox::activated, this, &frmMainEdit::cboSI_Click);
     sp->addWidget(cboSI);
     cmdCloseSI = button(QStringLiteral("Close"), QStringLiteral("cmdCloseSI"), fraSpecialInstructions);
@@ -524,9 +561,8 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
         fraSpecialInstructions->setVisible(false);
     });
     sp->addWidget(cmdCloseSI);
-    ed->addWidget(fraSpecialInstructions);
 
-    fraExpand = frame({}, QStringLiteral("fraExpand"), fraEditIngredient);
+    fraExpand = frame({}, QStringLiteral("fraExpand"), parent);
     auto *ex = new QGridLayout(fraExpand);
     const std::pair<const char *, QLabel **> details[] = {{"List Name", &lblExList},
                                                           {"Combo Box Name ", &lblExCombo},
@@ -537,12 +573,12 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     for (int r = 0; r < 5; ++r) {
         ex->addWidget(new QLabel(QString::fromLatin1(details[r].first), fraExpand), r, 0);
         *details[r].second = named(new QLabel(fraExpand), QString::fromLatin1(detailNames[r]));
+        (*details[r].second)->setWordWrap(true);
         ex->addWidget(*details[r].second, r, 1);
     }
     cmdExClose = button(QStringLiteral("Close"), QStringLiteral("cmdExClose"), fraExpand);
     connect(cmdExClose, &QPushButton::clicked, fraExpand, &QWidget::hide);
     ex->addWidget(cmdExClose, 5, 1);
-    ed->addWidget(fraExpand);
 
     fraAmount = frame({}, QStringLiteral("fraAmount"), fraEditIngredient);
     auto *am = new QHBoxLayout(fraAmount);
@@ -573,6 +609,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     auto *de = new QHBoxLayout(fraDescription);
     de->addWidget(named(new QLabel(QStringLiteral("Description"), fraDescription), QStringLiteral("lblDescription")));
     txtIngredient = named(new QLineEdit(fraDescription), QStringLiteral("txtIngredient"));
+    txtIngredient->setMaxLength(kLineTextLimit);
     txtIngredient->installEventFilter(this);
     de->addWidget(txtIngredient, 1);
     ed->addWidget(fraDescription);
@@ -639,6 +676,9 @@ void frmMainEdit::showAt(int pos)
 {
     const QScopedValueRollback<bool> busy(filling, true);
     currentPos = pos;
+    // With no entree the line commands have nothing to work on until one is added.
+    cmdAddNewIngredient->setEnabled(hasEntree());
+    cmdInsert->setEnabled(hasEntree());
     if (!hasEntree()) {
         Clear();
         txtCounter->setText(QStringLiteral("Entree 0 out of %1").arg(st.cat.gLastEntreePos - 10000));
@@ -835,6 +875,14 @@ entree::EntreeForm frmMainEdit::form() const
 void frmMainEdit::ExitRecord(int id)
 {
     saveFailed = false;
+    // Instructions still being typed (the window closed before the box lost
+    // the focus) are saved as they stand.
+    if (!fraInstructions->isHidden())
+        DealWithInstructions();
+    // So is a line box being retyped.
+    for (int k = 1; k <= st.cat.gNumIngr[shownID()] && k <= kMaxLines; ++k)
+        if (!txtItem[k]->text().isEmpty() && txtItem[k]->text() != st.cat.gEntreeIngr(shownID(), k, 3))
+            txtItem_LostFocus(k);
     ErrorCheck();
     try {
         m_store.save(id, form());
@@ -934,6 +982,7 @@ void frmMainEdit::AddNewEnt()
         fraSearchOn->setVisible(false);
         Clear();
         cmdNewEntree->setText(QStringLiteral("Enter New Entree"));
+        cmdAddNewIngredient->setEnabled(true);
         fraButton->setVisible(true);
         cmdEnd->setVisible(true);
         mnu1[1]->setVisible(false);
@@ -1035,6 +1084,10 @@ void frmMainEdit::offerAddOrChange()
 {
     cmdAdd->setVisible(newLine);
     cmdChange->setVisible(!newLine);
+    // Under a long list of lines the edit frame may reach below the window:
+    // its buttons come into view.
+    if (auto *scroll = qobject_cast<QScrollArea *>(centralWidget()))
+        QTimer::singleShot(0, scroll, [scroll, this] { scroll->ensureWidgetVisible(cmdCancel, 0, 10); });
 }
 
 void frmMainEdit::optType_Click(int i)
@@ -1385,6 +1438,9 @@ void frmMainEdit::cmdAdd_Click()
     SumEmUp();
     ClearFrame();
     inserting = false;
+    // A new entree's first line gives the insert command lines to go before.
+    if (st.cat.gNumIngr[id] > 0)
+        cmdInsert->setEnabled(true);
 }
 
 void frmMainEdit::cmdCancel_Click()
@@ -1519,7 +1575,10 @@ void frmMainEdit::Instruct()
 bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type t = event->type();
-    if (t == QEvent::FocusIn) {
+    if (watched == fraEditIngredient && t == QEvent::HideToParent) {
+        fraSpecialInstructions->setVisible(false);
+        fraExpand->setVisible(false);
+    } else if (t == QEvent::FocusIn) {
         auto *box = qobject_cast<QLineEdit *>(watched);
         if (box && !box->objectName().startsWith(QStringLiteral("txtItem(")))
             QTimer::singleShot(0, box, [box] { box->selectAll(); });

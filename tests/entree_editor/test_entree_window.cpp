@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,6 +323,35 @@ TEST_F(Editor, ALineBoxRetypedIsWrittenAndNeverLeftBlank)
     EXPECT_EQ(box("txtItem(1)")->text(), "1 cup Flour");
 }
 
+TEST_F(Editor, BoxesHoldNoMoreThanTheTableKeeps)
+{
+    open();
+    // A line text retyped or composed is kept to the 255 characters of its field.
+    const QString longText(300, u'w');
+    box("txtItem(2)")->setText(longText);
+    leave("txtItem(2)");
+    click("cmdAddNewIngredient");
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    box("txtIngredient")->setText(longText);
+    click("cmdChange");
+    EXPECT_TRUE(app.dialogs.messages.isEmpty()) << app.dialogs.messages.join(u'|').toStdString();
+    for (int line : {2, 4}) {
+        EXPECT_EQ(stored(10001, QStringLiteral("Ingredient Name %1").arg(line)).toString(), longText.left(255))
+            << line;
+        EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), longText.left(255)) << line;
+    }
+
+    // The instructions box keeps its 1275 characters, typed or pasted.
+    click("cmdInstructions");
+    auto *instructions = child<QPlainTextEdit>("txtInstructions");
+    instructions->setPlainText(QString(1300, u'i'));
+    EXPECT_EQ(instructions->toPlainText().size(), 1275);
+    instructions->moveCursor(QTextCursor::End);
+    instructions->insertPlainText(QStringLiteral("more"));
+    EXPECT_EQ(instructions->toPlainText().size(), 1275);
+}
+
 TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
 {
     auto *w = open();
@@ -375,6 +406,27 @@ TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
     auto *books = host.find(FormId::Cookbook)->findChild<QComboBox *>(QStringLiteral("cboEntree"));
     ASSERT_TRUE(books);
     EXPECT_GE(books->findText(QStringLiteral("Zoe's Bread")), 0);
+}
+
+TEST_F(Editor, InsertingComesBackOnceANewEntreeHasALine)
+{
+    open();
+    click("cmdNewEntree");
+    click("cmdCancel"); // the first line's frame closed with no line yet
+    EXPECT_FALSE(child<QWidget>("cmdInsert")->isEnabled());
+    click("cmdAddNewIngredient");
+    click("optType(0)");
+    pick("cboIngredient", 103);
+    click("cmdAdd");
+    EXPECT_TRUE(child<QWidget>("cmdInsert")->isEnabled());
+    click("cmdInsert");
+    pick("cboInsert", 1);
+    click("cmdContinueInsert");
+    click("optType(1)");
+    pick("cboIngredient", 102);
+    click("cmdChange");
+    EXPECT_EQ(cat.gNumIngr[kScratchEntreeID], 2);
+    EXPECT_EQ(box("txtItem(2)")->text(), "1  Salt");
 }
 
 TEST_F(Editor, AFailedSaveBeforeAddingIsNotTakenForTheNewEntree)
@@ -437,6 +489,28 @@ TEST_F(Editor, TheCloseBoxIsTheCloseCommand)
     EXPECT_FALSE(host.find(FormId::Splash));
 }
 
+TEST_F(Editor, TextsBeingTypedAreSavedWhenTheWindowCloses)
+{
+    open();
+    pick("cboEntree", 10002);
+    click("cmdInstructions");
+    auto *instructions = child<QPlainTextEdit>("txtInstructions");
+    EXPECT_EQ(instructions->toPlainText(), "Stew it.");
+    instructions->setPlainText(QStringLiteral("Stew it slowly."));
+    host.find(FormId::MainEdit)->close(); // the close box: the box never lost the focus
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(10002, "Instructions 1").toString(), "Stew it slowly.");
+    EXPECT_EQ(cat.gInstructions[10002][1], "Stew it slowly.");
+
+    // A line box being retyped likewise.
+    open();
+    box("txtItem(3)")->setText(QStringLiteral("3 cups of flour, sifted"));
+    host.find(FormId::MainEdit)->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(10001, "Ingredient Name 3").toString(), "3 cups of flour, sifted");
+    EXPECT_EQ(cat.gEntreeIngr(10001, 3, 3), "3 cups of flour, sifted");
+}
+
 TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
 {
     open();
@@ -473,6 +547,65 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
     EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
 }
 
+TEST_F(Editor, FitsTheScreenWithItsPanels)
+{
+    // The longest entree: 24 lines.
+    for (int k = 4; k <= 24; ++k)
+        for (int p = 0; p < 5; ++p)
+            cat.gEntreeIngr.set(10001, k, p, cat.gEntreeIngr(10001, 1, p));
+    cat.gNumIngr[10001] = 24;
+    auto *w = open();
+    w->resize(1366, 768 - 40 - 30);
+    auto *scroll = w->findChild<QScrollArea *>();
+    ASSERT_TRUE(scroll);
+    const auto inView = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        QWidget *c = child<QWidget>(name);
+        const QRect r(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
+        return scroll->viewport()->rect().contains(r);
+    };
+    // Browsing: the last line, its commands and every total at once.
+    for (const char *name : {"txtItem(24)", "cmdDelete", "txtCopper", "txtPhosphorous", "txtCalories",
+                             "cmdLast", "cmdInstructions"})
+        EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    // Each "Change Grade" is level with the grade it changes, and nearer to
+    // it than to the other grade.
+    const auto centre = [&](const QString &name) {
+        QWidget *c = child<QWidget>(name);
+        return c->mapTo(w, QPoint(c->width() / 2, c->height() / 2));
+    };
+    for (int k = 1; k <= 2; ++k) {
+        const QPoint option = centre(QStringLiteral("optChangeGrade(%1)").arg(k));
+        const QPoint own = centre(QStringLiteral("lblGrade(%1)").arg(k));
+        const QPoint other = centre(QStringLiteral("lblGrade(%1)").arg(3 - k));
+        EXPECT_NEAR(option.y(), own.y(), 6) << k;
+        EXPECT_LT((option - own).manhattanLength(), (option - other).manhattanLength()) << k;
+    }
+
+    // Room for one more line.
+    cat.gNumIngr[10001] = 23;
+    pick("cboEntree", 10002);
+    pick("cboEntree", 10001);
+    // The insert list shows its whole prompt.
+    click("cmdInsert");
+    QCoreApplication::processEvents();
+    auto *insert = child<QComboBox>("cboInsert");
+    EXPECT_EQ(insert->placeholderText(), "Select the ingredient that this will be inserted in FRONT of");
+    EXPECT_GE(insert->width(), insert->fontMetrics().horizontalAdvance(insert->placeholderText()) + 30);
+    click("cmdCancelInsert");
+
+    // Composing a line: its buttons come into view, its detail panels too.
+    click("cmdAddNewIngredient");
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    click("cmdSI");
+    click("cmdExpand");
+    for (const char *name : {"cmdChange", "cmdCancel", "txtIngredient", "cmdCloseSI", "cmdExClose"})
+        EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+}
+
 class EmptyEditor : public Editor {
 protected:
     EmptyEditor() { withData = false; }
@@ -483,8 +616,12 @@ TEST_F(EmptyEditor, OpensEmptyAndAddsTheFirstEntree)
     auto *w = open();
     ASSERT_TRUE(w);
     EXPECT_TRUE(box("txtTitle")->text().isEmpty());
+    // No entree yet: no line commands.
+    for (const char *name : {"cmdAddNewIngredient", "cmdInsert", "cmdEdit", "cmdDelete"})
+        EXPECT_FALSE(child<QWidget>(QString::fromLatin1(name))->isEnabled()) << name;
     click("cmdNext");
     click("cmdNewEntree");
+    EXPECT_TRUE(child<QWidget>("cmdAddNewIngredient")->isEnabled());
     child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Boil."));
     box("txtTitle")->setText(QStringLiteral("Soup"));
     click("cmdNewEntree");
@@ -492,6 +629,8 @@ TEST_F(EmptyEditor, OpensEmptyAndAddsTheFirstEntree)
     EXPECT_EQ(cat.gLastEntreePos, 10001);
     EXPECT_EQ(box("txtTitle")->text(), "Soup");
     EXPECT_EQ(box("txtCounter")->text(), "Entree 1 out of 1");
+    EXPECT_TRUE(child<QWidget>("cmdAddNewIngredient")->isEnabled());
+    EXPECT_TRUE(child<QWidget>("cmdInsert")->isEnabled());
 }
 
 } // namespace
