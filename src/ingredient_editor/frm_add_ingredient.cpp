@@ -35,20 +35,6 @@ const QString kDescriptionPrompt = QStringLiteral("Select if applicable");
 const QString kUsedInPrompt = QStringLiteral("This ingredient is used in these dishes (Click to view)");
 const QString kAdded = QStringLiteral("Category added -- please select it again from the drop-down menu");
 
-// Captions of the boxes, by index.
-const char *boxLabel(int i)
-{
-    static const char *const kLabels[kBoxCount] = {
-        nullptr, "Name", "Search Name", "Brand", "Container Type", "Serving Size", "Total Servings", "Unit",
-        "Calories", "Calories from Fat", "Total Fat (g)", "Saturated Fat (g)", "Total Carbohydrates (g)",
-        "Dietary Fiber (g)", "Sugars (g)", "Protein (g)", "Cholesterol (mg)", "Sodium (mg)", "Potassium (mg)",
-        "Vitamin A (%)", "Vitamin C (%)", "Calcium (%)", "Iron (%)", "Vitamin B6 (%)", "Vitamin B12 (%)",
-        "Vitamin D (%)", "Folate (%)", "Riboflavin (%)", "Zinc (%)", "Magnesium (%)", "Thiamin (%)",
-        "Niacin (%)", "Phosphorous (%)", "Copper (%)", "UPC Code", nullptr, "Special Option 1",
-        "Special Option 2", "Special Option 3"};
-    return kLabels[i];
-}
-
 void setEditableText(QComboBox *c, const QString &text)
 {
     c->setCurrentIndex(-1);
@@ -274,7 +260,7 @@ void frmAddIngredient::buildWindow()
     int cell = 0;
     for (int i = 8; i <= 33; ++i, ++cell) {
         const int r = cell / perRow, c = (cell % perRow) * 2;
-        nutLay->addWidget(label(QString::fromLatin1(boxLabel(i)), nutrition), r, c);
+        nutLay->addWidget(label(boxCaption(i), nutrition), r, c);
         nutLay->addWidget(box(i, nutrition), r, c + 1);
     }
     nutLay->addWidget(helpButton(9, nutrition), 0, perRow * 2);
@@ -290,7 +276,7 @@ void frmAddIngredient::buildWindow()
     extraLay->addWidget(box(34, extra), 0, 1);
     extraLay->addWidget(helpButton(12, extra), 0, 2);
     for (int k = 1; k <= 3; ++k) {
-        extraLay->addWidget(label(QString::fromLatin1(boxLabel(35 + k)), extra), k, 0);
+        extraLay->addWidget(label(boxCaption(35 + k), extra), k, 0);
         extraLay->addWidget(box(35 + k, extra), k, 1);
         cboSI[size_t(k)] = combo(QStringLiteral("cboSI(%1)").arg(k), extra);
         connect(cboSI[size_t(k)], &QComboBox::activated, this, [this, k](int) { cboSI_Click(k); });
