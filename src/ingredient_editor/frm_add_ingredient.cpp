@@ -551,7 +551,9 @@ void frmAddIngredient::Clear()
 void frmAddIngredient::showingredient(int id)
 {
     Clear();
-    fraButtons->setVisible(false);
+    // The buttons stay while browsing: "Return to Main Menu" and "Create a
+    // New Ingredient" are the window's way back and way to add.
+    fraButtons->setVisible(true);
     mnuCreate->setVisible(true);
     const Shown s = ed.show(id);
     for (int i = 1; i < kBoxCount; ++i)

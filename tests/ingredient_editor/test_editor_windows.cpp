@@ -116,7 +116,7 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
         child<QWidget>(w, QString::fromLatin1(panel))->setVisible(true);
     const QSize content = w->findChild<QScrollArea *>()->widget()->sizeHint();
     EXPECT_LE(content.width(), 1366);
-    for (const char *panel : {"fraSearch", "fraVorn", "fraButtons"})
+    for (const char *panel : {"fraSearch", "fraVorn"})
         child<QWidget>(w, QString::fromLatin1(panel))->setVisible(false);
 
     EXPECT_EQ(box(w, 2)->text(), QStringLiteral("Aaa settings row"));
@@ -170,6 +170,29 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
     EXPECT_EQ(dialogs.shown, QStringList{kUpdated});
     EXPECT_TRUE(cat.gMayEat[kMilk]);
     EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    auto buttonsUp = [&](const char *step) {
+        EXPECT_TRUE(shown(w, QStringLiteral("fraButtons"))) << step;
+        EXPECT_EQ(child<QAbstractButton>(w, QStringLiteral("cmdMainMenu"))->text(), QStringLiteral("Return to Main Menu"))
+            << step;
+    };
+    buttonsUp("opened");
+    click(w, QStringLiteral("cmdNext"));
+    buttonsUp("moved");
+    click(w, QStringLiteral("cmdAddNew"));
+    click(w, QStringLiteral("cmdMainMenu")); // Cancel
+    buttonsUp("adding cancelled");
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdMainMenu"));
+    EXPECT_EQ(dialogs.shown, QStringList{kUpdated});
+    EXPECT_EQ(cat.gBrand[kFlour], QStringLiteral("Acme"));
+    EXPECT_TRUE(host.find(FormId::Splash));
+    EXPECT_FALSE(host.find(FormId::AddIngredient));
 }
 
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
