@@ -573,6 +573,7 @@ void frmAddIngredient::showingredient(int id)
     txtCounter->setText(QStringLiteral("Ingredient %1 out of %2").arg(st.cat.gAlphaPos[size_t(id)]).arg(st.cat.gLastIngrPos));
     cboEntree->setCurrentIndex(cboEntree->findData(id));
     txtG2C->setText(s.gramsText);
+    txtG2C_Change(); // also when the text stays the same: the unit and size may differ
     if (s.redServings)
         setMark(Text1[6], Qt::red);
 
@@ -723,6 +724,7 @@ void frmAddIngredient::AddNewIngredient()
         cmdAddNew->setText(QStringLiteral("Enter into database"));
         fraG2C->setVisible(true);
         txtG2C->setText(QStringLiteral("0"));
+        txtG2C_Change();
         Text1[1]->setFocus();
         return;
     }

@@ -195,6 +195,24 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
     EXPECT_FALSE(host.find(FormId::AddIngredient));
 }
 
+TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeats)
+{
+    // Flour: 2 cups a serving, 125 g a cup, shows 250; milk by the ounce, 250 g a cup, shows 250 too.
+    cat.gServingSize[kFlour] = 2;
+    cat.gServingUnit[kMilk] = QStringLiteral("oz");
+    cat.gCupToGram[kMilk] = 250;
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    EXPECT_EQ(w->gramsPerCup(), 125);
+    click(w, QStringLiteral("cmdNext"));
+    ASSERT_EQ(w->editor().currentID, kMilk);
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtG2C"))->text(), QStringLiteral("250"));
+    EXPECT_EQ(w->gramsPerCup(), 250);
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdPrevious"));
+    EXPECT_FLOAT_EQ(cat.gCupToGram[kMilk], 250);
+}
+
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
 {
     auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
