@@ -395,6 +395,23 @@ TEST_F(DeveloperWindow, TheConverterShowsForTheDeveloperInAnyCase)
     EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblg2c"))->text(), QStringLiteral("0"));
 }
 
+TEST_F(EditorWindows, TheSpiceEditorShowsItsPromptsAndNamesWhole)
+{
+    auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
+    w->show();
+    click(w, QStringLiteral("optAddEdit(1)"));
+    QCoreApplication::processEvents();
+    auto *existing = child<QComboBox>(w, QStringLiteral("cboExisting"));
+    auto *name = child<QLineEdit>(w, QStringLiteral("Text1"));
+    const struct { QWidget *widget; QString text; } cases[] = {
+        {existing, QStringLiteral("View all existing spices (make sure you are not duplicating)")},
+        {existing, QStringLiteral("Select a spice to edit")},
+        {name, QStringLiteral("Cinnamon, ground (Saigon)")},
+    };
+    for (const auto &c : cases)
+        EXPECT_GT(c.widget->width(), c.widget->fontMetrics().horizontalAdvance(c.text)) << c.text.toStdString();
+}
+
 TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
 {
     auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
@@ -418,7 +435,10 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
 
     // Add: a sodium that is no number is marked; then the spice is added and listed.
     dialogs.clear();
+    click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     click(w, QStringLiteral("optAddEdit(1)"));
+    EXPECT_FALSE(shown(w, QStringLiteral("cboUsedIn"))); // no list of the spice picked before
     child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
     sodium->setText(QStringLiteral("abc"));
     enter->click();
