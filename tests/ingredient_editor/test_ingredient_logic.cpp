@@ -404,10 +404,23 @@ TEST_F(IngredientLogic, LookupAdditionsReloadTheListsOrRefuse)
                            "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     EXPECT_FALSE(lookup::addEntry(st, lookup::List::FoodCategory, QStringLiteral("Rice")).isEmpty());
     EXPECT_EQ(cat.gNumFoodCats, 3);
-    cat.gNumSD = 200;
-    EXPECT_EQ(lookup::addEntry(st, lookup::List::SpecialDescription, QStringLiteral("Organic")),
-              QStringLiteral("The list is full: no more entries can be added."));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Special Description]")).toInt(), 2);
+    // A full list is refused with a message that names it.
+    const struct { lookup::List list; int16_t *count; int limit; const char *table; const char *message; } full[] = {
+        {lookup::List::SpecialDescription, &cat.gNumSD, 200, "Special Description",
+         "There is no room for another description (at most 200).  Nothing was added."},
+        {lookup::List::FoodCategory, &cat.gNumFoodCats, 200, "Food Title Categories",
+         "There is no room for another category (at most 200).  Nothing was added."},
+        {lookup::List::StoreSection, &cat.gNumGroceryCats, 1000, "Category",
+         "There is no room for another store location (at most 1000).  Nothing was added."},
+    };
+    for (const auto &c : full) {
+        const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt();
+        const int16_t before = *c.count;
+        *c.count = int16_t(c.limit);
+        EXPECT_EQ(lookup::addEntry(st, c.list, QStringLiteral("Organic")), QString::fromLatin1(c.message));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt(), rows);
+        *c.count = before;
+    }
     db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 1000 WHERE name = 'Category'"));
     EXPECT_FALSE(lookup::addEntry(st, lookup::List::StoreSection, QStringLiteral("Deli")).isEmpty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category")).toInt(), 4);
