@@ -58,6 +58,10 @@ void frmAddIngredient::buildWindow()
     scroll->setWidgetResizable(true);
     auto *central = new QWidget(scroll);
     auto *outer = new QVBoxLayout(central);
+    // Tight spacing: every panel fits a 1366x768 screen without scrolling.
+    outer->setContentsMargins(4, 2, 4, 2);
+    outer->setSpacing(2);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto button = [&](const QString &name, const QString &caption, QWidget *parent) {
         auto *b = new QPushButton(caption, parent);
         b->setObjectName(name);
@@ -100,14 +104,14 @@ void frmAddIngredient::buildWindow()
     cmdLast = button(QStringLiteral("cmdLast"), QStringLiteral(">>"), fraHeader);
     cmdSearch = button(QStringLiteral("cmdSearch"), QStringLiteral("Search"), fraHeader);
     header->addWidget(cboEntree, 0, 0, 1, 5);
-    header->addWidget(cboSearch, 1, 0, 1, 5);
+    header->addWidget(cboSearch, 0, 0, 1, 5); // in the picker's place while a search is up
     header->addWidget(helpButton(14, fraHeader), 0, 5);
-    header->addWidget(cmdFirst, 2, 0);
-    header->addWidget(cmdPrevious, 2, 1);
-    header->addWidget(cmdNext, 2, 2);
-    header->addWidget(cmdLast, 2, 3);
-    header->addWidget(txtCounter, 2, 4);
-    header->addWidget(cmdSearch, 2, 5);
+    header->addWidget(cmdFirst, 1, 0);
+    header->addWidget(cmdPrevious, 1, 1);
+    header->addWidget(cmdNext, 1, 2);
+    header->addWidget(cmdLast, 1, 3);
+    header->addWidget(txtCounter, 1, 4);
+    header->addWidget(cmdSearch, 1, 5);
     fraSearch = new QGroupBox(central);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     auto *searchLay = new QHBoxLayout(fraSearch);

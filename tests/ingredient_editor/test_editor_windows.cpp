@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace kitchen;
@@ -181,6 +182,19 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
             << step;
     };
     buttonsUp("opened");
+    // The search panel takes the picker's place: on a 1366x768 screen less the task bar and the
+    // title bar the window needs no scrolling, searching or not.
+    w->resize(1366, 698);
+    w->show();
+    auto *scroll = w->findChild<QScrollArea *>();
+    for (bool searching : {false, true}) {
+        if (searching)
+            click(w, QStringLiteral("cmdSearch"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(w, QStringLiteral("fraSearch")), searching);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << searching;
+    }
+    click(w, QStringLiteral("cmdSearchOn(0)"));
     click(w, QStringLiteral("cmdNext"));
     buttonsUp("moved");
     click(w, QStringLiteral("cmdAddNew"));
