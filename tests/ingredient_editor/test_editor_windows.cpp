@@ -456,7 +456,7 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
     sodium->setText(QStringLiteral("abc"));
     enter->click();
-    EXPECT_EQ(dialogs.last(), QStringLiteral("The sodium content must be a number."));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
     EXPECT_EQ(sodium->palette().color(QPalette::Base), QColor(255, 192, 128));
     sodium->setText(QStringLiteral("1"));
     enter->click();
