@@ -35,20 +35,6 @@ const QString kDescriptionPrompt = QStringLiteral("Select if applicable");
 const QString kUsedInPrompt = QStringLiteral("This ingredient is used in these dishes (Click to view)");
 const QString kAdded = QStringLiteral("Category added -- please select it again from the drop-down menu");
 
-// Captions of the boxes, by index.
-const char *boxLabel(int i)
-{
-    static const char *const kLabels[kBoxCount] = {
-        nullptr, "Name", "Search Name", "Brand", "Container Type", "Serving Size", "Total Servings", "Unit",
-        "Calories", "Calories from Fat", "Total Fat (g)", "Saturated Fat (g)", "Total Carbohydrates (g)",
-        "Dietary Fiber (g)", "Sugars (g)", "Protein (g)", "Cholesterol (mg)", "Sodium (mg)", "Potassium (mg)",
-        "Vitamin A (%)", "Vitamin C (%)", "Calcium (%)", "Iron (%)", "Vitamin B6 (%)", "Vitamin B12 (%)",
-        "Vitamin D (%)", "Folate (%)", "Riboflavin (%)", "Zinc (%)", "Magnesium (%)", "Thiamin (%)",
-        "Niacin (%)", "Phosphorous (%)", "Copper (%)", "UPC Code", nullptr, "Special Option 1",
-        "Special Option 2", "Special Option 3"};
-    return kLabels[i];
-}
-
 void setEditableText(QComboBox *c, const QString &text)
 {
     c->setCurrentIndex(-1);
@@ -72,6 +58,10 @@ void frmAddIngredient::buildWindow()
     scroll->setWidgetResizable(true);
     auto *central = new QWidget(scroll);
     auto *outer = new QVBoxLayout(central);
+    // Tight spacing: every panel fits a 1366x768 screen without scrolling.
+    outer->setContentsMargins(4, 2, 4, 2);
+    outer->setSpacing(2);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto button = [&](const QString &name, const QString &caption, QWidget *parent) {
         auto *b = new QPushButton(caption, parent);
         b->setObjectName(name);
@@ -114,14 +104,14 @@ void frmAddIngredient::buildWindow()
     cmdLast = button(QStringLiteral("cmdLast"), QStringLiteral(">>"), fraHeader);
     cmdSearch = button(QStringLiteral("cmdSearch"), QStringLiteral("Search"), fraHeader);
     header->addWidget(cboEntree, 0, 0, 1, 5);
-    header->addWidget(cboSearch, 1, 0, 1, 5);
+    header->addWidget(cboSearch, 0, 0, 1, 5); // in the picker's place while a search is up
     header->addWidget(helpButton(14, fraHeader), 0, 5);
-    header->addWidget(cmdFirst, 2, 0);
-    header->addWidget(cmdPrevious, 2, 1);
-    header->addWidget(cmdNext, 2, 2);
-    header->addWidget(cmdLast, 2, 3);
-    header->addWidget(txtCounter, 2, 4);
-    header->addWidget(cmdSearch, 2, 5);
+    header->addWidget(cmdFirst, 1, 0);
+    header->addWidget(cmdPrevious, 1, 1);
+    header->addWidget(cmdNext, 1, 2);
+    header->addWidget(cmdLast, 1, 3);
+    header->addWidget(txtCounter, 1, 4);
+    header->addWidget(cmdSearch, 1, 5);
     fraSearch = new QGroupBox(central);
     fraSearch->setObjectName(QStringLiteral("fraSearch"));
     auto *searchLay = new QHBoxLayout(fraSearch);
@@ -274,7 +264,7 @@ void frmAddIngredient::buildWindow()
     int cell = 0;
     for (int i = 8; i <= 33; ++i, ++cell) {
         const int r = cell / perRow, c = (cell % perRow) * 2;
-        nutLay->addWidget(label(QString::fromLatin1(boxLabel(i)), nutrition), r, c);
+        nutLay->addWidget(label(boxCaption(i), nutrition), r, c);
         nutLay->addWidget(box(i, nutrition), r, c + 1);
     }
     nutLay->addWidget(helpButton(9, nutrition), 0, perRow * 2);
@@ -290,7 +280,7 @@ void frmAddIngredient::buildWindow()
     extraLay->addWidget(box(34, extra), 0, 1);
     extraLay->addWidget(helpButton(12, extra), 0, 2);
     for (int k = 1; k <= 3; ++k) {
-        extraLay->addWidget(label(QString::fromLatin1(boxLabel(35 + k)), extra), k, 0);
+        extraLay->addWidget(label(boxCaption(35 + k), extra), k, 0);
         extraLay->addWidget(box(35 + k, extra), k, 1);
         cboSI[size_t(k)] = combo(QStringLiteral("cboSI(%1)").arg(k), extra);
         connect(cboSI[size_t(k)], &QComboBox::activated, this, [this, k](int) { cboSI_Click(k); });
@@ -565,7 +555,9 @@ void frmAddIngredient::Clear()
 void frmAddIngredient::showingredient(int id)
 {
     Clear();
-    fraButtons->setVisible(false);
+    // The buttons stay while browsing: "Return to Main Menu" and "Create a
+    // New Ingredient" are the window's way back and way to add.
+    fraButtons->setVisible(true);
     mnuCreate->setVisible(true);
     const Shown s = ed.show(id);
     for (int i = 1; i < kBoxCount; ++i)
@@ -585,6 +577,7 @@ void frmAddIngredient::showingredient(int id)
     txtCounter->setText(QStringLiteral("Ingredient %1 out of %2").arg(st.cat.gAlphaPos[size_t(id)]).arg(st.cat.gLastIngrPos));
     cboEntree->setCurrentIndex(cboEntree->findData(id));
     txtG2C->setText(s.gramsText);
+    txtG2C_Change(); // also when the text stays the same: the unit and size may differ
     if (s.redServings)
         setMark(Text1[6], Qt::red);
 
@@ -735,6 +728,7 @@ void frmAddIngredient::AddNewIngredient()
         cmdAddNew->setText(QStringLiteral("Enter into database"));
         fraG2C->setVisible(true);
         txtG2C->setText(QStringLiteral("0"));
+        txtG2C_Change();
         Text1[1]->setFocus();
         return;
     }

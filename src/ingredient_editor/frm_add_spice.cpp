@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <cstring>
 
 namespace {
 const QColor kLightOrange(255, 192, 128);
@@ -59,6 +60,8 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     cboExisting = new QComboBox(fraShowAll);
     cboExisting->setObjectName(QStringLiteral("cboExisting"));
     cboExisting->setModel(new EntryListModel(cboExisting));
+    // Wide enough for its prompts and for long spice names.
+    cboExisting->setMinimumContentsLength(int(std::strlen("View all existing spices (make sure you are not duplicating)")));
     allLay->addWidget(cboExisting);
     outer->addWidget(fraShowAll);
     cboUsedIn = new QComboBox(central);
@@ -72,6 +75,7 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     spLay->addWidget(new QLabel(QStringLiteral("Type in Name"), fraSpice), 0, 0);
     Text1 = new QLineEdit(fraSpice);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMinimumWidth(Text1->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 32);
     spLay->addWidget(Text1, 0, 1);
     spLay->addWidget(new QLabel(QStringLiteral("Sodium Content (mg per tsp)"), fraSpice), 1, 0);
     txtSodium = new QLineEdit(fraSpice);
@@ -142,6 +146,9 @@ void frmAddSpice::optAddEdit_Click(int index)
     SpiceChoice = index;
     Text1->clear();
     txtSodium->clear();
+    // The used-in list belongs to the spice picked for editing.
+    static_cast<EntryListModel *>(cboUsedIn->model())->clear();
+    cboUsedIn->setVisible(false);
     if (index == 0) {
         cmdCancel->setVisible(false);
         fraShowAll->setVisible(false);

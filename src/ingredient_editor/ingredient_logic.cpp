@@ -194,6 +194,19 @@ std::vector<EntreeSums> writeIngredient(AppState &st, db::Connection &conn, int 
 
 } // namespace
 
+QString boxCaption(int i)
+{
+    static const char *const kCaptions[kBoxCount] = {
+        nullptr, "Name", "Search Name", "Brand", "Container Type", "Serving Size", "Total Servings", "Unit",
+        "Calories", "Calories from Fat", "Total Fat (g)", "Saturated Fat (g)", "Total Carbohydrates (g)",
+        "Dietary Fiber (g)", "Sugars (g)", "Protein (g)", "Cholesterol (mg)", "Sodium (mg)", "Potassium (mg)",
+        "Vitamin A (%)", "Vitamin C (%)", "Calcium (%)", "Iron (%)", "Vitamin B6 (%)", "Vitamin B12 (%)",
+        "Vitamin D (%)", "Folate (%)", "Riboflavin (%)", "Zinc (%)", "Magnesium (%)", "Thiamin (%)",
+        "Niacin (%)", "Phosphorous (%)", "Copper (%)", "UPC Code", nullptr, "Special Option 1",
+        "Special Option 2", "Special Option 3"};
+    return isBox(i) ? QString::fromLatin1(kCaptions[i]) : QString();
+}
+
 Nutrient nutrientOfBox(int box)
 {
     return kBoxNutrient[size_t(box - 10)];
@@ -304,6 +317,17 @@ UsedIn usedIn(const Catalogue &c, int id)
     return out;
 }
 
+namespace {
+// The captions of the marked boxes, in box order.
+QString captionsOf(const std::set<int> &boxes)
+{
+    QStringList names;
+    for (int b : boxes)
+        names << boxCaption(b);
+    return names.join(QStringLiteral(", "));
+}
+} // namespace
+
 Check errorCheck(IngredientForm &f)
 {
     Check r;
@@ -335,21 +359,21 @@ Check errorCheck(IngredientForm &f)
             r.yellow.insert(b);
     }
     if (!r.yellow.empty()) {
-        r.message = QStringLiteral("This must be a number! (See Yellow)");
+        r.message = QStringLiteral("Type a number, such as 2 or 0.5, into: %1 (See Yellow)").arg(captionsOf(r.yellow));
         return r;
     }
     for (int b = 1; b < kBoxCount; ++b)
         if (isBox(b) && isIntegerBox(b) && !num::fitsInteger(num::val(f.box[b])))
             r.yellow.insert(b);
     if (!r.yellow.empty()) {
-        r.message = QStringLiteral("This number must lie between -32768 and 32767! (See Yellow)");
+        r.message = QStringLiteral("Type a number from -32768 to 32767 into: %1 (See Yellow)").arg(captionsOf(r.yellow));
         return r;
     }
     for (int b = 1; b < kBoxCount; ++b)
         if (isBox(b) && f.box[b].size() > 255)
             r.yellow.insert(b);
     if (!r.yellow.empty()) {
-        r.message = QStringLiteral("This text is too long: at most 255 characters! (See Yellow)");
+        r.message = QStringLiteral("Shorten to at most 255 characters the text of: %1 (See Yellow)").arg(captionsOf(r.yellow));
         return r;
     }
     r.refused = false;

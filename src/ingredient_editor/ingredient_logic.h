@@ -25,6 +25,9 @@ inline bool isIntegerBox(int i) { return i == 6 || i == 8 || i == 9; }
 // Boxes whose edit changes nutrition: serving size, servings, nutrients.
 inline bool isNutritionBox(int i) { return isNumberBox(i); }
 
+// The caption beside box i, as the window shows it.
+QString boxCaption(int i);
+
 // The nutrient each of the boxes 10..33 holds (the boxes' order differs
 // from the nutrient record's).
 Nutrient nutrientOfBox(int box);

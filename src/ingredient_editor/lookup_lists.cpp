@@ -64,7 +64,11 @@ void restore(Catalogue &c, const Lists &l)
 QString addEntry(AppState &st, List list, const QString &text)
 {
     Catalogue &c = st.cat;
-    const QString full = QStringLiteral("The list is full: no more entries can be added.");
+    const QString full = list == List::StoreSection
+        ? QStringLiteral("There is no room for another store location (at most 1000).  Nothing was added.")
+        : list == List::FoodCategory
+        ? QStringLiteral("There is no room for another category (at most 200).  Nothing was added.")
+        : QStringLiteral("There is no room for another description (at most 200).  Nothing was added.");
     const int count = list == List::StoreSection ? c.gNumGroceryCats
                       : list == List::FoodCategory ? c.gNumFoodCats : c.gNumSD;
     if (count >= (list == List::StoreSection ? 1000 : 200))

@@ -28,7 +28,7 @@ QString message(int code)
     if (code == 1 || code == 2)
         return QStringLiteral("You must fill in all data");
     if (code == 3)
-        return QStringLiteral("The sodium content must be a number.");
+        return QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp).");
     return {};
 }
 

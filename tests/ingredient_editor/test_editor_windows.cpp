@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace kitchen;
@@ -116,7 +117,7 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
         child<QWidget>(w, QString::fromLatin1(panel))->setVisible(true);
     const QSize content = w->findChild<QScrollArea *>()->widget()->sizeHint();
     EXPECT_LE(content.width(), 1366);
-    for (const char *panel : {"fraSearch", "fraVorn", "fraButtons"})
+    for (const char *panel : {"fraSearch", "fraVorn"})
         child<QWidget>(w, QString::fromLatin1(panel))->setVisible(false);
 
     EXPECT_EQ(box(w, 2)->text(), QStringLiteral("Aaa settings row"));
@@ -170,6 +171,60 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
     EXPECT_EQ(dialogs.shown, QStringList{kUpdated});
     EXPECT_TRUE(cat.gMayEat[kMilk]);
     EXPECT_TRUE(host.find(FormId::Splash));
+}
+
+TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    auto buttonsUp = [&](const char *step) {
+        EXPECT_TRUE(shown(w, QStringLiteral("fraButtons"))) << step;
+        EXPECT_EQ(child<QAbstractButton>(w, QStringLiteral("cmdMainMenu"))->text(), QStringLiteral("Return to Main Menu"))
+            << step;
+    };
+    buttonsUp("opened");
+    // The search panel takes the picker's place: on a 1366x768 screen less the task bar and the
+    // title bar the window needs no scrolling, searching or not.
+    w->resize(1366, 698);
+    w->show();
+    auto *scroll = w->findChild<QScrollArea *>();
+    for (bool searching : {false, true}) {
+        if (searching)
+            click(w, QStringLiteral("cmdSearch"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(w, QStringLiteral("fraSearch")), searching);
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << searching;
+    }
+    click(w, QStringLiteral("cmdSearchOn(0)"));
+    click(w, QStringLiteral("cmdNext"));
+    buttonsUp("moved");
+    click(w, QStringLiteral("cmdAddNew"));
+    click(w, QStringLiteral("cmdMainMenu")); // Cancel
+    buttonsUp("adding cancelled");
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdMainMenu"));
+    EXPECT_EQ(dialogs.shown, QStringList{kUpdated});
+    EXPECT_EQ(cat.gBrand[kFlour], QStringLiteral("Acme"));
+    EXPECT_TRUE(host.find(FormId::Splash));
+    EXPECT_FALSE(host.find(FormId::AddIngredient));
+}
+
+TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeats)
+{
+    // Flour: 2 cups a serving, 125 g a cup, shows 250; milk by the ounce, 250 g a cup, shows 250 too.
+    cat.gServingSize[kFlour] = 2;
+    cat.gServingUnit[kMilk] = QStringLiteral("oz");
+    cat.gCupToGram[kMilk] = 250;
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    EXPECT_EQ(w->gramsPerCup(), 125);
+    click(w, QStringLiteral("cmdNext"));
+    ASSERT_EQ(w->editor().currentID, kMilk);
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("txtG2C"))->text(), QStringLiteral("250"));
+    EXPECT_EQ(w->gramsPerCup(), 250);
+    type(w, 3, QStringLiteral("Acme"));
+    click(w, QStringLiteral("cmdPrevious"));
+    EXPECT_FLOAT_EQ(cat.gCupToGram[kMilk], 250);
 }
 
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
@@ -354,6 +409,23 @@ TEST_F(DeveloperWindow, TheConverterShowsForTheDeveloperInAnyCase)
     EXPECT_EQ(child<QLabel>(w, QStringLiteral("lblg2c"))->text(), QStringLiteral("0"));
 }
 
+TEST_F(EditorWindows, TheSpiceEditorShowsItsPromptsAndNamesWhole)
+{
+    auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
+    w->show();
+    click(w, QStringLiteral("optAddEdit(1)"));
+    QCoreApplication::processEvents();
+    auto *existing = child<QComboBox>(w, QStringLiteral("cboExisting"));
+    auto *name = child<QLineEdit>(w, QStringLiteral("Text1"));
+    const struct { QWidget *widget; QString text; } cases[] = {
+        {existing, QStringLiteral("View all existing spices (make sure you are not duplicating)")},
+        {existing, QStringLiteral("Select a spice to edit")},
+        {name, QStringLiteral("Cinnamon, ground (Saigon)")},
+    };
+    for (const auto &c : cases)
+        EXPECT_GT(c.widget->width(), c.widget->fontMetrics().horizontalAdvance(c.text)) << c.text.toStdString();
+}
+
 TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
 {
     auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
@@ -377,11 +449,14 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
 
     // Add: a sodium that is no number is marked; then the spice is added and listed.
     dialogs.clear();
+    click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     click(w, QStringLiteral("optAddEdit(1)"));
+    EXPECT_FALSE(shown(w, QStringLiteral("cboUsedIn"))); // no list of the spice picked before
     child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
     sodium->setText(QStringLiteral("abc"));
     enter->click();
-    EXPECT_EQ(dialogs.last(), QStringLiteral("The sodium content must be a number."));
+    EXPECT_EQ(dialogs.last(), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
     EXPECT_EQ(sodium->palette().color(QPalette::Base), QColor(255, 192, 128));
     sodium->setText(QStringLiteral("1"));
     enter->click();

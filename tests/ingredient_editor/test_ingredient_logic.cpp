@@ -233,28 +233,33 @@ TEST_F(IngredientLogic, TextsRoundTripAndBadNumbersAreRefused)
     EXPECT_EQ(cat.gName[kFlour], name);
     EXPECT_EQ(cat.gListName[kFlour], name);
 
-    struct Case { int box; const char *text; const char *message; };
+    struct Case { int box; QString text; const char *message; };
     const Case cases[] = {
-        {5, "1/2", "This must be a number! (See Yellow)"},
-        {12, "abc", "This must be a number! (See Yellow)"},
-        {8, "40000", "This number must lie between -32768 and 32767! (See Yellow)"},
-        {6, "-40000", "This number must lie between -32768 and 32767! (See Yellow)"},
+        {5, "1/2", "Type a number, such as 2 or 0.5, into: Serving Size (See Yellow)"},
+        {12, "abc", "Type a number, such as 2 or 0.5, into: Total Carbohydrates (g) (See Yellow)"},
+        {8, "40000", "Type a number from -32768 to 32767 into: Calories (See Yellow)"},
+        {6, "-40000", "Type a number from -32768 to 32767 into: Total Servings (See Yellow)"},
+        {36, QString(256, QLatin1Char('x')), "Shorten to at most 255 characters the text of: Special Option 1 (See Yellow)"},
         {3, "", "You must make a selection / This cannot be blank! (See Yellow)"},
     };
     for (const Case &c : cases) {
         dialogs.clear();
         resetCommits();
         IngredientForm g = showing(kFlour);
-        edit(g, c.box, QString::fromLatin1(c.text));
+        edit(g, c.box, c.text);
         ed.exitRecord(kFlour, g);
         EXPECT_EQ(dialogs.shown, QStringList{QString::fromLatin1(c.message)}) << c.box;
         EXPECT_TRUE(ed.saveFailed);
         EXPECT_EQ(commits(), 0);
         EXPECT_EQ(errorCheck(g).yellow, std::set<int>{c.box});
     }
+    // Every refused box is marked and named.
     IngredientForm g = showing(kFlour);
-    edit(g, 4, QString(256, QLatin1Char('x')));
-    EXPECT_EQ(errorCheck(g).yellow, std::set<int>{4});
+    edit(g, 9, QStringLiteral("x"));
+    edit(g, 33, QStringLiteral("1,5"));
+    EXPECT_EQ(errorCheck(g).message,
+              QStringLiteral("Type a number, such as 2 or 0.5, into: Calories from Fat, Copper (%) (See Yellow)"));
+    EXPECT_EQ(errorCheck(g).yellow, (std::set<int>{9, 33}));
     // No food type: only that is reported, but the blank options already read "0".
     g = showing(kFlour);
     g.type = {};
@@ -399,10 +404,23 @@ TEST_F(IngredientLogic, LookupAdditionsReloadTheListsOrRefuse)
                            "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     EXPECT_FALSE(lookup::addEntry(st, lookup::List::FoodCategory, QStringLiteral("Rice")).isEmpty());
     EXPECT_EQ(cat.gNumFoodCats, 3);
-    cat.gNumSD = 200;
-    EXPECT_EQ(lookup::addEntry(st, lookup::List::SpecialDescription, QStringLiteral("Organic")),
-              QStringLiteral("The list is full: no more entries can be added."));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Special Description]")).toInt(), 2);
+    // A full list is refused with a message that names it.
+    const struct { lookup::List list; int16_t *count; int limit; const char *table; const char *message; } full[] = {
+        {lookup::List::SpecialDescription, &cat.gNumSD, 200, "Special Description",
+         "There is no room for another description (at most 200).  Nothing was added."},
+        {lookup::List::FoodCategory, &cat.gNumFoodCats, 200, "Food Title Categories",
+         "There is no room for another category (at most 200).  Nothing was added."},
+        {lookup::List::StoreSection, &cat.gNumGroceryCats, 1000, "Category",
+         "There is no room for another store location (at most 1000).  Nothing was added."},
+    };
+    for (const auto &c : full) {
+        const int rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt();
+        const int16_t before = *c.count;
+        *c.count = int16_t(c.limit);
+        EXPECT_EQ(lookup::addEntry(st, c.list, QStringLiteral("Organic")), QString::fromLatin1(c.message));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt(), rows);
+        *c.count = before;
+    }
     db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 1000 WHERE name = 'Category'"));
     EXPECT_FALSE(lookup::addEntry(st, lookup::List::StoreSection, QStringLiteral("Deli")).isEmpty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category")).toInt(), 4);

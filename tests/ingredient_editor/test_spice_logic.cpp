@@ -43,6 +43,7 @@ TEST(SpiceCheck, TheCheckNamesTheBoxToMark)
     EXPECT_EQ(spice::check(QStringLiteral("Sage"), QStringLiteral("abc")), 3);
     EXPECT_EQ(spice::check(QStringLiteral("Sage"), QStringLiteral("0.5")), 0);
     EXPECT_EQ(spice::message(2), QStringLiteral("You must fill in all data"));
+    EXPECT_EQ(spice::message(3), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
 }
 
 TEST_F(SpiceLogic, AnEditRecomputesTheSodiumOfEveryUsingEntreeInOneCommit)
