@@ -3,70 +3,36 @@
 // planner's opening of the same run, and loading an example meal into
 // Listing #1 (one pass over the ingredient positions, seven fills with their
 // row events).
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "compare/frm_compare.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
-struct LoadedForCompare {
-    LoadedForCompare()
-    {
-        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
-        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
-        loader::firstLoad(*st);
-    }
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<AppState> st;
-};
-LoadedForCompare &loaded()
+bench::Loaded &loaded()
 {
-    static LoadedForCompare l;
+    static bench::Loaded l;
     return l;
 }
 
-bool haveWidgets(benchmark::State &state)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return true;
-    state.SkipWithError("the comparison window needs a QApplication (offscreen platform) in the benchmark main");
-    return false;
-}
+constexpr const char *kWindow = "the comparison window";
 
 void BM_OpenComparison(benchmark::State &state)
 {
-    if (!haveWidgets(state))
-        return;
     AppState &st = *loaded().st;
-    for (auto _ : state) {
-        auto *w = new frmCompare(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
-    state.counters["ingredients"] = st.cat.gLastIngrPos;
-    state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
+    if (!bench::timeOpening<frmCompare>(state, st, kWindow))
+        return;
+    bench::countIngredients(state, st.cat);
+    bench::countEntrees(state, st.cat);
 }
 BENCHMARK(BM_OpenComparison)->Unit(benchmark::kMillisecond);
 
 // The seven-food supper, chosen from the list as the user does.
 void BM_LoadExampleMeal(benchmark::State &state)
 {
-    if (!haveWidgets(state))
+    if (!bench::haveWidgets(state, kWindow))
         return;
     AppState &st = *loaded().st;
     frmCompare w(st);

@@ -2,18 +2,12 @@
 // 1000 new records (400 ingredients, 400 entrees of 24 lines, 200 spices),
 // against one catalogue load of the same database in the same run; and
 // opening the reconciliation window on the loaded catalogue.
-#include "bigdb.h"
+#include "bench_support.h"
 #include "catalogue/loader.h"
-#include "catalogue/state.h"
 #include "dbtools/frm_reconcile.h"
 #include "dbtools/synchronizer.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -36,18 +30,14 @@ struct Files {
         QString error;
         if (!bench::makeBigDb(ownPath(), own, &error) || !bench::makeBigDb(updatePath(), update, &error))
             qFatal("databases: %s", qPrintable(error));
-        ScriptedDialogs dialogs;
-        RecordingShell shell;
-        AppState st(dialogs, shell, dir.path());
-        loader::firstLoad(st);
+        bench::startOnce(dir.path());
     }
     QString ownPath() const { return dir.filePath(QStringLiteral("ingredient.mdb")); }
     QString updatePath() const { return dir.filePath(QStringLiteral("update.mdb")); }
     // A program folder holding copies of both.
-    std::unique_ptr<QTemporaryDir> folder() const
+    std::unique_ptr<bench::ProgramFolder> folder() const
     {
-        auto d = std::make_unique<QTemporaryDir>();
-        QFile::copy(ownPath(), d->filePath(QStringLiteral("ingredient.mdb")));
+        auto d = std::make_unique<bench::ProgramFolder>(ownPath());
         QFile::copy(updatePath(), d->filePath(QStringLiteral("update.mdb")));
         return d;
     }
@@ -92,47 +82,26 @@ void BM_LoadOwnDatabase(benchmark::State &state)
     ScriptedDialogs dialogs;
     RecordingShell shell;
     auto folder = files().folder();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto st = std::make_unique<AppState>(dialogs, shell, folder->path());
-        state.ResumeTiming();
-        loader::firstLoad(*st);
-        state.PauseTiming();
-        st.reset();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        bench::timedLoad(state, dialogs, shell, folder->path());
 }
 
 void BM_OpenReconcile(benchmark::State &state)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("the window needs a QApplication");
+    if (!bench::haveWidgets(state, "the reconciliation window"))
         return;
-    }
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    auto folder = files().folder();
-    AppState st(dialogs, shell, folder->path());
-    loader::firstLoad(st);
-    for (auto _ : state) {
-        // The main menu's command: the window is made (every list filled,
-        // the first entree shown) and shown.
-        auto *w = new frmReconcile(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
-    state.counters["ingredients"] = st.cat.gLastIngrPos;
-    state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
+    bench::Session session(files().ownPath());
+    AppState &st = session.load();
+    // The main menu's command: the window is made (every list filled, the
+    // first entree shown) and shown.
+    if (!bench::timeOpening<frmReconcile>(state, st, "the reconciliation window"))
+        return;
+    bench::countIngredients(state, st.cat);
+    bench::countEntrees(state, st.cat);
 }
-
-double minimum(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
 
 } // namespace
 
-BENCHMARK(BM_Synchronize)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_LoadOwnDatabase)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_OpenReconcile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_Synchronize)->Apply(bench::Runs<5>);
+BENCHMARK(BM_LoadOwnDatabase)->Apply(bench::Runs<5>);
+BENCHMARK(BM_OpenReconcile)->Apply(bench::Runs<5>);

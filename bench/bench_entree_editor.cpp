@@ -1,54 +1,23 @@
 // The entree editor on a full-size catalogue: opening the window (every
 // list filled, the first entree shown and summed) and one save of an entree.
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "entree_editor/entree_store.h"
 #include "entree_editor/frm_main_edit.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
-
 namespace {
 
-struct Loaded {
-    Loaded()
-    {
-        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
-        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
-        loader::firstLoad(*st);
-    }
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<AppState> st;
-};
-Loaded &loaded()
+bench::Loaded &loaded()
 {
-    static Loaded l;
+    static bench::Loaded l;
     return l;
 }
 
 void BM_OpenEntreeEditor(benchmark::State &state)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("the editor window needs a QApplication (offscreen platform) in the benchmark main");
-        return;
-    }
     AppState &st = *loaded().st;
-    for (auto _ : state) {
-        auto *w = new frmMainEdit(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
-    state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
+    if (!bench::timeOpening<frmMainEdit>(state, st, "the editor window"))
+        return;
+    bench::countEntrees(state, st.cat);
 }
 BENCHMARK(BM_OpenEntreeEditor)->Unit(benchmark::kMillisecond);
 

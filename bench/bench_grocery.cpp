@@ -1,29 +1,18 @@
 // The grocery planner on a full-size catalogue: generating the list for 60
 // ticked rows of 24-line entrees (collection, on-hand status, table
 // rewrite, read-back, sheet, file) and opening the window with its lists.
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "grocery/frm_grocery_planner.h"
 #include "grocery/grocery_list.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kListRows = 60;
 
-struct Loaded {
+struct Loaded : bench::Loaded {
     Loaded()
     {
-        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
-        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
         st->output.setFolder(out.path());
-        loader::firstLoad(*st);
         shareIngredients();
     }
     // The 60 entrees of the list draw their 24 lines from 60 ingredients
@@ -48,10 +37,7 @@ struct Loaded {
                             {int16_t(kFirstEntreePos + e * 200), 2, float(c.gServings[id]), c.gName[id]}});
         }
     }
-    QTemporaryDir dir, out;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<AppState> st;
+    QTemporaryDir out;
     std::vector<grocery::Row> rows;
 };
 Loaded &loaded()
@@ -77,20 +63,7 @@ BENCHMARK(BM_GenerateGroceryList)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_OpenGroceryPlanner(benchmark::State &state)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("the grocery window needs a QApplication");
-        return;
-    }
-    AppState &st = *loaded().st;
-    for (auto _ : state) {
-        auto *w = new frmGroceryPlanner(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
+    bench::timeOpening<frmGroceryPlanner>(state, *loaded().st, "the grocery window");
 }
 BENCHMARK(BM_OpenGroceryPlanner)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -4,32 +4,23 @@
 // Next (the save with the recomputation of the 1500 entrees in one commit,
 // then showing the next ingredient). Compare with BM_LoadAfterFixUp, one
 // catalogue load of the same run.
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "ingredient_editor/frm_add_ingredient.h"
 #include "ingredient_editor/ingredient_logic.h"
 #include "platform/db.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 constexpr int kUsed = 4321;     // the ingredient on 1500 entrees' first line
 constexpr int kEveryNth = 10;   // of the 15000 entrees
 
-struct Loaded {
+struct Loaded : bench::Session {
     Loaded()
     {
-        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
-        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
         {
             db::Connection conn(st->dbPath());
             conn.execute(QStringLiteral("UPDATE Entree SET [Ingredient 1] = ?, [Ingredient Unit 1] = 'cup' "
@@ -40,14 +31,10 @@ struct Loaded {
                                         "[Container type] = 'box' WHERE ID = ?"), {kUsed});
             conn.close();
         }
-        loader::firstLoad(*st);
+        load();
         if (st->cat.gFoodType[kUsed] == 0 || st->cat.gGroceryCatDesc[size_t(st->cat.gFoodType[kUsed])].isEmpty())
             st->cat.gFoodType[kUsed] = int16_t(st->cat.gGroceryCatID[1].toInt());
     }
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<AppState> st;
 };
 Loaded &loaded()
 {
@@ -55,13 +42,7 @@ Loaded &loaded()
     return l;
 }
 
-bool haveWidgets(benchmark::State &state)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return true;
-    state.SkipWithError("the editor window needs a QApplication (offscreen platform) in the benchmark main");
-    return false;
-}
+bool haveWidgets(benchmark::State &state) { return bench::haveWidgets(state, "the editor window"); }
 
 void pick(frmAddIngredient &w, int id)
 {
@@ -73,19 +54,10 @@ void pick(frmAddIngredient &w, int id)
 
 void BM_OpenIngredientEditor(benchmark::State &state)
 {
-    if (!haveWidgets(state))
-        return;
     AppState &st = *loaded().st;
-    for (auto _ : state) {
-        auto *w = new frmAddIngredient(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
-    state.counters["ingredients"] = st.cat.gLastIngrPos;
+    if (!bench::timeOpening<frmAddIngredient>(state, st, "the editor window"))
+        return;
+    bench::countIngredients(state, st.cat);
 }
 BENCHMARK(BM_OpenIngredientEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -11,17 +11,12 @@
 //
 // Every benchmark runs one load per repetition; the figures to read are the
 // min and median rows.
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "dbtools/builder.h"
 #include "dbtools/seed_hooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <memory>
 #include <sqlite3.h>
 #include <spawn.h>
@@ -36,33 +31,8 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRuns = 7;
-
 const char *const kSources[] = {"WhoAmI", "Alphabetized Ingredient", "Alphabetized Spices", "Alphabetized Entree",
                                 "Alphabetized Food Categories", "Alphabetized Grocery", "SI", "SD"};
-
-struct Folder {
-    explicit Folder(const QString &db = bench::sharedBigDb())
-    {
-        QFile::copy(db, dir.filePath(QStringLiteral("ingredient.mdb")));
-    }
-    QString path() const { return dir.filePath(QStringLiteral("ingredient.mdb")); }
-    QTemporaryDir dir;
-};
-
-// Heap in use, the blocks malloc maps on their own (the large arrays) included.
-size_t heapBytes()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
-}
-
-// One run per repetition, reported as min and median (and mean).
-void Runs(benchmark::internal::Benchmark *b)
-{
-    b->Iterations(1)->Repetitions(kRuns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-    b->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); });
-}
 
 // One load per repetition; catalogue memory = everything the AppState holds
 // once loaded (its empty arrays included), measured from before it exists.
@@ -70,33 +40,24 @@ void timeLoad(benchmark::State &state, bool fixedUp)
 {
     ScriptedDialogs dialogs;
     RecordingShell shell;
-    std::unique_ptr<Folder> folder;
-    size_t bytes = 0, fileBytes = 0, lineBytes = 0;
+    std::unique_ptr<bench::ProgramFolder> folder;
+    bench::LoadFigures figures;
+    size_t fileBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (!folder || !fixedUp) {
-            folder = std::make_unique<Folder>();
-            if (fixedUp) {
-                AppState st(dialogs, shell, folder->dir.path());
-                loader::firstLoad(st);
-            }
+            folder = std::make_unique<bench::ProgramFolder>();
+            if (fixedUp)
+                bench::startOnce(folder->path());
         }
-        fileBytes = size_t(QFile(folder->path()).size());
-        malloc_trim(0);
-        const size_t before = heapBytes();
-        auto st = std::make_unique<AppState>(dialogs, shell, folder->dir.path());
+        fileBytes = size_t(QFile(folder->dbPath()).size());
         state.ResumeTiming();
-        loader::firstLoad(*st);
-        state.PauseTiming();
-        bytes = heapBytes() - before;
-        lineBytes = st->cat.gEntreeIngr.bytesUsed();
-        st.reset();
-        state.ResumeTiming();
+        figures = bench::timedLoad(state, dialogs, shell, folder->path(), true);
     }
-    state.counters["catalogue_MiB"] = double(bytes) / (1024.0 * 1024.0);
-    state.counters["lines_MiB"] = double(lineBytes) / (1024.0 * 1024.0);
+    state.counters["catalogue_MiB"] = double(figures.heapBytes) / (1024.0 * 1024.0);
+    state.counters["lines_MiB"] = double(figures.lineBytes) / (1024.0 * 1024.0);
     state.counters["file_MiB"] = double(fileBytes) / (1024.0 * 1024.0);
-    state.counters["catalogue_per_file"] = double(bytes) / double(fileBytes);
+    state.counters["catalogue_per_file"] = double(figures.heapBytes) / double(fileBytes);
 }
 
 void BM_FirstLoad(benchmark::State &state) { timeLoad(state, false); }
@@ -105,8 +66,8 @@ void BM_LoadAfterFixUp(benchmark::State &state) { timeLoad(state, true); }
 // The bare floor: each saved query stepped in its own order, no value read.
 void BM_LoadFloor(benchmark::State &state)
 {
-    Folder folder;
-    const QByteArray path = folder.path().toUtf8();
+    const bench::ProgramFolder folder;
+    const QByteArray path = folder.dbPath().toUtf8();
     for (auto _ : state) {
         sqlite3 *h = nullptr;
         sqlite3_open_v2(path.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
@@ -160,8 +121,8 @@ long readRows(sqlite3 *h, const QByteArray &sql)
 // The field floor: what the loader reads, in its order, nothing converted or kept.
 void BM_LoadFieldFloor(benchmark::State &state)
 {
-    Folder folder;
-    const QByteArray path = folder.path().toUtf8();
+    const bench::ProgramFolder folder;
+    const QByteArray path = folder.dbPath().toUtf8();
     const std::pair<const char *, const char *> stored[] = {
         {"Alphabetized Ingredient", "Table1"}, {"Alphabetized Spices", "Spices"}, {"Alphabetized Entree", "Entree"}};
     for (auto _ : state) {
@@ -184,19 +145,14 @@ void BM_LoadFieldFloor(benchmark::State &state)
 // database (its one-time fix-up already applied, as at every later start).
 void freshStart(benchmark::State &state, const QString &db)
 {
-    Folder folder(db);
-    {
-        ScriptedDialogs dialogs;
-        RecordingShell shell;
-        AppState st(dialogs, shell, folder.dir.path());
-        loader::firstLoad(st);
-    }
+    const bench::ProgramFolder folder(db);
+    bench::startOnce(folder.path());
     if (!*MENSARO_START_BIN) {
         state.SkipWithError("built without the start-up program");
         return;
     }
-    const QByteArray program = MENSARO_START_BIN, dir = folder.dir.path().toLocal8Bit(),
-                     peakFile = folder.dir.filePath(QStringLiteral("peak")).toLocal8Bit();
+    const QByteArray program = MENSARO_START_BIN, dir = folder.path().toLocal8Bit(),
+                     peakFile = folder.filePath(QStringLiteral("peak")).toLocal8Bit();
     char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(dir.constData()),
                     const_cast<char *>(peakFile.constData()), nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -240,6 +196,13 @@ void BM_FreshStartStarterDb(benchmark::State &state)
 }
 
 } // namespace
+
+// Seven runs; only the aggregates are reported.
+void Runs(benchmark::internal::Benchmark *b)
+{
+    bench::Runs<7>(b);
+    b->ReportAggregatesOnly(true);
+}
 
 BENCHMARK(BM_LoadFloor)->Apply(Runs);
 BENCHMARK(BM_LoadFieldFloor)->Apply(Runs);

@@ -1,32 +1,19 @@
 // The daily planner on a full-size catalogue: opening the window (every
 // picker list filled) and summing a full day after one slot changes.
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "platform/db.h"
 #include "planner/day_totals.h"
 #include "planner/frm_meal_planner.h"
 #include "planner/picker_logic.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 // One loaded full-size catalogue for all the planner benchmarks.
-struct Loaded {
-    Loaded()
-    {
-        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
-        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
-        loader::firstLoad(*st);
-        addSavedPlans();
-    }
+struct Loaded : bench::Loaded {
+    Loaded() { addSavedPlans(); }
     // A full set of saved plans (every one of the 27 slots in use), which
     // the window reads at every opening.
     void addSavedPlans()
@@ -49,23 +36,11 @@ struct Loaded {
         }
         conn.close();
     }
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<AppState> st;
 };
 Loaded &loaded()
 {
     static Loaded l;
     return l;
-}
-
-bool haveWidgets(benchmark::State &state)
-{
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return true;
-    state.SkipWithError("the planner window needs a QApplication (offscreen platform) in the benchmark main");
-    return false;
 }
 
 // Fills all 27 slots: entrees and foods spread over the catalogue.
@@ -84,23 +59,14 @@ void fillDay(frmMealPlanner &w, AppState &st)
 
 void BM_OpenDailyPlanner(benchmark::State &state)
 {
-    if (!haveWidgets(state))
-        return;
+    // The main menu's command: the window is made (its load reads the saved
+    // plans and fills every list) and shown.
     AppState &st = *loaded().st;
-    for (auto _ : state) {
-        // The main menu's command: the window is made (its load reads the
-        // saved plans and fills every list) and shown.
-        auto *w = new frmMealPlanner(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
+    if (!bench::timeOpening<frmMealPlanner>(state, st, "the planner window"))
+        return;
     state.counters["plans"] = st.plans.gMenuCount;
-    state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
-    state.counters["ingredients"] = st.cat.gLastIngrPos;
+    bench::countEntrees(state, st.cat);
+    bench::countIngredients(state, st.cat);
 }
 BENCHMARK(BM_OpenDailyPlanner)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +89,7 @@ BENCHMARK(BM_BuildPickerLists)->Unit(benchmark::kMillisecond);
 // day of 27 ticked slots summed and shown.
 void BM_SumDayAfterChange(benchmark::State &state)
 {
-    if (!haveWidgets(state))
+    if (!bench::haveWidgets(state, "the planner window"))
         return;
     AppState &st = *loaded().st;
     frmMealPlanner w(st);

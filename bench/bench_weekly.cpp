@@ -1,26 +1,15 @@
 // The weekly planner on a full-size catalogue: opening the window (every
 // picker list filled), summing a full week (5 meal types x 7 saved meals of
 // 7 items) and writing that week's menu workbook.
-#include "bigdb.h"
-#include "catalogue/loader.h"
-#include "catalogue/state.h"
+#include "bench_support.h"
 #include "weekly/frm_weekly.h"
 #include "weekly/week_menu.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <memory>
-
 namespace {
 
-struct LoadedWeek {
+struct LoadedWeek : bench::Loaded {
     LoadedWeek()
     {
-        QFile::copy(bench::sharedBigDb(), dir.filePath(QStringLiteral("ingredient.mdb")));
-        st = std::make_unique<AppState>(dialogs, shell, dir.path() + QLatin1Char('/'));
-        loader::firstLoad(*st);
         // A full week: every meal type has seven saved meals of one day,
         // each of seven items, entrees and foods spread over the catalogue.
         WeekPlan &w = st->week;
@@ -45,10 +34,6 @@ struct LoadedWeek {
                 w.gWeekMealName[m][e] = name;
             }
     }
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    std::unique_ptr<AppState> st;
 };
 LoadedWeek &loaded()
 {
@@ -58,22 +43,11 @@ LoadedWeek &loaded()
 
 void BM_OpenWeeklyPlanner(benchmark::State &state)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        state.SkipWithError("the weekly window needs a QApplication (offscreen platform) in the benchmark main");
-        return;
-    }
     AppState &st = *loaded().st;
-    for (auto _ : state) {
-        auto *w = new frmWeekly(st);
-        w->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w);
-        state.PauseTiming();
-        delete w;
-        state.ResumeTiming();
-    }
-    state.counters["entrees"] = st.cat.gLastEntreePos - 10000;
-    state.counters["ingredients"] = st.cat.gLastIngrPos;
+    if (!bench::timeOpening<frmWeekly>(state, st, "the weekly window"))
+        return;
+    bench::countEntrees(state, st.cat);
+    bench::countIngredients(state, st.cat);
 }
 BENCHMARK(BM_OpenWeeklyPlanner)->Unit(benchmark::kMillisecond);
 

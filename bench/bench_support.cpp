@@ -1,0 +1,88 @@
+#include "bench_support.h"
+
+#include "catalogue/loader.h"
+
+#include <QFile>
+#include <algorithm>
+#include <malloc.h>
+
+namespace bench {
+
+namespace {
+
+// Heap in use, the blocks malloc maps on their own (the large arrays) included.
+size_t heapBytes()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+} // namespace
+
+ProgramFolder::ProgramFolder(const QString &db) { QFile::copy(db, dbPath()); }
+
+QString ProgramFolder::dbPath() const { return m_dir.filePath(QStringLiteral("ingredient.mdb")); }
+
+void startOnce(const QString &dir)
+{
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    AppState st(dialogs, shell, dir);
+    loader::firstLoad(st);
+}
+
+Session::Session(const QString &db)
+    : folder(db), st(std::make_unique<AppState>(dialogs, shell, folder.path()))
+{
+}
+
+AppState &Session::load()
+{
+    loader::firstLoad(*st);
+    return *st;
+}
+
+bool haveWidgets(benchmark::State &state, const char *what)
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    state.SkipWithError(QByteArray(what).append(" needs a QApplication (offscreen platform) in the benchmark main")
+                            .constData());
+    return false;
+}
+
+void countEntrees(benchmark::State &state, const Catalogue &cat)
+{
+    state.counters["entrees"] = cat.gLastEntreePos - 10000;
+}
+
+void countIngredients(benchmark::State &state, const Catalogue &cat)
+{
+    state.counters["ingredients"] = cat.gLastIngrPos;
+}
+
+LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, const QString &dir, bool measureHeap)
+{
+    LoadFigures f;
+    state.PauseTiming();
+    size_t before = 0;
+    if (measureHeap) {
+        malloc_trim(0);
+        before = heapBytes();
+    }
+    auto st = std::make_unique<AppState>(dialogs, shell, dir);
+    state.ResumeTiming();
+    loader::firstLoad(*st);
+    state.PauseTiming();
+    if (measureHeap) {
+        f.heapBytes = heapBytes() - before;
+        f.lineBytes = st->cat.gEntreeIngr.bytesUsed();
+    }
+    st.reset();
+    state.ResumeTiming();
+    return f;
+}
+
+double minimum(const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); }
+
+} // namespace bench
