@@ -157,6 +157,32 @@ TEST_F(Exports, GroceryExportQuantitiesCaptionsAndASecondExportAddingToTheRows)
     expectFlagsClear();
 }
 
+TEST_F(Exports, GroceryQuantityIsWorkedOutFromTheServingsTextAsWritten)
+{
+    // The servings text and the days are multiplied (and an entree's size
+    // and yield applied) before the quantity is rounded to a Single once.
+    struct Case {
+        FoodSlotData food;
+        float servings;
+        const char *days, *quantity;
+    } cases[] = {
+        {apple(), 0.27f, "3", "0.81"}, // not 0.8100001
+        {roast(), 0.16f, "5", "0.1"},  // 0.16 x 5 x 1 / 8, not 0.09999999
+        {chili(), 0.12f, "5", "0.1"},  // 0.12 x 5 x 1 / 6
+        {roast(), 2, "3", "0.75"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        w->Clear();
+        if (grocery())
+            grocery()->Clear();
+        put(1, c.food, c.servings);
+        exportGrocery(QString::fromLatin1(c.days));
+        ASSERT_TRUE(grocery());
+        EXPECT_EQ(rowText(1), c.quantity);
+    }
+}
+
 TEST_F(Exports, GroceryDaysAnswers)
 {
     put(8, egg(), 1);
