@@ -19,7 +19,9 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
+#include <stdexcept>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -34,6 +36,13 @@ const char *const kSevenDays = "One of the meals already has 7 days selected.  Y
 class StubForm : public Form {
 public:
     StubForm(AppState &s, FormId id, int &count) : Form(s, id) { ++count; }
+};
+
+// A grocery planner whose rows fail to take an item.
+class FailingGrocery : public Form, public GroceryImportTarget {
+public:
+    explicit FailingGrocery(AppState &s) : Form(s, FormId::Grocery) {}
+    bool ImportItem(const FoodSlotData &, float) override { throw std::runtime_error("no memory left"); }
 };
 
 class Exports : public ::testing::Test {
@@ -343,6 +352,41 @@ TEST(DayIntoWeek, TakenEntriesStartEmptyAndFullMealTypesAreLeftAlone)
 }
 
 // --- the week to the grocery planner ---
+
+TEST_F(Exports, AFailureWhileTheGroceryRowsAreFilledIsReportedAndClearsTheFlags)
+{
+    host.registerForm(FormId::Grocery, [](AppState &s) -> Form * { return new FailingGrocery(s); });
+    put(1, egg(), 1);
+    st.week.gWeekUsed[1][1] = true;
+    st.week.gWeekDays[1][1] = 2;
+    st.week.gWeekItem[1][1][1] = egg().pos;
+    st.week.gWeekItemKind[1][1][1] = 1;
+    st.week.gWeekItemName[1][1][1] = "Egg";
+    st.week.gWeekItemServings[1][1][1] = 1;
+    st.gWindowOpen[4] = true;
+    auto *wk = static_cast<frmWeekly *>(host.show(FormId::Weekly));
+    struct Case {
+        const char *exporter;
+        std::function<void()> run;
+        QString message;
+    } cases[] = {
+        {"day", [&] { exportGrocery("2"); }, kImportFailed},
+        {"week",
+         [&] {
+             dialogs.answerYes();
+             wk->mnu1[2]->trigger();
+         },
+         "The export to the grocery planner stopped (no memory left); the rows filled so far stay filled."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.exporter);
+        dialogs.clear();
+        EXPECT_NO_THROW(c.run());
+        EXPECT_EQ(dialogs.messages, QStringList{c.message});
+        EXPECT_TRUE(st.gWindowOpen[3]);
+        expectFlagsClear();
+    }
+}
 
 TEST_F(Exports, WeekToGroceryQuantitiesTickedRowsAndFullRows)
 {
