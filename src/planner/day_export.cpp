@@ -5,14 +5,26 @@
 
 namespace handover {
 
-float groceryQuantity(const Catalogue &cat, const FoodSlotData &item, float servings, int days)
+namespace {
+template <typename Real> Real quantity(const Catalogue &cat, const FoodSlotData &item, Real servings, int days)
 {
-    const float q = servings * float(days);
+    const Real q = servings * Real(days);
     if (item.kind != 2)
         return q;
     const int id = cat.gAlphaID[size_t(std::clamp<int>(item.pos, 0, kMaxRecordID))];
-    const float perm = item.permServing == 0 ? 1.0f : item.permServing;
-    return q * cat.gServingSize[size_t(std::clamp(id, 0, kMaxRecordID))] / perm;
+    const Real perm = item.permServing == 0 ? Real(1) : Real(item.permServing);
+    return q * Real(cat.gServingSize[size_t(std::clamp(id, 0, kMaxRecordID))]) / perm;
+}
+} // namespace
+
+float groceryQuantity(const Catalogue &cat, const FoodSlotData &item, float servings, int days)
+{
+    return quantity(cat, item, servings, days);
+}
+
+float dayQuantity(const Catalogue &cat, const FoodSlotData &item, double servings, int days)
+{
+    return float(quantity(cat, item, servings, days));
 }
 
 std::optional<int> readDays(const QString &answer)

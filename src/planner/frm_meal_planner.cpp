@@ -887,8 +887,7 @@ void frmMealPlanner::ExportGrocery()
             const FoodSlotData &slot = st.daily.slot[size_t(k)];
             if (!chkItem[k]->isChecked() || slot.pos < 1)
                 continue;
-            const float q = handover::groceryQuantity(st.cat, slot, float(num::val(txtServings[k]->text())),
-                                                      h.gGroceryDays);
+            const float q = handover::dayQuantity(st.cat, slot, num::val(txtServings[k]->text()), h.gGroceryDays);
             if (!grocery->ImportItem(slot, q) && !notAdded.contains(slot.name))
                 notAdded << slot.name;
         }

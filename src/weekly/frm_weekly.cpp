@@ -749,27 +749,37 @@ void frmWeekly::ExportGP()
     HandOverBuffer &h = st.hand;
     h.gImporting = true;
     h.gGroceryDays = 0;
-    auto *grocery = st.host ? dynamic_cast<GroceryImportTarget *>(st.host->show(FormId::Grocery)) : nullptr;
-    st.gHandOverBusy = true;
     QStringList notAdded;
-    if (grocery) {
-        st.gWindowOpen[3] = true;
-        const WeekPlan &w = st.week;
-        for (int m = 1; m <= 5; ++m)
-            for (int e = 1; e <= 7; ++e) {
-                if (!w.gWeekUsed[m][e])
-                    continue;
-                for (int i = 1; i <= 7; ++i) {
-                    const FoodSlotData item{w.gWeekItem[m][e][i], w.gWeekItemKind[m][e][i],
-                                            w.gWeekItemAmount[m][e][i], w.gWeekItemName[m][e][i]};
-                    if (item.pos < 1)
+    try {
+        auto *grocery = st.host ? dynamic_cast<GroceryImportTarget *>(st.host->show(FormId::Grocery)) : nullptr;
+        st.gHandOverBusy = true;
+        if (grocery) {
+            st.gWindowOpen[3] = true;
+            const WeekPlan &w = st.week;
+            for (int m = 1; m <= 5; ++m)
+                for (int e = 1; e <= 7; ++e) {
+                    if (!w.gWeekUsed[m][e])
                         continue;
-                    const float q =
-                        handover::groceryQuantity(st.cat, item, w.gWeekItemServings[m][e][i], w.gWeekDays[m][e]);
-                    if (!grocery->ImportItem(item, q) && !notAdded.contains(item.name))
-                        notAdded << item.name;
+                    for (int i = 1; i <= 7; ++i) {
+                        const FoodSlotData item{w.gWeekItem[m][e][i], w.gWeekItemKind[m][e][i],
+                                                w.gWeekItemAmount[m][e][i], w.gWeekItemName[m][e][i]};
+                        if (item.pos < 1)
+                            continue;
+                        const float q =
+                            handover::groceryQuantity(st.cat, item, w.gWeekItemServings[m][e][i], w.gWeekDays[m][e]);
+                        if (!grocery->ImportItem(item, q) && !notAdded.contains(item.name))
+                            notAdded << item.name;
+                    }
                 }
-            }
+        }
+    } catch (const std::exception &e) {
+        // Whatever stopped the export, the grocery planner is left usable.
+        h.gImporting = false;
+        st.gHandOverBusy = false;
+        st.dialogs.message(QStringLiteral("The export to the grocery planner stopped (%1); the rows filled so far "
+                                          "stay filled.")
+                               .arg(QString::fromLocal8Bit(e.what())));
+        return;
     }
     h.gImporting = false;
     st.gHandOverBusy = false;

@@ -19,7 +19,9 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
+#include <stdexcept>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -34,6 +36,13 @@ const char *const kSevenDays = "One of the meals already has 7 days selected.  Y
 class StubForm : public Form {
 public:
     StubForm(AppState &s, FormId id, int &count) : Form(s, id) { ++count; }
+};
+
+// A grocery planner whose rows fail to take an item.
+class FailingGrocery : public Form, public GroceryImportTarget {
+public:
+    explicit FailingGrocery(AppState &s) : Form(s, FormId::Grocery) {}
+    bool ImportItem(const FoodSlotData &, float) override { throw std::runtime_error("no memory left"); }
 };
 
 class Exports : public ::testing::Test {
@@ -155,6 +164,32 @@ TEST_F(Exports, GroceryExportQuantitiesCaptionsAndASecondExportAddingToTheRows)
     EXPECT_TRUE(w->isVisible()); // the day stays as it was
     EXPECT_TRUE(w->chkItem[1]->isChecked());
     expectFlagsClear();
+}
+
+TEST_F(Exports, GroceryQuantityIsWorkedOutFromTheServingsTextAsWritten)
+{
+    // The servings text and the days are multiplied (and an entree's size
+    // and yield applied) before the quantity is rounded to a Single once.
+    struct Case {
+        FoodSlotData food;
+        float servings;
+        const char *days, *quantity;
+    } cases[] = {
+        {apple(), 0.27f, "3", "0.81"}, // not 0.8100001
+        {roast(), 0.16f, "5", "0.1"},  // 0.16 x 5 x 1 / 8, not 0.09999999
+        {chili(), 0.12f, "5", "0.1"},  // 0.12 x 5 x 1 / 6
+        {roast(), 2, "3", "0.75"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        w->Clear();
+        if (grocery())
+            grocery()->Clear();
+        put(1, c.food, c.servings);
+        exportGrocery(QString::fromLatin1(c.days));
+        ASSERT_TRUE(grocery());
+        EXPECT_EQ(rowText(1), c.quantity);
+    }
 }
 
 TEST_F(Exports, GroceryDaysAnswers)
@@ -317,6 +352,41 @@ TEST(DayIntoWeek, TakenEntriesStartEmptyAndFullMealTypesAreLeftAlone)
 }
 
 // --- the week to the grocery planner ---
+
+TEST_F(Exports, AFailureWhileTheGroceryRowsAreFilledIsReportedAndClearsTheFlags)
+{
+    host.registerForm(FormId::Grocery, [](AppState &s) -> Form * { return new FailingGrocery(s); });
+    put(1, egg(), 1);
+    st.week.gWeekUsed[1][1] = true;
+    st.week.gWeekDays[1][1] = 2;
+    st.week.gWeekItem[1][1][1] = egg().pos;
+    st.week.gWeekItemKind[1][1][1] = 1;
+    st.week.gWeekItemName[1][1][1] = "Egg";
+    st.week.gWeekItemServings[1][1][1] = 1;
+    st.gWindowOpen[4] = true;
+    auto *wk = static_cast<frmWeekly *>(host.show(FormId::Weekly));
+    struct Case {
+        const char *exporter;
+        std::function<void()> run;
+        QString message;
+    } cases[] = {
+        {"day", [&] { exportGrocery("2"); }, kImportFailed},
+        {"week",
+         [&] {
+             dialogs.answerYes();
+             wk->mnu1[2]->trigger();
+         },
+         "The export to the grocery planner stopped (no memory left); the rows filled so far stay filled."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.exporter);
+        dialogs.clear();
+        EXPECT_NO_THROW(c.run());
+        EXPECT_EQ(dialogs.messages, QStringList{c.message});
+        EXPECT_TRUE(st.gWindowOpen[3]);
+        expectFlagsClear();
+    }
+}
 
 TEST_F(Exports, WeekToGroceryQuantitiesTickedRowsAndFullRows)
 {
