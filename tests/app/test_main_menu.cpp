@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/frm_splash.h"
 #include "app/help_menu.h"
@@ -16,12 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A stand-in for a tool window.
-class StubForm : public Form {
-public:
-    StubForm(AppState &st, FormId id) : Form(st, id) {}
-};
 
 struct Menu {
     explicit Menu(TestDb &db) : app(db), host(*app.st)

@@ -1,7 +1,7 @@
 // Typical roads through the program over the shipped starter database: the
 // windows are opened from the main menu and driven through their controls
 // as a person planning a week of meals would.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
@@ -31,12 +31,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-class Scenario : public testing::Test {
+class Scenario : public testing::Test, protected TestProgram, protected WidgetHelpers {
 protected:
+    Scenario() : TestProgram(TestDb::Seeded) {}
     void SetUp() override
     {
         st.today = [] { return QDate(2026, 12, 12); };
@@ -64,22 +63,13 @@ protected:
         b->click();
         settle();
     }
-    template <typename T> T *child(QWidget *w, const QString &name)
-    {
-        T *c = w ? w->findChild<T *>(name) : nullptr;
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
-    void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
-    void trigger(QWidget *w, const QString &name) { child<QAction>(w, name)->trigger(); }
     // Chooses the first entry of a drop-down that starts with the text.
     void pick(QComboBox *c, const QString &start)
     {
         ASSERT_TRUE(c);
         for (int i = 0; i < c->count(); ++i)
             if (c->itemText(i).startsWith(start)) {
-                c->setCurrentIndex(i);
-                emit c->activated(i);
+                ui::activate(c, i);
                 return;
             }
         FAIL() << c->objectName().toStdString() << " has no entry " << start.toStdString();
@@ -99,10 +89,6 @@ protected:
         return t;
     }
 
-    TestDb db{TestDb::Seeded};
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
     WindowHost host{st};
 };
 

@@ -1,7 +1,7 @@
 // The comparison planner: the two listings and their totals, the steps, the
 // picker as this window sets it up, the amount dialogs, the example meals,
 // the export into the daily planner, the menus and the close.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -32,24 +32,9 @@
 #include <functional>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-struct Opened {
-    int count = 0;
-    int pos = 0;
-};
-class StubForm : public Form {
-public:
-    StubForm(AppState &s, FormId id, Opened &o) : Form(s, id)
-    {
-        ++o.count;
-        o.pos = s.gRecipePos;
-    }
-};
-
-class Compare : public ::testing::Test {
+class Compare : public PickerWindowTest<frmCompare> {
 protected:
     void SetUp() override
     {
@@ -81,33 +66,15 @@ protected:
     }
     void openApp()
     {
-        app = std::make_unique<TestApp>(db);
-        app->st->today = [] { return QDate(2026, 3, 15); };
-        app->load();
-        host = std::make_unique<WindowHost>(*app->st);
-        host->modalBlocks = false;
+        loadApp();
         app->st->host = host.get();
-        host->registerForm(FormId::Compare, [](AppState &s) -> Form * { return new frmCompare(s); });
-        host->registerForm(FormId::MealPlanner, [](AppState &s) -> Form * { return new frmMealPlanner(s); });
-        host->registerForm(FormId::Cookbook,
-                           [this](AppState &s) -> Form * { return new StubForm(s, FormId::Cookbook, cookbook); });
-        host->registerForm(FormId::Splash,
-                           [this](AppState &s) -> Form * { return new StubForm(s, FormId::Splash, splash); });
-        w = static_cast<frmCompare *>(host->show(FormId::Compare));
+        registerWindow<frmCompare>(FormId::Compare);
+        registerWindow<frmMealPlanner>(FormId::MealPlanner);
+        registerStub(FormId::Cookbook, cookbook);
+        registerStub(FormId::Splash, splash);
+        w = show(FormId::Compare);
         ASSERT_TRUE(w);
     }
-    AppState &st() { return *app->st; }
-    ScriptedDialogs &dialogs() { return app->dialogs; }
-    int pos(int id) { return st().cat.gAlphaPos[id]; }
-    bool shown(const QWidget *c) { return c->isVisibleTo(w); }
-    void pick(QComboBox *c, const QString &text)
-    {
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
-    void choose(int kind) { w->picker->optChoice[kind]->click(); }
     // Ticks row r and picks a food ("All ingredients") or an entree ("Entree - All").
     void fill(int r, const QString &text, bool entree = false)
     {
@@ -123,10 +90,6 @@ protected:
     }
     frmMealPlanner *daily() { return host->findAs<frmMealPlanner>(FormId::MealPlanner); }
 
-    TestDb db;
-    std::unique_ptr<TestApp> app;
-    std::unique_ptr<WindowHost> host;
-    QPointer<frmCompare> w;
     Opened cookbook, splash;
 };
 

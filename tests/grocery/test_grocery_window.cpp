@@ -1,7 +1,7 @@
 // The grocery planner window: steps and row locking, the food picker as
 // the grocery configures it, the amount dialog, the hand-over from the
 // exporting planners, the pages of rows, the menus and the close steps.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
@@ -26,14 +26,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-class StubForm : public Form {
-public:
-    StubForm(AppState &s, FormId id, int &count) : Form(s, id) { ++count; }
-};
 
 class Grocery : public ::testing::Test {
 protected:
@@ -74,13 +67,7 @@ protected:
     int pos(int id) { return st().cat.gAlphaPos[id]; }
     bool shown(const QWidget *c) { return c->isVisibleTo(w); }
     FoodPicker &p() { return *w->picker; }
-    void pick(QComboBox *c, const QString &text)
-    {
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
+    void pick(QComboBox *c, const QString &text) { ui::pickText(c, text); }
     // Ticks row r and picks an item of the food kind's list.
     void fill(int r, int kind, QComboBox *list, const QString &text)
     {
@@ -600,12 +587,7 @@ TEST(GroceryScenario, FromTheMainMenuToASortedColouredList)
     EXPECT_TRUE(app.st->gWindowOpen[3]);
     EXPECT_FALSE(host.find(FormId::Splash));
 
-    auto choose = [](QComboBox *c, const QString &text) {
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    };
+    const auto choose = ui::pickText;
     w->chkItem[1]->click();
     w->picker->optChoice[2]->click();
     choose(w->picker->cboEntree, "Pizza Dough");

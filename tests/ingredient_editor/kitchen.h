@@ -7,9 +7,6 @@
 #include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
-#include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kitchen {
 

@@ -1,7 +1,7 @@
 // The planners' exports: the day to the grocery planner and into the week
 // plan, the week to the grocery planner, the comparison tool opened from the
 // day, and the date-cooked record of the day's entrees.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -23,8 +23,6 @@
 #include <ostream>
 #include <stdexcept>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 const char *const kGroceryQuestion =
@@ -33,11 +31,6 @@ const char *const kImportFailed = "Not an acceptable answer!  Import failed!";
 const char *const kSevenDays = "One of the meals already has 7 days selected.  You cannot import until every meal "
                                "has less than 7 days selected!";
 
-class StubForm : public Form {
-public:
-    StubForm(AppState &s, FormId id, int &count) : Form(s, id) { ++count; }
-};
-
 // A grocery planner whose rows fail to take an item.
 class FailingGrocery : public Form, public GroceryImportTarget {
 public:
@@ -45,7 +38,7 @@ public:
     bool ImportItem(const FoodSlotData &, float) override { throw std::runtime_error("no memory left"); }
 };
 
-class Exports : public ::testing::Test {
+class Exports : public ::testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
@@ -119,10 +112,6 @@ protected:
         EXPECT_FALSE(st.week.gWeekFilling);
     }
 
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    ScriptedDialogs &dialogs = app.dialogs;
     WindowHost host{st};
     frmMealPlanner *w = nullptr;
     int compareMade = 0, splashMade = 0;

@@ -1,6 +1,6 @@
 // The daily planner window: steps, slots, meal boxes, the food picker, the
 // amount dialog, the recipe button, the days filter, load and close.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -25,27 +25,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-// Stands in for the windows the planner opens.
-struct Opened {
-    int count = 0;
-    bool fromPlanner = false;
-    int pos = 0;
-};
-class StubForm : public Form {
-public:
-    StubForm(AppState &s, FormId id, Opened &o) : Form(s, id)
-    {
-        ++o.count;
-        o.fromPlanner = s.gRecipeFromPlanner;
-        o.pos = s.gRecipePos;
-    }
-};
-
-class Planner : public ::testing::Test {
+class Planner : public PickerWindowTest<frmMealPlanner> {
 protected:
     void SetUp() override
     {
@@ -77,37 +59,13 @@ protected:
     }
     void openApp()
     {
-        app = std::make_unique<TestApp>(db);
-        app->st->today = [] { return QDate(2026, 3, 15); };
-        app->load();
-        host = std::make_unique<WindowHost>(*app->st);
-        host->modalBlocks = false;
-        host->registerForm(FormId::MealPlanner, [](AppState &s) -> Form * { return new frmMealPlanner(s); });
-        host->registerForm(FormId::Cookbook,
-                           [this](AppState &s) -> Form * { return new StubForm(s, FormId::Cookbook, cookbook); });
-        host->registerForm(FormId::Splash,
-                           [this](AppState &s) -> Form * { return new StubForm(s, FormId::Splash, splash); });
-        w = static_cast<frmMealPlanner *>(host->show(FormId::MealPlanner));
+        loadApp();
+        registerWindow<frmMealPlanner>(FormId::MealPlanner);
+        registerStub(FormId::Cookbook, cookbook);
+        registerStub(FormId::Splash, splash);
+        w = show(FormId::MealPlanner);
         ASSERT_TRUE(w);
     }
-    AppState &st() { return *app->st; }
-    ScriptedDialogs &dialogs() { return app->dialogs; }
-    int pos(int id) { return st().cat.gAlphaPos[id]; }
-    template <typename T> T *child(const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
-    bool shown(const QWidget *c) { return c->isVisibleTo(w); }
-    void pick(QComboBox *c, const QString &text)
-    {
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
-    void choose(int kind) { w->picker->optChoice[kind]->click(); }
     // Ticks slot s and picks an item from the list of the food kind.
     void fill(int s, int kind, QComboBox *list, const QString &text)
     {
@@ -115,12 +73,7 @@ protected:
         choose(kind);
         pick(list, text);
     }
-    QString total(const char *name) { return w->totalBox.value(QString::fromLatin1(name))->text(); }
 
-    TestDb db;
-    std::unique_ptr<TestApp> app;
-    std::unique_ptr<WindowHost> host;
-    QPointer<frmMealPlanner> w;
     Opened cookbook, splash;
 };
 

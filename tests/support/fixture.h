@@ -9,8 +9,12 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <ostream>
 
 class WindowHost;
+
+// Shows QStrings in test failures as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // A program folder with a database made from data/schema.sql (and, when
 // asked, the shipped seed). Rows are added with plain SQL.
@@ -51,3 +55,14 @@ struct TestApp {
 };
 
 QString dataDir();
+
+// A TestDb with a TestApp over it, and the short names fixtures use for the
+// shared state, its catalogue and the scripted dialogs (nothing is loaded).
+struct TestProgram {
+    explicit TestProgram(TestDb::Content content = TestDb::SchemaOnly) : db(content) {}
+    TestDb db;
+    TestApp app{db};
+    AppState &st = *app.st;
+    Catalogue &cat = st.cat;
+    ScriptedDialogs &dialogs = app.dialogs;
+};

@@ -1,7 +1,7 @@
 // The weekly planner window: its steps and food picker, the amount dialog,
 // saving meals into the week with their days, loading them back, the day
 // boxes, the weekly menu, the menus and the close.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -25,16 +25,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-class StubForm : public Form {
-public:
-    StubForm(AppState &s, FormId id, int &count) : Form(s, id) { ++count; }
-};
-
-class Weekly : public ::testing::Test {
+class Weekly : public PickerWindowTest<frmWeekly> {
 protected:
     void SetUp() override
     {
@@ -50,16 +43,10 @@ protected:
         db.addEntree(10001, "Pot Stew", {{"Serving Size", 0.5}, {"Serving Descriptor", "cup"}, {"Total Servings", 4},
                                          {"Calories", 200}, {"Grade 1", "I"}, {"Grade 2", "I"}, {"I1", 2},
                                          {"I2", 12}, {"I3", 2026}, {"Entree Beef", 1}});
-        app = std::make_unique<TestApp>(db);
-        app->st->today = [] { return QDate(2026, 3, 15); };
-        app->load();
-        host = std::make_unique<WindowHost>(*app->st);
-        host->modalBlocks = false;
-        host->registerForm(FormId::Weekly, [](AppState &s) -> Form * { return new frmWeekly(s); });
-        host->registerForm(FormId::Splash,
-                           [this](AppState &s) -> Form * { return new StubForm(s, FormId::Splash, splash); });
-        host->registerForm(FormId::Cookbook,
-                           [this](AppState &s) -> Form * { return new StubForm(s, FormId::Cookbook, cookbook); });
+        loadApp();
+        registerWindow<frmWeekly>(FormId::Weekly);
+        registerStub(FormId::Splash, splash);
+        registerStub(FormId::Cookbook, cookbook);
         open();
     }
     void TearDown() override
@@ -70,28 +57,12 @@ protected:
     }
     void open()
     {
-        w = static_cast<frmWeekly *>(host->show(FormId::Weekly));
+        w = show(FormId::Weekly);
         ASSERT_TRUE(w);
     }
-    AppState &st() { return *app->st; }
     WeekPlan &week() { return st().week; }
-    ScriptedDialogs &dialogs() { return app->dialogs; }
     QString label(int id) { return st().cat.gEntreeLabel[id]; }
-    bool shown(const QWidget *c) { return c->isVisibleTo(w); }
-    void pick(QComboBox *c, const QString &text)
-    {
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
-    void pickData(QComboBox *c, int data)
-    {
-        const int i = c->findData(data);
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
-    void choose(int kind) { w->picker->optChoice[kind]->click(); }
+    void pickData(QComboBox *c, int data) { ui::activate(c, c->findData(data)); }
     void food(int s, const QString &name)
     {
         w->chkItem[s]->click();
@@ -112,12 +83,7 @@ protected:
             dialogs().answerText(days);
         w->cmdSave[0]->click();
     }
-    QString total(const char *name) { return w->totalBox.value(QString::fromLatin1(name))->text(); }
 
-    TestDb db;
-    std::unique_ptr<TestApp> app;
-    std::unique_ptr<WindowHost> host;
-    QPointer<frmWeekly> w;
     int splash = 0, cookbook = 0;
 };
 

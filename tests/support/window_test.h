@@ -1,0 +1,125 @@
+#pragma once
+// Helpers for window tests: finding a window's children by object name,
+// choosing from drop-downs as the user would, stand-ins that count the
+// openings of the windows a tested one opens, and a fixture that opens a
+// planner-like window (one with a food picker) in a WindowHost.
+#include "fixture.h"
+#include "app/form.h"
+#include "app/window_host.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace ui {
+
+// The child of w with the object name; a failure (not an abort) when there is none.
+template <typename T> T *child(QWidget *w, const QString &name)
+{
+    T *c = w ? w->findChild<T *>(name) : nullptr;
+    EXPECT_TRUE(c) << name.toStdString();
+    return c;
+}
+
+// Makes item i of the drop-down current and sends the user's activation.
+inline void activate(QComboBox *c, int i)
+{
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+// Activates item i, or fails the test with the message when there is none (i < 0).
+inline void pickAt(QComboBox *c, int i, const std::string &missing)
+{
+    ASSERT_GE(i, 0) << missing;
+    activate(c, i);
+}
+
+// Picks the item with the text.
+inline void pickText(QComboBox *c, const QString &text) { pickAt(c, c->findText(text), text.toStdString()); }
+
+// Picks the item with the data of the drop-down named combo.
+inline void pickData(QComboBox *c, const QString &combo, int data)
+{
+    pickAt(c, c->findData(data), combo.toStdString() + " has no item " + std::to_string(data));
+}
+
+} // namespace ui
+
+// For fixtures that drive windows by the object names of their children.
+struct WidgetHelpers {
+    template <typename T> static T *child(QWidget *w, const QString &name) { return ui::child<T>(w, name); }
+    static QString text(QWidget *w, const QString &label) { return child<QLabel>(w, label)->text(); }
+    static QString edit(QWidget *w, const QString &box) { return child<QLineEdit>(w, box)->text(); }
+    static bool hidden(QWidget *w, const QString &name) { return child<QWidget>(w, name)->isHidden(); }
+    static void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
+    static void trigger(QWidget *w, const QString &name) { child<QAction>(w, name)->trigger(); }
+};
+
+// Counts the openings of a window, with where the recipe was asked from.
+struct Opened {
+    int count = 0;
+    bool fromPlanner = false;
+    int pos = 0;
+};
+
+// Stands in for a window the tested one opens.
+class StubForm : public Form {
+public:
+    StubForm(AppState &s, FormId id) : Form(s, id) {}
+    StubForm(AppState &s, FormId id, int &count) : Form(s, id) { ++count; }
+    StubForm(AppState &s, FormId id, Opened &o) : Form(s, id)
+    {
+        ++o.count;
+        o.fromPlanner = s.gRecipeFromPlanner;
+        o.pos = s.gRecipePos;
+    }
+};
+
+// A window W with a food picker (w->picker) and check boxes for its slots,
+// opened over the fixture's database on 15 March 2026.
+template <typename W> class PickerWindowTest : public ::testing::Test {
+protected:
+    // A fresh program, loaded, in a host whose modal windows do not block.
+    void loadApp()
+    {
+        app = std::make_unique<TestApp>(db);
+        app->st->today = [] { return QDate(2026, 3, 15); };
+        app->load();
+        host = std::make_unique<WindowHost>(*app->st);
+        host->modalBlocks = false;
+    }
+    // Registers the tested window's kind.
+    template <typename F> void registerWindow(FormId id)
+    {
+        host->registerForm(id, [](AppState &s) -> Form * { return new F(s); });
+    }
+    // Registers a stand-in for a window, counting its openings.
+    template <typename Count> void registerStub(FormId id, Count &count)
+    {
+        host->registerForm(id, [id, &count](AppState &s) -> Form * { return new StubForm(s, id, count); });
+    }
+    W *show(FormId id) { return static_cast<W *>(host->show(id)); }
+
+    AppState &st() { return *app->st; }
+    ScriptedDialogs &dialogs() { return app->dialogs; }
+    int pos(int id) { return st().cat.gAlphaPos[id]; }
+    template <typename T> T *child(const QString &name) { return ui::child<T>(w, name); }
+    bool shown(const QWidget *c) { return c->isVisibleTo(w); }
+    void pick(QComboBox *c, const QString &text) { ui::pickText(c, text); }
+    void choose(int kind) { w->picker->optChoice[kind]->click(); }
+    QString total(const char *name) { return w->totalBox.value(QString::fromLatin1(name))->text(); }
+
+    TestDb db;
+    std::unique_ptr<TestApp> app;
+    std::unique_ptr<WindowHost> host;
+    QPointer<W> w;
+};
