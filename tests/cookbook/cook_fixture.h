@@ -11,9 +11,9 @@ struct TestLine {
     int item = 0;
 };
 
-inline int addIngredient(Catalogue &cat, int id, const QString &name)
+// Places record id at list position pos under its name; returns pos.
+inline int placeListed(Catalogue &cat, int pos, int id, const QString &name)
 {
-    const int pos = ++cat.gLastIngrPos;
     cat.gAlphaID[pos] = int16_t(id);
     cat.gAlphaPos[id] = int16_t(pos);
     cat.gName[id] = name;
@@ -21,15 +21,12 @@ inline int addIngredient(Catalogue &cat, int id, const QString &name)
     return pos;
 }
 
-inline int addSpice(Catalogue &cat, int id, const QString &name)
+inline int addIngredient(Catalogue &cat, int id, const QString &name)
 {
-    const int pos = ++cat.gLastSpicePos;
-    cat.gAlphaID[pos] = int16_t(id);
-    cat.gAlphaPos[id] = int16_t(pos);
-    cat.gName[id] = name;
-    cat.gListName[id] = name;
-    return pos;
+    return placeListed(cat, ++cat.gLastIngrPos, id, name);
 }
+
+inline int addSpice(Catalogue &cat, int id, const QString &name) { return placeListed(cat, ++cat.gLastSpicePos, id, name); }
 
 // Returns the entree's list position.
 inline int addEntree(Catalogue &cat, int id, const QString &name, const QVector<TestLine> &lines = {},
