@@ -2,7 +2,7 @@
 // A loaded program over an empty database whose catalogue the tests fill
 // by hand, with every window registered and modal windows not blocking.
 #include "cook_fixture.h"
-#include "fixture.h"
+#include "window_test.h"
 #include "app/registry.h"
 #include "app/window_host.h"
 
@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
-class WindowTest : public testing::Test {
+class WindowTest : public testing::Test, protected TestProgram, protected WidgetHelpers {
 protected:
     void SetUp() override
     {
@@ -31,26 +31,8 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    template <typename T> T *child(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
-    QString text(QWidget *w, const QString &label) { return child<QLabel>(w, label)->text(); }
-    QString edit(QWidget *w, const QString &box) { return child<QLineEdit>(w, box)->text(); }
-    bool hidden(QWidget *w, const QString &name) { return child<QWidget>(w, name)->isHidden(); }
-    void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
-    void trigger(QWidget *w, const QString &name) { child<QAction>(w, name)->trigger(); }
     // Picks an item of a drop-down as the user would (by its item data).
-    void pick(QWidget *w, const QString &combo, int data)
-    {
-        auto *c = child<QComboBox>(w, combo);
-        const int i = c->findData(data);
-        ASSERT_GE(i, 0) << combo.toStdString() << " has no item " << data;
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
+    void pick(QWidget *w, const QString &combo, int data) { ui::pickData(child<QComboBox>(w, combo), combo, data); }
     void hover(QWidget *w, const QString &name)
     {
         QWidget *target = child<QWidget>(w, name);
@@ -63,9 +45,5 @@ protected:
         return child<QLabel>(w, label)->palette().color(QPalette::WindowText) == QColor(Qt::red);
     }
 
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
     WindowHost host{st};
 };

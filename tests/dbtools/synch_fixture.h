@@ -14,7 +14,7 @@ QByteArray fileBytes(const QString &path);
 // Runs SQL on a file directly; fails the test when it is refused.
 void execOn(const QString &path, const QString &sql);
 
-struct SynchSetup {
+struct SynchSetup : TestProgram {
     SynchSetup();
     // Ingredients 1 (food type 6) and 2, spice 25000, entree 10001:
     // thresholds 2, 10001 and 25000.
@@ -23,8 +23,4 @@ struct SynchSetup {
     // Makes "update.mdb" (a copy of the shipped records) once.
     void makeUpdate();
     void update(const QString &sql) { execOn(updatePath(), sql); }
-
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
 };

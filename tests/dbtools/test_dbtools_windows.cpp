@@ -1,4 +1,5 @@
 #include "synch_fixture.h"
+#include "window_test.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
@@ -30,13 +31,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     frmSplash *menu() { return qobject_cast<frmSplash *>(host.show(FormId::Splash)); }
-    template <typename T> T *child(FormId form, const QString &name)
-    {
-        Form *f = host.find(form);
-        T *c = f ? f->findChild<T *>(name) : nullptr;
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
+    template <typename T> T *child(FormId form, const QString &name) { return ui::child<T>(host.find(form), name); }
     void click(FormId form, const QString &name) { child<QPushButton>(form, name)->click(); }
 
     SynchSetup s;
@@ -143,12 +138,7 @@ protected:
         h->close(FormId::Splash);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    template <typename T> T *w(const QString &name)
-    {
-        T *c = h->find(FormId::Reconcile)->findChild<T *>(name);
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
+    template <typename T> T *w(const QString &name) { return ui::child<T>(h->find(FormId::Reconcile), name); }
     QString label(const QString &n) { return w<QLabel>(n)->text(); }
     QString box(const QString &n) { return w<QLineEdit>(n)->text(); }
     bool hidden(const QString &n) { return w<QWidget>(n)->isHidden(); }

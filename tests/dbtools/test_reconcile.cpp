@@ -8,7 +8,7 @@ namespace {
 
 // Ingredients Apple (ID 7, position 1) and Bread (ID 3, position 2), spices
 // Salt (25000) and Cumin (25001), and an entree whose lines point at them.
-struct Kitchen {
+struct Kitchen : TestProgram {
     Kitchen()
     {
         db.addIngredient(7, QStringLiteral("Apple"));
@@ -26,9 +26,6 @@ struct Kitchen {
         db.setSettings();
         app.load();
     }
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
 };
 
 TEST(Reconcile, EachLineShowsWhatItsStoredIDMatches)

@@ -20,7 +20,7 @@ int countCommit(void *commits)
     return 0;
 }
 
-class EntreeStore : public testing::Test {
+class EntreeStore : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
@@ -61,10 +61,6 @@ protected:
         return out;
     }
 
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
     Store store{st};
     int commits = 0;
 };

@@ -1,6 +1,6 @@
 // The entree editor window over a real database: browsing saves, line
 // changes, adding, and how it opens and closes from its callers.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/registry.h"
 #include "app/window_host.h"
 #include "entree_editor/frm_main_edit.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-class Editor : public testing::Test {
+class Editor : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
@@ -73,24 +73,12 @@ protected:
         host.show(FormId::MainEdit);
         return host.findAs<frmMainEdit>(FormId::MainEdit);
     }
-    template <typename T> T *child(const QString &name)
-    {
-        T *c = host.find(FormId::MainEdit)->findChild<T *>(name);
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
+    template <typename T> T *child(const QString &name) { return ui::child<T>(host.find(FormId::MainEdit), name); }
     QLineEdit *box(const QString &name) { return child<QLineEdit>(name); }
     void click(const QString &name) { child<QAbstractButton>(name)->click(); }
     void trigger(const QString &name) { child<QAction>(name)->trigger(); }
     bool hidden(const QString &name) { return child<QWidget>(name)->isHidden(); }
-    void pick(const QString &combo, int data)
-    {
-        auto *c = child<QComboBox>(combo);
-        const int i = c->findData(data);
-        ASSERT_GE(i, 0) << combo.toStdString() << " has no item " << data;
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
+    void pick(const QString &combo, int data) { ui::pickData(child<QComboBox>(combo), combo, data); }
     void leave(const QString &name)
     {
         QFocusEvent out(QEvent::FocusOut);
@@ -116,10 +104,6 @@ protected:
     static const QString kFailed;
 
     bool withData = true;
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
     WindowHost host{st};
 };
 const QString Editor::kFailed = QStringLiteral("Error!!!  Make sure the database is closed.  Correct and save again.");

@@ -1,6 +1,6 @@
 // The weight-loss calculator and the heart-rate calculator driven through
 // their controls, and how they are opened and closed.
-#include "fixture.h"
+#include "window_test.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-class FitnessWindows : public testing::Test {
+class FitnessWindows : public testing::Test, protected TestProgram, protected WidgetHelpers {
 protected:
     void SetUp() override
     {
@@ -46,17 +46,7 @@ protected:
         EXPECT_TRUE(w);
         return w;
     }
-    template <typename T> T *child(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
-    QString text(QWidget *w, const QString &label) { return child<QLabel>(w, label)->text(); }
-    bool hidden(QWidget *w, const QString &name) { return child<QWidget>(w, name)->isHidden(); }
     void type(QWidget *w, const QString &box, const QString &value) { child<QLineEdit>(w, box)->setText(value); }
-    void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
-    void trigger(QWidget *w, const QString &name) { child<QAction>(w, name)->trigger(); }
 
     // The 30-year-old man of 180 lb and 5 ft 10 in.
     void typeMan(QWidget *w)
@@ -67,8 +57,6 @@ protected:
         type(w, "txtBW", "180");
     }
 
-    TestDb db;
-    TestApp app{db};
     WindowHost host{*app.st};
 };
 

@@ -1,5 +1,6 @@
 // The ingredient and spice editor windows, driven by object name.
 #include "kitchen.h"
+#include "window_test.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
@@ -28,7 +29,7 @@ using namespace kitchen;
 
 namespace {
 
-class EditorWindows : public testing::Test {
+class EditorWindows : public testing::Test, protected TestProgram, protected WidgetHelpers {
 protected:
     void SetUp() override
     {
@@ -55,32 +56,14 @@ protected:
         dialogs.clear();
         return host.findAs<T>(id);
     }
-    template <typename T> T *child(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_TRUE(c) << name.toStdString();
-        return c;
-    }
     QLineEdit *box(QWidget *w, int i) { return child<QLineEdit>(w, QStringLiteral("Text1(%1)").arg(i)); }
     void type(QWidget *w, int i, const QString &text) { box(w, i)->setText(text); }
-    void click(QWidget *w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
-    void trigger(QWidget *w, const QString &name) { child<QAction>(w, name)->trigger(); }
     void pickText(QWidget *w, const QString &combo, const QString &text)
     {
         auto *c = child<QComboBox>(w, combo);
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << combo.toStdString() << " has no " << text.toStdString();
-        c->setCurrentIndex(i);
-        emit c->activated(i);
+        ui::pickAt(c, c->findText(text), combo.toStdString() + " has no " + text.toStdString());
     }
-    void pickData(QWidget *w, const QString &combo, int data)
-    {
-        auto *c = child<QComboBox>(w, combo);
-        const int i = c->findData(data, Qt::UserRole);
-        ASSERT_GE(i, 0) << combo.toStdString() << " has no item " << data;
-        c->setCurrentIndex(i);
-        emit c->activated(i);
-    }
+    void pickData(QWidget *w, const QString &combo, int data) { ui::pickData(child<QComboBox>(w, combo), combo, data); }
     void leave(QWidget *w)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -94,11 +77,6 @@ protected:
     }
     bool shown(QWidget *w, const QString &name) { return child<QWidget>(w, name)->isVisibleTo(w); }
 
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
-    ScriptedDialogs &dialogs = app.dialogs;
     WindowHost host{st};
 };
 

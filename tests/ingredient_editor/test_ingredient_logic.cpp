@@ -13,7 +13,7 @@ using namespace ingr;
 
 namespace {
 
-class IngredientLogic : public testing::Test {
+class IngredientLogic : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
@@ -44,11 +44,6 @@ protected:
     QVariant entree(int id, const QString &f) { return field(QStringLiteral("Entree"), f, QStringLiteral("Entree ID"), id); }
     QVariant row(int id, const QString &f) { return field(QStringLiteral("Table1"), f, QStringLiteral("ID"), id); }
 
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
-    ScriptedDialogs &dialogs = app.dialogs;
     IngredientEditor ed{st};
 };
 

@@ -12,7 +12,7 @@ using namespace kitchen;
 
 namespace {
 
-class SpiceLogic : public testing::Test {
+class SpiceLogic : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
@@ -27,11 +27,6 @@ protected:
     {
         return db.scalar(QStringLiteral("SELECT [Sodium Grams] FROM Entree WHERE [Entree ID] = %1").arg(e));
     }
-
-    TestDb db;
-    TestApp app{db};
-    AppState &st = *app.st;
-    Catalogue &cat = st.cat;
 };
 
 } // namespace
