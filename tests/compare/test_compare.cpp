@@ -78,9 +78,8 @@ protected:
     // Ticks row r and picks a food ("All ingredients") or an entree ("Entree - All").
     void fill(int r, const QString &text, bool entree = false)
     {
-        w->chkItem[r]->click();
-        choose(entree ? 2 : 3);
-        pick(entree ? w->picker->cboEntree : w->picker->cboOther, entree ? st().cat.gEntreeLabel[10000] : text);
+        PickerWindowTest::fill(r, entree ? 2 : 3, entree ? w->picker->cboEntree : w->picker->cboOther,
+                               entree ? st().cat.gEntreeLabel[10000] : text);
     }
     QString total(int side, const char *name)
     {

@@ -66,13 +66,6 @@ protected:
         w = show(FormId::MealPlanner);
         ASSERT_TRUE(w);
     }
-    // Ticks slot s and picks an item from the list of the food kind.
-    void fill(int s, int kind, QComboBox *list, const QString &text)
-    {
-        w->chkItem[s]->click();
-        choose(kind);
-        pick(list, text);
-    }
 
     Opened cookbook, splash;
 };

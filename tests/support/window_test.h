@@ -116,6 +116,13 @@ protected:
     bool shown(const QWidget *c) { return c->isVisibleTo(w); }
     void pick(QComboBox *c, const QString &text) { ui::pickText(c, text); }
     void choose(int kind) { w->picker->optChoice[kind]->click(); }
+    // Ticks slot s and picks an item from the list of the food kind.
+    void fill(int s, int kind, QComboBox *list, const QString &text)
+    {
+        w->chkItem[s]->click();
+        choose(kind);
+        pick(list, text);
+    }
     QString total(const char *name) { return w->totalBox.value(QString::fromLatin1(name))->text(); }
 
     TestDb db;

@@ -63,18 +63,8 @@ protected:
     WeekPlan &week() { return st().week; }
     QString label(int id) { return st().cat.gEntreeLabel[id]; }
     void pickData(QComboBox *c, int data) { ui::activate(c, c->findData(data)); }
-    void food(int s, const QString &name)
-    {
-        w->chkItem[s]->click();
-        choose(3);
-        pick(w->picker->cboOther, name);
-    }
-    void entree(int s, int id)
-    {
-        w->chkItem[s]->click();
-        choose(2);
-        pick(w->picker->cboEntree, label(id));
-    }
+    void food(int s, const QString &name) { fill(s, 3, w->picker->cboOther, name); }
+    void entree(int s, int id) { fill(s, 2, w->picker->cboEntree, label(id)); }
     // Saves the left side as a new meal of the meal type, answering the days question.
     void saveNew(int mealType, const QString &days = {})
     {
