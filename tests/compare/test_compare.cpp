@@ -626,19 +626,8 @@ class Examples : public Compare {
 protected:
     void SetUp() override
     {
-        for (int id : kSupperFoods)
-            db.addIngredient(id + 5000, QStringLiteral("F%1").arg(id, 3, 10, QLatin1Char('0')),
-                             {{"Serving Size", id == 222 ? 2 : 1}, {"Calories", 10}});
-        db.exec("UPDATE Table1 SET [Serving Measurement] = 'UNIT', [Unit definition] = 'slice' WHERE ID = 5089");
-        db.exec("UPDATE Table1 SET ID = ID - 5000 WHERE ID > 5000");
+        addExampleFoods(kSupperFoods, 222, 89);
         Compare::SetUp();
-    }
-    QStringList captions(int first, int last)
-    {
-        QStringList out;
-        for (int r = first; r <= last; ++r)
-            out << w->chkItem[r]->text();
-        return out;
     }
 };
 

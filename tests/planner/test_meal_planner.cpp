@@ -763,12 +763,8 @@ class ExamplePlans : public Planner {
 protected:
     void SetUp() override
     {
-        for (int id : kWeek4Foods)
-            db.addIngredient(id + 5000, QStringLiteral("F%1").arg(id, 3, 10, QLatin1Char('0')),
-                             {{"Serving Size", id == 120 ? 2 : 1}, {"Calories", 10}});
         // One food counted in its own unit.
-        db.exec("UPDATE Table1 SET [Serving Measurement] = 'UNIT', [Unit definition] = 'slice' WHERE ID = 5077");
-        db.exec("UPDATE Table1 SET ID = ID - 5000 WHERE ID > 5000");
+        addExampleFoods(kWeek4Foods, 120, 77);
         Planner::SetUp();
     }
     void choosePlan(const QString &caption)
@@ -776,13 +772,6 @@ protected:
         w->mnuDMP[3]->trigger();
         EXPECT_TRUE(shown(w->fraButtons));
         pick(w->cboKestrin, caption);
-    }
-    QStringList captions(int first, int last)
-    {
-        QStringList out;
-        for (int s = first; s <= last; ++s)
-            out << w->chkItem[s]->text();
-        return out;
     }
 };
 

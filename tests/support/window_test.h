@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStringList>
+#include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -124,6 +126,27 @@ protected:
         pick(list, text);
     }
     QString total(const char *name) { return w->totalBox.value(QString::fromLatin1(name))->text(); }
+    // The captions of slots first to last.
+    QStringList captions(int first, int last)
+    {
+        QStringList out;
+        for (int s = first; s <= last; ++s)
+            out << w->chkItem[s]->text();
+        return out;
+    }
+    // Adds the foods of an example meal (before the load) as ingredients
+    // "F<id>", one serving of 10 calories each (two of twoServings), with
+    // unitFood counted in its own unit (slices).
+    template <std::size_t N> void addExampleFoods(const int (&ids)[N], int twoServings, int unitFood)
+    {
+        for (int id : ids)
+            db.addIngredient(id + 5000, QStringLiteral("F%1").arg(id, 3, 10, QLatin1Char('0')),
+                             {{"Serving Size", id == twoServings ? 2 : 1}, {"Calories", 10}});
+        db.exec(QStringLiteral("UPDATE Table1 SET [Serving Measurement] = 'UNIT', [Unit definition] = 'slice' "
+                               "WHERE ID = %1")
+                    .arg(unitFood + 5000));
+        db.exec("UPDATE Table1 SET ID = ID - 5000 WHERE ID > 5000");
+    }
 
     TestDb db;
     std::unique_ptr<TestApp> app;
