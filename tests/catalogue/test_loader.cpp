@@ -201,6 +201,21 @@ TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
             EXPECT_EQ(e.field(), QString::fromLatin1(k.field)) << k.sql;
             EXPECT_GT(e.row(), 0) << k.sql;
         }
+        // Read in storage order or through the saved queries, the failure
+        // names the same row: the row as the saved query lists it.
+        QString failures[2];
+        for (loader::ReadOrder order : {loader::ReadOrder::Query, loader::ReadOrder::Storage}) {
+            Loaded again(db);
+            db::Connection conn(again.app.st->dbPath());
+            try {
+                loader::loadCatalogue(*again.app.st, conn, order);
+            } catch (const db::Error &e) {
+                failures[order == loader::ReadOrder::Storage] = e.describe();
+            }
+            conn.close();
+        }
+        EXPECT_FALSE(failures[0].isEmpty()) << k.sql;
+        EXPECT_EQ(failures[0].toStdString(), failures[1].toStdString()) << k.sql;
     }
 }
 
@@ -365,7 +380,7 @@ TEST(Loader, ASavedQueryThatRepeatsARowFailsAlikeInEitherOrder)
         conn.close();
     }
     EXPECT_TRUE(failures[0].contains(QStringLiteral("25001"))) << failures[0].toStdString();
-    EXPECT_EQ(failures[0], failures[1]);
+    EXPECT_EQ(failures[0].toStdString(), failures[1].toStdString());
 }
 
 TEST(Loader, ALineItemIsReadOneWay)
