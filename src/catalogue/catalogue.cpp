@@ -279,7 +279,7 @@ int EntreeLines::item(int id, int line) const
 {
     const Cell *c = find(id, line, 4);
     if (!c)
-        return -1;
+        return readItem(QStringView()); // a line never written is the empty text
     if (c->len == kNumber)
         return itemInRange(double(int(c->at())));
     if (c->len == kLong)

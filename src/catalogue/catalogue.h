@@ -63,8 +63,9 @@ public:
     // Line 0..24, part 0..4.
     QString operator()(int id, int line, int part) const;
     void set(int id, int line, int part, const QString &value);
-    // The line's item record ID: the reading every part of the program
-    // uses (see readItem), or -1 where the line has none.
+    // The line's item record ID: readItem of the line's part 4, the reading
+    // every part of the program uses (a line never written reads as the
+    // empty text, 0).
     int item(int id, int line) const;
     // Makes room for lines 1..count of a record in one step.
     void reserve(int id, int count);

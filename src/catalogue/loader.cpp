@@ -141,7 +141,9 @@ public:
                                 QStringLiteral("Key"));
             m_next = size_t(it - m_byKey.begin());
         }
-        return m_byKey[m_next++].second;
+        const int place = m_byKey[m_next++].second;
+        rs.setRow(place + 1); // failures name the row as the saved query lists it
+        return place;
     }
     // Rows read so far (all of them once the last is read).
     int count() const { return m_byKey.empty() ? rs.row() : int(m_byKey.size()); }

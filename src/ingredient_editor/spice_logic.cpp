@@ -1,4 +1,6 @@
 #include "spice_logic.h"
+
+#include <cmath>
 #include "ingredient_logic.h"
 #include "catalogue/state.h"
 #include "entree_editor/recipe_math.h"
@@ -37,13 +39,16 @@ double entreeSodium(const Catalogue &c, int e)
     double t = 0;
     const int lines = std::min<int>(c.gNumIngr[e], kMaxLines);
     for (int j = 1; j <= lines; ++j) {
-        const double ref = num::val(c.gEntreeIngr(e, j, 4));
-        const int id = int(num::roundHalfEven(ref));
-        if (ref == 0 || id < 0 || id > kMaxRecordID)
+        const int id = c.gEntreeIngr.item(e, j);
+        if (id <= 0)
             continue;
         const float f = float(recipe::multiplier(c, e, id, j, c.gServingSize[e], float(c.gServings[e]),
                                                  recipe::ServingUnitMatch::IgnoreCase));
-        t = num::roundHalfEven(double(f * c.gSodium[id]) + t);
+        // A line whose arithmetic leaves the Single range counts 0, as in
+        // the recipe's other totals.
+        const double next = num::roundHalfEven(double(f * c.gSodium[id]) + t);
+        if (std::isfinite(f) && std::isfinite(float(next)))
+            t = next;
     }
     return t;
 }

@@ -127,6 +127,10 @@ public:
     bool eof() const { return m_eof; }
     void moveNext();
     int row() const { return m_row; }
+    // The row the current one is in the source's own order, for a reader
+    // that reads the rows in another order (see openFrom): the failures of
+    // this row name it.
+    void setRow(int row) { m_row = row; }
     const QString &source() const { return m_source; }
 
     // Column index of a field, looked up once; throws Error when the source

@@ -46,10 +46,18 @@ void expectFits(QWidget *w, const QString &what)
     EXPECT_LE(s.width(), kScreenWidth) << what.toStdString() << " is " << s.width() << " wide";
     EXPECT_LE(s.height() + kTitleBar, kScreenHeight) << what.toStdString() << " is " << s.height() << " tall";
     // The notice line, where a window tells the user where to look, lies
-    // inside it.
+    // inside it once shown (a hidden one has no place to check).
     if (auto *notice = w->findChild<QWidget *>(QStringLiteral("lblPopUp"))) {
+        const bool hidden = notice->isHidden();
+        notice->setVisible(true);
+        const QSize withNotice = settled(w);
         const QRect r(notice->mapTo(w, QPoint(0, 0)), notice->size());
-        EXPECT_TRUE(QRect(QPoint(0, 0), s).contains(r)) << what.toStdString() << ": notice line outside";
+        EXPECT_TRUE(QRect(QPoint(0, 0), withNotice).contains(r))
+            << what.toStdString() << ": notice line at " << r.y() << ".." << r.bottom() << " outside "
+            << withNotice.height();
+        EXPECT_LE(withNotice.height() + kTitleBar, kScreenHeight) << what.toStdString() << " with its notice";
+        notice->setVisible(!hidden);
+        settled(w);
     }
 }
 

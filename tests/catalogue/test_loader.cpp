@@ -201,6 +201,21 @@ TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
             EXPECT_EQ(e.field(), QString::fromLatin1(k.field)) << k.sql;
             EXPECT_GT(e.row(), 0) << k.sql;
         }
+        // Read in storage order or through the saved queries, the failure
+        // names the same row: the row as the saved query lists it.
+        QString failures[2];
+        for (loader::ReadOrder order : {loader::ReadOrder::Query, loader::ReadOrder::Storage}) {
+            Loaded again(db);
+            db::Connection conn(again.app.st->dbPath());
+            try {
+                loader::loadCatalogue(*again.app.st, conn, order);
+            } catch (const db::Error &e) {
+                failures[order == loader::ReadOrder::Storage] = e.describe();
+            }
+            conn.close();
+        }
+        EXPECT_FALSE(failures[0].isEmpty()) << k.sql;
+        EXPECT_EQ(failures[0].toStdString(), failures[1].toStdString()) << k.sql;
     }
 }
 
@@ -293,13 +308,18 @@ QByteArray digest(const Catalogue &c)
 TEST(Loader, StorageOrderAndTheSavedQueriesGiveTheSameCatalogue)
 {
     // Rows added in reverse name order, so that storage order and name order
-    // differ; a spice list whose saved query leaves a row out is read
-    // through the query itself.
-    for (bool filtered : {false, true}) {
+    // differ, with names that tie: the same name twice and names that differ
+    // only in case. The saved queries as shipped, one that leaves a row out
+    // (read through the query itself), and ones that order by the name
+    // alone, so that the tied rows come in whatever order the query gives.
+    enum Views { Shipped, Filtered, NameOnly };
+    for (Views views : {Shipped, Filtered, NameOnly}) {
         TestDb db;
         addKitchen(db);
         for (int i = 0; i < 30; ++i) {
-            const QString n = QStringLiteral("%1 dish").arg(QChar(u'z' - i % 26)) + QString::number(i);
+            QString n = QStringLiteral("%1 dish").arg(QChar(u'z' - (i % 6) * 5)) + QString::number(i % 3);
+            if (i % 4 == 1)
+                n = n.toUpper();
             db.addIngredient(100 + i, n, {{QStringLiteral("Calories"), i}, {QStringLiteral("FoodType"), i % 5}});
             db.addSpice(25100 + i, n, i);
             db.addEntree(10100 + i, n,
@@ -311,10 +331,19 @@ TEST(Loader, StorageOrderAndTheSavedQueriesGiveTheSameCatalogue)
                           {QStringLiteral("Ingredient Unit 2"), QStringLiteral("tsp")},
                           {QStringLiteral("Grade 1"), QStringLiteral("A")}});
         }
-        if (filtered) {
+        if (views == Filtered) {
             db.exec(QStringLiteral("DROP VIEW [Alphabetized Spices]"));
             db.exec(QStringLiteral("CREATE VIEW [Alphabetized Spices] AS SELECT * FROM Spices WHERE ID <> 25105 "
                                    "ORDER BY Name COLLATE NOCASE, Key"));
+        }
+        if (views == NameOnly) {
+            for (const char *v : {"Alphabetized Ingredient|Table1", "Alphabetized Spices|Spices",
+                                  "Alphabetized Entree|Entree"}) {
+                const QStringList vt = QString::fromLatin1(v).split(u'|');
+                db.exec(QStringLiteral("DROP VIEW [%1]").arg(vt[0]));
+                db.exec(QStringLiteral("CREATE VIEW [%1] AS SELECT * FROM [%2] ORDER BY Name COLLATE NOCASE")
+                            .arg(vt[0], vt[1]));
+            }
         }
         QByteArray sums[2];
         for (loader::ReadOrder order : {loader::ReadOrder::Query, loader::ReadOrder::Storage}) {
@@ -322,12 +351,36 @@ TEST(Loader, StorageOrderAndTheSavedQueriesGiveTheSameCatalogue)
             db::Connection conn(l.app.st->dbPath());
             loader::loadCatalogue(*l.app.st, conn, order);
             conn.close();
-            EXPECT_EQ(l.cat().gName[l.cat().gAlphaID[kFirstEntreePos]], QStringLiteral("a dish25"));
-            EXPECT_EQ(l.cat().gLastSpicePos, filtered ? 25030 : 25031);
+            EXPECT_EQ(l.cat().gName[l.cat().gAlphaID[kFirstEntreePos]].toLower(), QStringLiteral("a dish2"));
+            EXPECT_EQ(l.cat().gLastSpicePos, views == Filtered ? 25030 : 25031);
             sums[order == loader::ReadOrder::Storage] = digest(l.cat());
         }
-        EXPECT_EQ(sums[0].toHex(), sums[1].toHex()) << filtered;
+        EXPECT_EQ(sums[0].toHex(), sums[1].toHex()) << views;
     }
+}
+
+TEST(Loader, ASavedQueryThatRepeatsARowFailsAlikeInEitherOrder)
+{
+    TestDb db;
+    addKitchen(db);
+    db.addSpice(25001, QStringLiteral("Pepper"), 0);
+    db.exec(QStringLiteral("DROP VIEW [Alphabetized Spices]"));
+    db.exec(QStringLiteral("CREATE VIEW [Alphabetized Spices] AS SELECT * FROM (SELECT * FROM Spices UNION ALL "
+                           "SELECT * FROM Spices WHERE ID = 25001) ORDER BY Name COLLATE NOCASE, Key"));
+    QString failures[2];
+    for (loader::ReadOrder order : {loader::ReadOrder::Query, loader::ReadOrder::Storage}) {
+        Loaded l(db);
+        db::Connection conn(l.app.st->dbPath());
+        try {
+            loader::loadCatalogue(*l.app.st, conn, order);
+            ADD_FAILURE() << "loaded";
+        } catch (const db::Error &e) {
+            failures[order == loader::ReadOrder::Storage] = e.describe();
+        }
+        conn.close();
+    }
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("25001"))) << failures[0].toStdString();
+    EXPECT_EQ(failures[0].toStdString(), failures[1].toStdString());
 }
 
 TEST(Loader, ALineItemIsReadOneWay)
@@ -345,7 +398,10 @@ TEST(Loader, ALineItemIsReadOneWay)
         EXPECT_EQ(lines.item(10001, 3), k.item) << k.text;
         EXPECT_EQ(lines(10001, 3, 4), t) << k.text; // the text itself is kept as written
     }
-    EXPECT_EQ(lines.item(10001, 4), -1); // a line never written has none
+    // A line never written reads as the empty text, below or above the
+    // lines written so far.
+    EXPECT_EQ(lines.item(10001, 2), 0);
+    EXPECT_EQ(lines.item(10001, 4), 0);
 }
 
 TEST(Loader, EntreeLinesKeepEveryTextAsWritten)

@@ -78,6 +78,24 @@ TEST_F(MultiTask, SixAddsMoveOnByThemselvesAndASeventhIsRefused)
     EXPECT_EQ(w->recipes().count(), 6);
 }
 
+TEST_F(MultiTask, FullListsOfLongNamesKeepTheWindowOnTheScreen)
+{
+    // Six recipes with long names and 24 long lines each: the window still fits a 1366x768 screen less its panel
+    // and title bar.
+    for (int i = 0; i < 6; ++i) {
+        addEntree(cat, 10010 + i, QString(60, QChar(u'W')) + QString::number(i),
+                  QVector<TestLine>(24, TestLine{QStringLiteral("1-1/2"), QStringLiteral("cup"),
+                                                 QString(70, QChar(u'M')), 7}));
+    }
+    frmMultiTask *w = open();
+    for (int i = 0; i < 6; ++i)
+        add(w, 10001 + i);
+    QCoreApplication::processEvents();
+    const QSize s = w->size().expandedTo(w->minimumSizeHint());
+    EXPECT_LE(s.width(), 1366);
+    EXPECT_LE(s.height() + 30, 768 - 40);
+}
+
 TEST_F(MultiTask, DoneTwiceListsEachIngredientOnce)
 {
     addEntree(cat, 10010, QStringLiteral("Cake"),

@@ -96,3 +96,20 @@ TEST_F(SpiceLogic, AddingTakesTheBasePlusItsOwnKeyAfterTheLastPosition)
     EXPECT_THROW(spice::addSpice(st, QStringLiteral("Mace"), QStringLiteral("1")), db::Error);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices WHERE Name = 'Mace'")).toInt(), 0);
 }
+
+TEST_F(SpiceLogic, AnEntreesSodiumReadsEachLineItemAsEveryOtherReaderDoes)
+{
+    // The bread's salt line with item texts the loader accepts, and an amount
+    // out of the Single range: the sodium is the salt's where the line
+    // names it, 0 where it does not, and never infinite.
+    const double salted = num::roundHalfEven(2325 * 0.5 / 3);
+    struct Case { const char *item, *amount; double sodium; };
+    const Case cases[] = {{"26001", "0.5", salted}, {" 26001", "0.5", salted}, {"26001.4", "0.5", salted},
+                          {"0.4", "0.5", 0},        {"abc", "0.5", 0},        {"26001", "1e999", 0}};
+    for (const Case &k : cases) {
+        cat.gEntreeIngr.set(10005, 2, 4, QString::fromLatin1(k.item));
+        cat.gEntreeIngr.set(10005, 2, 1, QString::fromLatin1(k.amount));
+        ASSERT_EQ(cat.gEntreeIngr.item(10005, 2), EntreeLines::readItem(QStringView(QString::fromLatin1(k.item))));
+        EXPECT_EQ(spice::entreeSodium(cat, 10005), k.sodium) << k.item << ' ' << k.amount;
+    }
+}

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryFile>
+#include <QToolTip>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -1026,4 +1027,26 @@ TEST_F(Planner, HelpMenuDocumentsAndVideos)
     w->mnu2[1]->trigger();
     ASSERT_EQ(dialogs().messages.size(), 1);
     EXPECT_TRUE(dialogs().messages.first().contains("help5-0.pdf"));
+}
+
+TEST_F(Planner, ASlotCaptionIsShortenedOnlyWhenItDoesNotFit)
+{
+    // A shortened caption offers the whole one as its tooltip; one that fits
+    // is shown whole and offers none.
+    w->show();
+    QCoreApplication::processEvents();
+    QCheckBox *box = w->chkItem[1];
+    auto tip = [box] {
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(box, &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QString fits = QStringLiteral("Buttermilk Pancakes:   2 cup");
+    const QString tooLong = QString(90, u'W') + QStringLiteral(":   2 cup");
+    box->setText(fits);
+    EXPECT_EQ(tip(), QString());
+    box->setText(tooLong);
+    EXPECT_EQ(tip(), tooLong);
+    QToolTip::hideText();
 }
