@@ -5,8 +5,10 @@
 #include "forms.h"
 
 #include <QMainWindow>
+#include <QVector>
 
 class AppState;
+class QAction;
 class QMenu;
 
 class Form : public QMainWindow {
@@ -26,6 +28,21 @@ public:
     // Adds the "&End Program" entry every window's menu carries: it shows
     // the quit window modal.
     void addEndProgram(QMenu *menu, const QString &objectName);
+
+    // Adds a menu titled title to the menu bar, with the object name objectName.
+    QMenu *addNamedMenu(const char *title, const char *objectName);
+
+    // The "&Program" menu of a window whose close box runs its close command:
+    // closeCaption (which runs closeBox()), a separator and "&End Program",
+    // named "<arrayName>(1)" to "<arrayName>(3)". entries receives them by
+    // index (entries[0] unused). Returns the menu, named menuName.
+    QMenu *addProgramMenu(const char *menuName, const char *arrayName, const char *closeCaption,
+                          QVector<QAction *> &entries);
+
+    // The close steps every planner window shares: the planner no longer
+    // counts as open (gWindowOpen[plannerFlag]), and the main menu shows when
+    // no other planner is open.
+    void leavePlanner(int plannerFlag);
 
 protected:
     // What the title-bar close box does: by default the same as closeByCode();

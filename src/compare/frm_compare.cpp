@@ -34,8 +34,6 @@ const char *const frmCompare::kMealPrompt = "Import these choices for Meal Plann
 
 namespace {
 
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 // The total boxes of a side: name, label, and the grid row and column of
 // the label (the box sits in the next column).
 struct TotalBoxDef {
@@ -248,26 +246,16 @@ void frmCompare::buildWindow()
 
 void frmCompare::buildMenus()
 {
-    MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
-    MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
-    mnu0 = addMenuEntries(MenuProgram, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
-                          [this](int) { CloseMe(); });
-    addEndProgram(MenuProgram, idx("mnu0", 3));
-    mnu0.push_back(MenuProgram->actions().last());
+    MenuProgram = addProgramMenu("MenuProgram", "mnu0", "Main Menu / Close Window", mnu0);
 
-    MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    MenuOptions->setObjectName(QStringLiteral("MenuOptions"));
+    MenuOptions = addNamedMenu("&Options", "MenuOptions");
     mnu1 = addMenuEntries(MenuOptions, QStringLiteral("mnu1"), {"Change number of days shown on filter"},
                           [this](int) { picker->changeDaysFilter(); });
 
-    MenuHelp = menuBar()->addMenu(QStringLiteral("Help"));
-    MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-    mnu2 = HelpMenu(st, MenuHelp, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Comparison Tool", "help5.pdf"),
-                     HelpEntry::separator(), HelpEntry::video("Video: How to select meals", 3),
-                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
-                     HelpEntry::separator(), HelpEntry::drive()});
+    MenuHelp = addNamedMenu("Help", "MenuHelp");
+    mnu2 = plannerHelpMenu(st, MenuHelp, HelpEntry::document("Help: How to use the Comparison Tool", "help5.pdf"),
+                           {HelpEntry::video("Video: How to select meals", 3),
+                            HelpEntry::video("Video: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmCompare::load()
@@ -451,9 +439,7 @@ void frmCompare::SumEmUp(int side)
 
 void frmCompare::CloseMe()
 {
-    st.gWindowOpen[1] = false;
-    if (!st.anyPlannerOpenBut(1) && st.host)
-        st.host->show(FormId::Splash);
+    leavePlanner(1);
     Clear(1);
     Clear(2);
     closeByCode();

@@ -23,7 +23,6 @@ const char *const frmGroceryPlanner::kPromptRow =
 const char *const frmGroceryPlanner::kPromptAmount = "GROCERY PLANNER: Proceed with the directions";
 
 namespace {
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 constexpr int kRowsPerPage = 30, kRowsPerColumn = 10;
 constexpr int kRowWidth = 4095 / 15; // the row's check box, at least
 } // namespace
@@ -163,29 +162,17 @@ void frmGroceryPlanner::buildWindow()
 
 void frmGroceryPlanner::buildMenus()
 {
-    mnu0 = menuBar()->addMenu(QStringLiteral("&Program"));
-    mnu0->setObjectName(QStringLiteral("mnu0"));
-    mnuProgram = addMenuEntries(mnu0, QStringLiteral("mnu0"), {"&Main Menu/Close Window", "-"}, [this](int i) {
-        if (i == 1)
-            CloseMe();
-    });
-    addEndProgram(mnu0, idx("mnu0", 3));
-    mnuProgram.push_back(mnu0->actions().last());
+    mnu0 = addProgramMenu("mnu0", "mnu0", "&Main Menu/Close Window", mnuProgram);
 
-    Menu1 = menuBar()->addMenu(QStringLiteral("Options"));
-    Menu1->setObjectName(QStringLiteral("Menu1"));
+    Menu1 = addNamedMenu("Options", "Menu1");
     mnu1 = addMenuEntries(Menu1, QStringLiteral("mnu1"),
                           {"Update Entree's 'Date Last Cooked' field to today' date", "Generate List",
                            "&Round All entrees to the equivalent of one recipe's worth", "&Clear Form"},
                           [this](int i) { mnu1Click(i); });
 
-    Menu2 = menuBar()->addMenu(QStringLiteral("Help"));
-    Menu2->setObjectName(QStringLiteral("MenuHelp"));
-    mnu2 = HelpMenu(st, Menu2, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Grocery Planner", "help8.pdf"), HelpEntry::separator(),
-                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6), HelpEntry::separator(),
-                     HelpEntry::drive()});
+    Menu2 = addNamedMenu("Help", "MenuHelp");
+    mnu2 = plannerHelpMenu(st, Menu2, HelpEntry::document("Help: How to use the Grocery Planner", "help8.pdf"),
+                           {HelpEntry::video("Video: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmGroceryPlanner::load()
@@ -327,9 +314,7 @@ void frmGroceryPlanner::Clear()
 
 void frmGroceryPlanner::CloseMe()
 {
-    if (!st.anyPlannerOpenBut(3) && st.host)
-        st.host->show(FormId::Splash);
-    st.gWindowOpen[3] = false;
+    leavePlanner(3);
     for (int i = 1; i <= kRows; ++i)
         st.hand.gGroceryItem[size_t(i)] = 0;
     closeByCode();

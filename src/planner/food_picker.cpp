@@ -1,4 +1,5 @@
 #include "food_picker.h"
+#include "app/help_menu.h"
 #include "app/list_choice.h"
 #include "day_totals.h"
 #include "app/window_host.h"
@@ -26,8 +27,6 @@
 #include <cmath>
 
 namespace {
-
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 void setBack(QWidget *w, uint32_t colour) { FoodPicker::setBackColour(w, colour); }
 

@@ -103,6 +103,32 @@ public:
     virtual void hidePlanPanel() {}
 };
 
+// A host whose slots 1..N are the controls chkItem(i), txtServings(i) and
+// cmdPopUp(i), without recipe buttons.
+template <int N>
+class SlotRowsHost : public PickerHost {
+public:
+    static constexpr int kSlots = N;
+    std::array<QCheckBox *, N + 1> chkItem{};
+    std::array<QLineEdit *, N + 1> txtServings{};
+    std::array<QPushButton *, N + 1> cmdPopUp{};
+
+    int slotCount() const override { return N; }
+    QCheckBox *slotBox(int i) override { return chkItem[size_t(i)]; }
+    QLineEdit *slotServings(int i) override { return txtServings[size_t(i)]; }
+    QPushButton *slotPopUp(int i) override { return cmdPopUp[size_t(i)]; }
+    QPushButton *slotRecipe(int) override { return nullptr; }
+};
+
+// A host whose slots also have their recipe buttons cmdRecipe(i).
+template <int N>
+class RecipeSlotRowsHost : public SlotRowsHost<N> {
+public:
+    std::array<QPushButton *, N + 1> cmdRecipe{};
+
+    QPushButton *slotRecipe(int i) override { return cmdRecipe[size_t(i)]; }
+};
+
 class FoodPicker : public QWidget {
     Q_OBJECT
 public:

@@ -45,8 +45,6 @@ const char *const frmMealPlanner::kPromptPanel = "DAILY MEAL PLANNER: Proceed wi
 
 namespace {
 
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 // Meals: first and last slot of meal type 1..5.
 constexpr int kMealFirst[6] = {0, 1, 8, 15, 22, 25};
 constexpr int kMealLast[6] = {0, 7, 14, 21, 24, 27};
@@ -329,34 +327,23 @@ void frmMealPlanner::buildWindow()
 
 void frmMealPlanner::buildMenus()
 {
-    MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
-    MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
-    mnuFile = addMenuEntries(MenuProgram, QStringLiteral("mnuFile"), {"&Main Menu / Close Window", "-"},
-                             [this](int) { CloseMe(); });
-    addEndProgram(MenuProgram, idx("mnuFile", 3));
-    mnuFile.push_back(MenuProgram->actions().last());
+    MenuProgram = addProgramMenu("MenuProgram", "mnuFile", "&Main Menu / Close Window", mnuFile);
 
-    Menu1 = menuBar()->addMenu(QStringLiteral("&Options"));
-    Menu1->setObjectName(QStringLiteral("Menu1"));
+    Menu1 = addNamedMenu("&Options", "Menu1");
     mnuDMP = addMenuEntries(Menu1, QStringLiteral("mnuDMP"),
                             {"Change number of days shown on filter",
                              "Update Entree's 'Date Last Cooked' field to today' date", "Select a &Meal Plan",
                              "&Write Daily Journal", "&Save Meal Plan", "&Clear Everything"},
                             [this](int i) { mnuDMPClick(i); });
-    Menu2 = menuBar()->addMenu(QStringLiteral("&Import/Export"));
-    Menu2->setObjectName(QStringLiteral("Menu2"));
+    Menu2 = addNamedMenu("&Import/Export", "Menu2");
     mnuExport = addMenuEntries(Menu2, QStringLiteral("mnuExport"),
                                {"Open Comparison Tool", "Export to &Weekly Planner", "Export to &Grocery Planner"},
                                [this](int i) { mnuExportClick(i); });
 
-    Menu3 = menuBar()->addMenu(QStringLiteral("Help"));
-    Menu3->setObjectName(QStringLiteral("Menu3"));
-    mnu2 = HelpMenu(st, Menu3, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Daily Meal Planner", "help6.pdf"),
-                     HelpEntry::separator(), HelpEntry::video("Video: How to select meals", 3),
-                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
-                     HelpEntry::separator(), HelpEntry::drive()});
+    Menu3 = addNamedMenu("Help", "Menu3");
+    mnu2 = plannerHelpMenu(st, Menu3, HelpEntry::document("Help: How to use the Daily Meal Planner", "help6.pdf"),
+                           {HelpEntry::video("Video: How to select meals", 3),
+                            HelpEntry::video("Video: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmMealPlanner::load()
@@ -602,9 +589,7 @@ void frmMealPlanner::Clear()
 
 void frmMealPlanner::CloseMe()
 {
-    st.gWindowOpen[2] = false;
-    if (!st.anyPlannerOpenBut(2) && st.host)
-        st.host->show(FormId::Splash);
+    leavePlanner(2);
     Clear();
     closeByCode();
 }
