@@ -59,14 +59,14 @@ QMenu *Form::addNamedMenu(const char *title, const char *objectName)
     return menu;
 }
 
-QMenu *Form::addProgramMenu(const char *menuName, const char *arrayName, const char *closeCaption,
-                            QVector<QAction *> &entries)
+QVector<QAction *> Form::addProgramEntries(QMenu *menu, const char *arrayName, const char *closeCaption,
+                                           const std::function<void()> &onClose)
 {
-    QMenu *menu = addNamedMenu("&Program", menuName);
-    entries = addMenuEntries(menu, QString::fromLatin1(arrayName), {closeCaption, "-"}, [this](int) { closeBox(); });
+    QVector<QAction *> entries =
+        addMenuEntries(menu, QString::fromLatin1(arrayName), {closeCaption, "-"}, [onClose](int) { onClose(); });
     addEndProgram(menu, idx(arrayName, 3));
     entries.push_back(menu->actions().last());
-    return menu;
+    return entries;
 }
 
 void Form::leavePlanner(int plannerFlag)

@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QVector>
 
+#include <functional>
+
 class AppState;
 class QAction;
 class QMenu;
@@ -32,12 +34,12 @@ public:
     // Adds a menu titled title to the menu bar, with the object name objectName.
     QMenu *addNamedMenu(const char *title, const char *objectName);
 
-    // The "&Program" menu of a window whose close box runs its close command:
-    // closeCaption (which runs closeBox()), a separator and "&End Program",
-    // named "<arrayName>(1)" to "<arrayName>(3)". entries receives them by
-    // index (entries[0] unused). Returns the menu, named menuName.
-    QMenu *addProgramMenu(const char *menuName, const char *arrayName, const char *closeCaption,
-                          QVector<QAction *> &entries);
+    // Adds the entries of a window's Program menu to menu: closeCaption
+    // (which runs onClose), a separator and "&End Program", named
+    // "<arrayName>(1)" to "<arrayName>(3)". Returns them by index (entry 0
+    // unused).
+    QVector<QAction *> addProgramEntries(QMenu *menu, const char *arrayName, const char *closeCaption,
+                                         const std::function<void()> &onClose);
 
     // The close steps every planner window shares: the planner no longer
     // counts as open (gWindowOpen[plannerFlag]), and the main menu shows when

@@ -246,7 +246,8 @@ void frmCompare::buildWindow()
 
 void frmCompare::buildMenus()
 {
-    MenuProgram = addProgramMenu("MenuProgram", "mnu0", "Main Menu / Close Window", mnu0);
+    MenuProgram = addNamedMenu("&Program", "MenuProgram");
+    mnu0 = addProgramEntries(MenuProgram, "mnu0", "Main Menu / Close Window", [this] { CloseMe(); });
 
     MenuOptions = addNamedMenu("&Options", "MenuOptions");
     mnu1 = addMenuEntries(MenuOptions, QStringLiteral("mnu1"), {"Change number of days shown on filter"},

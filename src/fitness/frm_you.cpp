@@ -297,14 +297,10 @@ void frmYou::buildWindow()
 
 void frmYou::buildMenus()
 {
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-"},
-                   [this](int) { onMainMenu(); });
-    addEndProgram(program, idx("mnu0", 3));
+    QMenu *program = addNamedMenu("&Program", "mnu0");
+    addProgramEntries(program, "mnu0", "&Close Window / Main Menu", [this] { onMainMenu(); });
 
-    QMenu *options = menuBar()->addMenu(QStringLiteral("&Option"));
-    options->setObjectName(QStringLiteral("mnu1"));
+    QMenu *options = addNamedMenu("&Option", "mnu1");
     addMenuEntries(options, QStringLiteral("mnu1"), {"Calculate", "Clear", "How Does This Work?"}, [this](int i) {
         if (i == 1)
             Calculate();
@@ -314,8 +310,7 @@ void frmYou::buildMenus()
             HowDoesThisWork();
     });
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu2"));
+    QMenu *help = addNamedMenu("Help", "mnu2");
     // The video entries are hidden, not greyed, while there are no videos.
     mnu2 = HelpMenu(st, help, QStringLiteral("mnu2"),
                     {HelpEntry::document("Help: How to use the weight loss calculator tool", "help12.pdf"),

@@ -162,7 +162,8 @@ void frmGroceryPlanner::buildWindow()
 
 void frmGroceryPlanner::buildMenus()
 {
-    mnu0 = addProgramMenu("mnu0", "mnu0", "&Main Menu/Close Window", mnuProgram);
+    mnu0 = addNamedMenu("&Program", "mnu0");
+    mnuProgram = addProgramEntries(mnu0, "mnu0", "&Main Menu/Close Window", [this] { CloseMe(); });
 
     Menu1 = addNamedMenu("Options", "Menu1");
     mnu1 = addMenuEntries(Menu1, QStringLiteral("mnu1"),

@@ -327,7 +327,8 @@ void frmMealPlanner::buildWindow()
 
 void frmMealPlanner::buildMenus()
 {
-    MenuProgram = addProgramMenu("MenuProgram", "mnuFile", "&Main Menu / Close Window", mnuFile);
+    MenuProgram = addNamedMenu("&Program", "MenuProgram");
+    mnuFile = addProgramEntries(MenuProgram, "mnuFile", "&Main Menu / Close Window", [this] { CloseMe(); });
 
     Menu1 = addNamedMenu("&Options", "Menu1");
     mnuDMP = addMenuEntries(Menu1, QStringLiteral("mnuDMP"),

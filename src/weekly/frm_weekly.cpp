@@ -224,7 +224,8 @@ void frmWeekly::buildWindow()
 
 void frmWeekly::buildMenus()
 {
-    Menu0 = addProgramMenu("Menu0", "mnu0", "Main Menu / Close Window", mnu0);
+    Menu0 = addNamedMenu("&Program", "Menu0");
+    mnu0 = addProgramEntries(Menu0, "mnu0", "Main Menu / Close Window", [this] { CloseMe(); });
 
     Menu1 = addNamedMenu("Options", "Menu1");
     mnu1 = addMenuEntries(Menu1, QStringLiteral("mnu1"),
