@@ -889,25 +889,19 @@ void frmMainEdit::navigate(int newPos)
     showAt(newPos);
 }
 
-void frmMainEdit::cboEntree_Click(int index)
+void frmMainEdit::showChosenEntree(const QComboBox *list, int index)
 {
     if (index < 0 || adding)
         return;
-    const int pos = cboEntree->itemData(index).toInt();
+    const int pos = list->itemData(index).toInt();
     if (hasEntree())
         ExitRecord(shownID());
     showAt(pos);
 }
 
-void frmMainEdit::cboSearch_Click(int index)
-{
-    if (index < 0 || adding)
-        return;
-    const int pos = cboSearch->itemData(index).toInt();
-    if (hasEntree())
-        ExitRecord(shownID());
-    showAt(pos);
-}
+void frmMainEdit::cboEntree_Click(int index) { showChosenEntree(cboEntree, index); }
+
+void frmMainEdit::cboSearch_Click(int index) { showChosenEntree(cboSearch, index); }
 
 void frmMainEdit::cmdSearch_Click(int index)
 {
