@@ -337,23 +337,14 @@ void frmCompare::Enable(int count, int r, int step)
         cboKestrin->setEnabled(on);
     };
     if (step == 0) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-            cmdRecipe[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         combos(true);
         picker->fraTop->hide();
         fraButtons->show();
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (step == 1) {
         if (r >= 1 && r <= kRows && chkItem[r]->isChecked()) {
-            for (int i = 1; i <= count; ++i) {
-                if (i != r)
-                    chkItem[i]->setEnabled(false);
-                cmdPopUp[i]->setEnabled(false);
-                cmdRecipe[i]->setEnabled(false);
-            }
+            lockSlotsBut(count, r);
             fraButtons->hide();
             picker->fraTop->show();
             combos(false);
@@ -362,11 +353,7 @@ void frmCompare::Enable(int count, int r, int step)
             setWindowTitle(QString::fromLatin1(kPromptIdle));
         }
     } else if (step == 2) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-            cmdRecipe[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         fraButtons->hide();
         picker->fraTop->show();
         combos(false);

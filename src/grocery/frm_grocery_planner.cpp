@@ -268,21 +268,14 @@ void frmGroceryPlanner::Enable(int count, int row, int mode)
 {
     count = std::min(count, int(kRows));
     if (mode == 0) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         fraButtons->show();
         picker->fraTop->hide();
         Menu1->menuAction()->setEnabled(true);
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (mode == 1) {
         if (row >= 1 && row <= kRows && chkItem[row]->isChecked()) {
-            for (int i = 1; i <= count; ++i) {
-                if (i != row)
-                    chkItem[i]->setEnabled(false);
-                cmdPopUp[i]->setEnabled(false);
-            }
+            lockSlotsBut(count, row);
             fraButtons->hide();
             picker->fraTop->show();
             Menu1->menuAction()->setEnabled(false);
@@ -291,10 +284,7 @@ void frmGroceryPlanner::Enable(int count, int row, int mode)
             setWindowTitle(QString::fromLatin1(kPromptIdle));
         }
     } else if (mode == 2) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         fraButtons->hide();
         Menu1->menuAction()->setEnabled(false);
         setWindowTitle(QString::fromLatin1(kPromptAmount));

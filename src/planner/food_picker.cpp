@@ -1199,3 +1199,26 @@ void FoodPicker::cboMultipleClick(int index)
     fraSelect->hide();
     host.enable(host.slotCount(), 0, 0);
 }
+
+// --- PickerHost ---
+
+void PickerHost::setSlotsEnabled(int count, bool on)
+{
+    for (int i = 1; i <= count; ++i) {
+        slotBox(i)->setEnabled(on);
+        slotPopUp(i)->setEnabled(on);
+        if (QPushButton *recipe = slotRecipe(i))
+            recipe->setEnabled(on);
+    }
+}
+
+void PickerHost::lockSlotsBut(int count, int slot)
+{
+    for (int i = 1; i <= count; ++i) {
+        if (i != slot)
+            slotBox(i)->setEnabled(false);
+        slotPopUp(i)->setEnabled(false);
+        if (QPushButton *recipe = slotRecipe(i))
+            recipe->setEnabled(false);
+    }
+}

@@ -101,6 +101,12 @@ public:
     virtual void enable(int count, int slot, int step) = 0;
     // The search buttons hide the host's plan panel, where it has one.
     virtual void hidePlanPanel() {}
+
+    // Slots 1..count: their check boxes, "*" and recipe buttons enabled or not.
+    void setSlotsEnabled(int count, bool on);
+    // Slots 1..count while slot waits for its food: every check box but
+    // slot's, and every "*" and recipe button, disabled.
+    void lockSlotsBut(int count, int slot);
 };
 
 // A host whose slots 1..N are the controls chkItem(i), txtServings(i) and

@@ -496,11 +496,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
 {
     count = std::min(count, kSlots);
     if (step == 0) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-            cmdRecipe[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         for (int i = 2; i <= 6; ++i)
             mnuDMP[i]->setEnabled(true);
         Menu1->menuAction()->setEnabled(true);
@@ -511,12 +507,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (step == 1) {
         if (slot >= 1 && slot <= kSlots && chkItem[slot]->isChecked()) {
-            for (int i = 1; i <= count; ++i) {
-                if (i != slot)
-                    chkItem[i]->setEnabled(false);
-                cmdPopUp[i]->setEnabled(false);
-                cmdRecipe[i]->setEnabled(false);
-            }
+            lockSlotsBut(count, slot);
             picker->fraTop->show();
             Menu2->menuAction()->setEnabled(false);
             for (int i = 2; i <= 6; ++i)
@@ -530,11 +521,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
     } else if (step == 2) {
         Menu1->menuAction()->setEnabled(false);
         Menu2->menuAction()->setEnabled(false);
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-            cmdRecipe[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         picker->fraTop->hide();
         for (int k = 1; k <= 5; ++k)
             ckMeal[k]->setEnabled(false);

@@ -274,11 +274,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         Menu2->menuAction()->setEnabled(true);
         setOptions(true);
         setSavedMeals(true);
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-            cmdRecipe[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (step == 1) {
         if (slot < 1 || slot > kSlots || !chkItem[slot]->isChecked()) {
@@ -306,11 +302,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         picker->fraTop->hide();
         Menu1->menuAction()->setEnabled(false);
         setSavedMeals(false);
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-            cmdRecipe[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         setWindowTitle(QString::fromLatin1(kPromptPanel));
     }
 }
