@@ -276,18 +276,8 @@ void frmCompare::chkItemClick(int i)
     activeSide = compare::sideOf(i);
     SumEmUp(activeSide);
     if (chkItem[i]->isChecked()) {
-        if (!loadingPlan) {
-            picker->selectChoice(0);
-            if (chkItem[i]->text().isEmpty()) {
-                picker->lblGreen[1]->show();
-                picker->fraChoice->show();
-                picker->fraMakeAChoice->hide();
-            } else {
-                picker->lblGreen[0]->show();
-                picker->fraMakeAChoice->show();
-                picker->fraChoice->hide();
-            }
-        }
+        if (!loadingPlan)
+            picker->openChoice(!chkItem[i]->text().isEmpty());
         txtServings[i]->hide();
         if (!chkItem[i]->text().isEmpty()) {
             if (row[size_t(i)].kind == 2)

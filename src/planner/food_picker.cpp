@@ -1200,6 +1200,22 @@ void FoodPicker::cboMultipleClick(int index)
     host.enable(host.slotCount(), 0, 0);
 }
 
+// --- The first panel of a ticked slot ---
+
+void FoodPicker::openChoice(bool filled)
+{
+    selectChoice(0);
+    if (!filled) {
+        lblGreen[1]->show();
+        fraChoice->show();
+        fraMakeAChoice->hide();
+    } else {
+        lblGreen[0]->show();
+        fraMakeAChoice->show();
+        fraChoice->hide();
+    }
+}
+
 // --- PickerHost ---
 
 void PickerHost::setSlotsEnabled(int count, bool on)

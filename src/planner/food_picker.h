@@ -156,6 +156,10 @@ public:
 
     // Selects option i of the food kinds (raising its Click when it changes).
     void selectChoice(int i);
+    // A ticked slot's first panel, the first choice selected: the food
+    // choice for an empty slot, the change menu for a filled one (its green
+    // marker shown).
+    void openChoice(bool filled);
 
     // The slot's "*" and "R" buttons.
     void popUpClicked(int i);

@@ -416,16 +416,7 @@ void frmMealPlanner::chkItemClick(int i)
         if (chkItem[i]->isChecked()) {
             if (!examplePlanChosen && !mealToggling) {
                 lblIntro->hide();
-                picker->selectChoice(0);
-                if (chkItem[i]->text().isEmpty()) {
-                    picker->lblGreen[1]->show();
-                    picker->fraChoice->show();
-                    picker->fraMakeAChoice->hide();
-                } else {
-                    picker->lblGreen[0]->show();
-                    picker->fraMakeAChoice->show();
-                    picker->fraChoice->hide();
-                }
+                picker->openChoice(!chkItem[i]->text().isEmpty());
             }
             txtServings[i]->hide();
             cmdPopUp[i]->show();

@@ -358,16 +358,7 @@ void frmWeekly::chkItemClick(int i)
     const bool filled = !chkItem[i]->text().isEmpty();
     if (chkItem[i]->isChecked()) {
         picker->cmdSearch[0]->hide();
-        picker->selectChoice(0);
-        if (!filled) {
-            picker->lblGreen[1]->show();
-            picker->fraChoice->show();
-            picker->fraMakeAChoice->hide();
-        } else {
-            picker->lblGreen[0]->show();
-            picker->fraMakeAChoice->show();
-            picker->fraChoice->hide();
-        }
+        picker->openChoice(filled);
         txtServings[i]->hide();
         if (m_slot[size_t(i)].kind == 2 && filled)
             cmdRecipe[i]->show();
