@@ -918,6 +918,17 @@ void frmMainEdit::cmdSearch_Click(int index)
         appendEntry(cboIngredient, e.text, e.pos);
 }
 
+void frmMainEdit::showPickedAmount(bool hideDelete)
+{
+    fraAmount->setVisible(true);
+    offerAddOrChange();
+    if (hideDelete)
+        cmdDelete->setVisible(false);
+    FillInTheBlank();
+    fraDescription->setVisible(true);
+    txtIngredient->setFocus();
+}
+
 void frmMainEdit::cboSelectEntree_Click(int index)
 {
     if (index < 0)
@@ -936,12 +947,7 @@ void frmMainEdit::cboSelectEntree_Click(int index)
     pickName = cat.gName[id] + QStringLiteral(" (See Recipe)");
     txtAmount->setText(num::str(cat.gServingSize[id]));
     lblAmount->setVisible(true);
-    fraAmount->setVisible(true);
-    offerAddOrChange();
-    cmdDelete->setVisible(false);
-    FillInTheBlank();
-    fraDescription->setVisible(true);
-    txtIngredient->setFocus();
+    showPickedAmount(true);
 }
 
 // ---- Adding -----------------------------------------------------------------
@@ -1137,12 +1143,7 @@ void frmMainEdit::cboIngredient_Click(int index)
     lblExBrand->setText(cat.gBrand[id]);
     lblExContainer->setText(cat.gContainer[id]);
     lblExTotalServings->setText(num::str(int(cat.gServings[id])));
-    fraAmount->setVisible(true);
-    offerAddOrChange();
-    cmdDelete->setVisible(false);
-    FillInTheBlank();
-    fraDescription->setVisible(true);
-    txtIngredient->setFocus();
+    showPickedAmount(true);
     cmdSI->setVisible(true);
     if (cat.gSpecialOption[id][1] != u"0") {
         cmdSI_Click(false);
@@ -1177,11 +1178,7 @@ void frmMainEdit::cboSpice_Click(int index)
     lblExList->setText(cat.gListName[id]);
     lblExCombo->setText(cboSpice->itemText(index));
     lblExBrand->setText(cat.gBrand[id]);
-    fraAmount->setVisible(true);
-    offerAddOrChange();
-    FillInTheBlank();
-    fraDescription->setVisible(true);
-    txtIngredient->setFocus();
+    showPickedAmount(false);
 }
 
 void frmMainEdit::cboAmount_Click(int index)
