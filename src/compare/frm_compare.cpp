@@ -353,24 +353,9 @@ void frmCompare::Enable(int count, int r, int step)
 
 void frmCompare::FillInTheBlanks(int r, float amount, int position)
 {
-    FoodSlotData &d = row[size_t(r)];
-    d.pos = int16_t(position);
-    const int id = st.cat.gAlphaID[d.pos];
-    // A counted unit is named by its definition, as in every other caption.
-    const QString caption =
-        st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' + picker::unitOf(st.cat, id);
-    chkItem[r]->setText(caption);
-    d.permServing = float(st.cat.gServings[id]);
-    d.name = st.cat.gName[id];
-    d.kind = 1;
-    // A serving size of 0 counts as 1, as in the sum.
-    if (st.cat.gServingSize[id] == 0)
-        st.cat.gServingSize[id] = 1;
-    txtServings[r]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
     // The servings change re-captions the row from its item name; the row
     // keeps the caption it was filled with, whatever its servings.
-    chkItem[r]->setText(caption);
-    chkItem[r]->setChecked(true);
+    fillWithFood(st.cat, r, amount, position, true);
 }
 
 void frmCompare::Clear(int side)

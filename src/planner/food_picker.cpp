@@ -1228,6 +1228,26 @@ void PickerHost::setSlotsEnabled(int count, bool on)
     }
 }
 
+void PickerHost::fillWithFood(Catalogue &cat, int slot, float amount, int position, bool keepCaption)
+{
+    FoodSlotData &d = slotData(slot);
+    d.pos = int16_t(position);
+    const int id = cat.gAlphaID[d.pos];
+    // A counted unit is named by its definition, as in every other caption.
+    const QString caption =
+        cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' + picker::unitOf(cat, id);
+    slotBox(slot)->setText(caption);
+    d.permServing = float(cat.gServings[id]);
+    d.name = cat.gName[id];
+    d.kind = 1;
+    if (cat.gServingSize[id] == 0)
+        cat.gServingSize[id] = 1;
+    slotServings(slot)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+    if (keepCaption)
+        slotBox(slot)->setText(caption);
+    slotBox(slot)->setChecked(true);
+}
+
 void PickerHost::lockSlotsBut(int count, int slot)
 {
     for (int i = 1; i <= count; ++i) {

@@ -107,6 +107,13 @@ public:
     // Slots 1..count while slot waits for its food: every check box but
     // slot's, and every "*" and recipe button, disabled.
     void lockSlotsBut(int count, int slot);
+    // Fills slot with the single food at position, amount in its serving
+    // unit (an example meal's food), and ticks it: caption "<list name>:
+    // <amount> <unit>", the record's servings as perm serving, the servings
+    // amount over the serving size (a serving size of 0 counts as 1, as in
+    // the sums). keepCaption: the caption stands whatever the servings
+    // change makes of it.
+    void fillWithFood(Catalogue &cat, int slot, float amount, int position, bool keepCaption);
 };
 
 // A host whose slots 1..N are the controls chkItem(i), txtServings(i) and

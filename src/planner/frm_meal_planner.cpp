@@ -522,20 +522,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
 
 void frmMealPlanner::FillInTheBlanks(int slot, float amount, int position)
 {
-    FoodSlotData &d = st.daily.slot[size_t(slot)];
-    d.pos = int16_t(position);
-    const int id = st.cat.gAlphaID[d.pos];
-    // A counted unit shows its own name, as every other caption does.
-    chkItem[slot]->setText(st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
-                           picker::unitOf(st.cat, id));
-    d.permServing = float(st.cat.gServings[id]);
-    d.name = st.cat.gName[id];
-    d.kind = 1;
-    // A serving size of 0 counts as 1, as in the day's sum.
-    if (st.cat.gServingSize[id] == 0)
-        st.cat.gServingSize[id] = 1;
-    txtServings[slot]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
-    chkItem[slot]->setChecked(true);
+    fillWithFood(st.cat, slot, amount, position, false);
 }
 
 void frmMealPlanner::Clear()
