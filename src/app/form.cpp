@@ -1,10 +1,12 @@
 #include "form.h"
+#include "help_menu.h"
 #include "window_host.h"
 #include "catalogue/state.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 Form::Form(AppState &state, FormId id, QWidget *parent) : QMainWindow(parent), st(state), m_id(id)
@@ -48,4 +50,28 @@ void Form::addEndProgram(QMenu *menu, const QString &objectName)
         if (st.host)
             st.host->show(FormId::Quit, true);
     });
+}
+
+QMenu *Form::addNamedMenu(const char *title, const char *objectName)
+{
+    QMenu *menu = menuBar()->addMenu(QString::fromLatin1(title));
+    menu->setObjectName(QString::fromLatin1(objectName));
+    return menu;
+}
+
+QVector<QAction *> Form::addProgramEntries(QMenu *menu, const char *arrayName, const char *closeCaption,
+                                           const std::function<void()> &onClose)
+{
+    QVector<QAction *> entries =
+        addMenuEntries(menu, QString::fromLatin1(arrayName), {closeCaption, "-"}, [onClose](int) { onClose(); });
+    addEndProgram(menu, idx(arrayName, 3));
+    entries.push_back(menu->actions().last());
+    return entries;
+}
+
+void Form::leavePlanner(int plannerFlag)
+{
+    st.gWindowOpen[size_t(plannerFlag)] = false;
+    if (!st.anyPlannerOpenBut(plannerFlag) && st.host)
+        st.host->show(FormId::Splash);
 }

@@ -5,8 +5,12 @@
 #include "forms.h"
 
 #include <QMainWindow>
+#include <QVector>
+
+#include <functional>
 
 class AppState;
+class QAction;
 class QMenu;
 
 class Form : public QMainWindow {
@@ -26,6 +30,21 @@ public:
     // Adds the "&End Program" entry every window's menu carries: it shows
     // the quit window modal.
     void addEndProgram(QMenu *menu, const QString &objectName);
+
+    // Adds a menu titled title to the menu bar, with the object name objectName.
+    QMenu *addNamedMenu(const char *title, const char *objectName);
+
+    // Adds the entries of a window's Program menu to menu: closeCaption
+    // (which runs onClose), a separator and "&End Program", named
+    // "<arrayName>(1)" to "<arrayName>(3)". Returns them by index (entry 0
+    // unused).
+    QVector<QAction *> addProgramEntries(QMenu *menu, const char *arrayName, const char *closeCaption,
+                                         const std::function<void()> &onClose);
+
+    // The close steps every planner window shares: the planner no longer
+    // counts as open (gWindowOpen[plannerFlag]), and the main menu shows when
+    // no other planner is open.
+    void leavePlanner(int plannerFlag);
 
 protected:
     // What the title-bar close box does: by default the same as closeByCode();

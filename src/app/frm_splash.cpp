@@ -114,12 +114,10 @@ void frmSplash::buildWindow()
     outer->addLayout(hidden);
     setCentralWidget(central);
 
-    QMenu *programs = menuBar()->addMenu(QStringLiteral("Programs"));
-    programs->setObjectName(QStringLiteral("mnu0"));
+    QMenu *programs = addNamedMenu("Programs", "mnu0");
     addEndProgram(programs, QStringLiteral("mnu0(1)"));
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnu1"));
+    QMenu *help = addNamedMenu("&Help", "mnu1");
     m_mnu1 = HelpMenu(st, help, QStringLiteral("mnu1"),
                       {HelpEntry::document("Help: Overview", "help0.pdf"),
                        HelpEntry::document("Help: Main Menu", "help0a.pdf"),

@@ -30,6 +30,8 @@ void playVideo(AppState &st, int number)
     st.shell.open(QStringLiteral("Video%1.avi").arg(number), st.gCD);
 }
 
+QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
 namespace {
 QAction *addEntry(QMenu *menu, const QString &arrayName, int index, const QString &caption)
 {
@@ -53,7 +55,7 @@ QVector<QAction *> addMenuEntries(QMenu *menu, const QString &arrayName, std::in
     return entries;
 }
 
-HelpMenu::HelpMenu(AppState &st, QMenu *menu, const QString &arrayName, std::initializer_list<HelpEntry> entries,
+HelpMenu::HelpMenu(AppState &st, QMenu *menu, const QString &arrayName, const QVector<HelpEntry> &entries,
                    Unavailable unavailable)
     : m_unavailable(unavailable)
 {
@@ -86,6 +88,16 @@ HelpMenu::HelpMenu(AppState &st, QMenu *menu, const QString &arrayName, std::ini
             setAvailable(a, false);
         }
     }
+}
+
+HelpMenu plannerHelpMenu(AppState &st, QMenu *menu, const HelpEntry &ownDocument,
+                         std::initializer_list<HelpEntry> videos)
+{
+    QVector<HelpEntry> entries{HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"), ownDocument,
+                               HelpEntry::separator()};
+    entries.append(QVector<HelpEntry>(videos));
+    entries << HelpEntry::separator() << HelpEntry::drive();
+    return HelpMenu(st, menu, QStringLiteral("mnu2"), entries);
 }
 
 void HelpMenu::offerVideos(const AppState &st) const

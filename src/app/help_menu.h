@@ -11,6 +11,9 @@ class AppState;
 class QMenu;
 class QAction;
 
+// The object name of a control array's element: "name(i)".
+QString idx(const char *name, int i);
+
 // Adds one entry per caption to menu, named "<arrayName>(<index>)" with the
 // indices 1, 2, ... in order; a caption "-" gives a separator, which still
 // takes its index and its name. onClick (when given) runs with the entry's
@@ -45,7 +48,7 @@ public:
 
     HelpMenu() = default;
     // Adds the entries to menu, named "<arrayName>(<index>)" from 1.
-    HelpMenu(AppState &st, QMenu *menu, const QString &arrayName, std::initializer_list<HelpEntry> entries,
+    HelpMenu(AppState &st, QMenu *menu, const QString &arrayName, const QVector<HelpEntry> &entries,
              Unavailable unavailable = Disabled);
 
     // Makes the video and drive entries available when videos are
@@ -62,6 +65,12 @@ private:
     QVector<QAction *> m_videoEntries;
     Unavailable m_unavailable = Disabled;
 };
+
+// The Help menu of a planner window, named "mnu2(i)": "Help: How to Select a
+// Meal", the window's own document, its videos between two separators, and
+// the CD-drive entry.
+HelpMenu plannerHelpMenu(AppState &st, QMenu *menu, const HelpEntry &ownDocument,
+                         std::initializer_list<HelpEntry> videos);
 
 // Opens a help document of the program folder with the desktop's viewer; a
 // missing document gets a message that names it.

@@ -12,6 +12,17 @@ const std::array<const char *, kNutrientCount> kNutrientField = {
     "Zinc Percentage", "Magnesium Percentage", "Thiamin Percentage", "Niacin Percentage",
     "Phosporous Percentage", "Copper Percentage"};
 
+const std::array<NutrientBox, kNutrientCount> kNutrientBox = {{
+    {"txtTotalFat", "Total Fat"},     {"txtSatFat", "Sat. Fat"},       {"txtCarbs", "Carbs"},
+    {"txtProtein", "Protein"},        {"txtFiber", "Fiber"},           {"txtSugars", "Sugars"},
+    {"txtCholesterol", "Cholesterol"}, {"txtSodium", "Sodium"},        {"txtPotassium", "Potassium"},
+    {"txtVitA", "Vitamin A"},         {"txtVitB", "Vitamin B6"},       {"txtVitB12", "Vitamin B12"},
+    {"txtVitC", "Vitamin C"},         {"txtVitD", "Vitamin D"},        {"txtCalcium", "Calcium"},
+    {"txtFolate", "Folate"},          {"txtIron", "Iron"},             {"txtRiboflavin", "Riboflavin"},
+    {"txtZinc", "Zinc"},              {"txtMagnesium", "Magnesium"},   {"txtThiamin", "Thiamin"},
+    {"txtNiacin", "Niacin"},          {"txtPhosphorous", "Phosphorous"}, {"txtCopper", "Copper"},
+}};
+
 const std::array<const char *, kEntreeCats + 1> kEntreeCatField = {
     "", "Entree Beef", "Entree Chicken", "Entree Seafood", "Entree Pork", "Entree Starchy Carb",
     "Entree Lean Carb", "Entree Soup", "Entree Breakfast", "Entree Desert", "Entree Unhealthy",

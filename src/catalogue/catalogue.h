@@ -31,6 +31,12 @@ enum Nutrient : int {
 };
 // Database field of each nutrient, spelled as the database spells it.
 extern const std::array<const char *, kNutrientCount> kNutrientField;
+// The box that shows each nutrient in the recipe windows (the cookbook and
+// the entree editor): its object name and its caption.
+struct NutrientBox {
+    const char *name, *caption;
+};
+extern const std::array<NutrientBox, kNutrientCount> kNutrientBox;
 // The 14 entree category fields, "Entree Beef" .. "Entree Misc".
 extern const std::array<const char *, kEntreeCats + 1> kEntreeCatField; // [0] unused
 // The seven cooking-equipment fields in the order the loader reads them.

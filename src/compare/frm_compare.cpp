@@ -34,8 +34,6 @@ const char *const frmCompare::kMealPrompt = "Import these choices for Meal Plann
 
 namespace {
 
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 // The total boxes of a side: name, label, and the grid row and column of
 // the label (the box sits in the next column).
 struct TotalBoxDef {
@@ -248,26 +246,17 @@ void frmCompare::buildWindow()
 
 void frmCompare::buildMenus()
 {
-    MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
-    MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
-    mnu0 = addMenuEntries(MenuProgram, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
-                          [this](int) { CloseMe(); });
-    addEndProgram(MenuProgram, idx("mnu0", 3));
-    mnu0.push_back(MenuProgram->actions().last());
+    MenuProgram = addNamedMenu("&Program", "MenuProgram");
+    mnu0 = addProgramEntries(MenuProgram, "mnu0", "Main Menu / Close Window", [this] { CloseMe(); });
 
-    MenuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
-    MenuOptions->setObjectName(QStringLiteral("MenuOptions"));
+    MenuOptions = addNamedMenu("&Options", "MenuOptions");
     mnu1 = addMenuEntries(MenuOptions, QStringLiteral("mnu1"), {"Change number of days shown on filter"},
                           [this](int) { picker->changeDaysFilter(); });
 
-    MenuHelp = menuBar()->addMenu(QStringLiteral("Help"));
-    MenuHelp->setObjectName(QStringLiteral("MenuHelp"));
-    mnu2 = HelpMenu(st, MenuHelp, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Comparison Tool", "help5.pdf"),
-                     HelpEntry::separator(), HelpEntry::video("Video: How to select meals", 3),
-                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
-                     HelpEntry::separator(), HelpEntry::drive()});
+    MenuHelp = addNamedMenu("Help", "MenuHelp");
+    mnu2 = plannerHelpMenu(st, MenuHelp, HelpEntry::document("Help: How to use the Comparison Tool", "help5.pdf"),
+                           {HelpEntry::video("Video: How to select meals", 3),
+                            HelpEntry::video("Video: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmCompare::load()
@@ -287,18 +276,8 @@ void frmCompare::chkItemClick(int i)
     activeSide = compare::sideOf(i);
     SumEmUp(activeSide);
     if (chkItem[i]->isChecked()) {
-        if (!loadingPlan) {
-            picker->selectChoice(0);
-            if (chkItem[i]->text().isEmpty()) {
-                picker->lblGreen[1]->show();
-                picker->fraChoice->show();
-                picker->fraMakeAChoice->hide();
-            } else {
-                picker->lblGreen[0]->show();
-                picker->fraMakeAChoice->show();
-                picker->fraChoice->hide();
-            }
-        }
+        if (!loadingPlan)
+            picker->openChoice(!chkItem[i]->text().isEmpty());
         txtServings[i]->hide();
         if (!chkItem[i]->text().isEmpty()) {
             if (row[size_t(i)].kind == 2)
@@ -348,23 +327,14 @@ void frmCompare::Enable(int count, int r, int step)
         cboKestrin->setEnabled(on);
     };
     if (step == 0) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-            cmdRecipe[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         combos(true);
         picker->fraTop->hide();
         fraButtons->show();
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (step == 1) {
         if (r >= 1 && r <= kRows && chkItem[r]->isChecked()) {
-            for (int i = 1; i <= count; ++i) {
-                if (i != r)
-                    chkItem[i]->setEnabled(false);
-                cmdPopUp[i]->setEnabled(false);
-                cmdRecipe[i]->setEnabled(false);
-            }
+            lockSlotsBut(count, r);
             fraButtons->hide();
             picker->fraTop->show();
             combos(false);
@@ -373,11 +343,7 @@ void frmCompare::Enable(int count, int r, int step)
             setWindowTitle(QString::fromLatin1(kPromptIdle));
         }
     } else if (step == 2) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-            cmdRecipe[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         fraButtons->hide();
         picker->fraTop->show();
         combos(false);
@@ -387,24 +353,9 @@ void frmCompare::Enable(int count, int r, int step)
 
 void frmCompare::FillInTheBlanks(int r, float amount, int position)
 {
-    FoodSlotData &d = row[size_t(r)];
-    d.pos = int16_t(position);
-    const int id = st.cat.gAlphaID[d.pos];
-    // A counted unit is named by its definition, as in every other caption.
-    const QString caption =
-        st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' + picker::unitOf(st.cat, id);
-    chkItem[r]->setText(caption);
-    d.permServing = float(st.cat.gServings[id]);
-    d.name = st.cat.gName[id];
-    d.kind = 1;
-    // A serving size of 0 counts as 1, as in the sum.
-    if (st.cat.gServingSize[id] == 0)
-        st.cat.gServingSize[id] = 1;
-    txtServings[r]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
     // The servings change re-captions the row from its item name; the row
     // keeps the caption it was filled with, whatever its servings.
-    chkItem[r]->setText(caption);
-    chkItem[r]->setChecked(true);
+    fillWithFood(st.cat, r, amount, position, true);
 }
 
 void frmCompare::Clear(int side)
@@ -451,9 +402,7 @@ void frmCompare::SumEmUp(int side)
 
 void frmCompare::CloseMe()
 {
-    st.gWindowOpen[1] = false;
-    if (!st.anyPlannerOpenBut(1) && st.host)
-        st.host->show(FormId::Splash);
+    leavePlanner(1);
     Clear(1);
     Clear(2);
     closeByCode();

@@ -21,7 +21,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-class frmCompare : public Form, public PickerHost {
+class frmCompare : public Form, public RecipeSlotRowsHost<compare::kRows> {
     Q_OBJECT
 public:
     static constexpr int kRows = compare::kRows;
@@ -36,21 +36,13 @@ public:
     void CloseMe();
 
     // PickerHost.
-    int slotCount() const override { return kRows; }
     int currentSlot() const override { return currentRow; }
-    QCheckBox *slotBox(int i) override { return chkItem[i]; }
-    QLineEdit *slotServings(int i) override { return txtServings[i]; }
-    QPushButton *slotPopUp(int i) override { return cmdPopUp[i]; }
-    QPushButton *slotRecipe(int i) override { return cmdRecipe[i]; }
     FoodSlotData &slotData(int i) override { return row[size_t(i)]; }
     void sumAfterPick() override { SumEmUp(activeSide); }
     void enable(int count, int slot, int step) override { Enable(count, slot, step); }
     void hidePlanPanel() override;
 
-    // Rows 1..14 (index 0 unused).
-    std::array<QCheckBox *, kRows + 1> chkItem{};
-    std::array<QLineEdit *, kRows + 1> txtServings{};
-    std::array<QPushButton *, kRows + 1> cmdPopUp{}, cmdRecipe{};
+    // Rows 1..14 (index 0 unused); their controls are the slots'.
     std::array<FoodSlotData, kRows + 1> row{}; // position, selector, yield, item name
 
     // Total boxes of side 1 and 2, by name ("txtCalories" ...).

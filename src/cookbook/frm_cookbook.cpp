@@ -41,21 +41,6 @@ const float kMultiples[] = {0, 0.25f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f}
 const char *const kMultiplyCaptions[] = {"",  "1/4", "1/2", "3/4", "1 - This is the standard recipe",
                                          "1-1/2", "2", "3", "4", "Another Value"};
 
-struct NutrientBox {
-    const char *name, *caption;
-};
-// In the order of the nutrient record, "Total Fat" (gFat) onward.
-const NutrientBox kNutrientBoxes[kNutrientCount] = {
-    {"txtTotalFat", "Total Fat"},     {"txtSatFat", "Sat. Fat"},       {"txtCarbs", "Carbs"},
-    {"txtProtein", "Protein"},        {"txtFiber", "Fiber"},           {"txtSugars", "Sugars"},
-    {"txtCholesterol", "Cholesterol"}, {"txtSodium", "Sodium"},        {"txtPotassium", "Potassium"},
-    {"txtVitA", "Vitamin A"},         {"txtVitB", "Vitamin B6"},       {"txtVitB12", "Vitamin B12"},
-    {"txtVitC", "Vitamin C"},         {"txtVitD", "Vitamin D"},        {"txtCalcium", "Calcium"},
-    {"txtFolate", "Folate"},          {"txtIron", "Iron"},             {"txtRiboflavin", "Riboflavin"},
-    {"txtZinc", "Zinc"},              {"txtMagnesium", "Magnesium"},   {"txtThiamin", "Thiamin"},
-    {"txtNiacin", "Niacin"},          {"txtPhosphorous", "Phosphorous"}, {"txtCopper", "Copper"},
-};
-
 } // namespace
 
 frmCookbook::frmCookbook(AppState &state) : Form(state, FormId::Cookbook)
@@ -232,7 +217,7 @@ void frmCookbook::buildWindow()
     txtCalories = box("txtCalories", "Calories", 0);
     txtFatCalories = box("txtFatCalories", "Fat Calories", 1);
     for (int n = 0; n < kNutrientCount; ++n)
-        txtNutrient[n] = box(kNutrientBoxes[n].name, kNutrientBoxes[n].caption, n + 2);
+        txtNutrient[n] = box(kNutrientBox[n].name, kNutrientBox[n].caption, n + 2);
     cmdCloseView = new QPushButton(QStringLiteral("Hide"), fraView);
     cmdCloseView->setObjectName(QStringLiteral("cmdCloseView"));
     connect(cmdCloseView, &QPushButton::clicked, fraView, &QWidget::hide);
@@ -264,14 +249,10 @@ void frmCookbook::buildWindow()
     setCentralWidget(central);
 
     // Menus.
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"&Main Menu / Close Window", "-"},
-                   [this](int) { cmdMainMenu_Click(); });
-    addEndProgram(program, QStringLiteral("mnu0(3)"));
+    QMenu *program = addNamedMenu("&Program", "mnu0");
+    addProgramEntries(program, "mnu0", "&Main Menu / Close Window", [this] { cmdMainMenu_Click(); });
 
-    QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
-    options->setObjectName(QStringLiteral("mnu1"));
+    QMenu *options = addNamedMenu("Options", "mnu1");
     mnu1 = addMenuEntries(options, QStringLiteral("mnu1"),
                           {"&View Nutritional Information", "&Multiply Recipe", "&Write a Printable Form",
                            "Open Edit Entree Window (changes will not immediately affect this window)"},
@@ -279,8 +260,7 @@ void frmCookbook::buildWindow()
     // The entree editor entry works once the editor is part of the program.
     mnu1[4]->setEnabled(st.host && st.host->isBuilt(FormId::MainEdit));
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("mnu2"));
+    QMenu *help = addNamedMenu("&Help", "mnu2");
     mnu2 = HelpMenu(st, help, QStringLiteral("mnu2"),
                     {HelpEntry::document("Help: How to use the cookbook", "help1.pdf"), HelpEntry::separator(),
                      HelpEntry::video("Video: How to use the cookbook", 1), HelpEntry::separator(),

@@ -35,13 +35,9 @@ frmIngredientFinder::frmIngredientFinder(AppState &state) : Form(state, FormId::
     lay->addStretch();
     setCentralWidget(central);
 
-    QMenu *program = menuBar()->addMenu(QStringLiteral("Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
-                   [this](int i) { mnu0_Click(i); });
-    addEndProgram(program, QStringLiteral("mnu0(3)"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu1"));
+    QMenu *program = addNamedMenu("Program", "mnu0");
+    addProgramEntries(program, "mnu0", "Main Menu / Close Window", [this] { mnu0_Click(1); });
+    QMenu *help = addNamedMenu("Help", "mnu1");
     HelpMenu(st, help, QStringLiteral("mnu1"),
              {HelpEntry::document("Help: How to use the ingredient finder", "help2.pdf")});
 

@@ -160,21 +160,17 @@ void frmMultiTask::buildWindow()
     setCentralWidget(central);
 
     // Menus.
-    QMenu *program = menuBar()->addMenu(QStringLiteral("Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"&Main Menu", "-"}, [this](int i) { mnu0_Click(i); });
-    addEndProgram(program, QStringLiteral("mnu0(3)"));
+    QMenu *program = addNamedMenu("Program", "mnu0");
+    addProgramEntries(program, "mnu0", "&Main Menu", [this] { mnu0_Click(1); });
 
-    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    options->setObjectName(QStringLiteral("mnu1"));
+    QMenu *options = addNamedMenu("&Options", "mnu1");
     mnu1 = addMenuEntries(options, QStringLiteral("mnu1"),
                           {"Open &Edit Entree Window (changes will not show here)", "Open &Cookbook"},
                           [this](int i) { mnu1_Click(i); });
     // The entree editor entry works once the editor is part of the program.
     mnu1[1]->setEnabled(st.host && st.host->isBuilt(FormId::MainEdit));
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu2"));
+    QMenu *help = addNamedMenu("Help", "mnu2");
     HelpMenu(st, help, QStringLiteral("mnu2"),
              {HelpEntry::document("Help: How to use the Multi-Tasking Tool", "help3.pdf")});
     resize(900, 640);

@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 void keepRoomWhenHidden(QWidget *w)
 {
     QSizePolicy p = w->sizePolicy();

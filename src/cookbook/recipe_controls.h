@@ -3,6 +3,7 @@
 // way: the entree choice, the ingredient list with its scroll bar, the
 // multiplier box and the status line.
 #include "recipe_lines.h"
+#include "app/help_menu.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -18,9 +19,6 @@ class QLineEdit;
 class QObject;
 class QScrollBar;
 class QWidget;
-
-// The object name of a control array's element: "name(i)".
-QString idx(const char *name, int i);
 
 // A control that comes and goes keeps its room, so nothing moves under the
 // pointer.

@@ -74,6 +74,18 @@ struct Snapshot {
             if (lines[size_t(k)] != lineOf(cat, id, k))
                 putLine(cat, id, k, lines[size_t(k)]);
     }
+    // Runs write; when it fails, the lines are put back and the failure
+    // passed on.
+    template <typename Write>
+    void restoreOnFailure(Catalogue &cat, int id, Write write) const
+    {
+        try {
+            write();
+        } catch (...) {
+            restore(cat, id);
+            throw;
+        }
+    }
 };
 
 } // namespace
@@ -276,12 +288,7 @@ void Store::setLine(int id, int line, const Line &parts, bool write)
     putLine(cat, id, line, parts);
     if (!write)
         return;
-    try {
-        writeLines(id, line, line, true);
-    } catch (...) {
-        before.restore(cat, id);
-        throw;
-    }
+    before.restoreOnFailure(cat, id, [&] { writeLines(id, line, line, true); });
 }
 
 void Store::insertLine(int id, int before, const Line &parts, bool write)
@@ -295,12 +302,7 @@ void Store::insertLine(int id, int before, const Line &parts, bool write)
     putLine(cat, id, before, parts);
     if (!write)
         return;
-    try {
-        writeLines(id, before, count, true);
-    } catch (...) {
-        old.restore(cat, id);
-        throw;
-    }
+    old.restoreOnFailure(cat, id, [&] { writeLines(id, before, count, true); });
 }
 
 void Store::deleteLine(int id, int line, bool write)
@@ -315,12 +317,7 @@ void Store::deleteLine(int id, int line, bool write)
     putLine(cat, id, n, {zero, zero, zero, zero, zero});
     if (!write)
         return;
-    try {
-        writeLines(id, line, n, true);
-    } catch (...) {
-        old.restore(cat, id);
-        throw;
-    }
+    old.restoreOnFailure(cat, id, [&] { writeLines(id, line, n, true); });
 }
 
 void Store::renameLine(int id, int line, const QString &text, bool write)

@@ -35,20 +35,6 @@
 
 namespace {
 
-struct BoxName {
-    const char *name, *caption;
-};
-const BoxName kTotalBoxes[kNutrientCount] = {
-    {"txtTotalFat", "Total Fat"},     {"txtSatFat", "Sat. Fat"},        {"txtCarbs", "Carbs"},
-    {"txtProtein", "Protein"},        {"txtFiber", "Fiber"},            {"txtSugars", "Sugars"},
-    {"txtCholesterol", "Cholesterol"}, {"txtSodium", "Sodium"},         {"txtPotassium", "Potassium"},
-    {"txtVitA", "Vitamin A"},         {"txtVitB", "Vitamin B6"},        {"txtVitB12", "Vitamin B12"},
-    {"txtVitC", "Vitamin C"},         {"txtVitD", "Vitamin D"},         {"txtCalcium", "Calcium"},
-    {"txtFolate", "Folate"},          {"txtIron", "Iron"},              {"txtRiboflavin", "Riboflavin"},
-    {"txtZinc", "Zinc"},              {"txtMagnesium", "Magnesium"},    {"txtThiamin", "Thiamin"},
-    {"txtNiacin", "Niacin"},          {"txtPhosphorous", "Phosphorous"}, {"txtCopper", "Copper"},
-};
-
 const char *const kGradeLetter[7] = {"", "A", "B", "C", "D", "F", "I"};
 const char *const kGradeText[7] = {"",
                                    "Excellent!  I would gladly have another helping.",
@@ -427,7 +413,7 @@ void frmMainEdit::buildWindow()
     txtCalories = total("txtCalories", "Calories", 0);
     txtFatCalories = total("txtFatCalories", "Fat Calories", 1);
     for (int n = 0; n < kNutrientCount; ++n)
-        txtNutrient[n] = total(kTotalBoxes[n].name, kTotalBoxes[n].caption, n + 2);
+        txtNutrient[n] = total(kNutrientBox[n].name, kNutrientBox[n].caption, n + 2);
     right->addLayout(totals);
     right->addWidget(fraInstructions); // beside the entree's fields, which fill their column
     right->addWidget(fraSpecialInstructions);
@@ -436,8 +422,7 @@ void frmMainEdit::buildWindow()
     right->addStretch();
 
     // Menus.
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
+    QMenu *program = addNamedMenu("&Program", "mnu0");
     mnu0 = addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-", "End &Program"},
                           [this](int i) {
                               if (i == 1)
@@ -445,8 +430,7 @@ void frmMainEdit::buildWindow()
                               else if (i == 3 && st.host)
                                   st.host->show(FormId::Quit, true);
                           });
-    QMenu *options = menuBar()->addMenu(QStringLiteral("&Options"));
-    options->setObjectName(QStringLiteral("mnu1"));
+    QMenu *options = addNamedMenu("&Options", "mnu1");
     mnu1 = addMenuEntries(options, QStringLiteral("mnu1"),
                           {"&Add a New Entree", "Enter New Entree", "Cancel New Entree"}, [this](int i) {
                               if (i == 3)
@@ -456,8 +440,7 @@ void frmMainEdit::buildWindow()
                           });
     mnu1[2]->setVisible(false);
     mnu1[3]->setVisible(false);
-    QMenu *lines = menuBar()->addMenu(QStringLiteral("&Entree Options"));
-    lines->setObjectName(QStringLiteral("mnu3"));
+    QMenu *lines = addNamedMenu("&Entree Options", "mnu3");
     mnu3 = addMenuEntries(lines, QStringLiteral("mnu3"),
                           {"Add additional ingredient to list", "Insert Ingredient Within List",
                            "Edit or Replace This Ingredient", "Delete This Ingredient", "Type / Edit Instructions"},
@@ -470,8 +453,7 @@ void frmMainEdit::buildWindow()
                               case 5: Instruct(); break;
                               }
                           });
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu4"));
+    QMenu *help = addNamedMenu("Help", "mnu4");
     mnu4 = HelpMenu(st, help, QStringLiteral("mnu4"),
                     {HelpEntry::document("Help: How to add or edit an entree", "help10.pdf"), HelpEntry::separator(),
                      HelpEntry::video("Videos: How to add new recipes / entrees", 5), HelpEntry::separator(),
@@ -907,25 +889,19 @@ void frmMainEdit::navigate(int newPos)
     showAt(newPos);
 }
 
-void frmMainEdit::cboEntree_Click(int index)
+void frmMainEdit::showChosenEntree(const QComboBox *list, int index)
 {
     if (index < 0 || adding)
         return;
-    const int pos = cboEntree->itemData(index).toInt();
+    const int pos = list->itemData(index).toInt();
     if (hasEntree())
         ExitRecord(shownID());
     showAt(pos);
 }
 
-void frmMainEdit::cboSearch_Click(int index)
-{
-    if (index < 0 || adding)
-        return;
-    const int pos = cboSearch->itemData(index).toInt();
-    if (hasEntree())
-        ExitRecord(shownID());
-    showAt(pos);
-}
+void frmMainEdit::cboEntree_Click(int index) { showChosenEntree(cboEntree, index); }
+
+void frmMainEdit::cboSearch_Click(int index) { showChosenEntree(cboSearch, index); }
 
 void frmMainEdit::cmdSearch_Click(int index)
 {
@@ -940,6 +916,17 @@ void frmMainEdit::cmdSearch_Click(int index)
                                         txtSearch->text(), SearchItemData::RecordID);
     for (const ListEntry &e : found)
         appendEntry(cboIngredient, e.text, e.pos);
+}
+
+void frmMainEdit::showPickedAmount(bool hideDelete)
+{
+    fraAmount->setVisible(true);
+    offerAddOrChange();
+    if (hideDelete)
+        cmdDelete->setVisible(false);
+    FillInTheBlank();
+    fraDescription->setVisible(true);
+    txtIngredient->setFocus();
 }
 
 void frmMainEdit::cboSelectEntree_Click(int index)
@@ -960,12 +947,7 @@ void frmMainEdit::cboSelectEntree_Click(int index)
     pickName = cat.gName[id] + QStringLiteral(" (See Recipe)");
     txtAmount->setText(num::str(cat.gServingSize[id]));
     lblAmount->setVisible(true);
-    fraAmount->setVisible(true);
-    offerAddOrChange();
-    cmdDelete->setVisible(false);
-    FillInTheBlank();
-    fraDescription->setVisible(true);
-    txtIngredient->setFocus();
+    showPickedAmount(true);
 }
 
 // ---- Adding -----------------------------------------------------------------
@@ -1161,12 +1143,7 @@ void frmMainEdit::cboIngredient_Click(int index)
     lblExBrand->setText(cat.gBrand[id]);
     lblExContainer->setText(cat.gContainer[id]);
     lblExTotalServings->setText(num::str(int(cat.gServings[id])));
-    fraAmount->setVisible(true);
-    offerAddOrChange();
-    cmdDelete->setVisible(false);
-    FillInTheBlank();
-    fraDescription->setVisible(true);
-    txtIngredient->setFocus();
+    showPickedAmount(true);
     cmdSI->setVisible(true);
     if (cat.gSpecialOption[id][1] != u"0") {
         cmdSI_Click(false);
@@ -1201,11 +1178,7 @@ void frmMainEdit::cboSpice_Click(int index)
     lblExList->setText(cat.gListName[id]);
     lblExCombo->setText(cboSpice->itemText(index));
     lblExBrand->setText(cat.gBrand[id]);
-    fraAmount->setVisible(true);
-    offerAddOrChange();
-    FillInTheBlank();
-    fraDescription->setVisible(true);
-    txtIngredient->setFocus();
+    showPickedAmount(false);
 }
 
 void frmMainEdit::cboAmount_Click(int index)

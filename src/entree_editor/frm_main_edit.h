@@ -63,6 +63,12 @@ private:
 
     // Navigation and lists.
     void navigate(int newPos);
+    // An entree chosen from list (the entree list or the search results):
+    // the shown one is left (saved) and the chosen one shown.
+    void showChosenEntree(const QComboBox *list, int index);
+    // A picked food's amount frame and the line's description shown, the
+    // description filled in and focused (the Delete button hidden when hideDelete).
+    void showPickedAmount(bool hideDelete);
     void cboEntree_Click(int index);
     void cboSearch_Click(int index);
     void cboSelectEntree_Click(int index);

@@ -57,8 +57,6 @@ const char *const kAbdomenWomen = "Women: Horizontal, at the level of minimal ab
 const char *const kNeck = "Inferior to the larynx (Adam's Apple) with the tape sloping slightly downward to the front.";
 const char *const kHips = "Women only: Largest horizontal circumference around the hips.";
 
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 } // namespace
 
 frmYou::frmYou(AppState &state) : Form(state, FormId::You)
@@ -115,8 +113,8 @@ void frmYou::buildWindow()
     auto *fraTop = frame(QStringLiteral("fraTop"));
     auto *topLay = new QHBoxLayout(fraTop);
     auto *modes = new QButtonGroup(this);
-    optYOU[1] = option(indexed("optYOU", 1), QStringLiteral("Weight Loss Tool"), modes, 1);
-    optYOU[2] = option(indexed("optYOU", 2), QStringLiteral("Calculate Your Daily Calorie Requirement"), modes, 2);
+    optYOU[1] = option(idx("optYOU", 1), QStringLiteral("Weight Loss Tool"), modes, 1);
+    optYOU[2] = option(idx("optYOU", 2), QStringLiteral("Calculate Your Daily Calorie Requirement"), modes, 2);
     topLay->addWidget(optYOU[1]);
     topLay->addWidget(optYOU[2]);
     outer->addWidget(fraTop);
@@ -126,8 +124,8 @@ void frmYou::buildWindow()
     auto *fraSex = frame(QStringLiteral("fraSex"));
     auto *sexLay = new QVBoxLayout(fraSex);
     auto *sexes = new QButtonGroup(this);
-    optMF[1] = option(indexed("optMF", 1), QStringLiteral("Male"), sexes, 1);
-    optMF[2] = option(indexed("optMF", 2), QStringLiteral("Female"), sexes, 2);
+    optMF[1] = option(idx("optMF", 1), QStringLiteral("Male"), sexes, 1);
+    optMF[2] = option(idx("optMF", 2), QStringLiteral("Female"), sexes, 2);
     sexLay->addWidget(optMF[1]);
     sexLay->addWidget(optMF[2]);
     person->addWidget(fraSex);
@@ -137,7 +135,7 @@ void frmYou::buildWindow()
     body->addWidget(label(QStringLiteral("Age:")), 0, 0);
     body->addWidget(txtAge, 0, 1);
     for (int k = 1; k <= 2; ++k)
-        txtHeight[k] = textBox(indexed("txtHeight", k));
+        txtHeight[k] = textBox(idx("txtHeight", k));
     body->addWidget(label(QStringLiteral("Height:")), 1, 0);
     auto *heightRow = new QHBoxLayout;
     heightRow->addWidget(txtHeight[1]);
@@ -166,30 +164,30 @@ void frmYou::buildWindow()
     fraBF0 = frame(QStringLiteral("fraBF0"));
     auto *bf0Lay = new QHBoxLayout(fraBF0);
     auto *sources = new QButtonGroup(this);
-    optBF[1] = option(indexed("optBF", 1), QStringLiteral("I know my body fat %"), sources, 1);
-    optBF[2] = option(indexed("optBF", 2), QStringLiteral("I do NOT know my body fat %"), sources, 2);
-    optBF[0] = option(indexed("optBF", 0), QString(), sources, 0);
+    optBF[1] = option(idx("optBF", 1), QStringLiteral("I know my body fat %"), sources, 1);
+    optBF[2] = option(idx("optBF", 2), QStringLiteral("I do NOT know my body fat %"), sources, 2);
+    optBF[0] = option(idx("optBF", 0), QString(), sources, 0);
     optBF[0]->setVisible(false); // the state with neither choice; only the window selects it
     bf0Lay->addWidget(optBF[1]);
     bf0Lay->addWidget(optBF[2]);
     bf0Lay->addWidget(optBF[0]);
     outer->addWidget(fraBF0);
 
-    fraBF[1] = frame(indexed("fraBF", 1));
+    fraBF[1] = frame(idx("fraBF", 1));
     auto *bf1Lay = new QHBoxLayout(fraBF[1]);
     txtBF = textBox(QStringLiteral("txtBF"));
     bf1Lay->addWidget(label(QStringLiteral("Body Fat %")));
     bf1Lay->addWidget(txtBF);
     outer->addWidget(fraBF[1]);
 
-    fraBF[2] = frame(indexed("fraBF", 2), QStringLiteral("Measure in inches:"));
+    fraBF[2] = frame(idx("fraBF", 2), QStringLiteral("Measure in inches:"));
     auto *bf2Lay = new QGridLayout(fraBF[2]);
     for (int k = 1; k <= 2; ++k)
-        txtMeasurement[k] = textBox(indexed("txtMeasurement", k));
+        txtMeasurement[k] = textBox(idx("txtMeasurement", k));
     txtHips = textBox(QStringLiteral("txtHips"));
     for (int k = 1; k <= 3; ++k) {
         cmdQuestionBF[k] = new QPushButton(QStringLiteral("?"));
-        cmdQuestionBF[k]->setObjectName(indexed("cmdQuestionBF", k));
+        cmdQuestionBF[k]->setObjectName(idx("cmdQuestionBF", k));
         cmdQuestionBF[k]->setMaximumWidth(28);
         connect(cmdQuestionBF[k], &QPushButton::clicked, this, [this, k] { onQuestionBF(k); });
     }
@@ -215,18 +213,18 @@ void frmYou::buildWindow()
     auto *exLay = new QGridLayout(frame1);
     const char *rows[] = {nullptr, "Walking", "Strength Training", "Cardiovascular Exercise"};
     for (int k = 1; k <= 3; ++k) {
-        txtExercise[k] = textBox(indexed("txtExercise", k));
+        txtExercise[k] = textBox(idx("txtExercise", k));
         auto *question = new QPushButton(QStringLiteral("?"));
-        question->setObjectName(indexed("cmdQuestion", k));
+        question->setObjectName(idx("cmdQuestion", k));
         question->setMaximumWidth(28);
         connect(question, &QPushButton::clicked, this, [this, k] { onQuestion(k); });
-        auto *fraOpt = frame(indexed("fraOpt", k - 1));
+        auto *fraOpt = frame(idx("fraOpt", k - 1));
         auto *optLay = new QHBoxLayout(fraOpt);
         optLay->setContentsMargins(6, 2, 6, 2); // a row no taller than its text box
         auto *group = new QButtonGroup(this);
         const QByteArray base = "optExercise" + QByteArray::number(k);
-        optDaily[k] = option(indexed(base.constData(), 1), QStringLiteral("Daily"), group, 1);
-        optWeekly[k] = option(indexed(base.constData(), 2), QStringLiteral("Weekly"), group, 2);
+        optDaily[k] = option(idx(base.constData(), 1), QStringLiteral("Daily"), group, 1);
+        optWeekly[k] = option(idx(base.constData(), 2), QStringLiteral("Weekly"), group, 2);
         optDaily[k]->setChecked(true);
         optLay->addWidget(optDaily[k]);
         optLay->addWidget(optWeekly[k]);
@@ -236,7 +234,7 @@ void frmYou::buildWindow()
         exLay->addWidget(fraOpt, k - 1, 3);
     }
     auto *thr = new QPushButton(QStringLiteral("Calculate Target Heart Rate"));
-    thr->setObjectName(indexed("cmdQuestion", 0));
+    thr->setObjectName(idx("cmdQuestion", 0));
     connect(thr, &QPushButton::clicked, this, [this] { onQuestion(0); });
     exLay->addWidget(thr, 3, 0, 1, 4);
     outer->addWidget(frame1);
@@ -299,14 +297,10 @@ void frmYou::buildWindow()
 
 void frmYou::buildMenus()
 {
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-"},
-                   [this](int) { onMainMenu(); });
-    addEndProgram(program, indexed("mnu0", 3));
+    QMenu *program = addNamedMenu("&Program", "mnu0");
+    addProgramEntries(program, "mnu0", "&Close Window / Main Menu", [this] { onMainMenu(); });
 
-    QMenu *options = menuBar()->addMenu(QStringLiteral("&Option"));
-    options->setObjectName(QStringLiteral("mnu1"));
+    QMenu *options = addNamedMenu("&Option", "mnu1");
     addMenuEntries(options, QStringLiteral("mnu1"), {"Calculate", "Clear", "How Does This Work?"}, [this](int i) {
         if (i == 1)
             Calculate();
@@ -316,8 +310,7 @@ void frmYou::buildMenus()
             HowDoesThisWork();
     });
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu2"));
+    QMenu *help = addNamedMenu("Help", "mnu2");
     // The video entries are hidden, not greyed, while there are no videos.
     mnu2 = HelpMenu(st, help, QStringLiteral("mnu2"),
                     {HelpEntry::document("Help: How to use the weight loss calculator tool", "help12.pdf"),

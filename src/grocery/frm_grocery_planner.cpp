@@ -23,7 +23,6 @@ const char *const frmGroceryPlanner::kPromptRow =
 const char *const frmGroceryPlanner::kPromptAmount = "GROCERY PLANNER: Proceed with the directions";
 
 namespace {
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 constexpr int kRowsPerPage = 30, kRowsPerColumn = 10;
 constexpr int kRowWidth = 4095 / 15; // the row's check box, at least
 } // namespace
@@ -163,29 +162,18 @@ void frmGroceryPlanner::buildWindow()
 
 void frmGroceryPlanner::buildMenus()
 {
-    mnu0 = menuBar()->addMenu(QStringLiteral("&Program"));
-    mnu0->setObjectName(QStringLiteral("mnu0"));
-    mnuProgram = addMenuEntries(mnu0, QStringLiteral("mnu0"), {"&Main Menu/Close Window", "-"}, [this](int i) {
-        if (i == 1)
-            CloseMe();
-    });
-    addEndProgram(mnu0, idx("mnu0", 3));
-    mnuProgram.push_back(mnu0->actions().last());
+    mnu0 = addNamedMenu("&Program", "mnu0");
+    mnuProgram = addProgramEntries(mnu0, "mnu0", "&Main Menu/Close Window", [this] { CloseMe(); });
 
-    Menu1 = menuBar()->addMenu(QStringLiteral("Options"));
-    Menu1->setObjectName(QStringLiteral("Menu1"));
+    Menu1 = addNamedMenu("Options", "Menu1");
     mnu1 = addMenuEntries(Menu1, QStringLiteral("mnu1"),
                           {"Update Entree's 'Date Last Cooked' field to today' date", "Generate List",
                            "&Round All entrees to the equivalent of one recipe's worth", "&Clear Form"},
                           [this](int i) { mnu1Click(i); });
 
-    Menu2 = menuBar()->addMenu(QStringLiteral("Help"));
-    Menu2->setObjectName(QStringLiteral("MenuHelp"));
-    mnu2 = HelpMenu(st, Menu2, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Grocery Planner", "help8.pdf"), HelpEntry::separator(),
-                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6), HelpEntry::separator(),
-                     HelpEntry::drive()});
+    Menu2 = addNamedMenu("Help", "MenuHelp");
+    mnu2 = plannerHelpMenu(st, Menu2, HelpEntry::document("Help: How to use the Grocery Planner", "help8.pdf"),
+                           {HelpEntry::video("Video: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmGroceryPlanner::load()
@@ -280,21 +268,14 @@ void frmGroceryPlanner::Enable(int count, int row, int mode)
 {
     count = std::min(count, int(kRows));
     if (mode == 0) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         fraButtons->show();
         picker->fraTop->hide();
         Menu1->menuAction()->setEnabled(true);
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (mode == 1) {
         if (row >= 1 && row <= kRows && chkItem[row]->isChecked()) {
-            for (int i = 1; i <= count; ++i) {
-                if (i != row)
-                    chkItem[i]->setEnabled(false);
-                cmdPopUp[i]->setEnabled(false);
-            }
+            lockSlotsBut(count, row);
             fraButtons->hide();
             picker->fraTop->show();
             Menu1->menuAction()->setEnabled(false);
@@ -303,10 +284,7 @@ void frmGroceryPlanner::Enable(int count, int row, int mode)
             setWindowTitle(QString::fromLatin1(kPromptIdle));
         }
     } else if (mode == 2) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         fraButtons->hide();
         Menu1->menuAction()->setEnabled(false);
         setWindowTitle(QString::fromLatin1(kPromptAmount));
@@ -327,9 +305,7 @@ void frmGroceryPlanner::Clear()
 
 void frmGroceryPlanner::CloseMe()
 {
-    if (!st.anyPlannerOpenBut(3) && st.host)
-        st.host->show(FormId::Splash);
-    st.gWindowOpen[3] = false;
+    leavePlanner(3);
     for (int i = 1; i <= kRows; ++i)
         st.hand.gGroceryItem[size_t(i)] = 0;
     closeByCode();

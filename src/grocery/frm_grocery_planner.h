@@ -21,7 +21,7 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
-class frmGroceryPlanner : public Form, public PickerHost, public GroceryImportTarget {
+class frmGroceryPlanner : public Form, public SlotRowsHost<grocery::kRows>, public GroceryImportTarget {
     Q_OBJECT
 public:
     static constexpr int kRows = grocery::kRows;
@@ -44,20 +44,12 @@ public:
     void UpdateDates();
 
     // PickerHost.
-    int slotCount() const override { return kRows; }
     int currentSlot() const override { return currentRow; }
-    QCheckBox *slotBox(int i) override { return chkItem[i]; }
-    QLineEdit *slotServings(int i) override { return txtServings[i]; }
-    QPushButton *slotPopUp(int i) override { return cmdPopUp[i]; }
-    QPushButton *slotRecipe(int) override { return nullptr; }
     FoodSlotData &slotData(int i) override { return rows[size_t(i)]; }
     void sumAfterPick() override {}
     void enable(int count, int slot, int step) override { Enable(count, slot, step); }
 
-    // Controls.
-    std::array<QCheckBox *, kRows + 1> chkItem{};
-    std::array<QLineEdit *, kRows + 1> txtServings{};
-    std::array<QPushButton *, kRows + 1> cmdPopUp{};
+    // Controls (besides the rows').
     std::array<QWidget *, 2> fraFrame1{};
     QLabel *lblTop = nullptr, *lblExpand = nullptr;
     QGroupBox *fraButtons = nullptr;

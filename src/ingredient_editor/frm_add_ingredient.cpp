@@ -319,19 +319,14 @@ void frmAddIngredient::buildWindow()
     setCentralWidget(scroll);
 
     // Menus.
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-"},
-                   [this](int i) { mnu0_Click(i); });
-    addEndProgram(program, QStringLiteral("mnu0(3)"));
-    QMenu *options = menuBar()->addMenu(QStringLiteral("Options"));
-    options->setObjectName(QStringLiteral("mnu1"));
+    QMenu *program = addNamedMenu("&Program", "mnu0");
+    addProgramEntries(program, "mnu0", "&Close Window / Main Menu", [this] { mnu0_Click(1); });
+    QMenu *options = addNamedMenu("Options", "mnu1");
     mnuCreate = addMenuEntries(options, QStringLiteral("mnu1"), {"Create New Ingredient"}, [this](int) {
                     mnuCreate->setVisible(false);
                     AddNewIngredient();
                 })[1];
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu2"));
+    QMenu *help = addNamedMenu("Help", "mnu2");
     mnu2 = HelpMenu(st, help, QStringLiteral("mnu2"),
                     {HelpEntry::document("Help: How to add or edit an ingredient", "help9.pdf"),
                      HelpEntry::separator(), HelpEntry::video("Video: How to add a new ingredient", 4),

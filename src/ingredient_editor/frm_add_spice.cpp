@@ -94,13 +94,9 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     outer->addStretch(1);
     setCentralWidget(central);
 
-    QMenu *program = menuBar()->addMenu(QStringLiteral("&Program"));
-    program->setObjectName(QStringLiteral("mnu0"));
-    addMenuEntries(program, QStringLiteral("mnu0"), {"&Close Window / Main Menu", "-"},
-                   [this](int) { returnToMainMenu(); });
-    addEndProgram(program, QStringLiteral("mnu0(3)"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("mnu1"));
+    QMenu *program = addNamedMenu("&Program", "mnu0");
+    addProgramEntries(program, "mnu0", "&Close Window / Main Menu", [this] { returnToMainMenu(); });
+    QMenu *help = addNamedMenu("Help", "mnu1");
     HelpMenu(st, help, QStringLiteral("mnu1"), {HelpEntry::document("Help: How to add or edit a spice", "help11.pdf")});
 
     connect(cboExisting, &QComboBox::activated, this, &frmAddSpice::cboExisting_Click);

@@ -48,6 +48,26 @@ float slotFactor(const Catalogue &cat, int id, double servings, float &permServi
     return float(servings * double(cat.gServings[id]) / double(permServing));
 }
 
+// Runs add(id, factor) for each ticked slot that holds a food, in order: the
+// slot's repaired record and its factor.
+template <typename Add>
+void forEachCountedSlot(Catalogue &cat, const std::vector<SumSlot> &rows, Add add)
+{
+    for (const SumSlot &s : rows) {
+        if (!s.ticked || !s.data)
+            continue;
+        const int id = repairedRecord(cat, s.data->pos);
+        add(id, slotFactor(cat, id, num::val(s.servings), s.data->permServing));
+    }
+}
+
+// The carbohydrates' share of the calories in percent, at most 100.
+float carbShare(float carbs, double calories)
+{
+    const float pct = carbs * 100.0f * 4.0f / float(calories);
+    return pct > 100 ? 100 : pct;
+}
+
 // A whole-number running total, rounded half to even after every addition.
 double addWhole(double total, int16_t value, float factor)
 {
@@ -59,11 +79,7 @@ double addWhole(double total, int16_t value, float factor)
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     DayTotals t;
-    for (const SumSlot &s : rows) {
-        if (!s.ticked || !s.data)
-            continue;
-        const int id = repairedRecord(cat, s.data->pos);
-        const float factor = slotFactor(cat, id, num::val(s.servings), s.data->permServing);
+    forEachCountedSlot(cat, rows, [&](int id, float factor) {
         // Each running total is rounded (half to even) after every slot.
         auto add = [factor](double total, int16_t value) { return addWhole(total, value, factor); };
         t.calories = add(t.calories, cat.gCalories[id]);
@@ -73,15 +89,13 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
             t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
         t.points = float(double(t.points) + Points(float(cat.gCalories[id] * factor), factor * cat.gFat[id],
                                                    factor * cat.gFiber[id]));
-    }
+    });
     if (t.calories > 0) {
         t.fatPct = float(t.caloriesFromFat / t.calories * 100);
         t.mctPct = float(t.caloriesFromMCT / t.calories * 100);
         if (t.fatPct > 100)
             t.fatPct = 100;
-        t.carbPct = t.n[nCarbs] * 100.0f * 4.0f / float(t.calories);
-        if (t.carbPct > 100)
-            t.carbPct = 100;
+        t.carbPct = carbShare(t.n[nCarbs], t.calories);
         t.proteinPct = 100 - t.fatPct - t.carbPct;
         if (t.proteinPct < 0)
             t.proteinPct = 0;
@@ -130,24 +144,18 @@ DayDisplay ShowTotals(const DayTotals &t)
 MealTotals SumMealSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     MealTotals t;
-    for (const SumSlot &s : rows) {
-        if (!s.ticked || !s.data)
-            continue;
-        const int id = repairedRecord(cat, s.data->pos);
-        const float factor = slotFactor(cat, id, num::val(s.servings), s.data->permServing);
+    forEachCountedSlot(cat, rows, [&](int id, float factor) {
         t.caloriesSum = t.caloriesSum + float(cat.gCalories[id]) * factor;
         t.caloriesFromFat = addWhole(t.caloriesFromFat, cat.gCaloriesFromFat[id], factor);
         for (int k : {nFat, nCarbs, nProtein, nFiber, nSugars, nSodium, nPotassium, nCholesterol})
             t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
         t.calories = num::roundHalfEven(double((t.n[nProtein] + t.n[nCarbs]) * 4 + t.n[nFat] * 9));
-    }
+    });
     if (t.calories > 0) {
         t.fatPct = t.caloriesFromFat / t.calories * 100;
         if (t.fatPct > 100)
             t.fatPct = 100;
-        t.carbPct = t.n[nCarbs] * 100.0f * 4.0f / float(t.calories);
-        if (t.carbPct > 100)
-            t.carbPct = 100;
+        t.carbPct = carbShare(t.n[nCarbs], t.calories);
         t.proteinPct = t.n[nProtein] * 100.0f * 4.0f / float(t.calories);
         if (t.proteinPct < 0)
             t.proteinPct = 0;

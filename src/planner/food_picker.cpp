@@ -1,4 +1,5 @@
 #include "food_picker.h"
+#include "app/help_menu.h"
 #include "app/list_choice.h"
 #include "day_totals.h"
 #include "app/window_host.h"
@@ -26,8 +27,6 @@
 #include <cmath>
 
 namespace {
-
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 void setBack(QWidget *w, uint32_t colour) { FoodPicker::setBackColour(w, colour); }
 
@@ -1199,4 +1198,63 @@ void FoodPicker::cboMultipleClick(int index)
         host.slotServings(s)->setText(num::str(value));
     fraSelect->hide();
     host.enable(host.slotCount(), 0, 0);
+}
+
+// --- The first panel of a ticked slot ---
+
+void FoodPicker::openChoice(bool filled)
+{
+    selectChoice(0);
+    if (!filled) {
+        lblGreen[1]->show();
+        fraChoice->show();
+        fraMakeAChoice->hide();
+    } else {
+        lblGreen[0]->show();
+        fraMakeAChoice->show();
+        fraChoice->hide();
+    }
+}
+
+// --- PickerHost ---
+
+void PickerHost::setSlotsEnabled(int count, bool on)
+{
+    for (int i = 1; i <= count; ++i) {
+        slotBox(i)->setEnabled(on);
+        slotPopUp(i)->setEnabled(on);
+        if (QPushButton *recipe = slotRecipe(i))
+            recipe->setEnabled(on);
+    }
+}
+
+void PickerHost::fillWithFood(Catalogue &cat, int slot, float amount, int position, bool keepCaption)
+{
+    FoodSlotData &d = slotData(slot);
+    d.pos = int16_t(position);
+    const int id = cat.gAlphaID[d.pos];
+    // A counted unit is named by its definition, as in every other caption.
+    const QString caption =
+        cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' + picker::unitOf(cat, id);
+    slotBox(slot)->setText(caption);
+    d.permServing = float(cat.gServings[id]);
+    d.name = cat.gName[id];
+    d.kind = 1;
+    if (cat.gServingSize[id] == 0)
+        cat.gServingSize[id] = 1;
+    slotServings(slot)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+    if (keepCaption)
+        slotBox(slot)->setText(caption);
+    slotBox(slot)->setChecked(true);
+}
+
+void PickerHost::lockSlotsBut(int count, int slot)
+{
+    for (int i = 1; i <= count; ++i) {
+        if (i != slot)
+            slotBox(i)->setEnabled(false);
+        slotPopUp(i)->setEnabled(false);
+        if (QPushButton *recipe = slotRecipe(i))
+            recipe->setEnabled(false);
+    }
 }

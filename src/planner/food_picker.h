@@ -101,6 +101,45 @@ public:
     virtual void enable(int count, int slot, int step) = 0;
     // The search buttons hide the host's plan panel, where it has one.
     virtual void hidePlanPanel() {}
+
+    // Slots 1..count: their check boxes, "*" and recipe buttons enabled or not.
+    void setSlotsEnabled(int count, bool on);
+    // Slots 1..count while slot waits for its food: every check box but
+    // slot's, and every "*" and recipe button, disabled.
+    void lockSlotsBut(int count, int slot);
+    // Fills slot with the single food at position, amount in its serving
+    // unit (an example meal's food), and ticks it: caption "<list name>:
+    // <amount> <unit>", the record's servings as perm serving, the servings
+    // amount over the serving size (a serving size of 0 counts as 1, as in
+    // the sums). keepCaption: the caption stands whatever the servings
+    // change makes of it.
+    void fillWithFood(Catalogue &cat, int slot, float amount, int position, bool keepCaption);
+};
+
+// A host whose slots 1..N are the controls chkItem(i), txtServings(i) and
+// cmdPopUp(i), without recipe buttons.
+template <int N>
+class SlotRowsHost : public PickerHost {
+public:
+    static constexpr int kSlots = N;
+    std::array<QCheckBox *, N + 1> chkItem{};
+    std::array<QLineEdit *, N + 1> txtServings{};
+    std::array<QPushButton *, N + 1> cmdPopUp{};
+
+    int slotCount() const override { return N; }
+    QCheckBox *slotBox(int i) override { return chkItem[size_t(i)]; }
+    QLineEdit *slotServings(int i) override { return txtServings[size_t(i)]; }
+    QPushButton *slotPopUp(int i) override { return cmdPopUp[size_t(i)]; }
+    QPushButton *slotRecipe(int) override { return nullptr; }
+};
+
+// A host whose slots also have their recipe buttons cmdRecipe(i).
+template <int N>
+class RecipeSlotRowsHost : public SlotRowsHost<N> {
+public:
+    std::array<QPushButton *, N + 1> cmdRecipe{};
+
+    QPushButton *slotRecipe(int i) override { return cmdRecipe[size_t(i)]; }
 };
 
 class FoodPicker : public QWidget {
@@ -124,6 +163,10 @@ public:
 
     // Selects option i of the food kinds (raising its Click when it changes).
     void selectChoice(int i);
+    // A ticked slot's first panel, the first choice selected: the food
+    // choice for an empty slot, the change menu for a filled one (its green
+    // marker shown).
+    void openChoice(bool filled);
 
     // The slot's "*" and "R" buttons.
     void popUpClicked(int i);

@@ -45,8 +45,6 @@ const char *const frmMealPlanner::kPromptPanel = "DAILY MEAL PLANNER: Proceed wi
 
 namespace {
 
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 // Meals: first and last slot of meal type 1..5.
 constexpr int kMealFirst[6] = {0, 1, 8, 15, 22, 25};
 constexpr int kMealLast[6] = {0, 7, 14, 21, 24, 27};
@@ -329,34 +327,24 @@ void frmMealPlanner::buildWindow()
 
 void frmMealPlanner::buildMenus()
 {
-    MenuProgram = menuBar()->addMenu(QStringLiteral("&Program"));
-    MenuProgram->setObjectName(QStringLiteral("MenuProgram"));
-    mnuFile = addMenuEntries(MenuProgram, QStringLiteral("mnuFile"), {"&Main Menu / Close Window", "-"},
-                             [this](int) { CloseMe(); });
-    addEndProgram(MenuProgram, idx("mnuFile", 3));
-    mnuFile.push_back(MenuProgram->actions().last());
+    MenuProgram = addNamedMenu("&Program", "MenuProgram");
+    mnuFile = addProgramEntries(MenuProgram, "mnuFile", "&Main Menu / Close Window", [this] { CloseMe(); });
 
-    Menu1 = menuBar()->addMenu(QStringLiteral("&Options"));
-    Menu1->setObjectName(QStringLiteral("Menu1"));
+    Menu1 = addNamedMenu("&Options", "Menu1");
     mnuDMP = addMenuEntries(Menu1, QStringLiteral("mnuDMP"),
                             {"Change number of days shown on filter",
                              "Update Entree's 'Date Last Cooked' field to today' date", "Select a &Meal Plan",
                              "&Write Daily Journal", "&Save Meal Plan", "&Clear Everything"},
                             [this](int i) { mnuDMPClick(i); });
-    Menu2 = menuBar()->addMenu(QStringLiteral("&Import/Export"));
-    Menu2->setObjectName(QStringLiteral("Menu2"));
+    Menu2 = addNamedMenu("&Import/Export", "Menu2");
     mnuExport = addMenuEntries(Menu2, QStringLiteral("mnuExport"),
                                {"Open Comparison Tool", "Export to &Weekly Planner", "Export to &Grocery Planner"},
                                [this](int i) { mnuExportClick(i); });
 
-    Menu3 = menuBar()->addMenu(QStringLiteral("Help"));
-    Menu3->setObjectName(QStringLiteral("Menu3"));
-    mnu2 = HelpMenu(st, Menu3, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Daily Meal Planner", "help6.pdf"),
-                     HelpEntry::separator(), HelpEntry::video("Video: How to select meals", 3),
-                     HelpEntry::video("Video: How to create a weekly menu / grocery list", 6),
-                     HelpEntry::separator(), HelpEntry::drive()});
+    Menu3 = addNamedMenu("Help", "Menu3");
+    mnu2 = plannerHelpMenu(st, Menu3, HelpEntry::document("Help: How to use the Daily Meal Planner", "help6.pdf"),
+                           {HelpEntry::video("Video: How to select meals", 3),
+                            HelpEntry::video("Video: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmMealPlanner::load()
@@ -428,16 +416,7 @@ void frmMealPlanner::chkItemClick(int i)
         if (chkItem[i]->isChecked()) {
             if (!examplePlanChosen && !mealToggling) {
                 lblIntro->hide();
-                picker->selectChoice(0);
-                if (chkItem[i]->text().isEmpty()) {
-                    picker->lblGreen[1]->show();
-                    picker->fraChoice->show();
-                    picker->fraMakeAChoice->hide();
-                } else {
-                    picker->lblGreen[0]->show();
-                    picker->fraMakeAChoice->show();
-                    picker->fraChoice->hide();
-                }
+                picker->openChoice(!chkItem[i]->text().isEmpty());
             }
             txtServings[i]->hide();
             cmdPopUp[i]->show();
@@ -508,11 +487,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
 {
     count = std::min(count, kSlots);
     if (step == 0) {
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-            cmdRecipe[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         for (int i = 2; i <= 6; ++i)
             mnuDMP[i]->setEnabled(true);
         Menu1->menuAction()->setEnabled(true);
@@ -523,12 +498,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (step == 1) {
         if (slot >= 1 && slot <= kSlots && chkItem[slot]->isChecked()) {
-            for (int i = 1; i <= count; ++i) {
-                if (i != slot)
-                    chkItem[i]->setEnabled(false);
-                cmdPopUp[i]->setEnabled(false);
-                cmdRecipe[i]->setEnabled(false);
-            }
+            lockSlotsBut(count, slot);
             picker->fraTop->show();
             Menu2->menuAction()->setEnabled(false);
             for (int i = 2; i <= 6; ++i)
@@ -542,11 +512,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
     } else if (step == 2) {
         Menu1->menuAction()->setEnabled(false);
         Menu2->menuAction()->setEnabled(false);
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-            cmdRecipe[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         picker->fraTop->hide();
         for (int k = 1; k <= 5; ++k)
             ckMeal[k]->setEnabled(false);
@@ -556,20 +522,7 @@ void frmMealPlanner::Enable(int count, int slot, int step)
 
 void frmMealPlanner::FillInTheBlanks(int slot, float amount, int position)
 {
-    FoodSlotData &d = st.daily.slot[size_t(slot)];
-    d.pos = int16_t(position);
-    const int id = st.cat.gAlphaID[d.pos];
-    // A counted unit shows its own name, as every other caption does.
-    chkItem[slot]->setText(st.cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
-                           picker::unitOf(st.cat, id));
-    d.permServing = float(st.cat.gServings[id]);
-    d.name = st.cat.gName[id];
-    d.kind = 1;
-    // A serving size of 0 counts as 1, as in the day's sum.
-    if (st.cat.gServingSize[id] == 0)
-        st.cat.gServingSize[id] = 1;
-    txtServings[slot]->setText(num::strD(double(amount) / double(st.cat.gServingSize[id])));
-    chkItem[slot]->setChecked(true);
+    fillWithFood(st.cat, slot, amount, position, false);
 }
 
 void frmMealPlanner::Clear()
@@ -602,9 +555,7 @@ void frmMealPlanner::Clear()
 
 void frmMealPlanner::CloseMe()
 {
-    st.gWindowOpen[2] = false;
-    if (!st.anyPlannerOpenBut(2) && st.host)
-        st.host->show(FormId::Splash);
+    leavePlanner(2);
     Clear();
     closeByCode();
 }

@@ -20,10 +20,9 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-class frmMealPlanner : public Form, public PickerHost {
+class frmMealPlanner : public Form, public RecipeSlotRowsHost<27> {
     Q_OBJECT
 public:
-    static constexpr int kSlots = 27;
     explicit frmMealPlanner(AppState &st);
 
     // Procedures other windows and the plan loaders use.
@@ -45,21 +44,13 @@ public:
     void UpdateDates();
 
     // PickerHost.
-    int slotCount() const override { return kSlots; }
     int currentSlot() const override;
-    QCheckBox *slotBox(int i) override { return chkItem[i]; }
-    QLineEdit *slotServings(int i) override { return txtServings[i]; }
-    QPushButton *slotPopUp(int i) override { return cmdPopUp[i]; }
-    QPushButton *slotRecipe(int i) override { return cmdRecipe[i]; }
     FoodSlotData &slotData(int i) override;
     void sumAfterPick() override { SumEmUp(); }
     void enable(int count, int slot, int step) override { Enable(count, slot, step); }
     void hidePlanPanel() override;
 
-    // Controls.
-    std::array<QCheckBox *, kSlots + 1> chkItem{};
-    std::array<QLineEdit *, kSlots + 1> txtServings{};
-    std::array<QPushButton *, kSlots + 1> cmdPopUp{}, cmdRecipe{};
+    // Controls (besides the slots').
     std::array<QCheckBox *, 6> ckMeal{};
     std::array<QLabel *, 5> lbl1{};
     QLabel *lblIntro = nullptr;

@@ -49,7 +49,10 @@ QString bracket(const QString &name)
 
 // --- Connection -----------------------------------------------------------
 
-Connection::Connection(const QString &path) : m_path(path)
+namespace {
+
+// What both ways of opening ask of the file before SQLite sees it.
+QFileInfo existingDatabaseFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -58,6 +61,46 @@ Connection::Connection(const QString &path) : m_path(path)
         throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
     if (info.size() == 0)
         throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
+    return info;
+}
+
+// Opens path with flags, with the busy timeout and extended result codes.
+sqlite3 *openDatabase(const QString &path, int flags)
+{
+    sqlite3 *db = nullptr;
+    const QByteArray native = QFile::encodeName(path);
+    if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString msg = sqliteMessage(db);
+        sqlite3_close_v2(db);
+        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    return db;
+}
+
+// Reading the version checks that this is a database at all, and one this
+// version of the program understands.
+void checkSchemaVersion(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    const int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    int version = -1;
+    if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    const QString msg = sqliteMessage(db);
+    sqlite3_finalize(st);
+    if (version < 0)
+        throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
+    if (version > kSchemaVersion)
+        throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
+}
+
+} // namespace
+
+Connection::Connection(const QString &path) : m_path(path)
+{
+    const QFileInfo info = existingDatabaseFile(path);
     // Root may read and write anywhere; the file's own bits say whether the
     // user meant it to be read or changed.
     const auto perms = QFile::permissions(path);
@@ -67,32 +110,11 @@ Connection::Connection(const QString &path) : m_path(path)
     if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
         throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
 
-    const QByteArray native = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-        const QString msg = sqliteMessage(m_db);
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
-    }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(m_db, 1);
+    m_db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     try {
         if (sqlite3_db_readonly(m_db, "main") == 1)
             throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
-        // Reading the version checks that this is a database at all.
-        sqlite3_stmt *st = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &st, nullptr);
-        int version = -1;
-        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        const QString msg = sqliteMessage(m_db);
-        sqlite3_finalize(st);
-        if (version < 0)
-            throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
-        if (version > kSchemaVersion)
-            throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
+        checkSchemaVersion(m_db);
         // The journal mode is left as the file has it: switching it would
         // rewrite the file's header before anything is known to be readable.
         execute(QStringLiteral("BEGIN"));
@@ -105,35 +127,11 @@ Connection::Connection(const QString &path) : m_path(path)
 
 Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw Error(QStringLiteral("The database file \"%1\" was not found.").arg(path));
-    if (!info.isFile())
-        throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
-    if (info.size() == 0)
-        throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
-    const QByteArray native = QFile::encodeName(path);
-    if (sqlite3_open_v2(native.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString msg = sqliteMessage(m_db);
-        sqlite3_close_v2(m_db);
-        m_db = nullptr;
-        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
-    }
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(m_db, 1);
+    existingDatabaseFile(path);
+    m_db = openDatabase(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     try {
         execute(QStringLiteral("BEGIN"));
-        sqlite3_stmt *st = nullptr;
-        const int rc = sqlite3_prepare_v2(m_db, "PRAGMA user_version", -1, &st, nullptr);
-        int version = -1;
-        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            version = sqlite3_column_int(st, 0);
-        const QString msg = sqliteMessage(m_db);
-        sqlite3_finalize(st);
-        if (version < 0)
-            throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
-        if (version > kSchemaVersion)
-            throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
+        checkSchemaVersion(m_db);
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

@@ -34,8 +34,6 @@ const char *const frmWeekly::kPromptPanel = "WEEKLY MEAL PLANNER: Proceed with t
 
 namespace {
 
-QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 struct TotalBoxDef {
     const char *box;
     const char *label;
@@ -226,28 +224,19 @@ void frmWeekly::buildWindow()
 
 void frmWeekly::buildMenus()
 {
-    Menu0 = menuBar()->addMenu(QStringLiteral("&Program"));
-    Menu0->setObjectName(QStringLiteral("Menu0"));
-    mnu0 = addMenuEntries(Menu0, QStringLiteral("mnu0"), {"Main Menu / Close Window", "-"},
-                          [this](int) { CloseMe(); });
-    addEndProgram(Menu0, idx("mnu0", 3));
-    mnu0.push_back(Menu0->actions().last());
+    Menu0 = addNamedMenu("&Program", "Menu0");
+    mnu0 = addProgramEntries(Menu0, "mnu0", "Main Menu / Close Window", [this] { CloseMe(); });
 
-    Menu1 = menuBar()->addMenu(QStringLiteral("Options"));
-    Menu1->setObjectName(QStringLiteral("Menu1"));
+    Menu1 = addNamedMenu("Options", "Menu1");
     mnu1 = addMenuEntries(Menu1, QStringLiteral("mnu1"),
                           {"Change number of days shown on filter", "&Export to Grocery Planner", "Write Weekly Menu",
                            "Clear &Left Side", "Clear Everything"},
                           [this](int i) { mnu1Click(i); });
 
-    Menu2 = menuBar()->addMenu(QStringLiteral("Help"));
-    Menu2->setObjectName(QStringLiteral("Menu2"));
-    mnu2 = HelpMenu(st, Menu2, QStringLiteral("mnu2"),
-                    {HelpEntry::document("Help: How to Select a Meal", "help5-0.pdf"),
-                     HelpEntry::document("Help: How to use the Weekly Meal Planner", "help7.pdf"),
-                     HelpEntry::separator(), HelpEntry::video("Video: How to select a meal", 3),
-                     HelpEntry::video("Videos: How to create a weekly menu / grocery list", 6),
-                     HelpEntry::separator(), HelpEntry::drive()});
+    Menu2 = addNamedMenu("Help", "Menu2");
+    mnu2 = plannerHelpMenu(st, Menu2, HelpEntry::document("Help: How to use the Weekly Meal Planner", "help7.pdf"),
+                           {HelpEntry::video("Video: How to select a meal", 3),
+                            HelpEntry::video("Videos: How to create a weekly menu / grocery list", 6)});
 }
 
 void frmWeekly::load()
@@ -285,11 +274,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         Menu2->menuAction()->setEnabled(true);
         setOptions(true);
         setSavedMeals(true);
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(true);
-            cmdPopUp[i]->setEnabled(true);
-            cmdRecipe[i]->setEnabled(true);
-        }
+        setSlotsEnabled(count, true);
         setWindowTitle(QString::fromLatin1(kPromptIdle));
     } else if (step == 1) {
         if (slot < 1 || slot > kSlots || !chkItem[slot]->isChecked()) {
@@ -317,11 +302,7 @@ void frmWeekly::Enable(int count, int slot, int step)
         picker->fraTop->hide();
         Menu1->menuAction()->setEnabled(false);
         setSavedMeals(false);
-        for (int i = 1; i <= count; ++i) {
-            chkItem[i]->setEnabled(false);
-            cmdPopUp[i]->setEnabled(false);
-            cmdRecipe[i]->setEnabled(false);
-        }
+        setSlotsEnabled(count, false);
         setWindowTitle(QString::fromLatin1(kPromptPanel));
     }
 }
@@ -377,16 +358,7 @@ void frmWeekly::chkItemClick(int i)
     const bool filled = !chkItem[i]->text().isEmpty();
     if (chkItem[i]->isChecked()) {
         picker->cmdSearch[0]->hide();
-        picker->selectChoice(0);
-        if (!filled) {
-            picker->lblGreen[1]->show();
-            picker->fraChoice->show();
-            picker->fraMakeAChoice->hide();
-        } else {
-            picker->lblGreen[0]->show();
-            picker->fraMakeAChoice->show();
-            picker->fraChoice->hide();
-        }
+        picker->openChoice(filled);
         txtServings[i]->hide();
         if (m_slot[size_t(i)].kind == 2 && filled)
             cmdRecipe[i]->show();
@@ -700,9 +672,7 @@ void frmWeekly::mnu1Click(int index)
 void frmWeekly::CloseMe()
 {
     week::emptyOnClose(st.week);
-    st.gWindowOpen[4] = false;
-    if (!st.anyPlannerOpenBut(4) && st.host)
-        st.host->show(FormId::Splash);
+    leavePlanner(4);
     closeByCode();
 }
 

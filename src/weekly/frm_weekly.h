@@ -22,10 +22,9 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 
-class frmWeekly : public Form, public PickerHost, public WeekMealListTarget {
+class frmWeekly : public Form, public RecipeSlotRowsHost<7>, public WeekMealListTarget {
     Q_OBJECT
 public:
-    static constexpr int kSlots = 7;
     explicit frmWeekly(AppState &st);
 
     // Left side.
@@ -48,20 +47,12 @@ public:
     void ExportGP();
 
     // PickerHost.
-    int slotCount() const override { return kSlots; }
     int currentSlot() const override { return m_currentSlot; }
-    QCheckBox *slotBox(int i) override { return chkItem[i]; }
-    QLineEdit *slotServings(int i) override { return txtServings[i]; }
-    QPushButton *slotPopUp(int i) override { return cmdPopUp[i]; }
-    QPushButton *slotRecipe(int i) override { return cmdRecipe[i]; }
     FoodSlotData &slotData(int i) override { return m_slot[size_t(i)]; }
     void sumAfterPick() override { SumEmUp(); }
     void enable(int count, int slot, int step) override;
 
-    // Controls.
-    std::array<QCheckBox *, kSlots + 1> chkItem{};
-    std::array<QLineEdit *, kSlots + 1> txtServings{};
-    std::array<QPushButton *, kSlots + 1> cmdPopUp{}, cmdRecipe{};
+    // Controls (besides the slots').
     QMap<QString, QLineEdit *> totalBox; // by name: "txtCalories" ...
     FoodPicker *picker = nullptr;
     QComboBox *cboSelectMeal = nullptr, *cboSelectSave = nullptr;
