@@ -189,6 +189,7 @@ sqlite3 *openDatabase(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     const QByteArray native = QFile::encodeName(path);
+    t_osFailure = {}; // what an earlier operation left says nothing about this one
     if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const Error e = failure(db, QStringLiteral("The database could not be opened"));
         sqlite3_close_v2(db);
