@@ -46,7 +46,7 @@ void logHook(void *, int, const char *msg)
 }
 
 // Set before SQLite is first used (it takes its log only before then).
-const bool kLogHooked = sqlite3_config(SQLITE_CONFIG_LOG, logHook, nullptr) == SQLITE_OK;
+[[maybe_unused]] const bool kLogHooked = sqlite3_config(SQLITE_CONFIG_LOG, logHook, nullptr) == SQLITE_OK;
 
 QString sqliteMessage(sqlite3 *h)
 {
@@ -70,14 +70,16 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const bool shm = rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMLOCK ||
                      rc == SQLITE_IOERR_SHMMAP || rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK;
     const QString file = !os.file.isEmpty() ? os.file : shm ? database + QStringLiteral("-shm") : database;
-    const auto noSpace = [&] {
-        return std::pair{C::Disk, QStringLiteral("The file \"%1\" could not be written: there is no space left on "
-                                                 "the disk.").arg(file)};
+    // What was being done to the file: opened, read or (anything else) written.
+    const bool opening = (rc & 0xff) == SQLITE_CANTOPEN;
+    const bool reading = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+    const QString done = opening ? QStringLiteral("opened") : reading ? QStringLiteral("read") : QStringLiteral("written");
+    const QString doing = opening ? QStringLiteral("open") : reading ? QStringLiteral("read") : QStringLiteral("write");
+    const auto because = [&](const QString &why) {
+        return std::pair{C::Disk, QStringLiteral("The file \"%1\" could not be %2: %3.").arg(file, done, why)};
     };
-    const auto noPermission = [&] {
-        return std::pair{C::Disk, QStringLiteral("The file \"%1\" could not be written: you have no permission to "
-                                                 "write it.").arg(file)};
-    };
+    const QString noSpace = QStringLiteral("there is no space left on the disk");
+    const QString noPermission = QStringLiteral("you have no permission to %1 it").arg(doing);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
         return {C::Busy, QStringLiteral("The database \"%1\" is in use by another running copy of Mensaro (or by "
@@ -86,7 +88,7 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
                              .arg(database)
                              .arg(kBusyTimeoutMs / 1000)};
     case SQLITE_FULL:
-        return noSpace();
+        return because(noSpace);
     case SQLITE_READONLY:
         if (rc == SQLITE_READONLY_DIRECTORY)
             return {C::Disk, os.file.isEmpty()
@@ -95,20 +97,19 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
                                  : QStringLiteral("The file \"%1\" could not be created: you have no permission to "
                                                   "write in the folder \"%2\".").arg(file, folderOf(file))};
         if (shm)
-            return noPermission();
+            return because(noPermission);
         return {C::Other, {}};
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN: {
         const int err = sqlite3_system_errno(h) ? sqlite3_system_errno(h) : os.err;
         if (err == ENOSPC || err == EDQUOT)
-            return noSpace();
+            return because(noSpace);
         if (err == EACCES || err == EPERM)
-            return noPermission();
+            return because(noPermission);
         if (err == EROFS)
-            return {C::Disk, QStringLiteral("The file \"%1\" could not be written: the disk is read-only.").arg(file)};
+            return because(QStringLiteral("the disk is read-only"));
         if (err && !os.file.isEmpty())
-            return {C::Disk, QStringLiteral("The file \"%1\" could not be written: %2.")
-                                 .arg(file, QString::fromLocal8Bit(std::strerror(err)))};
+            return because(QString::fromLocal8Bit(std::strerror(err)));
         return {C::Other, {}};
     }
     default:

@@ -21,19 +21,25 @@ int countCommit(void *commits)
     return 0;
 }
 
+// Entree 10030 "Pie" with lines "1 cup A", "2 cup B", "3 cup C" of items 101..103.
+void addPie(TestDb &db)
+{
+    db.addEntree(10030, QStringLiteral("Pie"),
+                 {{QStringLiteral("Number of Ingredients"), 3},
+                  {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
+                  {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
+                  {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
+                  {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
+                  {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
+                  {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+}
+
 class EntreeStore : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
         db.addEntree(10029, QStringLiteral("Old Stew"));
-        db.addEntree(10030, QStringLiteral("Pie"),
-                     {{QStringLiteral("Number of Ingredients"), 3},
-                      {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
-                      {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
-                      {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
-                      {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
-                      {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
-                      {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+        addPie(db);
         app.load();
         store.opened = [this](db::Connection &c) { sqlite3_commit_hook(c.handle(), countCommit, &commits); };
     }
@@ -296,14 +302,7 @@ TEST_F(EntreeStore, LinesAnotherCopyChangedAreNeverOverwritten)
     };
     for (const Case &k : cases) {
         TestProgram mine;
-        mine.db.addEntree(10030, QStringLiteral("Pie"),
-                          {{QStringLiteral("Number of Ingredients"), 3},
-                           {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
-                           {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
-                           {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
-                           {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
-                           {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
-                           {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+        addPie(mine.db);
         mine.app.load();
         TestApp theirs(mine.db);
         theirs.load();
