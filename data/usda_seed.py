@@ -391,11 +391,11 @@ def derive(rid, rec, m, foods, labels):
                 raise Refused(f'record {rid}: usda_labels.tsv lacks "{f}"')
             out[f] = lab[f]
         food, cup_g = None, float(lab['cup to g'])
-        given = {f: float(lab[f]) for f, *_ in FIELDS if lab.get(f, '') != ''}
+        given = {f for f, *_ in FIELDS if lab.get(f, '') != ''}  # blank: the label does not give it
     else:
         food = table_food(foods, m['NDB'], m['Table food'], rid)
         cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
-        given = {}
+        given = set()
     grams = None
     if food is not None or len(given) < len(FIELDS):
         grams = serving_grams(rec, cup_g, unit_grams(m, food, rid), rid)
