@@ -140,7 +140,8 @@ QVector<std::pair<QString, QVariant>> rowFields(const IngredientForm &f)
 }
 
 // The recomputed nutrition of one entree as one bound UPDATE. The values
-// are whole numbers and Singles already; one that is not finite is refused.
+// are whole numbers and shown Singles already; one that is not finite is
+// refused.
 const QString &entreeUpdate()
 {
     static const QString sql = [] {
@@ -382,8 +383,7 @@ Check errorCheck(IngredientForm &f)
 
 EntreeSums recomputeEntree(const Catalogue &c, int e)
 {
-    const recipe::Totals t =
-        recipe::sumEntree(c, e, c.gServingSize[e], float(c.gServings[e]), recipe::ServingUnitMatch::IgnoreCase);
+    const recipe::Totals t = recipe::shown(recipe::catalogueTotals(c, e));
     EntreeSums s;
     s.calories = t.calories;
     s.caloriesFromFat = t.caloriesFromFat;

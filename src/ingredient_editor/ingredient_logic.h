@@ -87,7 +87,8 @@ extern const char *const kSaveFailedMessage;
 extern const char *const kAddLimitMessage;
 
 // The recomputed nutrition of one entree from its lines and the
-// catalogue's values (serving share from the catalogue, unrounded).
+// catalogue's values (serving share from the catalogue), shown as the
+// entree editor shows and saves them.
 struct EntreeSums {
     int16_t calories = 0, caloriesFromFat = 0;
     std::array<float, kNutrientCount> nutrient{};

@@ -36,21 +36,9 @@ QString message(int code)
 
 double entreeSodium(const Catalogue &c, int e)
 {
-    double t = 0;
-    const int lines = std::min<int>(c.gNumIngr[e], kMaxLines);
-    for (int j = 1; j <= lines; ++j) {
-        const int id = c.gEntreeIngr.item(e, j);
-        if (id <= 0)
-            continue;
-        const float f = float(recipe::multiplier(c, e, id, j, c.gServingSize[e], float(c.gServings[e]),
-                                                 recipe::ServingUnitMatch::IgnoreCase));
-        // A line whose arithmetic leaves the Single range counts 0, as in
-        // the recipe's other totals.
-        const double next = num::roundHalfEven(double(f * c.gSodium[id]) + t);
-        if (std::isfinite(f) && std::isfinite(float(next)))
-            t = next;
-    }
-    return t;
+    // The entree's own arithmetic: the lines summed as Singles, the total
+    // shown as a whole number.
+    return recipe::shownValue(recipe::catalogueTotals(c, e), nSodium);
 }
 
 std::vector<int> usedIn(const Catalogue &cat, int spiceID)

@@ -18,9 +18,9 @@ extern const char *const kFullMessage; // an add past the limits
 int check(const QString &name, const QString &sodium);
 QString message(int code);
 
-// Sodium of one serving of the entree from its lines: each line adds
-// multiplier x the item's sodium and the total is rounded to a whole
-// number (halves to even) after every line.
+// Sodium of one serving of the entree from its lines, as every editor
+// computes it (recipe::catalogueTotals): the lines summed, the total shown
+// as a whole number.
 double entreeSodium(const Catalogue &cat, int entreeID);
 
 // The entrees whose lines hold the spice, in list order, each once.

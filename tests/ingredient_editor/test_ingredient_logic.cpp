@@ -4,6 +4,7 @@
 #include "entree_editor/recipe_math.h"
 #include "ingredient_editor/ingredient_logic.h"
 #include "ingredient_editor/lookup_lists.h"
+#include "ingredient_editor/spice_logic.h"
 #include "platform/numbers.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,8 @@ TEST_F(IngredientLogic, ANutritionChangeRecomputesEveryUsingEntreeInOneCommit)
     EXPECT_EQ(commits(), 1);
     EXPECT_EQ(cat.gCalories[kButter], 110);
     for (int e : {kToast, kCake, kSauce}) {
-        const recipe::Totals t = recipe::sumEntree(cat, e, cat.gServingSize[e], float(cat.gServings[e]));
+        // Stored as the entree editor shows them: the sodium as a whole number.
+        const recipe::Totals t = recipe::shown(recipe::sumEntree(cat, e, cat.gServingSize[e], float(cat.gServings[e])));
         EXPECT_EQ(cat.gCalories[e], t.calories) << e;
         EXPECT_EQ(entree(e, QStringLiteral("Calories")).toInt(), t.calories) << e;
         EXPECT_FLOAT_EQ(cat.gSodium[e], t.nutrient[nSodium]) << e;
@@ -420,4 +422,44 @@ TEST_F(IngredientLogic, LookupAdditionsReloadTheListsOrRefuse)
     EXPECT_FALSE(lookup::addEntry(st, lookup::List::StoreSection, QStringLiteral("Deli")).isEmpty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category")).toInt(), 4);
     EXPECT_EQ(cat.gNumGroceryCats, 4);
+}
+
+TEST(ShippedRecipes, SavingAnyIngredientOrSpiceUnchangedRewritesTheNumbersTheEntreesHold)
+{
+    // The re-sum of the ingredient and spice editors is the arithmetic the
+    // builder stored the shipped recipes with: saving every ingredient and
+    // every spice of the starter database as it is changes no entree.
+    TestProgram p(TestDb::Seeded);
+    p.app.load();
+    auto entrees = [&] {
+        QStringList cols{QStringLiteral("[Calories]"), QStringLiteral("[Calories from Fat]")};
+        for (int n = 0; n < kNutrientCount; ++n)
+            cols << QStringLiteral("[%1]").arg(QLatin1String(kNutrientField[n]));
+        return p.db.scalar(QStringLiteral("SELECT group_concat([Entree ID] || ':' || %1, ' ') FROM "
+                                          "(SELECT * FROM Entree ORDER BY [Entree ID])")
+                               .arg(cols.join(QStringLiteral(" || ',' || "))))
+            .toString();
+    };
+    const QString before = entrees();
+    ASSERT_FALSE(before.isEmpty());
+    const Catalogue &c = p.cat;
+    int resummed = 0;
+    for (int pos = 1; pos <= c.gLastIngrPos; ++pos) {
+        const int id = c.gAlphaID[pos];
+        const std::vector<int> used = usedIn(c, id).counted;
+        if (used.empty())
+            continue;
+        Shown s = showForm(c, id);
+        s.form.gramsPerCup = int(num::roundHalfEven(calculateG2C(s.form.box[7], s.gramsText, s.form.box[5], 0)));
+        saveIngredient(p.st, id, s.form, used);
+        resummed += int(used.size());
+    }
+    for (int pos = kFirstSpicePos; pos <= c.gLastSpicePos; ++pos) {
+        const int id = c.gAlphaID[pos];
+        const std::vector<int> used = spice::usedIn(c, id);
+        spice::saveEdit(p.st, id, c.gName[id], num::str(c.gSodium[id]), used);
+        resummed += int(used.size());
+    }
+    EXPECT_GT(resummed, 500);
+    EXPECT_EQ(entrees(), before);
 }

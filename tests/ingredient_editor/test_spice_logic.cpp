@@ -113,3 +113,19 @@ TEST_F(SpiceLogic, AnEntreesSodiumReadsEachLineItemAsEveryOtherReaderDoes)
         EXPECT_EQ(spice::entreeSodium(cat, 10005), k.sodium) << k.item << ' ' << k.amount;
     }
 }
+
+TEST_F(SpiceLogic, AnEntreesSodiumIsRoundedOnceAsTheEntreeEditorShowsIt)
+{
+    // Two lines of salt that bring 0.4 mg each: 0.8 mg shows as 1, where
+    // rounding after every line would leave 0.
+    cat.gSodium[kSalt] = 2.4f;
+    for (int k = 1; k <= 2; ++k) {
+        cat.gEntreeIngr.set(10005, k, 1, QStringLiteral("0.5"));
+        cat.gEntreeIngr.set(10005, k, 2, QStringLiteral("tsp"));
+        cat.gEntreeIngr.set(10005, k, 4, QString::number(kSalt));
+    }
+    EXPECT_EQ(spice::entreeSodium(cat, 10005), 1.0);
+    EXPECT_EQ(spice::entreeSodium(cat, 10005),
+              recipe::shownValue(recipe::sumEntree(cat, 10005, cat.gServingSize[10005], float(cat.gServings[10005])),
+                                 nSodium));
+}
