@@ -400,6 +400,8 @@ void FoodPicker::build()
     txtSearch = new QLineEdit(fraSearchSub1);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->installEventFilter(this);
+    // Enter in the text searches, as the Search button does.
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearchOnClick(1); });
     sub->addWidget(txtSearch, 0, 1);
     fraFilter = new QGroupBox(fraSearchSub1);
     fraFilter->setObjectName(QStringLiteral("fraFilter"));

@@ -727,7 +727,8 @@ TEST_F(Planner, NameSearchByFoodKind)
 
     p->cmdSearch[1]->click();
     p->txtSearch->setText("L");
-    p->cmdSearchOn[1]->click();
+    QTest::keyClick(p->txtSearch, Qt::Key_Return); // Enter searches as the button does
+    EXPECT_FALSE(shown(p->fraSearch));
     EXPECT_TRUE(shown(p->cboSearch[1]));
     QStringList found;
     for (int i = 0; i < p->cboSearch[1]->count(); ++i)
