@@ -495,6 +495,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     cmdSearch[0] = button(QStringLiteral("Cancel"), idx("cmdSearch", 0), fraSearch);
     for (int i = 0; i <= 1; ++i)
         connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(1); });
     fs->addWidget(txtSearch, 1);
     fs->addWidget(cmdSearch[1]);
     fs->addWidget(cmdSearch[0]);

@@ -1,6 +1,7 @@
 #include "frm_add_ingredient.h"
 #include "lookup_lists.h"
 #include "app/entry_list_model.h"
+#include "app/list_colour.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
 #include "entree_editor/name_search.h"
@@ -508,6 +509,7 @@ void frmAddIngredient::setMark(QWidget *w, const QColor &colour)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
     p.setColor(QPalette::Window, colour);
+    KeepHighlightReadable(w, p);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

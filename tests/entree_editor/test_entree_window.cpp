@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(Editor, NameSearchListsAndPicks)
     auto *w = open();
     click("cmdSearching(2)");
     box("txtSearching")->setText(QStringLiteral("STEW"));
-    click("cmdSearchOn(1)");
+    QTest::keyClick(box("txtSearching"), Qt::Key_Enter); // Enter searches as the button does
     EXPECT_EQ(items("cboSearch"), QStringList{"Beef Stew"});
     EXPECT_EQ(child<QAbstractButton>("cmdSearching(2)")->text(), "List all");
     pick("cboSearch", 10002);
@@ -259,7 +260,7 @@ TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
     click("cmdSearch(1)");
     EXPECT_TRUE(hidden("fraSearch"));
     box("txtSearch")->setText(QStringLiteral("egg"));
-    click("cmdSearch(1)");
+    QTest::keyClick(box("txtSearch"), Qt::Key_Return);
     EXPECT_EQ(items("cboIngredient"), (QStringList{"Flour", "Eggs"}));
     click("cmdSearch(0)");
     EXPECT_TRUE(child<QAbstractButton>("optType(999)")->isChecked());

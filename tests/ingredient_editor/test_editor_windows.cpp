@@ -223,6 +223,11 @@ TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
     click(w, QStringLiteral("cmdAddNew"));
     EXPECT_EQ(dialogs.last(), QStringLiteral("You must select a location or store!"));
     EXPECT_TRUE(w->editor().addingMode);
+    // The store list is marked yellow; the entry under the keyboard in its
+    // open list stays readable.
+    auto *grocery = child<QComboBox>(w, QStringLiteral("cboGrocery"));
+    EXPECT_EQ(grocery->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_GE(ui::highlightContrast(grocery), 4.5);
     pickText(w, QStringLiteral("cboGrocery"), QStringLiteral("Baking"));
     dialogs.clear();
     click(w, QStringLiteral("cmdAddNew"));
