@@ -29,7 +29,6 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
-#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,8 +53,8 @@ const QString kMaxLinesAdd = QStringLiteral("24 is the maximum number of ingredi
 const QString kMaxLinesInsert = QStringLiteral(
     "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
 const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
-// What a line text and the instructions can hold in the table.
-constexpr int kLineTextLimit = 255, kInstructionsLimit = 5 * 255;
+// What a line text can hold in the table.
+constexpr int kLineTextLimit = 255;
 
 template <typename W> W *named(W *w, const QString &name)
 {
@@ -323,15 +322,6 @@ void frmMainEdit::buildWindow()
     fi->addWidget(new QLabel(QStringLiteral("Type up to 1275 charaters"), fraInstructions));
     txtInstructions = named(new QPlainTextEdit(fraInstructions), QStringLiteral("txtInstructions"));
     txtInstructions->installEventFilter(this);
-    connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtInstructions->toPlainText();
-        if (text.size() <= kInstructionsLimit)
-            return;
-        QTextCursor end(txtInstructions->document());
-        end.setPosition(kInstructionsLimit);
-        end.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        end.removeSelectedText();
-    });
     fi->addWidget(txtInstructions);
     auto *fib = new QHBoxLayout;
     cmdClose = button(QStringLiteral("Close Window and Return"), QStringLiteral("cmdClose"), fraInstructions);
@@ -706,6 +696,7 @@ void frmMainEdit::ShowEntree(int id)
     optMayBeEaten[mayEat ? 1 : 2]->setChecked(true);
     for (int k = 1; k <= 5; ++k)
         instructions[k] = cat.gInstructions[id][k];
+    instructionsRest.clear();
     txtCounter->setText(QStringLiteral("Entree %1 out of %2")
                             .arg(cat.gAlphaPos[id] - 10000)
                             .arg(cat.gLastEntreePos - 10000));
@@ -826,7 +817,10 @@ void frmMainEdit::ErrorCheck()
             txtDate[k]->setText(QString::fromLatin1(fallback[k]));
 }
 
-void frmMainEdit::DealWithInstructions() { instructions = entree::cutInstructions(txtInstructions->toPlainText()); }
+void frmMainEdit::DealWithInstructions()
+{
+    instructions = entree::cutInstructions(txtInstructions->toPlainText(), &instructionsRest);
+}
 
 entree::EntreeForm frmMainEdit::form() const
 {
@@ -851,6 +845,7 @@ entree::EntreeForm frmMainEdit::form() const
     for (int k = 1; k <= 3; ++k)
         f.date[k] = txtDate[k]->text();
     f.instructions = instructions;
+    f.instructionsRest = instructionsRest;
     return f;
 }
 
@@ -981,7 +976,7 @@ void frmMainEdit::AddNewEnt()
         txtTitle->setFocus();
         st.cat.gNumIngr[kScratchEntreeID] = 0;
         // The new entree starts with no instructions of its own.
-        instructions = entree::cutInstructions(QString());
+        instructions = entree::cutInstructions(QString(), &instructionsRest);
         optMayBeEaten[1]->setChecked(true);
         mayEat = true;
         return;
@@ -1538,7 +1533,7 @@ void frmMainEdit::Instruct()
 {
     fraInstructions->setVisible(true);
     if (!instructions[1].isEmpty() || !adding)
-        txtInstructions->setPlainText(entree::joinInstructions(instructions));
+        txtInstructions->setPlainText(entree::joinInstructions(instructions) + instructionsRest);
     else
         txtInstructions->clear();
 }

@@ -326,14 +326,30 @@ TEST_F(Editor, BoxesHoldNoMoreThanTheTableKeeps)
         EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), longText.left(255)) << line;
     }
 
-    // The instructions box keeps its 1275 characters, typed or pasted.
+    // Instructions beyond what the five pieces hold are not cut off: the
+    // save says so and writes nothing until they are shortened, also after
+    // the box was closed and opened again.
+    auto *w = host.findAs<frmMainEdit>(FormId::MainEdit);
     click("cmdInstructions");
     auto *instructions = child<QPlainTextEdit>("txtInstructions");
-    instructions->setPlainText(QString(1300, u'i'));
-    EXPECT_EQ(instructions->toPlainText().size(), 1275);
-    instructions->moveCursor(QTextCursor::End);
-    instructions->insertPlainText(QStringLiteral("more"));
-    EXPECT_EQ(instructions->toPlainText().size(), 1275);
+    const QString text = QString(254, u'i') + QStringLiteral("\U0001F372") + QString(1044, u'i');
+    instructions->setPlainText(text);
+    leave("txtInstructions");
+    click("cmdClose");
+    click("cmdInstructions");
+    EXPECT_EQ(instructions->toPlainText(), text);
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(app.dialogs.last(),
+              "The instructions are too long: an entree keeps five pieces of at most 255 characters (1275 in all).  "
+              "Shorten them by 26 characters and save again.");
+    EXPECT_EQ(stored(10001, "Instructions 1").toString(), "0");
+    instructions->setPlainText(text.chopped(26));
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10002);
+    pick("cboEntree", 10001);
+    click("cmdInstructions");
+    EXPECT_EQ(instructions->toPlainText(), text.chopped(26));
 }
 
 TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)
