@@ -10,6 +10,7 @@
 #include "cookbook/recipe_controls.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -31,6 +32,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,7 +56,22 @@ const QString kMaxLinesInsert = QStringLiteral(
     "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
 const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
 // What a line text can hold in the table.
-constexpr int kLineTextLimit = 255;
+constexpr int kLineTextLimit = int(textcut::kFieldLimit);
+
+// A line box keeps at most what its field holds, cut between two
+// characters (a box's own maximum length would split an emoji).
+void keepFieldLength(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+        if (text.size() <= kLineTextLimit)
+            return;
+        const int cursor = box->cursorPosition();
+        const qsizetype end =
+            textcut::fittingEnd(text, 0, [](QStringView piece) { return piece.size() <= kLineTextLimit; });
+        box->setText(text.left(end));
+        box->setCursorPosition(std::min(cursor, int(end)));
+    });
+}
 
 template <typename W> W *named(W *w, const QString &name)
 {
@@ -345,7 +362,7 @@ void frmMainEdit::buildWindow()
         itemGroup->addButton(optItem[k]);
         connect(optItem[k], &QRadioButton::clicked, this, [this, k] { optItem_Click(k); });
         txtItem[k] = lineEdit(idx("txtItem", k), central);
-        txtItem[k]->setMaxLength(kLineTextLimit);
+        keepFieldLength(txtItem[k]);
         txtItem[k]->setMouseTracking(true);
         const int row = k <= 12 ? k - 1 : k;
         linesBox->addWidget(optItem[k], row, 0);
@@ -581,7 +598,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     auto *de = new QHBoxLayout(fraDescription);
     de->addWidget(named(new QLabel(QStringLiteral("Description"), fraDescription), QStringLiteral("lblDescription")));
     txtIngredient = named(new QLineEdit(fraDescription), QStringLiteral("txtIngredient"));
-    txtIngredient->setMaxLength(kLineTextLimit);
+    keepFieldLength(txtIngredient);
     txtIngredient->installEventFilter(this);
     de->addWidget(txtIngredient, 1);
     ed->addWidget(fraDescription);

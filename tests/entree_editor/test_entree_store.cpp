@@ -181,6 +181,9 @@ TEST_F(EntreeStore, InstructionsAreCutBetweenCharacters)
         for (int k = 1; k <= 5; ++k) {
             back[size_t(k)] = stored(10030, QStringLiteral("Instructions %1").arg(k)).toString();
             EXPECT_LE(back[size_t(k)].size(), 255);
+            // No piece begins inside a character: with a combining mark or
+            // the second half of a surrogate pair.
+            EXPECT_FALSE(back[size_t(k)].front().isMark() || back[size_t(k)].front().isLowSurrogate()) << k;
             EXPECT_EQ(back[size_t(k)], f.instructions[size_t(k)]);
             EXPECT_EQ(cat.gInstructions[10030][size_t(k)], f.instructions[size_t(k)]);
         }

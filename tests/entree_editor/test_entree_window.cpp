@@ -310,20 +310,22 @@ TEST_F(Editor, ALineBoxRetypedIsWrittenAndNeverLeftBlank)
 TEST_F(Editor, BoxesHoldNoMoreThanTheTableKeeps)
 {
     open();
-    // A line text retyped or composed is kept to the 255 characters of its field.
-    const QString longText(300, u'w');
+    // A line text retyped or composed is kept to the 255 characters of its
+    // field, cut between two characters.
+    const QString longText = QString(254, u'w') + QStringLiteral("\U0001F372") + QString(44, u'w');
     box("txtItem(2)")->setText(longText);
     leave("txtItem(2)");
     click("cmdAddNewIngredient");
     click("optType(1)");
     pick("cboIngredient", 101);
-    box("txtIngredient")->setText(longText);
+    const QString plain(300, u'w');
+    box("txtIngredient")->setText(plain);
     click("cmdChange");
     EXPECT_TRUE(app.dialogs.messages.isEmpty()) << app.dialogs.messages.join(u'|').toStdString();
-    for (int line : {2, 4}) {
-        EXPECT_EQ(stored(10001, QStringLiteral("Ingredient Name %1").arg(line)).toString(), longText.left(255))
-            << line;
-        EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), longText.left(255)) << line;
+    const std::pair<int, QString> kept[] = {{2, longText.left(254)}, {4, plain.left(255)}};
+    for (const auto &[line, text] : kept) {
+        EXPECT_EQ(stored(10001, QStringLiteral("Ingredient Name %1").arg(line)).toString(), text) << line;
+        EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), text) << line;
     }
 
     // Instructions beyond what the five pieces hold are not cut off: the

@@ -458,13 +458,20 @@ TEST(WorkbookFile, FailuresGiveAReasonAndLeaveNoFile)
 
 // ---- handing the file to the user -----------------------------------------
 
-TEST(WorkbookOutput, NamesFilesFromTheTitleAndTime)
-{
+namespace {
+// The names an output folder gives its workbooks at one moment.
+class FileNames : public testing::Test {
+protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     RecordingShell shell;
-    WorkbookOutput out(dialogs, shell, dir.path());
-    const QDateTime when(QDate(2026, 12, 12), QTime(14, 5, 33));
+    WorkbookOutput out{dialogs, shell, dir.path()};
+    const QDateTime when{QDate(2026, 12, 12), QTime(14, 5, 33)};
+};
+} // namespace
+
+TEST_F(FileNames, ComeFromTheTitleAndTime)
+{
 
     EXPECT_EQ(QFileInfo(out.pathFor(QStringLiteral("Recipe - Beef Stew"), when)).fileName(),
               QStringLiteral("Recipe - Beef Stew 2026-12-12 14.05.33.xlsx"));
@@ -486,13 +493,8 @@ TEST(WorkbookOutput, NamesFilesFromTheTitleAndTime)
 // Titles in any script, of every length up to 255 characters: the title is
 // shortened between two characters until the encoded file name takes at
 // most 255 bytes, and the file can be written.
-TEST(WorkbookOutput, LongTitlesInAnyScriptAreShortenedBetweenCharacters)
+TEST_F(FileNames, LongTitlesInAnyScriptAreShortenedBetweenCharacters)
 {
-    QTemporaryDir dir;
-    ScriptedDialogs dialogs;
-    RecordingShell shell;
-    WorkbookOutput out(dialogs, shell, dir.path());
-    const QDateTime when(QDate(2026, 12, 12), QTime(14, 5, 33));
     const QString head = QStringLiteral("Recipe - "), tail = QStringLiteral(" 2026-12-12 14.05.33.xlsx");
     const struct {
         const char *script;
