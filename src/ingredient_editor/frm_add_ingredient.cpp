@@ -537,6 +537,8 @@ void frmAddIngredient::Clear()
     cmdMainMenu->setText(QStringLiteral("Return to Main Menu"));
     for (int i = 1; i <= 34; ++i)
         setMark(Text1[size_t(i)], {});
+    for (int k = 1; k <= 2; ++k)
+        setMark(txtKanBan[size_t(k)], {});
     for (QCheckBox *c : chkType)
         c->setChecked(false);
     setMark(cboGrocery, {});
@@ -631,6 +633,8 @@ void frmAddIngredient::applyMarks(const Check &check)
     for (int i = 1; i <= 34; ++i)
         setMark(Text1[size_t(i)], check.yellow.count(i) ? QColor(Qt::yellow) : QColor());
     setMark(cboGrocery, check.groceryMark ? QColor(Qt::yellow) : QColor());
+    for (int k = 1; k <= 2; ++k)
+        setMark(txtKanBan[size_t(k)], check.kanbanMark.count(k) ? QColor(Qt::yellow) : QColor());
     if (check.typeMark)
         setMark(fraType, Qt::yellow);
 }

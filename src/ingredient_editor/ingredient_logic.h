@@ -78,6 +78,7 @@ struct Check {
     bool refused = false;
     QString message;
     std::set<int> yellow;   // Text1 boxes to mark
+    std::set<int> kanbanMark; // on-hand boxes to mark: 1 minimum, 2 maximum
     bool typeMark = false;  // the food-type frame
     bool groceryMark = false;
 };

@@ -6,6 +6,7 @@
 #include "entree_editor/recipe_math.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 
 namespace spice {
 
@@ -22,6 +23,10 @@ int check(const QString &name, const QString &sodium)
         return 1;
     if (!num::isNumber(sodium))
         return 3;
+    if (!num::holds(num::Field::Single, sodium))
+        return 4;
+    if (name.size() > textcut::kFieldLimit)
+        return 5;
     return 0;
 }
 
@@ -31,6 +36,10 @@ QString message(int code)
         return QStringLiteral("You must fill in all data");
     if (code == 3)
         return QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp).");
+    if (code == 4)
+        return QStringLiteral("Type a number %1 into Sodium Content (mg per tsp).").arg(num::range(num::Field::Single));
+    if (code == 5)
+        return QStringLiteral("\"Type in Name\" holds at most %1 characters: shorten the name.").arg(textcut::kFieldLimit);
     return {};
 }
 
