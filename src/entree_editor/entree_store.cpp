@@ -5,9 +5,12 @@
 #include "catalogue/textproc.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 
 #include <QDate>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace entree {
 
@@ -15,8 +18,8 @@ const char *const kSaveFailed = "Error!!!  Make sure the database is closed.  Co
 
 namespace {
 
-constexpr int kPieceLength = 255;
-constexpr int kTextLimit = 255;
+constexpr int kPieceLength = int(textcut::kFieldLimit);
+constexpr int kTextLimit = int(textcut::kFieldLimit);
 const QString kTable = QStringLiteral("Entree");
 const QString kIdField = QStringLiteral("Entree ID");
 
@@ -114,15 +117,27 @@ void writeLines(const Store &s, int id, int first, int last, const Snapshot &hel
 
 } // namespace
 
-std::array<QString, 6> cutInstructions(const QString &text)
+std::array<QString, 6> cutInstructions(const QString &text, QString *rest)
 {
     std::array<QString, 6> pieces;
+    const auto fits = [](QStringView piece) { return piece.size() <= kPieceLength; };
+    qsizetype start = 0;
     for (int k = 1; k <= 5; ++k) {
-        const int start = kPieceLength * (k - 1);
-        pieces[size_t(k)] = start < text.size() ? text.mid(start, kPieceLength) : QString();
+        qsizetype end = textcut::fittingEnd(text, start, fits);
+        // A piece of a lone "0" would read back as an empty piece: the
+        // character before it goes along.
+        if (k < 5 && end > start && end == text.size() - 1 && text.back() == u'0') {
+            const qsizetype before = textcut::previousBoundary(text, end);
+            if (before > start && end - before < kPieceLength)
+                end = before;
+        }
+        pieces[size_t(k)] = text.mid(start, end - start);
         if (k > 1 && pieces[size_t(k)].isEmpty())
             pieces[size_t(k)] = QStringLiteral("0");
+        start = end;
     }
+    if (rest)
+        *rest = text.mid(start);
     return pieces;
 }
 
@@ -161,13 +176,26 @@ QString refusal(const EntreeForm &f, int id)
     for (const QString &g : {f.grade1, f.grade2})
         if (g.size() > kTextLimit)
             return QStringLiteral("A grade can hold at most %1 characters.").arg(kTextLimit);
-    const std::pair<const char *, const QString *> whole[] = {
-        {"Out of a total of (servings)", &f.servingsTotal}, {"Calories", &f.calories},
-        {"Fat Calories", &f.caloriesFromFat}, {"Prep Time (Minutes)", &f.prepTime},
-        {"Total Time (Minutes)", &f.cookingTime}};
-    for (const auto &[box, text] : whole)
-        if (!num::fitsInteger(num::val(*text)))
-            return QStringLiteral("\"%1\" accepts a number from -32768 to 32767.").arg(QString::fromLatin1(box));
+    if (!f.instructionsRest.isEmpty())
+        return QStringLiteral("The instructions are too long: an entree keeps five pieces of at most %1 characters "
+                              "(%2 in all).  Shorten them by %3 characters and save again.")
+            .arg(kPieceLength)
+            .arg(5 * kPieceLength)
+            .arg(f.instructionsRest.size());
+    // An empty box stands for 0; any other text must be one number its field holds.
+    using num::Field;
+    std::vector<std::tuple<QString, const QString *, Field>> boxes = {
+        {QStringLiteral("Serving Size"), &f.servings, Field::Single},
+        {QStringLiteral("Out of a total of (servings)"), &f.servingsTotal, Field::Integer},
+        {QStringLiteral("Calories"), &f.calories, Field::Integer},
+        {QStringLiteral("Fat Calories"), &f.caloriesFromFat, Field::Integer}};
+    for (int n = 0; n < kNutrientCount; ++n)
+        boxes.emplace_back(QString::fromLatin1(kNutrientBox[size_t(n)].caption), &f.nutrient[size_t(n)], Field::Single);
+    boxes.emplace_back(QStringLiteral("Prep Time (Minutes)"), &f.prepTime, Field::Integer);
+    boxes.emplace_back(QStringLiteral("Total Time (Minutes)"), &f.cookingTime, Field::Integer);
+    for (const auto &[box, text, field] : boxes)
+        if (!text->trimmed().isEmpty() && !num::holds(field, *text))
+            return QStringLiteral("\"%1\" accepts a number %2.").arg(box, num::range(field));
     int m = 0, d = 0, y = 0;
     if (!wholeNumber(f.date[1], &m) || !wholeNumber(f.date[2], &d) || !wholeNumber(f.date[3], &y) ||
         !QDate(y, m, d).isValid() || y < 1)

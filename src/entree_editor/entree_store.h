@@ -36,11 +36,14 @@ struct EntreeForm {
     QString grade1 = QStringLiteral("I"), grade2 = QStringLiteral("I");
     std::array<QString, 4> date;                  // [1] month, [2] day, [3] year
     std::array<QString, 6> instructions;          // pieces [1..5]
+    QString instructionsRest;                     // what the pieces could not hold
 };
 
-// The instructions cut into five pieces of 255 characters ([1..5]); pieces 2
-// to 5 that are empty hold "0"; text beyond 1275 characters is dropped.
-std::array<QString, 6> cutInstructions(const QString &text);
+// The instructions cut into five pieces ([1..5]) of at most 255 characters
+// each, every cut between two characters; pieces 2 to 5 that are empty hold
+// "0". What does not fit into the five goes to *rest: an entree with a rest
+// is refused.
+std::array<QString, 6> cutInstructions(const QString &text, QString *rest = nullptr);
 // The pieces joined back, leaving out each "0".
 QString joinInstructions(const std::array<QString, 6> &pieces);
 

@@ -204,8 +204,9 @@ void frmAddSpice::cmdEnter_Click()
     const int code = spice::check(name, sodium);
     if (code != 0) {
         st.dialogs.message(spice::message(code));
-        mark(Text1, code == 1);
-        mark(txtSodium, code != 1);
+        const bool nameWrong = code == 1 || code == 5;
+        mark(Text1, nameWrong);
+        mark(txtSodium, !nameWrong);
         return;
     }
     mark(Text1, false);

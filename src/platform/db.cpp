@@ -453,7 +453,7 @@ QVariant Connection::convertForColumn(const QString &table, const QString &field
     }
     if (type == u"FLOAT") {
         const double v = asNumber();
-        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        if (!num::fitsSingle(v))
             throw Error(QStringLiteral("Overflow."), table, 0, field);
         return QVariant(double(float(v)));
     }
