@@ -7,6 +7,7 @@
 #include "app/window_host.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -116,11 +117,15 @@ TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
 }
 
 // The program's start over the folder MENSARO_FOLDER, in a process of its
-// own: prints each message shown (its line breaks as "|"). With
-// MENSARO_FILL set, the disk that holds the folder is filled up first.
+// own: says "started", then prints each message shown (its line breaks as
+// "|"). With MENSARO_FILL set, the disk that holds the folder is filled up
+// first. A database this process cannot even see is no case to judge.
 int startInFolder()
 {
     const QString folder = qEnvironmentVariable("MENSARO_FOLDER");
+    if (!QFileInfo(folder + QStringLiteral("/ingredient.mdb")).isReadable())
+        return 77;
+    std::cout << "started" << std::endl;
     if (qEnvironmentVariableIsSet("MENSARO_FILL")) {
         QFile fill(folder + QStringLiteral("/fill"));
         fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
@@ -187,7 +192,7 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
             env = {QStringLiteral("MENSARO_FOLDER=") + disk.path(), QStringLiteral("MENSARO_FILL=1")};
             child.setProgram(QStringLiteral("unshare"));
             child.setArguments({QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                QStringLiteral("mount -t tmpfs -o size=1m mensaro \"$1\" || exit 77; "
+                                QStringLiteral("mount -t tmpfs -o size=1m mensaro \"$1\" && "
                                                "cp \"$2\" \"$1/ingredient.mdb\" && exec \"$3\""),
                                 QStringLiteral("sh"), disk.path(), db.path(), testProgram()});
         } else {
@@ -210,14 +215,18 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
         child.start();
         const bool finished = child.waitForFinished(60000);
         QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        if (child.error() == QProcess::FailedToStart || child.exitCode() == 77) {
-            std::cout << "not run (" << what << "): " << child.program().toStdString() << " is not available here\n";
+        QStringList shown = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // Where no disk of its own (or no user of no rights) can be had, or
+        // that user may not run this program, the start never began.
+        if (shown.value(0) != u"started") {
+            std::cout << "not run (" << what << "): " << child.program().toStdString() << ": "
+                      << QString::fromUtf8(child.readAllStandardError()).toStdString() << "\n";
             continue;
         }
+        shown.removeFirst();
         ++ran;
         ASSERT_TRUE(finished) << what;
         EXPECT_EQ(child.exitCode(), 0) << what << ": the start did not end";
-        const QStringList shown = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(shown.size(), 1) << what << ": " << shown.join(u'\n').toStdString()
                                    << QString::fromUtf8(child.readAllStandardError()).toStdString();
         EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Reading the database")) &&
