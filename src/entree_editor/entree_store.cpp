@@ -1,5 +1,7 @@
 #include "entree_store.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
+#include "catalogue/stored_lines.h"
 #include "catalogue/textproc.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -90,6 +92,28 @@ struct Snapshot {
         }
     }
 };
+
+// A line change's operation: the stored lines must still be the ones this
+// copy held before the change (see storedlines).
+void checkHeld(const Store &s, db::Connection &c, int id, const Snapshot &held)
+{
+    if (s.opened)
+        s.opened(c);
+    storedlines::require(c, id, held.count, [&](int k) { return held.lines[size_t(k)]; });
+}
+
+// Writes lines first..last of the entree and its line count.
+void writeLines(const Store &s, int id, int first, int last, const Snapshot &held)
+{
+    Fields fields;
+    for (int k = first; k <= last; ++k)
+        addLineFields(fields, lineOf(s.st.cat, id, k), k);
+    fields.push_back({QStringLiteral("Number of Ingredients"), int(s.st.cat.gNumIngr[id])});
+    db::Connection c(s.st.dbPath());
+    checkHeld(s, c, id, held);
+    c.updateFields(kTable, fields, kIdField, id);
+    c.close();
+}
 
 } // namespace
 
@@ -269,6 +293,7 @@ int Store::add(EntreeForm f)
     db::Connection c(st.dbPath());
     if (opened)
         opened(c);
+    recordkeys::skipTakenIDs(c, kTable, kIdField, st.gIDBase[2]);
     const long long key = c.addRow(kTable, {{QStringLiteral("Name"), f.title}});
     const long long id = st.gIDBase[2] + key;
     if (id >= 25000 || id < 10000)
@@ -293,20 +318,6 @@ int Store::add(EntreeForm f)
     return int(id);
 }
 
-void Store::writeLines(int id, int first, int last, bool count)
-{
-    Fields fields;
-    for (int k = first; k <= last; ++k)
-        addLineFields(fields, lineOf(st.cat, id, k), k);
-    if (count)
-        fields.push_back({QStringLiteral("Number of Ingredients"), int(st.cat.gNumIngr[id])});
-    db::Connection c(st.dbPath());
-    if (opened)
-        opened(c);
-    c.updateFields(kTable, fields, kIdField, id);
-    c.close();
-}
-
 void Store::setLine(int id, int line, const Line &parts, bool write)
 {
     Catalogue &cat = st.cat;
@@ -316,7 +327,7 @@ void Store::setLine(int id, int line, const Line &parts, bool write)
     putLine(cat, id, line, parts);
     if (!write)
         return;
-    before.restoreOnFailure(cat, id, [&] { writeLines(id, line, line, true); });
+    before.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, line, before); });
 }
 
 void Store::insertLine(int id, int before, const Line &parts, bool write)
@@ -330,7 +341,7 @@ void Store::insertLine(int id, int before, const Line &parts, bool write)
     putLine(cat, id, before, parts);
     if (!write)
         return;
-    old.restoreOnFailure(cat, id, [&] { writeLines(id, before, count, true); });
+    old.restoreOnFailure(cat, id, [&] { writeLines(*this, id, before, count, old); });
 }
 
 void Store::deleteLine(int id, int line, bool write)
@@ -345,26 +356,22 @@ void Store::deleteLine(int id, int line, bool write)
     putLine(cat, id, n, {zero, zero, zero, zero, zero});
     if (!write)
         return;
-    old.restoreOnFailure(cat, id, [&] { writeLines(id, line, n, true); });
+    old.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, n, old); });
 }
 
 void Store::renameLine(int id, int line, const QString &text, bool write)
 {
     Catalogue &cat = st.cat;
-    const QString old = cat.gEntreeIngr(id, line, 3);
+    const Snapshot old(cat, id);
     cat.gEntreeIngr.set(id, line, 3, text);
     if (!write)
         return;
-    try {
+    old.restoreOnFailure(cat, id, [&] {
         db::Connection c(st.dbPath());
-        if (opened)
-            opened(c);
+        checkHeld(*this, c, id, old);
         c.updateFields(kTable, {{lineField("Ingredient Name ", line), text}}, kIdField, id);
         c.close();
-    } catch (...) {
-        cat.gEntreeIngr.set(id, line, 3, old);
-        throw;
-    }
+    });
 }
 
 } // namespace entree

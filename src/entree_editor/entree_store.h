@@ -88,7 +88,10 @@ struct Store {
     // Line changes of entree id. Each changes the catalogue's lines, writes
     // the lines it moved (and the line count) in one transaction unless
     // `write` is false, and puts the lines back when the write fails
-    // (rethrowing the db::Error). parts are the five parts of a line.
+    // (rethrowing the db::Error). The write first checks that the stored
+    // lines are those the catalogue held; when another running copy changed
+    // them, nothing is written and storedlines::Changed is thrown. parts are
+    // the five parts of a line.
     using Line = EntreeLines::Line;
     // Line `line` (1..count, or count + 1 to add at the end) becomes parts.
     void setLine(int id, int line, const Line &parts, bool write);
@@ -100,7 +103,6 @@ struct Store {
     void renameLine(int id, int line, const QString &text, bool write);
 
 private:
-    void writeLines(int id, int first, int last, bool count);
     void patch(int id, const EntreeForm &f);
 };
 

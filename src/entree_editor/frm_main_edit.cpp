@@ -5,6 +5,7 @@
 #include "app/window_host.h"
 #include "catalogue/entree_lists.h"
 #include "catalogue/state.h"
+#include "catalogue/stored_lines.h"
 #include "cookbook/combo_fill.h"
 #include "cookbook/entree_boxes.h"
 #include "cookbook/recipe_controls.h"
@@ -884,8 +885,8 @@ void frmMainEdit::ExitRecord(int id)
     } catch (const entree::Refused &r) {
         st.dialogs.message(r.message);
         saveFailed = true;
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(entree::kSaveFailed)));
         saveFailed = true;
     }
 }
@@ -1020,8 +1021,8 @@ void frmMainEdit::AddNewEnt()
         st.dialogs.message(r.message);
         saveFailed = true;
         return;
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(entree::kSaveFailed)));
         saveFailed = true;
         return;
     }
@@ -1351,9 +1352,15 @@ void frmMainEdit::refreshLines()
     Line2->setVisible(n > 12);
 }
 
-void frmMainEdit::lineWriteFailed()
+void frmMainEdit::lineWriteFailed(const std::exception &e)
 {
-    st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    // Lines another running copy changed are not a failed save: nothing was
+    // written, and this copy only learns of them at its next start.
+    if (const auto *changed = dynamic_cast<const storedlines::Changed *>(&e)) {
+        st.dialogs.message(changed->message);
+        return;
+    }
+    st.dialogs.message(db::failureText(e, QString::fromLatin1(entree::kSaveFailed)));
     saveFailed = true;
 }
 
@@ -1366,8 +1373,8 @@ void frmMainEdit::DeleteIng()
                             QStringLiteral("?"))) {
         try {
             m_store.deleteLine(id, c, !adding);
-        } catch (const db::Error &) {
-            lineWriteFailed();
+        } catch (const std::exception &e) {
+            lineWriteFailed(e);
         }
         refreshLines();
         fraEditIngredient->setVisible(false);
@@ -1388,8 +1395,8 @@ void frmMainEdit::cmdChange_Click()
         } else {
             m_store.setLine(id, std::min(currentLine, st.cat.gNumIngr[id] + 1), editedLine(), !adding);
         }
-    } catch (const db::Error &) {
-        lineWriteFailed();
+    } catch (const std::exception &e) {
+        lineWriteFailed(e);
     }
     inserting = false;
     refreshLines();
@@ -1414,8 +1421,8 @@ void frmMainEdit::cmdAdd_Click()
     currentLine = n + 1;
     try {
         m_store.setLine(id, currentLine, parts, !adding);
-    } catch (const db::Error &) {
-        lineWriteFailed();
+    } catch (const std::exception &e) {
+        lineWriteFailed(e);
     }
     refreshLines();
     fraEditIngredient->setVisible(false);
@@ -1457,8 +1464,8 @@ void frmMainEdit::txtItem_LostFocus(int k)
         return;
     try {
         m_store.renameLine(id, k, text, !adding);
-    } catch (const db::Error &) {
-        lineWriteFailed();
+    } catch (const std::exception &e) {
+        lineWriteFailed(e);
         txtItem[k]->setText(st.cat.gEntreeIngr(id, k, 3));
     }
 }

@@ -59,7 +59,7 @@ private:
     entree::EntreeForm form() const;
     void ExitRecord(int id);
     void refreshLines();
-    void lineWriteFailed();
+    void lineWriteFailed(const std::exception &e);
 
     // Navigation and lists.
     void navigate(int newPos);

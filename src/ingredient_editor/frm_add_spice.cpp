@@ -217,8 +217,8 @@ void frmAddSpice::cmdEnter_Click()
         const bool recompute = cboUsedIn->isVisibleTo(this);
         try {
             spice::saveEdit(st, s, name, sodium, recompute ? SpiceUsedIn : std::vector<int>{});
-        } catch (const std::exception &) {
-            st.dialogs.message(QString::fromLatin1(spice::kSaveFailedMessage));
+        } catch (const std::exception &e) {
+            st.dialogs.message(db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;
             return;
         }
@@ -234,7 +234,7 @@ void frmAddSpice::cmdEnter_Click()
         } catch (const db::Error &e) {
             st.dialogs.message(e.message() == QString::fromLatin1(spice::kFullMessage)
                                    ? e.message()
-                                   : QString::fromLatin1(spice::kSaveFailedMessage));
+                                   : db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;
             return;
         } catch (const std::exception &) {

@@ -1,4 +1,5 @@
 #include "ingredient_logic.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/db.h"
@@ -436,6 +437,7 @@ int addIngredient(AppState &st, const IngredientForm &f)
         throw db::Error(QString::fromLatin1(kAddLimitMessage));
     const IngredientValues after = valuesOf(f);
     db::Connection conn(st.dbPath());
+    recordkeys::skipTakenIDs(conn, kTable1, QStringLiteral("ID"), st.gIDBase[1]);
     const long long key = conn.addRow(kTable1, {{QStringLiteral("Name"), f.box[1]}});
     const long long newID = st.gIDBase[1] + key;
     if (newID >= 10000 || newID < 0)
@@ -487,8 +489,8 @@ void IngredientEditor::exitRecord(int id, IngredientForm &f)
     const bool recompute = nutritionChanged && !used.listed.empty() && !addingMode;
     try {
         saveIngredient(st, id, f, recompute ? used.counted : std::vector<int>{});
-    } catch (const std::exception &) {
-        st.dialogs.message(QString::fromLatin1(kSaveFailedMessage));
+    } catch (const std::exception &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kSaveFailedMessage)));
         saveFailed = true;
         return;
     }
@@ -512,8 +514,9 @@ int IngredientEditor::enterNew(IngredientForm &f)
     try {
         return addIngredient(st, f);
     } catch (const db::Error &e) {
-        st.dialogs.message(e.message() == QString::fromLatin1(kAddLimitMessage) ? e.message()
-                                                                                : QString::fromLatin1(kSaveFailedMessage));
+        st.dialogs.message(e.message() == QString::fromLatin1(kAddLimitMessage)
+                               ? e.message()
+                               : db::failureText(e, QString::fromLatin1(kSaveFailedMessage)));
     } catch (const std::exception &) {
         st.dialogs.message(QString::fromLatin1(kSaveFailedMessage));
     }

@@ -103,9 +103,10 @@ QString addEntry(AppState &st, List list, const QString &text)
             break;
         }
         conn.close();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         restore(c, before);
-        return QStringLiteral("Error!!! The entry was not added.  Make sure the database is closed and check your data.");
+        return db::failureText(
+            e, QStringLiteral("Error!!! The entry was not added.  Make sure the database is closed and check your data."));
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include "ingredient_logic.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/db.h"
@@ -90,6 +91,7 @@ int addSpice(AppState &st, const QString &name, const QString &sodium)
     if (pos > kLastSpicePosMax)
         throw db::Error(full);
     db::Connection conn(st.dbPath());
+    recordkeys::skipTakenIDs(conn, QStringLiteral("Spices"), QStringLiteral("ID"), st.gIDBase[3]);
     const long long key = conn.addRow(QStringLiteral("Spices"), {{QStringLiteral("Name"), name},
                                                                  {QStringLiteral("SodiumPerTsp"), sodium}});
     const long long id = st.gIDBase[3] + key;

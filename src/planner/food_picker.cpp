@@ -522,8 +522,8 @@ bool FoodPicker::changeDaysFilter()
         db::Connection conn(st.dbPath());
         conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), num::str(days), QStringLiteral("ID"), 1);
         conn.close();
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kWriteFailed)));
         return false;
     }
     st.cat.gRecentDays = days;

@@ -1,6 +1,7 @@
 // Saving, adding and line changes of the entree editor, over a real
 // database file and the catalogue loaded from it.
 #include "fixture.h"
+#include "catalogue/stored_lines.h"
 #include "entree_editor/entree_store.h"
 #include "platform/db.h"
 
@@ -22,19 +23,25 @@ int countCommit(void *commits)
     return 0;
 }
 
+// Entree 10030 "Pie" with lines "1 cup A", "2 cup B", "3 cup C" of items 101..103.
+void addPie(TestDb &db)
+{
+    db.addEntree(10030, QStringLiteral("Pie"),
+                 {{QStringLiteral("Number of Ingredients"), 3},
+                  {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
+                  {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
+                  {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
+                  {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
+                  {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
+                  {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+}
+
 class EntreeStore : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
         db.addEntree(10029, QStringLiteral("Old Stew"));
-        db.addEntree(10030, QStringLiteral("Pie"),
-                     {{QStringLiteral("Number of Ingredients"), 3},
-                      {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
-                      {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
-                      {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
-                      {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
-                      {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
-                      {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+        addPie(db);
         app.load();
         store.opened = [this](db::Connection &c) { sqlite3_commit_hook(c.handle(), countCommit, &commits); };
     }
@@ -342,6 +349,69 @@ TEST_F(EntreeStore, AFailedLineWritePutsTheLinesBack)
     EXPECT_EQ(lineTexts(10030), before);
     EXPECT_EQ(cat.gEntreeIngr.item(10030, 3), 103);
     EXPECT_EQ(commits, 0);
+}
+
+// A second running copy of the program (its own catalogue, loaded from the
+// same file) changes the stored lines; this copy's line change, made from
+// what it loaded earlier, then writes nothing and keeps the lines it shows.
+// A change of the entree's other fields, or of the lines' grocery
+// categories (which the catalogue takes from the items), is no obstacle.
+TEST_F(EntreeStore, LinesAnotherCopyChangedAreNeverOverwritten)
+{
+    using Op = std::function<void(Store &)>;
+    struct Case {
+        const char *what;
+        Op other, mine;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"it inserted a line, I delete one", [](Store &s) { s.insertLine(10030, 1, line("new", 104), true); },
+         [](Store &s) { s.deleteLine(10030, 2, true); }, true},
+        {"it deleted a line, I retype one", [](Store &s) { s.deleteLine(10030, 1, true); },
+         [](Store &s) { s.renameLine(10030, 3, QStringLiteral("mine"), true); }, true},
+        {"it retyped a line, I edit it", [](Store &s) { s.renameLine(10030, 2, QStringLiteral("theirs"), true); },
+         [](Store &s) { s.setLine(10030, 2, line("mine", 105), true); }, true},
+        {"it re-pointed a line, I add one", [](Store &s) { s.setLine(10030, 3, line("3 cup C", 109), true); },
+         [](Store &s) { s.setLine(10030, 4, line("mine", 105), true); }, true},
+        {"it added a line, I insert one", [](Store &s) { s.setLine(10030, 4, line("theirs", 104), true); },
+         [](Store &s) { s.insertLine(10030, 1, line("mine", 105), true); }, true},
+        {"it saved the other fields", [](Store &s) { s.save(10030, form(QStringLiteral("Their Pie"))); },
+         [](Store &s) { s.deleteLine(10030, 2, true); }, false},
+    };
+    for (const Case &k : cases) {
+        TestProgram mine;
+        addPie(mine.db);
+        mine.app.load();
+        TestApp theirs(mine.db);
+        theirs.load();
+        Store theirStore(*theirs.st), myStore(mine.st);
+        k.other(theirStore);
+        mine.db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Grocery 1] = '77'"));
+        const auto row = [&] {
+            return mine.db.scalar(QStringLiteral("SELECT quote([Number of Ingredients]) || group_concat("
+                                                 "[Ingredient Name 1] || [Ingredient 1] || [Ingredient Name 2] || "
+                                                 "[Ingredient 2] || [Ingredient Name 3] || [Ingredient 3] || "
+                                                 "[Ingredient Name 4] || [Ingredient 4]) FROM Entree"));
+        };
+        const QVariant stored = row();
+        QStringList shown;
+        for (int n = 1; n <= mine.cat.gNumIngr[10030]; ++n)
+            shown << mine.cat.gEntreeIngr(10030, n, 3) + mine.cat.gEntreeIngr(10030, n, 4);
+        try {
+            k.mine(myStore);
+            EXPECT_FALSE(k.refused) << k.what;
+            EXPECT_NE(row(), stored) << k.what;
+        } catch (const storedlines::Changed &e) {
+            EXPECT_TRUE(k.refused) << k.what;
+            EXPECT_EQ(e.message, "This entree was changed by another running copy of Mensaro, so nothing was saved. "
+                                 "Restart the program to see the change.");
+            EXPECT_EQ(row(), stored) << k.what;
+            QStringList after;
+            for (int n = 1; n <= mine.cat.gNumIngr[10030]; ++n)
+                after << mine.cat.gEntreeIngr(10030, n, 3) + mine.cat.gEntreeIngr(10030, n, 4);
+            EXPECT_EQ(after, shown) << k.what;
+        }
+    }
 }
 
 TEST_F(EntreeStore, AddingAppendsOneRowInOneTransaction)

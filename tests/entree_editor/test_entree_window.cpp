@@ -3,6 +3,7 @@
 #include "window_test.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "entree_editor/entree_store.h"
 #include "entree_editor/frm_main_edit.h"
 #include "platform/db.h"
 
@@ -306,6 +307,28 @@ TEST_F(Editor, ALineBoxRetypedIsWrittenAndNeverLeftBlank)
     leave("txtItem(1)");
     EXPECT_EQ(app.dialogs.last(), "You cannot leave this box blank!");
     EXPECT_EQ(box("txtItem(1)")->text(), "1 cup Flour");
+}
+
+TEST_F(Editor, LinesAnotherRunningCopyChangedAreLeftWithAMessage)
+{
+    auto *w = open();
+    // The other copy puts a line in front of the pie's first.
+    TestApp other(db);
+    other.load();
+    entree::Store(*other.st).insertLine(10001, 1, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cup"),
+                                                   QStringLiteral("their line"), QStringLiteral("103")},
+                                        true);
+
+    child<QAbstractButton>("optItem(2)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_EQ(app.dialogs.messages.value(0), "This entree was changed by another running copy of Mensaro, so nothing "
+                                             "was saved. Restart the program to see the change.");
+    EXPECT_FALSE(w->saveFailedFlag());
+    EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 4);
+    EXPECT_EQ(stored(10001, "Ingredient Name 1").toString(), "their line");
+    EXPECT_EQ(box("txtItem(2)")->text(), "2 cup Flour");
+    EXPECT_FALSE(hidden("txtItem(3)"));
 }
 
 TEST_F(Editor, BoxesHoldNoMoreThanTheTableKeeps)

@@ -1,6 +1,8 @@
 // Shared main of every test program: window tests need a QApplication, and
 // test discovery runs this program without the test environment, so the
 // offscreen platform is chosen here when none is set.
+#include "child_process.h"
+
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -24,6 +26,9 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C"); // as the program does
+    int roleResult = 0;
+    if (runChildRole(&roleResult))
+        return roleResult;
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
