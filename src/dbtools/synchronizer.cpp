@@ -13,8 +13,6 @@ namespace synch {
 
 namespace {
 
-using Fields = QVector<std::pair<QString, QVariant>>;
-
 enum class Kind { Text, Whole, Decimal, Flag };
 struct FieldDef {
     QString name;
@@ -33,7 +31,7 @@ struct Record {
     int row = 0;       // row of the update file's table
     QString shown;     // name for the messages
     bool held = false; // the own database already holds the ID: skipped
-    Fields fields;
+    QVariantList values; // converted, in the order of the kind's insert plan
 };
 
 struct KindDef {
@@ -121,12 +119,43 @@ QVector<FieldDef> copiedFields(int kind)
     return {{QStringLiteral("Name"), Kind::Text}, {QStringLiteral("SodiumPerTsp"), Kind::Decimal}};
 }
 
+const std::array<QString, 5> &linePart()
+{
+    static const std::array<QString, 5> part = {QStringLiteral("Ingredient Grocery "),
+                                                QStringLiteral("Ingredient Serving "), QStringLiteral("Ingredient Unit "),
+                                                QStringLiteral("Ingredient Name "), QStringLiteral("Ingredient ")};
+    return part;
+}
+
+// Every field a record of the kind can write, in the order a record's
+// values are kept: the key, the copied fields, then what is derived (an
+// ingredient's YN2; an entree's categories, line count and its lines, each
+// line's five parts). An entree of n lines gives the values of all but the
+// lines beyond n.
+QStringList writtenFields(const KindDef &def)
+{
+    QStringList out{def.key};
+    for (const FieldDef &f : copiedFields(def.kind))
+        out << f.name;
+    if (def.kind == 1)
+        out << QStringLiteral("YN2");
+    if (def.kind == 2) {
+        for (int k = 1; k <= kEntreeCats; ++k)
+            out << QString::fromLatin1(kEntreeCatField[k]);
+        out << QStringLiteral("Number of Ingredients");
+        for (int j = 1; j <= kMaxLines; ++j)
+            for (const QString &p : linePart())
+                out << p + QString::number(j);
+    }
+    return out;
+}
+
 // Reads and checks the selected records of one kind of the update file.
 class KindReader {
 public:
-    KindReader(AppState &st, db::Connection &update, db::Connection &own, const KindDef &def,
+    KindReader(AppState &st, db::Connection &update, const db::InsertPlan &plan, const KindDef &def,
                std::vector<bool> &selected)
-        : st(st), own(own), def(def), selected(selected),
+        : st(st), plan(plan), def(def), selected(selected),
           rs(update, def.table, db::Recordset::SelectFields)
     {
     }
@@ -142,16 +171,13 @@ public:
         std::array<int, kEntreeCats + 1> cCat{};
         int cLines = -1;
         std::array<std::array<int, 5>, kMaxLines + 1> cLine{};
-        std::array<QString, 5> linePart = {QStringLiteral("Ingredient Grocery "), QStringLiteral("Ingredient Serving "),
-                                           QStringLiteral("Ingredient Unit "), QStringLiteral("Ingredient Name "),
-                                           QStringLiteral("Ingredient ")};
         if (def.kind == 2) {
             for (int k = 1; k <= kEntreeCats; ++k)
                 cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
             cLines = rs.column(QStringLiteral("Number of Ingredients"));
             for (int j = 1; j <= kMaxLines; ++j)
                 for (int p = 1; p <= 4; ++p)
-                    cLine[j][p] = rs.column(linePart[p] + QString::number(j));
+                    cLine[j][p] = rs.column(linePart()[p] + QString::number(j));
         }
         rs.open();
 
@@ -187,14 +213,14 @@ public:
             r.row = rs.row();
             r.shown = rs.string(cShown);
             r.held = ownHeld[size_t(id)];
-            r.fields.reserve(defs.size() + 130);
-            r.fields.push_back({def.key, id});
+            r.values.reserve(plan.fields().size());
+            r.values.push_back(id);
             for (int i = 0; i < defs.size(); ++i)
-                put(r.fields, defs[i], cols[size_t(i)]);
+                put(r.values, defs[i], cols[size_t(i)]);
             if (def.kind == 1)
-                ingredientExtras(r.fields);
+                ingredientExtras(r.values);
             if (def.kind == 2)
-                entreeExtras(r.fields, cCat, cLines, cLine, linePart);
+                entreeExtras(r.values, cCat, cLines, cLine);
             if (!r.held && ownRows + ++added > def.rowLimit)
                 fail(QStringLiteral("Your database cannot take more than %1 records of this kind.").arg(def.rowLimit),
                      def.key);
@@ -209,71 +235,69 @@ private:
         throw db::Error(why, rs.source(), rs.row(), field);
     }
 
-    // The value converted to what the own database's field stores, refused
-    // the way a write would refuse it.
-    void keep(Fields &out, const QString &field, const QVariant &value)
+    // The value of the plan's next field, converted to what the own
+    // database's field stores and refused the way a write would refuse it.
+    void keep(QVariantList &out, const QVariant &value)
     {
+        const int i = int(out.size());
         try {
-            out.push_back({field, own.convertForColumn(def.table, field, value)});
+            out.push_back(plan.convert(i, value));
         } catch (const db::Error &e) {
-            throw db::Error(e.message(), rs.source(), rs.row(), field);
+            throw db::Error(e.message(), rs.source(), rs.row(), plan.fields()[i]);
         }
     }
 
-    void put(Fields &out, const FieldDef &f, int col)
+    void put(QVariantList &out, const FieldDef &f, int col)
     {
         switch (f.kind) {
-        case Kind::Text: keep(out, f.name, rs.string(col)); break;
-        case Kind::Whole: keep(out, f.name, int(rs.integer(col))); break;
-        case Kind::Decimal: keep(out, f.name, double(rs.single(col))); break;
-        case Kind::Flag: keep(out, f.name, rs.boolean(col)); break;
+        case Kind::Text: keep(out, rs.string(col)); break;
+        case Kind::Whole: keep(out, int(rs.integer(col))); break;
+        case Kind::Decimal: keep(out, double(rs.single(col))); break;
+        case Kind::Flag: keep(out, rs.boolean(col)); break;
         }
     }
 
-    static const QVariant *find(const Fields &f, const QString &name)
+    const QVariant &kept(const QVariantList &values, const QString &field) const
     {
-        for (const auto &p : f)
-            if (p.first == name)
-                return &p.second;
-        return nullptr;
+        return values[plan.fields().indexOf(field)];
     }
 
     // The store section must be one the loader takes; YN2 is derived as the
     // ingredient editor derives it: measured by volume and not a liquid.
-    void ingredientExtras(Fields &f)
+    void ingredientExtras(QVariantList &v)
     {
         const QString type = QStringLiteral("FoodType");
-        recordcheck::storeSection(find(f, type)->toInt(), rs.source(), rs.row(), type);
-        const QString unit = find(f, QStringLiteral("Serving Measurement"))->toString().toUpper();
-        const bool liquid = find(f, QStringLiteral("Liquid"))->toInt() != 0;
+        recordcheck::storeSection(kept(v, type).toInt(), rs.source(), rs.row(), type);
+        const QString unit = kept(v, QStringLiteral("Serving Measurement")).toString().toUpper();
+        const bool liquid = kept(v, QStringLiteral("Liquid")).toInt() != 0;
         const bool byVolume = unit == u"CUP" || unit == u"TBS" || unit == u"TSP";
-        keep(f, QStringLiteral("YN2"), byVolume && !liquid);
+        keep(v, byVolume && !liquid);
     }
 
-    void entreeExtras(Fields &f, const std::array<int, kEntreeCats + 1> &cCat, int cLines,
-                      const std::array<std::array<int, 5>, kMaxLines + 1> &cLine, const std::array<QString, 5> &part)
+    void entreeExtras(QVariantList &v, const std::array<int, kEntreeCats + 1> &cCat, int cLines,
+                      const std::array<std::array<int, 5>, kMaxLines + 1> &cLine)
     {
         // Categories beyond the program's number of entree categories are not set.
         for (int k = 1; k <= kEntreeCats; ++k)
-            keep(f, QString::fromLatin1(kEntreeCatField[k]), k <= st.gNumEntreeCats && rs.boolean(cCat[k]));
+            keep(v, k <= st.gNumEntreeCats && rs.boolean(cCat[k]));
         const QString countField = QStringLiteral("Number of Ingredients");
         const int lines = rs.integer(cLines);
         recordcheck::lineCount(lines, rs.source(), rs.row(), countField);
         if (lines < 0)
             fail(QStringLiteral("%1 ingredient lines; an entree holds 0 to 24.").arg(lines), countField);
-        keep(f, countField, lines);
+        keep(v, lines);
         for (int j = 1; j <= lines; ++j) {
             // The line's grocery category is the food type the catalogue
             // loaded at start-up holds for its item.
             const int item = recordcheck::lineItemOf(rs.utf8(cLine[j][4]), rs.source(), rs.row(), j);
-            keep(f, part[0] + QString::number(j), QString::number(st.cat.gFoodType[size_t(item)]));
+            keep(v, QString::number(st.cat.gFoodType[size_t(item)]));
             for (int p = 1; p <= 4; ++p)
-                keep(f, part[p] + QString::number(j), rs.string(cLine[j][p]));
+                keep(v, rs.string(cLine[j][p]));
         }
     }
 
     AppState &st;
-    db::Connection &own;
+    const db::InsertPlan &plan;
     const KindDef &def;
     std::vector<bool> &selected;
     db::Recordset rs;
@@ -328,6 +352,11 @@ Result Synchronizer::run()
         db::Connection own(st.dbPath());
         std::vector<bool> held(kRecordSlots), selected(kRecordSlots);
         const std::array<int, 4> ownRows = ownRecords(own, held);
+        // Each kind's fields and their types are looked up once, for
+        // checking the values as they are read and for writing them.
+        std::vector<db::InsertPlan> plans;
+        for (const KindDef &k : kinds())
+            plans.emplace_back(own, k.table, writtenFields(k));
 
         // Read and check everything first.
         file = updatePath();
@@ -338,7 +367,7 @@ Result Synchronizer::run()
             if (!why.isEmpty())
                 throw db::Error(QStringLiteral("\"%1\" is %2, not a table of stored records.").arg(k.table, why),
                                 k.table);
-            KindReader reader(st, update, own, k, selected);
+            KindReader reader(st, update, plans[size_t(k.kind - 1)], k, selected);
             records[size_t(k.kind)] = reader.read(held, ownRows[size_t(k.kind)]);
         }
         update.close();
@@ -350,7 +379,7 @@ Result Synchronizer::run()
                 if (r.held)
                     continue;
                 try {
-                    own.addRow(k.table, r.fields);
+                    plans[size_t(k.kind - 1)].add(r.values);
                 } catch (const db::Error &e) {
                     throw db::Error(e.message(), k.table, r.row, e.field());
                 }

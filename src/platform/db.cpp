@@ -333,11 +333,12 @@ static void bindValue(sqlite3_stmt *st, int i, const QVariant &v)
     }
 }
 
-int Connection::execute(const QString &sql, const QVariantList &params)
+int Connection::execute(const QString &sql, const QVariantList &params) { return run(sql.toUtf8(), params); }
+
+int Connection::run(const QByteArray &u, const QVariantList &params)
 {
     if (!m_db)
         throw Error(QStringLiteral("The database is not open."));
-    const QByteArray u = sql.toUtf8();
     const bool keep = !params.isEmpty();
     sqlite3_stmt *st = keep ? m_statements.value(u) : nullptr;
     if (!st) {
@@ -418,61 +419,85 @@ static std::optional<bool> yesNoWord(const QString &s)
     return std::nullopt;
 }
 
-QVariant Connection::convertForColumn(const QString &table, const QString &field, const QVariant &value)
+FieldType Connection::fieldType(const QString &table, const QString &field)
 {
     const QString type = columnType(table, field);
     if (type.isEmpty())
-        throw Error(QStringLiteral("The field does not exist."), table, 0, field);
-    const auto mismatch = [&] {
-        return Error(QStringLiteral("Data type mismatch."), table, 0, field);
-    };
-    const bool isText = value.typeId() == QMetaType::QString;
-    const QString text = value.toString();
+        return {FieldType::Missing};
+    if (type == u"SMALLINT")
+        return {FieldType::SmallInt};
+    if (type.startsWith(u"INT"))
+        return {FieldType::Int};
+    if (type == u"FLOAT")
+        return {FieldType::Float};
+    if (type == u"BIT")
+        return {FieldType::Bit};
+    if (type.startsWith(u"VARCHAR")) {
+        const int open = type.indexOf(u'(');
+        return {FieldType::VarChar, open >= 0 ? type.mid(open + 1).chopped(1).toInt() : 255};
+    }
+    return {FieldType::Text};
+}
 
+QVariant Connection::convertForColumn(const QString &table, const QString &field, const QVariant &value)
+{
+    return convert(fieldType(table, field), value, table, field);
+}
+
+QVariant Connection::convert(const FieldType &type, const QVariant &value, const QString &table, const QString &field)
+{
+    if (type.kind == FieldType::Missing)
+        throw Error(QStringLiteral("The field does not exist."), table, 0, field);
+    const bool isText = value.typeId() == QMetaType::QString;
     auto asNumber = [&]() -> double {
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? -1 : 0;
         if (!isText && value.canConvert<double>() && value.isValid())
             return value.toDouble();
+        const QString text = value.toString();
         if (!num::isNumber(text))
-            throw mismatch();
+            throw Error(QStringLiteral("Data type mismatch."), table, 0, field);
         return num::val(text.trimmed());
     };
+    const auto overflow = [&] { return Error(QStringLiteral("Overflow."), table, 0, field); };
 
-    if (type == u"SMALLINT") {
+    switch (type.kind) {
+    case FieldType::SmallInt: {
         const double v = asNumber();
         if (!num::fitsInteger(v))
-            throw Error(QStringLiteral("Overflow."), table, 0, field);
+            throw overflow();
         return QVariant(int(num::toInteger(v)));
     }
-    if (type.startsWith(u"INT")) {
+    case FieldType::Int: {
         const double r = num::roundHalfEven(asNumber());
         if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
-            throw Error(QStringLiteral("Overflow."), table, 0, field);
+            throw overflow();
         return QVariant(qlonglong(r));
     }
-    if (type == u"FLOAT") {
+    case FieldType::Float: {
         const double v = asNumber();
         if (!num::fitsSingle(v))
-            throw Error(QStringLiteral("Overflow."), table, 0, field);
+            throw overflow();
         return QVariant(double(float(v)));
     }
-    if (type == u"BIT") {
+    case FieldType::Bit:
         if (isText) {
-            if (auto w = yesNoWord(text))
+            if (auto w = yesNoWord(value.toString()))
                 return QVariant(*w ? -1 : 0);
         }
         return QVariant(asNumber() != 0 ? -1 : 0);
-    }
-    if (type.startsWith(u"VARCHAR")) {
-        const int open = type.indexOf(u'(');
-        const int limit = open >= 0 ? type.mid(open + 1).chopped(1).toInt() : 255;
-        if (text.size() > limit)
-            throw Error(QStringLiteral("The text is longer than the field allows (%1 characters).").arg(limit),
+    case FieldType::VarChar: {
+        QString text = value.toString();
+        if (text.size() > type.limit)
+            throw Error(QStringLiteral("The text is longer than the field allows (%1 characters).").arg(type.limit),
                         table, 0, field);
-        return QVariant(text);
+        return QVariant(std::move(text));
     }
-    return QVariant(text);
+    case FieldType::Missing:
+    case FieldType::Text:
+        break;
+    }
+    return QVariant(value.toString());
 }
 
 QString Connection::notAStoredTable(const QString &name)
@@ -533,21 +558,67 @@ void Connection::updateFields(const QString &table, const QVector<std::pair<QStr
             values);
 }
 
+namespace {
+// "INSERT INTO [table] ([a],[b]) VALUES (?,?)" for the fields, or the
+// insert of a row of defaults when there are none.
+QString insertStatement(const QString &table, const QStringList &fields)
+{
+    if (fields.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(table));
+    QString names, marks;
+    for (const QString &f : fields) {
+        if (!marks.isEmpty()) {
+            names += QLatin1Char(',');
+            marks += QLatin1Char(',');
+        }
+        names += bracket(f);
+        marks += QLatin1Char('?');
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(bracket(table), names, marks);
+}
+} // namespace
+
 long long Connection::addRow(const QString &table, const QVector<std::pair<QString, QVariant>> &fields)
 {
-    QStringList names, marks;
+    QStringList names;
     QVariantList values;
     for (const auto &[name, value] : fields) {
-        names << bracket(name);
-        marks << QStringLiteral("?");
+        names << name;
         values << convertForColumn(table, name, value);
     }
-    const QString sql = fields.isEmpty()
-        ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(table))
-        : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(bracket(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    execute(sql, values);
+    execute(insertStatement(table, names), values);
     return sqlite3_last_insert_rowid(m_db);
+}
+
+// --- InsertPlan -----------------------------------------------------------
+
+InsertPlan::InsertPlan(Connection &conn, const QString &table, const QStringList &fields)
+    : m_conn(conn), m_table(table), m_fields(fields), m_sql(fields.size() + 1)
+{
+    m_types.reserve(fields.size());
+    for (const QString &f : fields)
+        m_types.push_back(conn.fieldType(table, f));
+}
+
+QVariant InsertPlan::convert(int i, const QVariant &value) const
+{
+    return Connection::convert(m_types[i], value, m_table, m_fields[i]);
+}
+
+long long InsertPlan::add(const QVariantList &values)
+{
+    const qsizetype n = values.size();
+    if (n > m_fields.size())
+        throw Error(QStringLiteral("The row has more values than the table has fields."), m_table);
+    QVariantList converted;
+    converted.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        converted << convert(int(i), values[i]);
+    QByteArray &sql = m_sql[n];
+    if (sql.isEmpty())
+        sql = insertStatement(m_table, m_fields.first(n)).toUtf8();
+    m_conn.run(sql, converted);
+    return sqlite3_last_insert_rowid(m_conn.handle());
 }
 
 // --- Recordset ------------------------------------------------------------

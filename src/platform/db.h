@@ -59,6 +59,13 @@ QString failureText(const std::exception &e, const QString &usual);
 // How long a connection waits for another running copy's lock.
 constexpr int kBusyTimeoutMs = 2000;
 
+// A field's declared type, as the conversions of written values tell the
+// types apart.
+struct FieldType {
+    enum Kind { Missing, SmallInt, Int, Float, Bit, VarChar, Text } kind = Missing;
+    int limit = 0; // VarChar: the most characters
+};
+
 class Connection {
 public:
     // Opens an existing database file for reading and writing and begins a
@@ -111,6 +118,10 @@ public:
 
     // Converts a value to what the column stores, or throws Error.
     QVariant convertForColumn(const QString &table, const QString &field, const QVariant &value);
+    // The same, for a type already looked up with fieldType().
+    static QVariant convert(const FieldType &type, const QVariant &value, const QString &table,
+                            const QString &field);
+    FieldType fieldType(const QString &table, const QString &field);
 
     // For a file from outside: why what the name stands for in the file is
     // not a table of stored rows ("a view", "a virtual table", "a table with
@@ -122,6 +133,8 @@ public:
     void limitValueSize(int bytes);
 
 private:
+    friend class InsertPlan;
+    int run(const QByteArray &sql, const QVariantList &params);
     void fail(const QString &what) const;
     void dropStatements();
     sqlite3 *m_db = nullptr;
@@ -134,6 +147,34 @@ private:
 
 // Quotes a table, view or field name for SQL: [Name] with "]" doubled.
 QString bracket(const QString &name);
+
+// Appends many rows to one table within one operation, each field's type
+// looked up and each INSERT statement made once rather than per row. The
+// plan names the fields in order; a row gives the values of the first n of
+// them (n may differ from row to row; the other fields keep the table's
+// defaults). Every value is converted and refused as convertForColumn does.
+// The table's layout must not change while the plan is in use.
+class InsertPlan {
+public:
+    // Throws Error when the table does not exist; a field it lacks is
+    // refused when a value for it is converted.
+    InsertPlan(Connection &conn, const QString &table, const QStringList &fields);
+    const QString &table() const { return m_table; }
+    const QStringList &fields() const { return m_fields; }
+    // The value converted to what the plan's field i stores, or throws Error.
+    QVariant convert(int i, const QVariant &value) const;
+    // Appends a row with values for the first values.size() fields (each
+    // converted) and returns its autonumber key. Throws Error, having
+    // written nothing.
+    long long add(const QVariantList &values);
+
+private:
+    Connection &m_conn;
+    QString m_table;
+    QStringList m_fields;
+    QVector<FieldType> m_types;
+    QVector<QByteArray> m_sql; // by number of fields, made when first used
+};
 
 class Recordset {
 public:

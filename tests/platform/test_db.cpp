@@ -140,6 +140,46 @@ TEST(Database, ARefusedRowDoesNotSpoilTheNextOfTheSameShape)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt(), 2);
 }
 
+// Many rows through one plan: a row gives its first n fields (the others
+// keep the table's defaults), each value converted and refused as a single
+// write refuses it; a refused row writes nothing and the next goes in. A
+// field the table lacks is refused only when a value for it comes.
+TEST(Database, AnInsertPlanTakesRowsOfAnyLengthAndRefusesValuesAsAWriteDoes)
+{
+    TestDb db;
+    db::Connection c(db.path());
+    db::InsertPlan plan(c, QStringLiteral("Spices"),
+                        {QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("SodiumPerTsp"),
+                         QStringLiteral("Note")});
+    plan.add({25000, QStringLiteral("Salt"), QStringLiteral(" 2.5")});
+    plan.add({25001});
+    const auto refusal = [&](const QVariantList &row) -> db::Error {
+        try {
+            plan.add(row);
+        } catch (const db::Error &e) {
+            return e;
+        }
+        return db::Error(QStringLiteral("written"));
+    };
+    const db::Error tooLong = refusal({25002, QString(256, u'x')});
+    EXPECT_TRUE(tooLong.message().contains(QStringLiteral("255"))) << tooLong.describe().toStdString();
+    EXPECT_EQ(tooLong.field(), QStringLiteral("Name"));
+    EXPECT_EQ(refusal({25003, QStringLiteral("S"), QStringLiteral("lots")}).field(), QStringLiteral("SodiumPerTsp"));
+    const db::Error missing = refusal({25004, QStringLiteral("S"), 1, QStringLiteral("x")});
+    EXPECT_EQ(missing.message(), QStringLiteral("The field does not exist."));
+    EXPECT_EQ(missing.field(), QStringLiteral("Note"));
+    EXPECT_TRUE(refusal({25000, QStringLiteral("Again")}).message().contains(QStringLiteral("UNIQUE"))); // ID taken
+    plan.add({25005, QStringLiteral("Dill")});
+    c.close();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(ID || ':' || Name || ':' || SodiumPerTsp, ' ') "
+                                       "FROM (SELECT * FROM Spices ORDER BY ID)"))
+                  .toString(),
+              QStringLiteral("25000:Salt:2.5 25001::0.0 25005:Dill:0.0"));
+
+    db::Connection again(db.path());
+    EXPECT_THROW(db::InsertPlan(again, QStringLiteral("No Such Table"), {QStringLiteral("ID")}), db::Error);
+}
+
 // A change of a table's layout within one operation: the kept statements
 // and the known field types follow it.
 TEST(Database, KeptStatementsAndFieldTypesFollowALayoutChange)
