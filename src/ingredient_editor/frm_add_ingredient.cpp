@@ -6,6 +6,7 @@
 #include "entree_editor/name_search.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/numbers.h"
+#include "app/window_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -54,7 +54,7 @@ frmAddIngredient::frmAddIngredient(AppState &state) : Form(state, FormId::AddIng
 
 void frmAddIngredient::buildWindow()
 {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ContentScrollArea(this);
     scroll->setWidgetResizable(true);
     auto *central = new QWidget(scroll);
     auto *outer = new QVBoxLayout(central);
@@ -124,6 +124,10 @@ void frmAddIngredient::buildWindow()
     searchLay->addWidget(cmdSearchOn[0]);
     cboUsedIn = combo(QStringLiteral("cboUsedIn"), central);
     cboUsedIn->setModel(new EntryListModel(cboUsedIn));
+    // The search frame and the used-in list keep their room while hidden, so
+    // that the header's buttons stay where they are.
+    keepRoomWhenHidden(fraSearch);
+    keepRoomWhenHidden(cboUsedIn);
     auto *top = new QHBoxLayout;
     top->addWidget(fraHeader, 2);
     top->addWidget(fraSearch, 1, Qt::AlignTop);
@@ -378,8 +382,6 @@ void frmAddIngredient::buildWindow()
     source.last = &st.cat.gLastIngrPos;
     source.itemData = SearchItemData::RecordID;
     search = new NameSearch(controls, source, st.dialogs, this);
-
-    resize(1340, 680);
 }
 
 void frmAddIngredient::formLoad()

@@ -1,6 +1,7 @@
 #include "food_picker.h"
 #include "app/help_menu.h"
 #include "app/list_choice.h"
+#include "app/window_layout.h"
 #include "day_totals.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -108,7 +109,12 @@ QComboBox *FoodPicker::makeList(const QString &name, EntryListModel *model, Pick
 
 void FoodPicker::build()
 {
-    auto *outer = new QVBoxLayout(this);
+    // The panels keep their room while hidden, in two places: the picker's
+    // panel, or the amount dialog in its stead; the Mega Filter, or the name
+    // search, below it (a host that offers both searches places them
+    // itself). So the picker takes the same room whatever it shows, and
+    // nothing around it moves as its panels come and go.
+    auto *outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
     // The panel of food kinds, lists and filters.
@@ -179,12 +185,18 @@ void FoodPicker::build()
     top->addWidget(lblGreen[1], 0, 2, Qt::AlignTop);
     top->addWidget(fraChoice, 0, 3, Qt::AlignTop);
 
-    auto *lists = new QVBoxLayout;
-    auto *filterBoxes = new QVBoxLayout;
+    // The prompt, the one list shown and the search buttons; beside them the
+    // filter boxes. Each keeps its room while hidden, and every list takes
+    // the same place, so the panel keeps its size and nothing in it moves.
+    auto *lists = new QGridLayout;
+    lists->setVerticalSpacing(4);
+    auto *filterBoxes = new QGridLayout;
+    filterBoxes->setVerticalSpacing(2);
     lblChoice = new QLabel(QStringLiteral("Make your choice from the drop-down menu"), fraTop);
     lblChoice->setObjectName(QStringLiteral("lblChoice"));
     lblChoice->hide();
-    lists->addWidget(lblChoice);
+    keepRoomWhenHidden(lblChoice);
+    lists->addWidget(lblChoice, 0, 0);
 
     allIngredients = new EntryListModel(this);
     mayEat = new EntryListModel(this);
@@ -219,8 +231,10 @@ void FoodPicker::build()
     connect(cboCategory, &QComboBox::activated, this, [this](int index) { cboCategoryClick(index); });
 
     for (QComboBox *c : {cboEntree, cboEntreeAllTimeFilter, cboGrade[1], cboGrade[2], cboEntreeSub, cboCategory,
-                         cboOther, cboSingle, cboMega, cboSearch[1], cboSearch[2]})
-        lists->addWidget(c);
+                         cboOther, cboSingle, cboMega, cboSearch[1], cboSearch[2]}) {
+        keepRoomWhenHidden(c);
+        lists->addWidget(c, 1, 0);
+    }
 
     const char *grades[] = {"", "Show only entrees with an \"A\" or \"B\" letter grade",
                             "Show only entrees with 2 \"I\" letter grades", ""};
@@ -228,13 +242,15 @@ void FoodPicker::build()
         chkGrade[k] = new QCheckBox(QString::fromLatin1(grades[k]), fraTop);
         chkGrade[k]->setObjectName(idx("chkGrade", k));
         chkGrade[k]->hide();
-        filterBoxes->addWidget(chkGrade[k]);
+        keepRoomWhenHidden(chkGrade[k]);
+        filterBoxes->addWidget(chkGrade[k], k - 1, 0);
         connect(chkGrade[k], &QCheckBox::toggled, this, [this, k] { chkGradeClick(k); });
     }
+    // The single-food filter shows only where the entree filters do not.
     chkSingle = new QCheckBox(QStringLiteral("Show only ingredients that are eaten by themselves"), fraTop);
     chkSingle->setObjectName(QStringLiteral("chkSingle"));
     chkSingle->hide();
-    filterBoxes->addWidget(chkSingle);
+    filterBoxes->addWidget(chkSingle, 0, 0);
     connect(chkSingle, &QCheckBox::toggled, this, [this] { chkSingleClick(); });
 
     auto *buttons = new QHBoxLayout;
@@ -243,13 +259,14 @@ void FoodPicker::build()
     for (int k = 0; k <= 1; ++k) {
         cmdSearch[k]->setObjectName(idx("cmdSearch", k));
         cmdSearch[k]->hide();
+        keepRoomWhenHidden(cmdSearch[k]);
         buttons->addWidget(cmdSearch[k]);
         connect(cmdSearch[k], &QPushButton::clicked, this, [this, k] { cmdSearchClick(k); });
     }
     buttons->addStretch();
-    lists->addLayout(buttons);
-    lists->addStretch();
-    filterBoxes->addStretch();
+    lists->addLayout(buttons, 2, 0);
+    lists->setRowStretch(3, 1);
+    filterBoxes->setRowStretch(3, 1);
     top->addWidget(lblGreen[2], 0, 4, Qt::AlignTop);
     top->addLayout(lists, 0, 5);
     top->addLayout(filterBoxes, 0, 6);
@@ -258,7 +275,8 @@ void FoodPicker::build()
         top->setColumnMinimumWidth(c, widths[c]);
     top->setColumnStretch(7, 1);
     fraTop->hide();
-    outer->addWidget(fraTop);
+    keepRoomWhenHidden(fraTop);
+    outer->addWidget(fraTop, 0, 0);
 
     // The Mega Filter, in three columns: the name and category, the
     // ingredients, the additional filters.
@@ -383,7 +401,8 @@ void FoodPicker::build()
     mega->addLayout(megaButtons, 4, 0);
     mega->setColumnStretch(3, 1);
     fraMega->hide();
-    outer->addWidget(fraMega);
+    keepRoomWhenHidden(fraMega);
+    outer->addWidget(fraMega, 1, 0);
 
     // The name search (and, inside the same frame, the host's plan panel).
     fraSearch = new QGroupBox(this);
@@ -428,7 +447,8 @@ void FoodPicker::build()
     }
     search->addWidget(fraSearchSub1);
     fraSearch->hide();
-    outer->addWidget(fraSearch);
+    keepRoomWhenHidden(fraSearch);
+    outer->addWidget(fraSearch, 1, 0);
 
     // The amount dialog of an entree slot.
     fraSelect = new QGroupBox(this);
@@ -455,8 +475,9 @@ void FoodPicker::build()
     optSelect[0]->hide();
     optSelect[0]->setChecked(true);
     fraSelect->hide();
-    outer->addWidget(fraSelect);
-    outer->addStretch();
+    keepRoomWhenHidden(fraSelect);
+    outer->addWidget(fraSelect, 0, 0);
+    outer->setRowStretch(2, 1);
 
     setListText(cboCategory, QStringLiteral("Select A Category"));
     setListText(cboMegaCategory, QStringLiteral("Select from the list"));
@@ -762,6 +783,8 @@ void FoodPicker::optChangeClick(int k)
 
 void FoodPicker::cmdSearchClick(int k)
 {
+    if (cfg.oneSearchAtATime)
+        (k == 1 ? fraMega : fraSearch)->hide();
     if (k == 1)
         fraSearch->show();
     host.hidePlanPanel();
