@@ -33,15 +33,72 @@ QString cutCaption(const QString &caption, const QFontMetrics &fm, int room)
     return fm.elidedText(caption.left(cut), Qt::ElideRight, headRoom) + tail;
 }
 
-void fitTotalBox(QLineEdit *box, const QString &widest)
+int textRoom(const QLineEdit *box)
 {
-    // The box's frame and text margins around the text, as the style draws them.
     QStyleOptionFrame opt;
     opt.initFrom(box);
-    opt.rect = QRect(0, 0, 100, 100);
+    opt.rect = box->rect();
     opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
-    const QRect text = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
-    const QMargins m = box->textMargins();
-    const int around = 100 - text.width() + m.left() + m.right() + 2 * 2; // 2: the line edit's own inner margin
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + around + 1); // 1: the cursor
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).marginsRemoved(box->textMargins());
+    // A line edit keeps 2 pixels on each side of its text and room for the
+    // cursor after it.
+    return r.width() - 2 * 2 - 1;
+}
+
+namespace {
+
+// The box's own font, and the text drawn smaller where it does not fit.
+class TotalBoxFit : public QObject {
+public:
+    explicit TotalBoxFit(QLineEdit *box) : QObject(box), m_box(box), m_font(box->font())
+    {
+        box->installEventFilter(this);
+        QObject::connect(box, &QLineEdit::textChanged, this, [this] { fit(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QString text = m_box->text();
+        const int room = textRoom(m_box);
+        QFont f = m_font;
+        const int whole = QFontMetrics(f).horizontalAdvance(text);
+        if (whole > room && room > 0) {
+            const bool points = f.pointSizeF() > 0;
+            qreal size = (points ? f.pointSizeF() : f.pixelSize()) * room / whole;
+            for (;;) {
+                if (points)
+                    f.setPointSizeF(size);
+                else
+                    f.setPixelSize(std::max(1, int(size)));
+                if (QFontMetrics(f).horizontalAdvance(text) <= room || size <= 1)
+                    break;
+                size -= points ? 0.25 : 1;
+            }
+        }
+        if (f != m_box->font())
+            m_box->setFont(f);
+    }
+
+    QLineEdit *m_box;
+    QFont m_font;
+};
+
+} // namespace
+
+void fitTotalBox(QLineEdit *box)
+{
+    box->setFixedHeight(box->sizeHint().height());
+    const int around = box->width() - textRoom(box); // the frame and margins round the text
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8.888888E+88")) + around);
+    new TotalBoxFit(box);
 }

@@ -75,6 +75,11 @@ protected:
 using CaptionCheckBox = CaptionButton<QCheckBox>;
 using CaptionRadioButton = CaptionButton<QRadioButton>;
 
-// A read-only total box wide enough for the widest text its value can take
-// in the box's font (the box never shows fewer digits than the value has).
-void fitTotalBox(QLineEdit *box, const QString &widest);
+// A box that shows a total or a nutrition figure shows its whole value,
+// never fewer digits: it is as wide as the widest total of up to seven
+// significant digits, "8.888888E+88", and it draws a longer text (a
+// double's fifteen digits, a sign) in a smaller font within that width, at
+// the same height.
+void fitTotalBox(QLineEdit *box);
+// The width the text of a line edit has before it scrolls.
+int textRoom(const QLineEdit *box);

@@ -66,6 +66,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
     w->setObjectName(idx("fraListing", side));
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(4, 0, 4, 0);
+    v->setSpacing(2);
 
     auto *head = new QHBoxLayout;
     lbl1[size_t(side - 1)] = new QLabel(side == 1 ? QStringLiteral("Listing #1") : QStringLiteral("Listing #2"), w);
@@ -118,7 +119,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
         auto *edit = new QLineEdit(w);
         edit->setObjectName(idx(def.box, side));
         edit->setReadOnly(true);
-        edit->setMaximumWidth(80);
+        fitTotalBox(edit);
         if (*def.label)
             totals->addWidget(new QLabel(QString::fromLatin1(def.label), w), def.row, def.column);
         totals->addWidget(edit, def.row, def.column + 1);
@@ -158,8 +159,10 @@ void frmCompare::buildWindow()
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("compareArea"));
     auto *outer = new QVBoxLayout(central);
-    outer->setContentsMargins(6, 4, 6, 4);
-    outer->setSpacing(4);
+    // Tight margins: the listings with the room of the picker's panels fit a
+    // 1366x768 screen.
+    outer->setContentsMargins(6, 2, 6, 2);
+    outer->setSpacing(2);
 
     // The food picker with its panels, above the listings.
     PickerConfig cfg;

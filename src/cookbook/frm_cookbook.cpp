@@ -216,6 +216,7 @@ void frmCookbook::buildWindow()
     auto box = [&](const char *name, const char *caption, int n) {
         auto *edit = new QLineEdit(fraView);
         edit->setObjectName(QString::fromLatin1(name));
+        fitTotalBox(edit);
         const int row = n / 3, col = (n % 3) * 2;
         view->addWidget(new QLabel(QString::fromLatin1(caption), fraView), row, col);
         view->addWidget(edit, row, col + 1);

@@ -129,6 +129,7 @@ void frmMainEdit::buildWindow()
     // open fit a 1366x768 screen.
     auto *outer = new QHBoxLayout(central);
     outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(4);
     auto *left = new QVBoxLayout, *middle = new QVBoxLayout, *right = new QVBoxLayout;
     left->setSpacing(3);
     outer->addLayout(left, 3);
@@ -414,14 +415,18 @@ void frmMainEdit::buildWindow()
     fin->addWidget(cmdCancelInsert, 1, 1);
     middle->addWidget(fraInsert);
     buildLineEditor(central, middle);
+    // The column is as wide as the line editor from the start, so that the
+    // columns keep their widths when it opens.
+    middle->addItem(new QSpacerItem(fraEditIngredient->sizeHint().width(), 0, QSizePolicy::Fixed));
     middle->addStretch();
 
     // Nutrition per serving.
     // Two boxes to a row, so that all 26 show beside the lines.
     auto *totals = new QGridLayout;
+    totals->setHorizontalSpacing(4);
     auto total = [&](const char *name, const char *caption, int at) {
         auto *e = lineEdit(QString::fromLatin1(name), central);
-        e->setMinimumWidth(50);
+        fitTotalBox(e);
         totals->addWidget(new QLabel(QString::fromLatin1(caption), central), at / 2, 2 * (at % 2));
         totals->addWidget(e, at / 2, 2 * (at % 2) + 1);
         return e;

@@ -116,6 +116,7 @@ void FoodPicker::build()
     // nothing around it moves as its panels come and go.
     auto *outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setVerticalSpacing(2);
 
     // The panel of food kinds, lists and filters.
     fraTop = new QGroupBox(this);
@@ -156,6 +157,7 @@ void FoodPicker::build()
         connect(optChoice[i], &QRadioButton::clicked, this, [this] { selectChoice(1); });
     }
     fraChoice->hide();
+    keepRoomWhenHidden(fraChoice);
 
     fraMakeAChoice = new QGroupBox(QStringLiteral("Make a choice"), fraTop);
     fraMakeAChoice->setObjectName(QStringLiteral("fraMakeAChoice"));
@@ -177,6 +179,7 @@ void FoodPicker::build()
     optChange[0]->hide();
     optChange[0]->setChecked(true);
     fraMakeAChoice->hide();
+    keepRoomWhenHidden(fraMakeAChoice);
 
     for (int g = 0; g <= 2; ++g)
         lblGreen[g] = greenLabel(idx("lblGreen", g), fraTop);
@@ -457,6 +460,8 @@ void FoodPicker::build()
     lblSelect = new QLabel(fraSelect);
     lblSelect->setObjectName(QStringLiteral("lblSelect"));
     lblSelect->setWordWrap(true);
+    // Room for a statement of two lines, whatever the slot's caption.
+    lblSelect->setMinimumHeight(2 * lblSelect->fontMetrics().lineSpacing());
     sel->addWidget(lblSelect);
     auto *options = new QHBoxLayout;
     sel->addLayout(options);
@@ -1018,6 +1023,8 @@ void FoodPicker::buildHostSettings()
     lblSelect2 = new QLabel(fraSelect);
     lblSelect2->setObjectName(QStringLiteral("lblSelect2"));
     lblSelect2->setWordWrap(true);
+    lblSelect2->setMinimumHeight(lblSelect2->fontMetrics().lineSpacing());
+    keepRoomWhenHidden(lblSelect2);
     sel->insertWidget(1, lblSelect2);
     optSelect[3]->setText(QString());
     optSelect[4] = new QRadioButton(QStringLiteral("Cancel"), fraSelect);
@@ -1037,6 +1044,7 @@ void FoodPicker::buildHostSettings()
     cboMultiple->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
     cboMultiple->hide();
+    keepRoomWhenHidden(cboMultiple);
     sel->insertWidget(3, cboMultiple, 0, Qt::AlignLeft);
     connect(cboMultiple, &QComboBox::activated, this, [this](int index) { cboMultipleClick(index); });
 }

@@ -128,7 +128,7 @@ void frmWeekly::buildWindow()
         auto *edit = new QLineEdit(central);
         edit->setObjectName(QString::fromLatin1(def.box));
         edit->setReadOnly(true);
-        edit->setMaximumWidth(70);
+        fitTotalBox(edit);
         totals->addWidget(new QLabel(QString::fromLatin1(def.label), central), r, c);
         totals->addWidget(edit, r, c + 1);
         totals->addWidget(new QLabel(QString::fromLatin1(def.unit), central), r, c + 2);

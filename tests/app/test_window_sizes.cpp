@@ -7,11 +7,13 @@
 #include "app/form.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLayout>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -109,6 +111,52 @@ TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
             expectShowsAll(w, name + QLatin1Char(' ') + panel->objectName());
             panel->setVisible(false);
         }
+        p.host.close(form);
+    }
+}
+
+// Where the text of a box starts: a text wider than its box is scrolled to
+// show its end, so that its first digits lie left of the empty box's start.
+int textStart(QLineEdit *box)
+{
+    box->setCursorPosition(box->text().size());
+    box->grab(); // a line edit scrolls its text as it paints
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - QFontMetrics(box->font()).horizontalAdvance(box->text());
+}
+
+TEST(WindowSizes, EveryTotalBoxShowsItsWholeValue)
+{
+    // Nine digits of calories (3,000,000 Tbs of oil) show at the window's
+    // own size; the widest total, a single's limit in fifteen digits, shows
+    // whole too, smaller where it must.
+    const QString large = QStringLiteral("357000000"), widest = QStringLiteral("3.40282346638529E+38");
+    QStringList totals = {"txtCalories", "txtFatCalories", "txtSugar",    "txtFatPct",
+                          "txtCarbPct",  "txtProteinPct",  "txtMCTPct",   "txtpoints"};
+    for (const NutrientBox &n : kNutrientBox)
+        totals << QString::fromLatin1(n.name);
+    const std::pair<FormId, int> windows[] = {
+        {FormId::MealPlanner, 30}, {FormId::Weekly, 12}, {FormId::Compare, 24}, {FormId::Cookbook, 26},
+        {FormId::MainEdit, 26}};
+    Program p;
+    for (const auto &[form, count] : windows) {
+        Form *w = p.host.show(form);
+        settle(w);
+        const std::string name = w->metaObject()->className();
+        int seen = 0;
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (!totals.contains(box->objectName().section(QLatin1Char('('), 0, 0)))
+                continue;
+            ++seen;
+            const std::string what = name + " " + box->objectName().toStdString();
+            box->clear();
+            const int start = textStart(box);
+            box->setText(large);
+            EXPECT_EQ(textStart(box), start) << what;
+            EXPECT_TRUE(box->font() == w->font()) << what;
+            box->setText(widest);
+            EXPECT_GE(textStart(box), start - 1) << what;
+        }
+        EXPECT_EQ(seen, count) << name;
         p.host.close(form);
     }
 }
