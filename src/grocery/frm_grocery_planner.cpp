@@ -25,7 +25,7 @@ const char *const frmGroceryPlanner::kPromptAmount = "GROCERY PLANNER: Proceed w
 
 namespace {
 constexpr int kRowsPerPage = 30, kRowsPerColumn = 10;
-constexpr int kRowWidth = 4095 / 15; // the row's check box, at least
+constexpr int kRowWidth = 330; // the row's check box, at least: the three columns use a laptop screen's width
 } // namespace
 
 frmGroceryPlanner::frmGroceryPlanner(AppState &state) : Form(state, FormId::Grocery)

@@ -111,9 +111,10 @@ void FoodPicker::build()
 {
     // The panels keep their room while hidden, in two places: the picker's
     // panel, or the amount dialog in its stead; the Mega Filter, or the name
-    // search, below it (a host that offers both searches places them
-    // itself). So the picker takes the same room whatever it shows, and
-    // nothing around it moves as its panels come and go.
+    // search, below it (where the host offers a search; one at a time, or
+    // the host places them itself). So the picker takes the same room
+    // whatever it shows, and nothing around it moves as its panels come and
+    // go.
     auto *outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setVerticalSpacing(2);
@@ -181,8 +182,10 @@ void FoodPicker::build()
     fraMakeAChoice->hide();
     keepRoomWhenHidden(fraMakeAChoice);
 
-    for (int g = 0; g <= 2; ++g)
+    for (int g = 0; g <= 2; ++g) {
         lblGreen[g] = greenLabel(idx("lblGreen", g), fraTop);
+        keepRoomWhenHidden(lblGreen[g]);
+    }
     top->addWidget(lblGreen[0], 0, 0, Qt::AlignTop);
     top->addWidget(fraMakeAChoice, 0, 1, Qt::AlignTop);
     top->addWidget(lblGreen[1], 0, 2, Qt::AlignTop);
@@ -319,6 +322,9 @@ void FoodPicker::build()
         cboMFIngredient[k]->setModel(allIngredients);
         cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cboMFIngredient[k]->setMinimumContentsLength(24);
+        // The second and third ingredient appear one by one, in room kept for them.
+        keepRoomWhenHidden(lblIng[k]);
+        keepRoomWhenHidden(cboMFIngredient[k]);
         mega->addWidget(cboMFIngredient[k], k, 2);
         connect(cboMFIngredient[k], &QComboBox::activated, this,
                 [this, k](int index) { cboMFIngredientClick(k, index); });
@@ -404,7 +410,6 @@ void FoodPicker::build()
     mega->addLayout(megaButtons, 4, 0);
     mega->setColumnStretch(3, 1);
     fraMega->hide();
-    keepRoomWhenHidden(fraMega);
     outer->addWidget(fraMega, 1, 0);
 
     // The name search (and, inside the same frame, the host's plan panel).
@@ -450,7 +455,6 @@ void FoodPicker::build()
     }
     search->addWidget(fraSearchSub1);
     fraSearch->hide();
-    keepRoomWhenHidden(fraSearch);
     outer->addWidget(fraSearch, 1, 0);
 
     // The amount dialog of an entree slot.
@@ -481,6 +485,10 @@ void FoodPicker::build()
     optSelect[0]->setChecked(true);
     fraSelect->hide();
     keepRoomWhenHidden(fraSelect);
+    if (cfg.entreeFilters || cfg.nameSearch) {
+        keepRoomWhenHidden(fraMega);
+        keepRoomWhenHidden(fraSearch);
+    }
     outer->addWidget(fraSelect, 0, 0);
     outer->setRowStretch(2, 1);
 

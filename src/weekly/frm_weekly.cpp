@@ -105,9 +105,11 @@ void frmWeekly::buildWindow()
         cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
         cmdPopUp[i]->setMaximumWidth(30);
         cmdPopUp[i]->hide();
+        keepRoomWhenHidden(cmdPopUp[i]); // a slot is as tall with its buttons as without
         cmdRecipe[i] = new QPushButton(QStringLiteral("Recipe"), central);
         cmdRecipe[i]->setObjectName(idx("cmdRecipe", i));
         cmdRecipe[i]->hide();
+        keepRoomWhenHidden(cmdRecipe[i]);
         slotGrid->addWidget(chkItem[i], i, 0);
         slotGrid->addWidget(cmdPopUp[i], i, 1);
         slotGrid->addWidget(cmdRecipe[i], i, 2);
