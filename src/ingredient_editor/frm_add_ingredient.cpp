@@ -295,6 +295,7 @@ void frmAddIngredient::buildWindow()
 
     fraVorn = new QGroupBox(QStringLiteral("Ounces to grams"), central);
     fraVorn->setObjectName(QStringLiteral("fraVorn"));
+    keepRoomWhenHidden(fraVorn); // the buttons stand where they do for every user
     auto *vornLay = new QHBoxLayout(fraVorn);
     Text2 = new QLineEdit(fraVorn);
     Text2->setObjectName(QStringLiteral("Text2"));

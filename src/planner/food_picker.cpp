@@ -111,10 +111,9 @@ void FoodPicker::build()
 {
     // The panels keep their room while hidden, in two places: the picker's
     // panel, or the amount dialog in its stead; the Mega Filter, or the name
-    // search, below it (where the host offers a search; one at a time, or
-    // the host places them itself). So the picker takes the same room
-    // whatever it shows, and nothing around it moves as its panels come and
-    // go.
+    // search, below it (those the host offers; one at a time, or the host
+    // places them itself). So the picker takes the same room whatever it
+    // shows, and nothing around it moves as its panels come and go.
     auto *outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setVerticalSpacing(2);
@@ -410,7 +409,6 @@ void FoodPicker::build()
     mega->addLayout(megaButtons, 4, 0);
     mega->setColumnStretch(3, 1);
     fraMega->hide();
-    outer->addWidget(fraMega, 1, 0);
 
     // The name search (and, inside the same frame, the host's plan panel).
     fraSearch = new QGroupBox(this);
@@ -455,7 +453,6 @@ void FoodPicker::build()
     }
     search->addWidget(fraSearchSub1);
     fraSearch->hide();
-    outer->addWidget(fraSearch, 1, 0);
 
     // The amount dialog of an entree slot.
     fraSelect = new QGroupBox(this);
@@ -485,9 +482,14 @@ void FoodPicker::build()
     optSelect[0]->setChecked(true);
     fraSelect->hide();
     keepRoomWhenHidden(fraSelect);
-    if (cfg.entreeFilters || cfg.nameSearch) {
+    // A search the host does not offer takes no part in the layout.
+    if (cfg.entreeFilters) {
         keepRoomWhenHidden(fraMega);
+        outer->addWidget(fraMega, 1, 0);
+    }
+    if (cfg.nameSearch) {
         keepRoomWhenHidden(fraSearch);
+        outer->addWidget(fraSearch, 1, 0);
     }
     outer->addWidget(fraSelect, 0, 0);
     outer->setRowStretch(2, 1);

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -57,6 +58,16 @@ void saveShot(QWidget *w, const QString &what)
     if (!dir.isEmpty() && QDir().mkpath(dir))
         w->grab().save(dir + QLatin1Char('/') + QString(what).replace(QLatin1Char(' '), QLatin1Char('_')) +
                        QStringLiteral(".png"));
+}
+
+// Where each control the window shows lies in it.
+std::map<QWidget *, QRect> places(QWidget *w)
+{
+    std::map<QWidget *, QRect> out;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisible() && !qobject_cast<QGroupBox *>(c) && !c->isWindow())
+            out[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    return out;
 }
 
 void expectShowsAll(QWidget *w, const QString &what)
@@ -103,12 +114,23 @@ TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
             continue;
         const QString name = QString::fromLatin1(w->metaObject()->className());
         expectShowsAll(w, name);
-        // Each panel the window keeps hidden until the user asks for it.
+        // Each panel the window keeps hidden until the user asks for it:
+        // it opens in room kept for it, so that the window keeps its size
+        // and nothing outside the panel moves.
         for (QGroupBox *panel : w->findChildren<QGroupBox *>()) {
             if (!panel->isHidden())
                 continue;
+            settle(w);
+            const QSize size = w->size();
+            const auto before = places(w);
+            const QString what = name + QLatin1Char(' ') + panel->objectName();
             panel->setVisible(true);
-            expectShowsAll(w, name + QLatin1Char(' ') + panel->objectName());
+            expectShowsAll(w, what);
+            EXPECT_EQ(w->size(), size) << what.toStdString();
+            for (const auto &[c, place] : places(w))
+                if (!panel->isAncestorOf(c) && before.count(c))
+                    EXPECT_EQ(place, before.at(c))
+                        << what.toStdString() << " moves " << c->objectName().toStdString();
             panel->setVisible(false);
         }
         p.host.close(form);
