@@ -4,11 +4,14 @@
 Every shipped ingredient (data/seed/Table1.tsv) is mapped in
 data/usda_map.tsv to a food of the USDA National Nutrient Database for
 Standard Reference, Release 24 (public domain), and to the table's measures
-that weigh its serving and its cup. data/usda_sr24_extract.tsv keeps the
-mapped foods per 100 g and data/usda_sr24_measures.tsv their household
-measures, so the seed can be rebuilt and checked without the table itself.
-The few packaged foods the table lacks keep their label figures, with their
-source, in data/usda_labels.tsv.
+that weigh its serving and its cup. Where that food gives no figure for a
+nutrient, the map names the nearest table foods that give it ("Filled
+from"). data/usda_sr24_extract.tsv keeps the mapped foods per 100 g and
+data/usda_sr24_measures.tsv their household measures, so the seed can be
+rebuilt and checked without the table itself. The few packaged foods the
+table lacks keep their label figures, with their source, in
+data/usda_labels.tsv; what a label does not give (a blank there) comes from
+the nearest table food the map names for it.
 
     usda_seed.py extract [SR24_JAR [NUTRIENTS_XML]]
         refresh the two extract files from the table (by default the files of
@@ -17,10 +20,10 @@ source, in data/usda_labels.tsv.
     usda_seed.py write
         write the ingredient figures of Table1.tsv from the extract
     usda_seed.py check
-        exit 1, naming each record, where Table1.tsv differs from what
-        "write" would give, where a vitamin or mineral is 0 although the
-        table gives an amount, or where a record's weights disagree by more
-        than 5%
+        list the figures filled from another food; exit 1, naming each
+        record, where Table1.tsv differs from what "write" would give, where
+        a vitamin or mineral is 0 although the table gives an amount, or
+        where a record's weights disagree by more than 5%
     usda_seed.py recipes DATABASE
         copy each recipe's nutrition, as the database builder computed it
         into DATABASE, back into Entree.tsv
@@ -169,9 +172,13 @@ def fmt(value, decimals, keep_small=False):
 
 # ---------------------------------------------------------------- inputs
 
+MAP_COLUMNS = ['ID', 'NDB', 'Cup measure', 'Serving measure', 'Edible share', 'Filled from', 'Record',
+               'Table food', 'Note']
+
+
 def load_map():
     _, header, rows = read_tsv(MAP)
-    need = ['ID', 'NDB', 'Cup measure', 'Serving measure', 'Edible share', 'Record', 'Table food', 'Note']
+    need = MAP_COLUMNS
     if header[:len(need)] != need:
         raise Refused(f'usda_map.tsv: the header must be {need}')
     out = {}
@@ -186,7 +193,22 @@ def load_map():
 
 def load_labels():
     _, header, rows = read_tsv(LABELS)
-    return {r[0]: dict(zip(header, r)) for r in rows}
+    return {r[0]: dict(zip(header, r + [''] * (len(header) - len(r)))) for r in rows}
+
+
+def fill_parts(m):
+    """The entries of "Filled from": "NDB name", separated by "; " (a food's
+    name may hold "; " itself, an NDB number never follows it there)."""
+    return [p.strip() for p in re.split(r';\s*(?=\d{5} )', m['Filled from']) if p.strip()]
+
+
+def referenced_foods(m):
+    """The NDB numbers a mapping names: its food, the foods it is filled
+    from, and the food whose measure gives its edible share."""
+    out = [m['NDB']] if m['NDB'] != 'label' else []
+    out += [p.split(' ', 1)[0] for p in fill_parts(m)]
+    other = re.match(r'(\d{5}) ', m['Edible share'])
+    return out + ([other.group(1)] if other else [])
 
 
 def load_extract():
@@ -244,6 +266,9 @@ def grams_per_cup(food, name, rid):
 def container_grams(text, liquid, cup_g):
     """The weight of a container named like "16-oz bag" or "1-gallon jug", or None
     where it is counted ("12-pack") or holds what the serving is made from."""
+    pack = re.match(r'([\d.]+)-oz (\d+)-pack\b', text)  # "5.3-oz 4-pack": four pots of 5.3 oz
+    if pack:
+        return float(pack.group(1)) * GRAMS_PER_OZ * int(pack.group(2))
     m = re.match(r'([\d.]+)-(oz|lb|gallon|quart|pint)\b', text)
     if not m or ' of ' in text:  # "12-oz can of ground coffee" holds what the serving is made from
         return None
@@ -297,63 +322,126 @@ def amount_of(food, name, rid):
     return food['n'].get(name)
 
 
+def table_food(foods, ndb, name, rid):
+    food = foods.get(ndb)
+    if food is None:
+        raise Refused(f'record {rid}: the table has no food {ndb}')
+    if name is not None and name != food['name']:
+        raise Refused(f'record {rid}: food {ndb} is "{food["name"]}", the mapping says "{name}"')
+    return dict(food, ndb=ndb)
+
+
+def fill_foods(m, foods, rid):
+    """The foods of "Filled from" ("NDB name; NDB name"), in the order they are tried."""
+    out = []
+    for part in fill_parts(m):
+        ndb, _, name = part.partition(' ')
+        out.append(table_food(foods, ndb, name, rid))
+    return out
+
+
+def unit_grams(m, food, rid):
+    """The weight of one counted unit: "= N g", or a measure of the food."""
+    if not m['Serving measure']:
+        return None
+    stated = re.fullmatch(r'=\s*([\d.]+)\s*g', m['Serving measure'])
+    if stated:
+        return float(stated.group(1))
+    if food is None:
+        raise Refused(f'record {rid}: label figures weigh a counted unit only as "= N g"')
+    amount, grams = measure(food, m['Serving measure'], rid)
+    return grams / amount
+
+
+def edible_share(m, rec, food, foods, cup_g, rid):
+    """The part of the purchase that is eaten: a number, or a measure (of
+    the food, or of another named "NDB measure") weighing what a container
+    holds of it, such as the drained solids of a can."""
+    text = m['Edible share']
+    if not text:
+        return 1.0
+    try:
+        return float(text)
+    except ValueError:
+        pass
+    other = re.match(r'(\d{5}) (.+)', text)
+    source, name = (table_food(foods, other.group(1), None, rid), other.group(2)) if other else (food, text)
+    if source is None:
+        raise Refused(f'record {rid}: an edible share of label figures must be a number')
+    amount, grams = measure(source, name, rid)
+    whole = container_grams(rec['Container type'], rec['Liquid'] == '-1', cup_g)
+    if not whole:
+        raise Refused(f'record {rid}: the edible share "{text}" needs a container of known weight')
+    return grams / amount / whole
+
+
 def derive(rid, rec, m, foods, labels):
-    """The written fields of one record as text, and the table amounts (per
-    serving, None = no figure) of its vitamins and minerals."""
+    """The written fields of one record as text; the amounts (per serving,
+    None = no figure) of its vitamins and minerals; the figures filled from
+    another food, as (field, text, NDB, food name); and its edible share."""
     liquid = rec['Liquid'] == '-1'
-    edible = float(m['Edible share'] or 1)
-    out, amounts = {}, {}
+    fills = fill_foods(m, foods, rid)
+    out, amounts, filled = {}, {}, []
     if m['NDB'] == 'label':
         lab = labels.get(rid)
         if lab is None:
             raise Refused(f'record {rid}: mapped to label figures, but usda_labels.tsv has none')
-        for f in WRITTEN:
-            if f not in lab:
+        for f in ['Calories', 'Calories from Fat', 'cup to g', 'Can Servings']:
+            if not lab.get(f):
                 raise Refused(f'record {rid}: usda_labels.tsv lacks "{f}"')
             out[f] = lab[f]
-        return out, None
-    food = foods.get(m['NDB'])
-    if food is None:
-        raise Refused(f'record {rid}: the table has no food {m["NDB"]}')
-    food = dict(food, ndb=m['NDB'])
-    if m['Table food'] != food['name']:
-        raise Refused(f'record {rid}: food {m["NDB"]} is "{food["name"]}", the mapping says "{m["Table food"]}"')
-    cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
-    unit_g = None
-    if m['Serving measure']:
-        stated = re.fullmatch(r'=\s*([\d.]+)\s*g', m['Serving measure'])
-        if stated:
-            unit_g = float(stated.group(1))
-        else:
-            amount, grams = measure(food, m['Serving measure'], rid)
-            unit_g = grams / amount
-    grams = serving_grams(rec, cup_g, unit_g, rid)
-    scale = grams / 100
+        food, cup_g = None, float(lab['cup to g'])
+        given = {f for f, *_ in FIELDS if lab.get(f, '') != ''}  # blank: the label does not give it
+    else:
+        food = table_food(foods, m['NDB'], m['Table food'], rid)
+        cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
+        given = set()
+    grams = None
+    if food is not None or len(given) < len(FIELDS):
+        grams = serving_grams(rec, cup_g, unit_grams(m, food, rid), rid)
 
-    def per_serving(name):
-        v = amount_of(food, name, rid)
-        return None if v is None else v * scale
+    def per_serving(f, name):
+        v = amount_of(f, name, rid)
+        return None if v is None else v * grams / 100
 
-    energy = per_serving('Energy')
-    if energy is None:
-        raise Refused(f'record {rid}: the table food {m["NDB"]} has no energy figure')
-    out['Calories'] = fmt(energy, 0)
+    if food is not None:
+        energy = per_serving(food, 'Energy')
+        if energy is None:
+            raise Refused(f'record {rid}: the table food {m["NDB"]} has no energy figure')
+        out['Calories'] = fmt(energy, 0)
     for field, name, unit, kind, dv in FIELDS:
-        v = per_serving(name)
+        if kind == 'pct' and not dv:
+            raise Refused(f'record {rid}: "{field}" has no daily value')
+        if field in given:
+            out[field] = labels[rid][field]
+            amounts[field] = None
+            continue
+        v = per_serving(food, name) if food is not None else None
+        source = None
+        if v is None:
+            source = next((f for f in fills if amount_of(f, name, rid) is not None), None)
+            if source is None:
+                what = 'the label gives no' if food is None else f'the table food {m["NDB"]} has no'
+                raise Refused(f'record {rid}: {what} "{field}" and no food it is filled from gives one')
+            v = per_serving(source, name)
         if kind == 'pct':
-            if not dv:
-                raise Refused(f'record {rid}: "{field}" has no daily value')
-            out[field] = fmt(0 if v is None else 100 * v / dv, 0, keep_small=True)
+            out[field] = fmt(100 * v / dv, 0, keep_small=True)
         else:
-            out[field] = fmt(v or 0, 1 if kind == 'g' else 0, keep_small=field in MINERALS_AND_VITAMINS)
+            out[field] = fmt(v, 1 if kind == 'g' else 0, keep_small=field in MINERALS_AND_VITAMINS)
         amounts[field] = v
+        if source is not None:
+            filled.append((field, out[field], source['ndb'], source['name']))
+    if food is None:
+        share = edible_share(m, rec, None, foods, cup_g, rid)
+        return out, amounts, filled, share
     # 9 kcal to the gram of fat, as the label counts; the table's own energy
     # uses the food's specific factor (8.8 for oils), so never more than the whole.
     out['Calories from Fat'] = str(min(int(out['Calories']), int(fmt(9 * float(out['Fat']), 0))))
     out['cup to g'] = fmt(cup_g, 0) if cup_g else rec['cup to g']
+    share = edible_share(m, rec, food, foods, cup_g, rid)
     whole = container_grams(rec['Container type'], liquid, cup_g)
-    out['Can Servings'] = str(max(1, round(whole * edible / grams))) if whole else rec['Can Servings']
-    return out, amounts
+    out['Can Servings'] = str(max(1, round(whole * share / grams))) if whole else rec['Can Servings']
+    return out, amounts, filled, share
 
 
 def seed_rows():
@@ -382,39 +470,32 @@ def derive_all():
 def cmd_write():
     comments, header, rows, derived, _, _ = derive_all()
     for r in rows:
-        out, _ = derived[r[0]]
+        out = derived[r[0]][0]
         for f, v in out.items():
             r[header.index(f)] = v
     write_atomically(os.path.join(SEED, 'Table1.tsv'), tsv_text(comments, header, rows))
     print(f'Table1.tsv: {len(rows)} ingredients written from {os.path.basename(EXTRACT)}')
 
 
-def weight_faults(rec, out, m, foods):
+def weight_faults(rec, out, m, foods, share):
     faults = []
     liquid = rec['Liquid'] == '-1'
     cup_g = float(out['cup to g'])
-    unit_g = None
-    if m['NDB'] == 'label':
-        # Label figures weigh a serving only through their cup.
-        unit = rec['Serving Measurement']
-        if unit == 'Unit' or (cup_g <= 0 and (liquid or unit not in ('oz', 'lb'))):
-            return faults
-    elif m['Serving measure'] and not m['Serving measure'].startswith('='):
-        food = foods[m['NDB']]
-        amount, grams = next((a, g) for a, n, g in food['measures'] if n == m['Serving measure'])
-        unit_g = grams / amount
-    elif m['Serving measure']:
-        unit_g = float(re.findall(r'[\d.]+', m['Serving measure'])[0])
+    food = foods[m['NDB']] if m['NDB'] != 'label' else None
+    unit_g = unit_grams(m, food, rec['ID'])
+    unit = rec['Serving Measurement']
+    if food is None and ((unit == 'Unit' and unit_g is None) or
+                         (cup_g <= 0 and (liquid or unit not in ('oz', 'lb', 'Unit')))):
+        return faults  # label figures with no weight of their serving
     grams = serving_grams(rec, cup_g, unit_g, rec['ID'])
     whole = container_grams(rec['Container type'], liquid, cup_g)
     if whole:
         held = int(rec['Can Servings']) * grams
-        edible = whole * float(m['Edible share'] or 1)
+        edible = whole * share
         # A counted serving (one apple of a 3-lb bag) cannot be sized to fit:
         # there the container holds the nearest whole number of them.
         # So do label figures, whose serving is the label's own.
-        counted = (rec['Serving Measurement'] == 'Unit' or m['NDB'] == 'label') and \
-            int(rec['Can Servings']) == max(1, round(edible / grams))
+        counted = (unit == 'Unit' or food is None) and int(rec['Can Servings']) == max(1, round(edible / grams))
         if abs(held - edible) > 0.05 * edible and not counted:
             faults.append(f'{rec["Can Servings"]} servings of {grams:.0f} g = {held:.0f} g, '
                           f'but the {rec["Container type"]} holds {edible:.0f} g')
@@ -423,12 +504,15 @@ def weight_faults(rec, out, m, foods):
 
 def cmd_check():
     _, header, rows, derived, mapping, foods = derive_all()
-    faults = []
+    faults, filled = [], 0
     for r in rows:
         rec = dict(zip(header, r))
         rid = rec['ID']
-        out, amounts = derived[rid]
+        out, amounts, fills, share = derived[rid]
         where = f'record {rid} ({rec["Name"]})'
+        for field, text, ndb, name in fills:
+            print(f'{where}: "{field}" {text} from {ndb} {name}')
+        filled += len(fills)
         for f, v in out.items():
             try:
                 same = float(rec[f]) == float(v)
@@ -436,17 +520,17 @@ def cmd_check():
                 same = rec[f] == v
             if not same:
                 faults.append(f'{where}: "{f}" is {rec[f]}, the table gives {v}')
-        if amounts is not None:
-            for f in MINERALS_AND_VITAMINS:
-                if float(rec[f]) == 0 and amounts.get(f):
-                    faults.append(f'{where}: "{f}" is 0, the table gives an amount')
-        faults += [f'{where}: {x}' for x in weight_faults(rec, out, mapping[rid], foods)]
+        for f in MINERALS_AND_VITAMINS:
+            if float(rec[f]) == 0 and amounts.get(f):
+                faults.append(f'{where}: "{f}" is 0, the table gives an amount')
+        faults += [f'{where}: {x}' for x in weight_faults(rec, out, mapping[rid], foods, share)]
     for f in faults:
         print(f, file=sys.stderr)
     if faults:
         print(f'{len(faults)} fault(s)', file=sys.stderr)
         return 1
-    print(f'Table1.tsv agrees with the table for all {len(rows)} ingredients')
+    print(f'Table1.tsv agrees with the table for all {len(rows)} ingredients '
+          f'({filled} figures filled from another food)')
     return 0
 
 
@@ -466,7 +550,7 @@ def cmd_extract(jar=None, nutrients_xml=None):
         if units.get(name) != unit:
             raise Refused(f'nutrients.xml: the nutrient "{name}" has no unit "{unit}"')
     mapping = load_map()
-    wanted = sorted({m['NDB'] for m in mapping.values() if m['NDB'] != 'label'})
+    wanted = sorted({ndb for m in mapping.values() for ndb in referenced_foods(m)})
     names = [n for n, _ in TABLE_NUTRIENTS]
     rows, mrows = [], []
     with zipfile.ZipFile(jar) as z:
@@ -474,7 +558,7 @@ def cmd_extract(jar=None, nutrients_xml=None):
         for ndb in wanted:
             path = f'usda_sr24/{ndb}.xml'
             if path not in present:
-                rid = next(i for i, m in mapping.items() if m['NDB'] == ndb)
+                rid = next(i for i, m in mapping.items() if ndb in referenced_foods(m))
                 raise Refused(f'record {rid}: the table has no food {ndb}')
             e = ET.fromstring(z.read(path))
             n = {x.get('name'): x.get('amount') for x in e.findall('nutrient')}

@@ -139,8 +139,8 @@ void frmLoadVideo::onOK()
         conn.updateField(QStringLiteral("WhoAmI"), QStringLiteral("CD"), st.gCD, QStringLiteral("ID"),
                          st.gSettingsID);
         conn.close();
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kWriteFailed)));
     }
     closeByCode();
 }

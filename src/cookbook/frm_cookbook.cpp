@@ -466,8 +466,7 @@ void frmCookbook::cmdEnter_Click()
         WriteIngredients(currentPos, k);
     }
     txtMultiply->setVisible(false);
-    fraMultiplyMe->setVisible(false);
-    fraNavigate->setVisible(true);
+    hideMultiplier();
     lblPopUp->setVisible(false);
 
     const bool standard = optMultiply[4]->isChecked();
@@ -477,10 +476,30 @@ void frmCookbook::cmdEnter_Click()
     optMultiply[0]->setChecked(true);
 }
 
-void frmCookbook::cmdCancelMultiply_Click()
+void frmCookbook::cmdCancelMultiply_Click() { hideMultiplier(); }
+
+// The multiplier and the browsing controls take turns. The keyboard moves
+// with them before the frame that has it hides, so that it never passes
+// through (and selects) the prep and total times on the way.
+void frmCookbook::showMultiplier()
 {
-    fraMultiplyMe->setVisible(false);
+    if (!fraMultiplyMe->isAncestorOf(focusWidget()))
+        focusBeforeMultiplier = focusWidget();
+    fraMultiplyMe->setVisible(true);
+    optMultiply[1]->setFocus();
+    fraNavigate->setVisible(false);
+}
+
+void frmCookbook::hideMultiplier()
+{
     fraNavigate->setVisible(true);
+    if (fraMultiplyMe->isAncestorOf(focusWidget())) {
+        QWidget *back = focusBeforeMultiplier;
+        if (!back || fraMultiplyMe->isAncestorOf(back) || !back->isVisibleTo(this) || !back->isEnabled())
+            back = cboEntree;
+        back->setFocus();
+    }
+    fraMultiplyMe->setVisible(false);
 }
 
 // --- Pointer over the list ---------------------------------------------------
@@ -592,8 +611,7 @@ void frmCookbook::mnu1_Click(int index)
         ViewInfo();
         break;
     case 2:
-        fraNavigate->setVisible(false);
-        fraMultiplyMe->setVisible(true);
+        showMultiplier();
         break;
     case 3:
         WriteForm();

@@ -10,6 +10,7 @@
 #include "app/help_menu.h"
 #include "catalogue/catalogue.h"
 
+#include <QPointer>
 #include <array>
 
 class QAction;
@@ -59,6 +60,8 @@ private:
     void txtMultiply_Change(const QString &text);
     void cmdEnter_Click();
     void cmdCancelMultiply_Click();
+    void showMultiplier();
+    void hideMultiplier();
     void lblingredient_MouseMove(int j);
     void fraIngredient_MouseMove();
     void cmdFoodSafety_Click();
@@ -70,6 +73,9 @@ private:
     RecipeLines lines;
     bool loading = false;
     bool keepNotice = false;
+    // The control that had the keyboard when the multiplier opened; it gets
+    // it back when the multiplier closes.
+    QPointer<QWidget> focusBeforeMultiplier;
 
     // Controls.
     QLabel *lblTitle = nullptr, *lblServings = nullptr, *lblBlue = nullptr, *lblPopUp = nullptr;

@@ -15,6 +15,11 @@ bool matches(int item, int chosen)
 
 QByteArray quoted(QString field)
 {
+    // A spreadsheet reads a field that begins like this as a formula; the
+    // apostrophe keeps it text.
+    static const QStringView formulaStart(u"=+-@\t\r");
+    if (!field.isEmpty() && formulaStart.contains(field.front()))
+        field.prepend(QLatin1Char('\''));
     field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return '"' + field.toUtf8() + '"';
 }

@@ -117,6 +117,9 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
         QLineEdit *box = txtNewID[size_t(k)];
         connect(box, &QLineEdit::textChanged, box, [box] { box->selectAll(); });
         connect(cboName[size_t(k)], &QComboBox::activated, this, [this, k](int i) { onNameChosen(k, i); });
+        // Enter on a name the list holds chooses it (activated comes first);
+        // leaving the box or Enter on any other text ends here.
+        connect(cboName[size_t(k)]->lineEdit(), &QLineEdit::editingFinished, this, [this, k] { onNameEdited(k); });
         grid->addWidget(lblName[size_t(k)], k, 0);
         grid->addWidget(lblIDNum[size_t(k)], k, 1);
         grid->addWidget(cboName[size_t(k)], k, 2);
@@ -171,6 +174,7 @@ void frmReconcile::showEntree(int position)
         txtNewID[size_t(k)]->setText(QStringLiteral("0"));
         cboName[size_t(k)]->setCurrentIndex(-1);
         cboName[size_t(k)]->setEditText(QString());
+        shownName[size_t(k)].clear();
         for (QWidget *w : {static_cast<QWidget *>(lblName[size_t(k)]), static_cast<QWidget *>(cboName[size_t(k)]),
                            static_cast<QWidget *>(lblIDNum[size_t(k)]), static_cast<QWidget *>(txtNewID[size_t(k)])})
             w->hide();
@@ -182,6 +186,7 @@ void frmReconcile::showEntree(int position)
         lblIDNum[size_t(k)]->setText(v.idText);
         txtNewID[size_t(k)]->setText(v.lineNumber);
         cboName[size_t(k)]->setEditText(v.name);
+        shownName[size_t(k)] = v.name;
         lblName[size_t(k)]->show();
         lblIDNum[size_t(k)]->show();
         txtNewID[size_t(k)]->show();
@@ -222,6 +227,14 @@ void frmReconcile::onNameChosen(int line, int index)
         txtNewID[size_t(line)]->setText(QString::number(p));
         cboName[size_t(line)]->setEditText(cat.gName[size_t(cat.gAlphaID[size_t(p)])]);
     }
+    shownName[size_t(line)] = cboName[size_t(line)]->currentText();
+}
+
+void frmReconcile::onNameEdited(int line)
+{
+    QComboBox *c = cboName[size_t(line)];
+    if (c->currentText() != shownName[size_t(line)])
+        c->setEditText(shownName[size_t(line)]);
 }
 
 void frmReconcile::onMain() { returnToMainMenu(); }

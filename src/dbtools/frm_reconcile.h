@@ -27,6 +27,7 @@ private:
     void onStep(int position);
     void onRecipe();
     void onNameChosen(int line, int index);
+    void onNameEdited(int line);
     void onMain();
     void fillNameLists(int first, int last);
 
@@ -40,4 +41,7 @@ private:
     std::array<QLabel *, kMaxLines + 1> lblName{}, lblIDNum{};
     std::array<QComboBox *, kMaxLines + 1> cboName{};
     std::array<QLineEdit *, kMaxLines + 1> txtNewID{};
+    // The name each line's list shows for the line as stored (or as just
+    // re-pointed): what a typed name that chooses nothing goes back to.
+    std::array<QString, kMaxLines + 1> shownName{};
 };

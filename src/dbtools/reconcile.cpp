@@ -1,5 +1,6 @@
 #include "reconcile.h"
 #include "catalogue/state.h"
+#include "catalogue/stored_lines.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
 
@@ -46,19 +47,24 @@ LineView showLine(const Catalogue &cat, int entreeID, int line, bool spiceLists)
 QString repoint(AppState &st, int entreeID, int line, int newID)
 {
     const QString text = QString::number(newID);
-    st.cat.gEntreeIngr.set(entreeID, line, 4, text);
+    QString failure;
     try {
         db::Connection conn(st.dbPath());
+        // The line must still be where this copy holds it.
+        storedlines::require(conn, st.cat, entreeID);
         conn.updateField(QStringLiteral("Entree"), QStringLiteral("Ingredient %1").arg(line), text,
                          QStringLiteral("Entree ID"), entreeID);
         conn.close();
+    } catch (const storedlines::Changed &e) {
+        return e.message;
     } catch (const db::Error &e) {
-        return QStringLiteral("Line %1 could not be stored in the database \"%2\": %3\n"
-                              "The change is kept until the program ends.")
-            .arg(line)
-            .arg(st.dbPath(), e.describe());
+        failure = QStringLiteral("Line %1 could not be stored in the database \"%2\": %3\n"
+                                 "The change is kept until the program ends.")
+                      .arg(line)
+                      .arg(st.dbPath(), e.describe());
     }
-    return {};
+    st.cat.gEntreeIngr.set(entreeID, line, 4, text);
+    return failure;
 }
 
 } // namespace reconcile

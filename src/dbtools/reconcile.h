@@ -23,7 +23,9 @@ int ingredientPos(const Catalogue &cat, double id);
 
 // Stores newID as line k's record ID: in memory, then in field
 // "Ingredient k" of the entree's row, in one transaction. Returns the
-// failure message (empty when stored); memory keeps the change either way.
+// failure message (empty when stored); memory keeps the change when the
+// write fails, but not when another running copy changed the entree's
+// stored lines (nothing is written then).
 QString repoint(AppState &st, int entreeID, int line, int newID);
 
 } // namespace reconcile

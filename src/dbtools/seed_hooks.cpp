@@ -58,7 +58,7 @@ void afterSeed(db::Connection &conn)
     Catalogue &cat = st.cat;
 
     for (int id : dependencyOrder(cat)) {
-        const recipe::Totals raw = recipe::sumEntree(cat, id, cat.gServingSize[id], float(cat.gServings[id]));
+        const recipe::Totals raw = recipe::catalogueTotals(cat, id);
         for (const auto &[field, value] : recipe::savedFields(raw))
             conn.updateField(QStringLiteral("Entree"), field, value, QStringLiteral("Entree ID"), id);
         const recipe::Totals saved = recipe::shown(raw);

@@ -1,5 +1,6 @@
 #include "synchronizer.h"
 #include "catalogue/record_checks.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
 #include "platform/db.h"
 
@@ -22,6 +23,10 @@ struct FieldDef {
 
 // The most records of one kind one synchronization takes.
 constexpr int kMaxPerKind = 5000;
+
+// No value of the layout comes near this (a text holds at most 255
+// characters); a larger one in an update file is refused as it is read.
+constexpr int kMaxValueBytes = 1 << 20;
 
 struct Record {
     int id = 0;
@@ -153,7 +158,13 @@ public:
         const int threshold = st.cat.gMaxStockID[def.kind];
         std::vector<Record> out;
         int added = 0;
-        for (; !rs.eof(); rs.moveNext()) {
+        for (int rows = 1; !rs.eof(); rs.moveNext(), ++rows) {
+            // Every row counts, those skipped too: no database of this layout
+            // holds more, and the reading ends within that many rows.
+            if (rows > def.rowLimit)
+                fail(QStringLiteral("The table holds more than %1 records; a database holds at most %1 of this "
+                                    "kind.").arg(def.rowLimit),
+                     def.key);
             const int id = rs.integer(cKey);
             if (id <= threshold)
                 continue;
@@ -312,6 +323,7 @@ Result Synchronizer::run()
     QString file = updatePath();
     try {
         db::Connection update(updatePath(), db::Connection::ReadOnly);
+        update.limitValueSize(kMaxValueBytes);
         file = st.dbPath();
         db::Connection own(st.dbPath());
         std::vector<bool> held(kRecordSlots), selected(kRecordSlots);
@@ -320,6 +332,12 @@ Result Synchronizer::run()
         // Read and check everything first.
         file = updatePath();
         for (const KindDef &k : kinds()) {
+            // Only stored rows are read: a view or a computed column could
+            // compute without end.
+            const QString why = update.notAStoredTable(k.table);
+            if (!why.isEmpty())
+                throw db::Error(QStringLiteral("\"%1\" is %2, not a table of stored records.").arg(k.table, why),
+                                k.table);
             KindReader reader(st, update, own, k, selected);
             records[size_t(k.kind)] = reader.read(held, ownRows[size_t(k.kind)]);
         }
@@ -337,6 +355,9 @@ Result Synchronizer::run()
                     throw db::Error(e.message(), k.table, r.row, e.field());
                 }
             }
+            // Imported IDs the key counter has not reached would make the
+            // editors' next additions collide with them.
+            recordkeys::skipTakenIDs(own, k.table, k.key, st.gIDBase[size_t(k.kind)]);
         }
         own.close();
     } catch (const db::Error &e) {

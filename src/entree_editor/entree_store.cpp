@@ -1,11 +1,16 @@
 #include "entree_store.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
+#include "catalogue/stored_lines.h"
 #include "catalogue/textproc.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 
 #include <QDate>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 namespace entree {
 
@@ -13,8 +18,8 @@ const char *const kSaveFailed = "Error!!!  Make sure the database is closed.  Co
 
 namespace {
 
-constexpr int kPieceLength = 255;
-constexpr int kTextLimit = 255;
+constexpr int kPieceLength = int(textcut::kFieldLimit);
+constexpr int kTextLimit = int(textcut::kFieldLimit);
 const QString kTable = QStringLiteral("Entree");
 const QString kIdField = QStringLiteral("Entree ID");
 
@@ -88,17 +93,51 @@ struct Snapshot {
     }
 };
 
+// A line change's operation: the stored lines must still be the ones this
+// copy held before the change (see storedlines).
+void checkHeld(const Store &s, db::Connection &c, int id, const Snapshot &held)
+{
+    if (s.opened)
+        s.opened(c);
+    storedlines::require(c, id, held.count, [&](int k) { return held.lines[size_t(k)]; });
+}
+
+// Writes lines first..last of the entree and its line count.
+void writeLines(const Store &s, int id, int first, int last, const Snapshot &held)
+{
+    Fields fields;
+    for (int k = first; k <= last; ++k)
+        addLineFields(fields, lineOf(s.st.cat, id, k), k);
+    fields.push_back({QStringLiteral("Number of Ingredients"), int(s.st.cat.gNumIngr[id])});
+    db::Connection c(s.st.dbPath());
+    checkHeld(s, c, id, held);
+    c.updateFields(kTable, fields, kIdField, id);
+    c.close();
+}
+
 } // namespace
 
-std::array<QString, 6> cutInstructions(const QString &text)
+std::array<QString, 6> cutInstructions(const QString &text, QString *rest)
 {
     std::array<QString, 6> pieces;
+    const auto fits = [](QStringView piece) { return piece.size() <= kPieceLength; };
+    qsizetype start = 0;
     for (int k = 1; k <= 5; ++k) {
-        const int start = kPieceLength * (k - 1);
-        pieces[size_t(k)] = start < text.size() ? text.mid(start, kPieceLength) : QString();
+        qsizetype end = textcut::fittingEnd(text, start, fits);
+        // A piece of a lone "0" would read back as an empty piece: the
+        // character before it goes along.
+        if (k < 5 && end > start && end == text.size() - 1 && text.back() == u'0') {
+            const qsizetype before = textcut::previousBoundary(text, end);
+            if (before > start && end - before < kPieceLength)
+                end = before;
+        }
+        pieces[size_t(k)] = text.mid(start, end - start);
         if (k > 1 && pieces[size_t(k)].isEmpty())
             pieces[size_t(k)] = QStringLiteral("0");
+        start = end;
     }
+    if (rest)
+        *rest = text.mid(start);
     return pieces;
 }
 
@@ -137,13 +176,26 @@ QString refusal(const EntreeForm &f, int id)
     for (const QString &g : {f.grade1, f.grade2})
         if (g.size() > kTextLimit)
             return QStringLiteral("A grade can hold at most %1 characters.").arg(kTextLimit);
-    const std::pair<const char *, const QString *> whole[] = {
-        {"Out of a total of (servings)", &f.servingsTotal}, {"Calories", &f.calories},
-        {"Fat Calories", &f.caloriesFromFat}, {"Prep Time (Minutes)", &f.prepTime},
-        {"Total Time (Minutes)", &f.cookingTime}};
-    for (const auto &[box, text] : whole)
-        if (!num::fitsInteger(num::val(*text)))
-            return QStringLiteral("\"%1\" accepts a number from -32768 to 32767.").arg(QString::fromLatin1(box));
+    if (!f.instructionsRest.isEmpty())
+        return QStringLiteral("The instructions are too long: an entree keeps five pieces of at most %1 characters "
+                              "(%2 in all).  Shorten them by %3 characters and save again.")
+            .arg(kPieceLength)
+            .arg(5 * kPieceLength)
+            .arg(f.instructionsRest.size());
+    // An empty box stands for 0; any other text must be one number its field holds.
+    using num::Field;
+    std::vector<std::tuple<QString, const QString *, Field>> boxes = {
+        {QStringLiteral("Serving Size"), &f.servings, Field::Single},
+        {QStringLiteral("Out of a total of (servings)"), &f.servingsTotal, Field::Integer},
+        {QStringLiteral("Calories"), &f.calories, Field::Integer},
+        {QStringLiteral("Fat Calories"), &f.caloriesFromFat, Field::Integer}};
+    for (int n = 0; n < kNutrientCount; ++n)
+        boxes.emplace_back(QString::fromLatin1(kNutrientBox[size_t(n)].caption), &f.nutrient[size_t(n)], Field::Single);
+    boxes.emplace_back(QStringLiteral("Prep Time (Minutes)"), &f.prepTime, Field::Integer);
+    boxes.emplace_back(QStringLiteral("Total Time (Minutes)"), &f.cookingTime, Field::Integer);
+    for (const auto &[box, text, field] : boxes)
+        if (!text->trimmed().isEmpty() && !num::holds(field, *text))
+            return QStringLiteral("\"%1\" accepts a number %2.").arg(box, num::range(field));
     int m = 0, d = 0, y = 0;
     if (!wholeNumber(f.date[1], &m) || !wholeNumber(f.date[2], &d) || !wholeNumber(f.date[3], &y) ||
         !QDate(y, m, d).isValid() || y < 1)
@@ -241,6 +293,7 @@ int Store::add(EntreeForm f)
     db::Connection c(st.dbPath());
     if (opened)
         opened(c);
+    recordkeys::skipTakenIDs(c, kTable, kIdField, st.gIDBase[2]);
     const long long key = c.addRow(kTable, {{QStringLiteral("Name"), f.title}});
     const long long id = st.gIDBase[2] + key;
     if (id >= 25000 || id < 10000)
@@ -265,20 +318,6 @@ int Store::add(EntreeForm f)
     return int(id);
 }
 
-void Store::writeLines(int id, int first, int last, bool count)
-{
-    Fields fields;
-    for (int k = first; k <= last; ++k)
-        addLineFields(fields, lineOf(st.cat, id, k), k);
-    if (count)
-        fields.push_back({QStringLiteral("Number of Ingredients"), int(st.cat.gNumIngr[id])});
-    db::Connection c(st.dbPath());
-    if (opened)
-        opened(c);
-    c.updateFields(kTable, fields, kIdField, id);
-    c.close();
-}
-
 void Store::setLine(int id, int line, const Line &parts, bool write)
 {
     Catalogue &cat = st.cat;
@@ -288,7 +327,7 @@ void Store::setLine(int id, int line, const Line &parts, bool write)
     putLine(cat, id, line, parts);
     if (!write)
         return;
-    before.restoreOnFailure(cat, id, [&] { writeLines(id, line, line, true); });
+    before.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, line, before); });
 }
 
 void Store::insertLine(int id, int before, const Line &parts, bool write)
@@ -302,7 +341,7 @@ void Store::insertLine(int id, int before, const Line &parts, bool write)
     putLine(cat, id, before, parts);
     if (!write)
         return;
-    old.restoreOnFailure(cat, id, [&] { writeLines(id, before, count, true); });
+    old.restoreOnFailure(cat, id, [&] { writeLines(*this, id, before, count, old); });
 }
 
 void Store::deleteLine(int id, int line, bool write)
@@ -317,26 +356,22 @@ void Store::deleteLine(int id, int line, bool write)
     putLine(cat, id, n, {zero, zero, zero, zero, zero});
     if (!write)
         return;
-    old.restoreOnFailure(cat, id, [&] { writeLines(id, line, n, true); });
+    old.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, n, old); });
 }
 
 void Store::renameLine(int id, int line, const QString &text, bool write)
 {
     Catalogue &cat = st.cat;
-    const QString old = cat.gEntreeIngr(id, line, 3);
+    const Snapshot old(cat, id);
     cat.gEntreeIngr.set(id, line, 3, text);
     if (!write)
         return;
-    try {
+    old.restoreOnFailure(cat, id, [&] {
         db::Connection c(st.dbPath());
-        if (opened)
-            opened(c);
+        checkHeld(*this, c, id, old);
         c.updateFields(kTable, {{lineField("Ingredient Name ", line), text}}, kIdField, id);
         c.close();
-    } catch (...) {
-        cat.gEntreeIngr.set(id, line, 3, old);
-        throw;
-    }
+    });
 }
 
 } // namespace entree

@@ -36,11 +36,14 @@ struct EntreeForm {
     QString grade1 = QStringLiteral("I"), grade2 = QStringLiteral("I");
     std::array<QString, 4> date;                  // [1] month, [2] day, [3] year
     std::array<QString, 6> instructions;          // pieces [1..5]
+    QString instructionsRest;                     // what the pieces could not hold
 };
 
-// The instructions cut into five pieces of 255 characters ([1..5]); pieces 2
-// to 5 that are empty hold "0"; text beyond 1275 characters is dropped.
-std::array<QString, 6> cutInstructions(const QString &text);
+// The instructions cut into five pieces ([1..5]) of at most 255 characters
+// each, every cut between two characters; pieces 2 to 5 that are empty hold
+// "0". What does not fit into the five goes to *rest: an entree with a rest
+// is refused.
+std::array<QString, 6> cutInstructions(const QString &text, QString *rest = nullptr);
 // The pieces joined back, leaving out each "0".
 QString joinInstructions(const std::array<QString, 6> &pieces);
 
@@ -85,7 +88,10 @@ struct Store {
     // Line changes of entree id. Each changes the catalogue's lines, writes
     // the lines it moved (and the line count) in one transaction unless
     // `write` is false, and puts the lines back when the write fails
-    // (rethrowing the db::Error). parts are the five parts of a line.
+    // (rethrowing the db::Error). The write first checks that the stored
+    // lines are those the catalogue held; when another running copy changed
+    // them, nothing is written and storedlines::Changed is thrown. parts are
+    // the five parts of a line.
     using Line = EntreeLines::Line;
     // Line `line` (1..count, or count + 1 to add at the end) becomes parts.
     void setLine(int id, int line, const Line &parts, bool write);
@@ -97,7 +103,6 @@ struct Store {
     void renameLine(int id, int line, const QString &text, bool write);
 
 private:
-    void writeLines(int id, int first, int last, bool count);
     void patch(int id, const EntreeForm &f);
 };
 

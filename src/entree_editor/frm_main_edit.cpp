@@ -5,11 +5,13 @@
 #include "app/window_host.h"
 #include "catalogue/entree_lists.h"
 #include "catalogue/state.h"
+#include "catalogue/stored_lines.h"
 #include "cookbook/combo_fill.h"
 #include "cookbook/entree_boxes.h"
 #include "cookbook/recipe_controls.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 #include "app/window_layout.h"
 
 #include <QAction>
@@ -29,9 +31,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
-#include <QTextCursor>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,8 +57,23 @@ const QString kMaxLinesAdd = QStringLiteral("24 is the maximum number of ingredi
 const QString kMaxLinesInsert = QStringLiteral(
     "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
 const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
-// What a line text and the instructions can hold in the table.
-constexpr int kLineTextLimit = 255, kInstructionsLimit = 5 * 255;
+// What a line text can hold in the table.
+constexpr int kLineTextLimit = int(textcut::kFieldLimit);
+
+// A line box keeps at most what its field holds, cut between two
+// characters (a box's own maximum length would split an emoji).
+void keepFieldLength(QLineEdit *box)
+{
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString &text) {
+        if (text.size() <= kLineTextLimit)
+            return;
+        const int cursor = box->cursorPosition();
+        const qsizetype end =
+            textcut::fittingEnd(text, 0, [](QStringView piece) { return piece.size() <= kLineTextLimit; });
+        box->setText(text.left(end));
+        box->setCursorPosition(std::min(cursor, int(end)));
+    });
+}
 
 template <typename W> W *named(W *w, const QString &name)
 {
@@ -340,15 +358,6 @@ void frmMainEdit::buildWindow()
     fi->addWidget(new QLabel(QStringLiteral("Type up to 1275 charaters"), fraInstructions));
     txtInstructions = named(new QPlainTextEdit(fraInstructions), QStringLiteral("txtInstructions"));
     txtInstructions->installEventFilter(this);
-    connect(txtInstructions, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = txtInstructions->toPlainText();
-        if (text.size() <= kInstructionsLimit)
-            return;
-        QTextCursor end(txtInstructions->document());
-        end.setPosition(kInstructionsLimit);
-        end.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        end.removeSelectedText();
-    });
     fi->addWidget(txtInstructions);
     auto *fib = new QHBoxLayout;
     cmdClose = button(QStringLiteral("Close Window and Return"), QStringLiteral("cmdClose"), fraInstructions);
@@ -372,7 +381,7 @@ void frmMainEdit::buildWindow()
         itemGroup->addButton(optItem[k]);
         connect(optItem[k], &QRadioButton::clicked, this, [this, k] { optItem_Click(k); });
         txtItem[k] = lineEdit(idx("txtItem", k), central);
-        txtItem[k]->setMaxLength(kLineTextLimit);
+        keepFieldLength(txtItem[k]);
         txtItem[k]->setMouseTracking(true);
         const int row = k <= 12 ? k - 1 : k;
         linesBox->addWidget(optItem[k], row, 0);
@@ -515,6 +524,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     cmdSearch[0] = button(QStringLiteral("Cancel"), idx("cmdSearch", 0), fraSearch);
     for (int i = 0; i <= 1; ++i)
         connect(cmdSearch[i], &QPushButton::clicked, this, [this, i] { cmdSearch_Click(i); });
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearch_Click(1); });
     fs->addWidget(txtSearch, 1);
     fs->addWidget(cmdSearch[1]);
     fs->addWidget(cmdSearch[0]);
@@ -611,7 +621,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     auto *de = new QHBoxLayout(fraDescription);
     de->addWidget(named(new QLabel(QStringLiteral("Description"), fraDescription), QStringLiteral("lblDescription")));
     txtIngredient = named(new QLineEdit(fraDescription), QStringLiteral("txtIngredient"));
-    txtIngredient->setMaxLength(kLineTextLimit);
+    keepFieldLength(txtIngredient);
     txtIngredient->installEventFilter(this);
     de->addWidget(txtIngredient, 1);
     ed->addWidget(fraDescription);
@@ -726,6 +736,7 @@ void frmMainEdit::ShowEntree(int id)
     optMayBeEaten[mayEat ? 1 : 2]->setChecked(true);
     for (int k = 1; k <= 5; ++k)
         instructions[k] = cat.gInstructions[id][k];
+    instructionsRest.clear();
     txtCounter->setText(QStringLiteral("Entree %1 out of %2")
                             .arg(cat.gAlphaPos[id] - 10000)
                             .arg(cat.gLastEntreePos - 10000));
@@ -846,7 +857,10 @@ void frmMainEdit::ErrorCheck()
             txtDate[k]->setText(QString::fromLatin1(fallback[k]));
 }
 
-void frmMainEdit::DealWithInstructions() { instructions = entree::cutInstructions(txtInstructions->toPlainText()); }
+void frmMainEdit::DealWithInstructions()
+{
+    instructions = entree::cutInstructions(txtInstructions->toPlainText(), &instructionsRest);
+}
 
 entree::EntreeForm frmMainEdit::form() const
 {
@@ -871,6 +885,7 @@ entree::EntreeForm frmMainEdit::form() const
     for (int k = 1; k <= 3; ++k)
         f.date[k] = txtDate[k]->text();
     f.instructions = instructions;
+    f.instructionsRest = instructionsRest;
     return f;
 }
 
@@ -891,8 +906,8 @@ void frmMainEdit::ExitRecord(int id)
     } catch (const entree::Refused &r) {
         st.dialogs.message(r.message);
         saveFailed = true;
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(entree::kSaveFailed)));
         saveFailed = true;
     }
 }
@@ -1001,7 +1016,7 @@ void frmMainEdit::AddNewEnt()
         txtTitle->setFocus();
         st.cat.gNumIngr[kScratchEntreeID] = 0;
         // The new entree starts with no instructions of its own.
-        instructions = entree::cutInstructions(QString());
+        instructions = entree::cutInstructions(QString(), &instructionsRest);
         optMayBeEaten[1]->setChecked(true);
         mayEat = true;
         return;
@@ -1027,8 +1042,8 @@ void frmMainEdit::AddNewEnt()
         st.dialogs.message(r.message);
         saveFailed = true;
         return;
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(entree::kSaveFailed)));
         saveFailed = true;
         return;
     }
@@ -1358,9 +1373,15 @@ void frmMainEdit::refreshLines()
     Line2->setVisible(n > 12);
 }
 
-void frmMainEdit::lineWriteFailed()
+void frmMainEdit::lineWriteFailed(const std::exception &e)
 {
-    st.dialogs.message(QString::fromLatin1(entree::kSaveFailed));
+    // Lines another running copy changed are not a failed save: nothing was
+    // written, and this copy only learns of them at its next start.
+    if (const auto *changed = dynamic_cast<const storedlines::Changed *>(&e)) {
+        st.dialogs.message(changed->message);
+        return;
+    }
+    st.dialogs.message(db::failureText(e, QString::fromLatin1(entree::kSaveFailed)));
     saveFailed = true;
 }
 
@@ -1373,8 +1394,8 @@ void frmMainEdit::DeleteIng()
                             QStringLiteral("?"))) {
         try {
             m_store.deleteLine(id, c, !adding);
-        } catch (const db::Error &) {
-            lineWriteFailed();
+        } catch (const std::exception &e) {
+            lineWriteFailed(e);
         }
         refreshLines();
         fraEditIngredient->setVisible(false);
@@ -1395,8 +1416,8 @@ void frmMainEdit::cmdChange_Click()
         } else {
             m_store.setLine(id, std::min(currentLine, st.cat.gNumIngr[id] + 1), editedLine(), !adding);
         }
-    } catch (const db::Error &) {
-        lineWriteFailed();
+    } catch (const std::exception &e) {
+        lineWriteFailed(e);
     }
     inserting = false;
     refreshLines();
@@ -1421,8 +1442,8 @@ void frmMainEdit::cmdAdd_Click()
     currentLine = n + 1;
     try {
         m_store.setLine(id, currentLine, parts, !adding);
-    } catch (const db::Error &) {
-        lineWriteFailed();
+    } catch (const std::exception &e) {
+        lineWriteFailed(e);
     }
     refreshLines();
     fraEditIngredient->setVisible(false);
@@ -1464,8 +1485,8 @@ void frmMainEdit::txtItem_LostFocus(int k)
         return;
     try {
         m_store.renameLine(id, k, text, !adding);
-    } catch (const db::Error &) {
-        lineWriteFailed();
+    } catch (const std::exception &e) {
+        lineWriteFailed(e);
         txtItem[k]->setText(st.cat.gEntreeIngr(id, k, 3));
     }
 }
@@ -1558,7 +1579,7 @@ void frmMainEdit::Instruct()
 {
     fraInstructions->setVisible(true);
     if (!instructions[1].isEmpty() || !adding)
-        txtInstructions->setPlainText(entree::joinInstructions(instructions));
+        txtInstructions->setPlainText(entree::joinInstructions(instructions) + instructionsRest);
     else
         txtInstructions->clear();
 }

@@ -59,7 +59,7 @@ private:
     entree::EntreeForm form() const;
     void ExitRecord(int id);
     void refreshLines();
-    void lineWriteFailed();
+    void lineWriteFailed(const std::exception &e);
 
     // Navigation and lists.
     void navigate(int newPos);
@@ -120,6 +120,7 @@ private:
     bool mayEat = true;
     bool filling = false; // the window is filling its boxes, not the user
     std::array<QString, 6> instructions{};
+    QString instructionsRest; // typed beyond what the pieces hold: the save is refused
     int currentPick = 0, ingredientType = 999, special = 0, currentLine = 0;
     int insertPos = 0, insertCount = 0, gradeSlot = 1;
     QString pickName;

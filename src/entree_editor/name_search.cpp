@@ -41,6 +41,7 @@ NameSearch::NameSearch(const NameSearchControls &controls, const NameSearchSourc
     connect(m_c.toggle, &QPushButton::clicked, this, &NameSearch::toggleClicked);
     connect(m_c.cancel, &QPushButton::clicked, this, &NameSearch::cancelClicked);
     connect(m_c.search, &QPushButton::clicked, this, &NameSearch::searchClicked);
+    connect(m_c.text, &QLineEdit::returnPressed, this, &NameSearch::searchClicked);
     m_c.frame->setVisible(false);
     showMainList();
 }

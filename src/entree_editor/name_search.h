@@ -66,8 +66,9 @@ public:
     void toggleClicked();
     // Cancel: the frame closes and the main list comes back.
     void cancelClicked();
-    // Search: the frame closes; an empty text is refused with a message,
-    // otherwise the result list shows the matches.
+    // Search (the button, or Enter in the text): the frame closes; an empty
+    // text is refused with a message, otherwise the result list shows the
+    // matches.
     void searchClicked();
     // The main list shown, the result list hidden, the toggle "Search"
     // (showing a record does this).

@@ -258,6 +258,13 @@ Totals shown(const Totals &t)
     return s;
 }
 
+Totals catalogueTotals(const Catalogue &cat, int entreeID)
+{
+    if (entreeID < 0 || entreeID > kMaxRecordID)
+        return {};
+    return sumEntree(cat, entreeID, cat.gServingSize[entreeID], float(cat.gServings[entreeID]));
+}
+
 QVector<std::pair<QString, QString>> savedFields(const Totals &t)
 {
     // The order in which the editor writes them.

@@ -118,4 +118,11 @@ Totals shown(const Totals &t);
 // "Fat", ... "Copper Percentage".
 QVector<std::pair<QString, QString>> savedFields(const Totals &t);
 
+// What entree entreeID stores when it is summed from the catalogue alone
+// (its own serving size and total servings): sumEntree. The ingredient and
+// spice editors' re-sum and the database builder all save its shown values
+// and savedFields, so that re-summing an unchanged entree rewrites exactly
+// the numbers it holds.
+Totals catalogueTotals(const Catalogue &cat, int entreeID);
+
 } // namespace recipe

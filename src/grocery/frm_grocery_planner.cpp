@@ -3,6 +3,7 @@
 #include "app/window_layout.h"
 #include "catalogue/state.h"
 #include "planner/entree_dates.h"
+#include "platform/db.h"
 #include "platform/numbers.h"
 
 #include <QAction>
@@ -371,6 +372,9 @@ void frmGroceryPlanner::GenerateList()
         lastList = grocery::GenerateList(st.cat, st.dbPath(), list);
     } catch (const grocery::Failure &) {
         st.dialogs.message(QString::fromLatin1(grocery::kFailureMessage));
+        return;
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(grocery::kFailureMessage)));
         return;
     }
     st.output.show(lastList, QStringLiteral("Grocery List"));

@@ -260,6 +260,9 @@ wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std
         }
         conn.close();
     } catch (const db::Error &e) {
+        // A cause the user can act on reaches the window as it is.
+        if (e.cause() != db::Error::Cause::Other)
+            throw;
         throw Failure(e.describe().toStdString());
     }
 

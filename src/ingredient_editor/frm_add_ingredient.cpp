@@ -1,6 +1,7 @@
 #include "frm_add_ingredient.h"
 #include "lookup_lists.h"
 #include "app/entry_list_model.h"
+#include "app/list_colour.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
 #include "entree_editor/name_search.h"
@@ -511,6 +512,7 @@ void frmAddIngredient::setMark(QWidget *w, const QColor &colour)
     QPalette p = w->palette();
     p.setColor(QPalette::Base, colour);
     p.setColor(QPalette::Window, colour);
+    KeepHighlightReadable(w, p);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
@@ -538,6 +540,8 @@ void frmAddIngredient::Clear()
     cmdMainMenu->setText(QStringLiteral("Return to Main Menu"));
     for (int i = 1; i <= 34; ++i)
         setMark(Text1[size_t(i)], {});
+    for (int k = 1; k <= 2; ++k)
+        setMark(txtKanBan[size_t(k)], {});
     for (QCheckBox *c : chkType)
         c->setChecked(false);
     setMark(cboGrocery, {});
@@ -632,6 +636,8 @@ void frmAddIngredient::applyMarks(const Check &check)
     for (int i = 1; i <= 34; ++i)
         setMark(Text1[size_t(i)], check.yellow.count(i) ? QColor(Qt::yellow) : QColor());
     setMark(cboGrocery, check.groceryMark ? QColor(Qt::yellow) : QColor());
+    for (int k = 1; k <= 2; ++k)
+        setMark(txtKanBan[size_t(k)], check.kanbanMark.count(k) ? QColor(Qt::yellow) : QColor());
     if (check.typeMark)
         setMark(fraType, Qt::yellow);
 }

@@ -211,8 +211,9 @@ void frmAddSpice::cmdEnter_Click()
     const int code = spice::check(name, sodium);
     if (code != 0) {
         st.dialogs.message(spice::message(code));
-        mark(Text1, code == 1);
-        mark(txtSodium, code != 1);
+        const bool nameWrong = code == 1 || code == 5;
+        mark(Text1, nameWrong);
+        mark(txtSodium, !nameWrong);
         return;
     }
     mark(Text1, false);
@@ -223,8 +224,8 @@ void frmAddSpice::cmdEnter_Click()
         const bool recompute = cboUsedIn->isVisibleTo(this);
         try {
             spice::saveEdit(st, s, name, sodium, recompute ? SpiceUsedIn : std::vector<int>{});
-        } catch (const std::exception &) {
-            st.dialogs.message(QString::fromLatin1(spice::kSaveFailedMessage));
+        } catch (const std::exception &e) {
+            st.dialogs.message(db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;
             return;
         }
@@ -240,7 +241,7 @@ void frmAddSpice::cmdEnter_Click()
         } catch (const db::Error &e) {
             st.dialogs.message(e.message() == QString::fromLatin1(spice::kFullMessage)
                                    ? e.message()
-                                   : QString::fromLatin1(spice::kSaveFailedMessage));
+                                   : db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;
             return;
         } catch (const std::exception &) {

@@ -1,8 +1,10 @@
 #include "ingredient_logic.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,7 +142,8 @@ QVector<std::pair<QString, QVariant>> rowFields(const IngredientForm &f)
 }
 
 // The recomputed nutrition of one entree as one bound UPDATE. The values
-// are whole numbers and Singles already; one that is not finite is refused.
+// are whole numbers and shown Singles already; one that is not finite is
+// refused.
 const QString &entreeUpdate()
 {
     static const QString sql = [] {
@@ -362,18 +365,36 @@ Check errorCheck(IngredientForm &f)
         r.message = QStringLiteral("Type a number, such as 2 or 0.5, into: %1 (See Yellow)").arg(captionsOf(r.yellow));
         return r;
     }
-    for (int b = 1; b < kBoxCount; ++b)
-        if (isBox(b) && isIntegerBox(b) && !num::fitsInteger(num::val(f.box[b])))
-            r.yellow.insert(b);
-    if (!r.yellow.empty()) {
-        r.message = QStringLiteral("Type a number from -32768 to 32767 into: %1 (See Yellow)").arg(captionsOf(r.yellow));
-        return r;
+    for (const num::Field field : {num::Field::Integer, num::Field::Single}) {
+        for (int b = 1; b < kBoxCount; ++b)
+            if (isBox(b) && isNumberBox(b) && isIntegerBox(b) == (field == num::Field::Integer) &&
+                !num::holds(field, f.box[b]))
+                r.yellow.insert(b);
+        if (!r.yellow.empty()) {
+            r.message = QStringLiteral("Type a number %1 into: %2 (See Yellow)").arg(num::range(field), captionsOf(r.yellow));
+            return r;
+        }
     }
     for (int b = 1; b < kBoxCount; ++b)
-        if (isBox(b) && f.box[b].size() > 255)
+        if (isBox(b) && f.box[b].size() > textcut::kFieldLimit)
             r.yellow.insert(b);
     if (!r.yellow.empty()) {
-        r.message = QStringLiteral("Shorten to at most 255 characters the text of: %1 (See Yellow)").arg(captionsOf(r.yellow));
+        r.message = QStringLiteral("Shorten to at most %1 characters the text of: %2 (See Yellow)")
+                        .arg(textcut::kFieldLimit)
+                        .arg(captionsOf(r.yellow));
+        return r;
+    }
+    // The on-hand levels are read leniently ("3 boxes" is 3), but what is
+    // read must be a number the grocery list can compare.
+    for (int k = 1; k <= 2; ++k)
+        if (!std::isfinite(num::val(k == 1 ? f.kanbanMin : f.kanbanMax)))
+            r.kanbanMark.insert(k);
+    if (!r.kanbanMark.empty()) {
+        QStringList names;
+        for (int k : r.kanbanMark)
+            names << (k == 1 ? QStringLiteral("Minimum") : QStringLiteral("Maximum"));
+        r.message = QStringLiteral("Type a number of containers, such as 1 or 12, into the on-hand box: %1 (See Yellow)")
+                        .arg(names.join(QStringLiteral(", ")));
         return r;
     }
     r.refused = false;
@@ -382,8 +403,7 @@ Check errorCheck(IngredientForm &f)
 
 EntreeSums recomputeEntree(const Catalogue &c, int e)
 {
-    const recipe::Totals t =
-        recipe::sumEntree(c, e, c.gServingSize[e], float(c.gServings[e]), recipe::ServingUnitMatch::IgnoreCase);
+    const recipe::Totals t = recipe::shown(recipe::catalogueTotals(c, e));
     EntreeSums s;
     s.calories = t.calories;
     s.caloriesFromFat = t.caloriesFromFat;
@@ -417,6 +437,7 @@ int addIngredient(AppState &st, const IngredientForm &f)
         throw db::Error(QString::fromLatin1(kAddLimitMessage));
     const IngredientValues after = valuesOf(f);
     db::Connection conn(st.dbPath());
+    recordkeys::skipTakenIDs(conn, kTable1, QStringLiteral("ID"), st.gIDBase[1]);
     const long long key = conn.addRow(kTable1, {{QStringLiteral("Name"), f.box[1]}});
     const long long newID = st.gIDBase[1] + key;
     if (newID >= 10000 || newID < 0)
@@ -468,8 +489,8 @@ void IngredientEditor::exitRecord(int id, IngredientForm &f)
     const bool recompute = nutritionChanged && !used.listed.empty() && !addingMode;
     try {
         saveIngredient(st, id, f, recompute ? used.counted : std::vector<int>{});
-    } catch (const std::exception &) {
-        st.dialogs.message(QString::fromLatin1(kSaveFailedMessage));
+    } catch (const std::exception &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kSaveFailedMessage)));
         saveFailed = true;
         return;
     }
@@ -493,8 +514,9 @@ int IngredientEditor::enterNew(IngredientForm &f)
     try {
         return addIngredient(st, f);
     } catch (const db::Error &e) {
-        st.dialogs.message(e.message() == QString::fromLatin1(kAddLimitMessage) ? e.message()
-                                                                                : QString::fromLatin1(kSaveFailedMessage));
+        st.dialogs.message(e.message() == QString::fromLatin1(kAddLimitMessage)
+                               ? e.message()
+                               : db::failureText(e, QString::fromLatin1(kSaveFailedMessage)));
     } catch (const std::exception &) {
         st.dialogs.message(QString::fromLatin1(kSaveFailedMessage));
     }

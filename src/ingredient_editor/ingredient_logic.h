@@ -78,6 +78,7 @@ struct Check {
     bool refused = false;
     QString message;
     std::set<int> yellow;   // Text1 boxes to mark
+    std::set<int> kanbanMark; // on-hand boxes to mark: 1 minimum, 2 maximum
     bool typeMark = false;  // the food-type frame
     bool groceryMark = false;
 };
@@ -87,7 +88,8 @@ extern const char *const kSaveFailedMessage;
 extern const char *const kAddLimitMessage;
 
 // The recomputed nutrition of one entree from its lines and the
-// catalogue's values (serving share from the catalogue, unrounded).
+// catalogue's values (serving share from the catalogue), shown as the
+// entree editor shows and saves them.
 struct EntreeSums {
     int16_t calories = 0, caloriesFromFat = 0;
     std::array<float, kNutrientCount> nutrient{};

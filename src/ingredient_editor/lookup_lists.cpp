@@ -3,6 +3,7 @@
 #include "catalogue/state.h"
 #include "catalogue/textproc.h"
 #include "platform/db.h"
+#include "platform/text_cut.h"
 
 namespace lookup {
 
@@ -73,6 +74,12 @@ QString addEntry(AppState &st, List list, const QString &text)
                       : list == List::FoodCategory ? c.gNumFoodCats : c.gNumSD;
     if (count >= (list == List::StoreSection ? 1000 : 200))
         return full;
+    if (text.size() > textcut::kFieldLimit)
+        return QStringLiteral("A %1 holds at most %2 characters: shorten it.  Nothing was added.")
+            .arg(list == List::StoreSection ? QStringLiteral("store location")
+                 : list == List::FoodCategory ? QStringLiteral("category")
+                                              : QStringLiteral("description"))
+            .arg(textcut::kFieldLimit);
     const Lists before = capture(c);
     try {
         db::Connection conn(st.dbPath());
@@ -96,9 +103,10 @@ QString addEntry(AppState &st, List list, const QString &text)
             break;
         }
         conn.close();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         restore(c, before);
-        return QStringLiteral("Error!!! The entry was not added.  Make sure the database is closed and check your data.");
+        return db::failureText(
+            e, QStringLiteral("Error!!! The entry was not added.  Make sure the database is closed and check your data."));
     }
     return {};
 }

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include "ingredient_logic.h"
+#include "catalogue/record_keys.h"
 #include "catalogue/state.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
+#include "platform/text_cut.h"
 
 namespace spice {
 
@@ -22,6 +24,10 @@ int check(const QString &name, const QString &sodium)
         return 1;
     if (!num::isNumber(sodium))
         return 3;
+    if (!num::holds(num::Field::Single, sodium))
+        return 4;
+    if (name.size() > textcut::kFieldLimit)
+        return 5;
     return 0;
 }
 
@@ -31,26 +37,18 @@ QString message(int code)
         return QStringLiteral("You must fill in all data");
     if (code == 3)
         return QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp).");
+    if (code == 4)
+        return QStringLiteral("Type a number %1 into Sodium Content (mg per tsp).").arg(num::range(num::Field::Single));
+    if (code == 5)
+        return QStringLiteral("\"Type in Name\" holds at most %1 characters: shorten the name.").arg(textcut::kFieldLimit);
     return {};
 }
 
 double entreeSodium(const Catalogue &c, int e)
 {
-    double t = 0;
-    const int lines = std::min<int>(c.gNumIngr[e], kMaxLines);
-    for (int j = 1; j <= lines; ++j) {
-        const int id = c.gEntreeIngr.item(e, j);
-        if (id <= 0)
-            continue;
-        const float f = float(recipe::multiplier(c, e, id, j, c.gServingSize[e], float(c.gServings[e]),
-                                                 recipe::ServingUnitMatch::IgnoreCase));
-        // A line whose arithmetic leaves the Single range counts 0, as in
-        // the recipe's other totals.
-        const double next = num::roundHalfEven(double(f * c.gSodium[id]) + t);
-        if (std::isfinite(f) && std::isfinite(float(next)))
-            t = next;
-    }
-    return t;
+    // The entree's own arithmetic: the lines summed as Singles, the total
+    // shown as a whole number.
+    return recipe::shownValue(recipe::catalogueTotals(c, e), nSodium);
 }
 
 std::vector<int> usedIn(const Catalogue &cat, int spiceID)
@@ -93,6 +91,7 @@ int addSpice(AppState &st, const QString &name, const QString &sodium)
     if (pos > kLastSpicePosMax)
         throw db::Error(full);
     db::Connection conn(st.dbPath());
+    recordkeys::skipTakenIDs(conn, QStringLiteral("Spices"), QStringLiteral("ID"), st.gIDBase[3]);
     const long long key = conn.addRow(QStringLiteral("Spices"), {{QStringLiteral("Name"), name},
                                                                  {QStringLiteral("SodiumPerTsp"), sodium}});
     const long long id = st.gIDBase[3] + key;

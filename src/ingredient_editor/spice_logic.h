@@ -14,13 +14,14 @@ extern const char *const kSaveFailedMessage;
 extern const char *const kFullMessage; // an add past the limits
 
 // 0 when the boxes may be saved; 1 the name is empty, 2 the sodium is
-// empty, 3 the sodium is no number. message() gives the text to show.
+// empty, 3 the sodium is no number, 4 a number no Single holds, 5 the name
+// is longer than its field. message() gives the text to show.
 int check(const QString &name, const QString &sodium);
 QString message(int code);
 
-// Sodium of one serving of the entree from its lines: each line adds
-// multiplier x the item's sodium and the total is rounded to a whole
-// number (halves to even) after every line.
+// Sodium of one serving of the entree from its lines, as every editor
+// computes it (recipe::catalogueTotals): the lines summed, the total shown
+// as a whole number.
 double entreeSodium(const Catalogue &cat, int entreeID);
 
 // The entrees whose lines hold the spice, in list order, each once.

@@ -16,8 +16,8 @@ bool EntreeDates::UpdateDates(AppState &st, const std::vector<int> &entreeIDs)
                                {QStringLiteral("I3"), int(date[3])}},
                               QStringLiteral("Entree ID"), id);
         conn.close();
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kWriteFailed)));
         return false;
     }
     for (int id : entreeIDs)

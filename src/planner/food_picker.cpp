@@ -1,6 +1,7 @@
 #include "food_picker.h"
 #include "app/help_menu.h"
 #include "app/list_choice.h"
+#include "app/list_colour.h"
 #include "app/window_layout.h"
 #include "day_totals.h"
 #include "app/window_host.h"
@@ -42,7 +43,7 @@ void FoodPicker::setBackColour(QWidget *w, uint32_t colour)
         return;
     }
     const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
-    w->setStyleSheet(QStringLiteral("background-color: rgb(%1,%2,%3);").arg(r).arg(g).arg(b));
+    w->setStyleSheet(BackgroundStyle(w, QColor(r, g, b)));
 }
 
 namespace {
@@ -425,6 +426,8 @@ void FoodPicker::build()
     txtSearch = new QLineEdit(fraSearchSub1);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->installEventFilter(this);
+    // Enter in the text searches, as the Search button does.
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] { cmdSearchOnClick(1); });
     sub->addWidget(txtSearch, 0, 1);
     fraFilter = new QGroupBox(fraSearchSub1);
     fraFilter->setObjectName(QStringLiteral("fraFilter"));
@@ -555,8 +558,8 @@ bool FoodPicker::changeDaysFilter()
         db::Connection conn(st.dbPath());
         conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), num::str(days), QStringLiteral("ID"), 1);
         conn.close();
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kWriteFailed)));
         return false;
     }
     st.cat.gRecentDays = days;

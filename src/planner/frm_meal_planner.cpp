@@ -691,8 +691,8 @@ void frmMealPlanner::SavePlan()
     int n = 0;
     try {
         n = SavePlanRow(st, name, rows);
-    } catch (const db::Error &) {
-        st.dialogs.message(QString::fromLatin1(kWriteFailed));
+    } catch (const db::Error &e) {
+        st.dialogs.message(db::failureText(e, QString::fromLatin1(kWriteFailed)));
         return;
     }
     cboCustom->addItem(name, n);

@@ -6,7 +6,7 @@ void ReadSavedPlans(AppState &st)
     SavedMealPlans &m = st.plans;
     m.gMenuCount = 0;
     SavedMealPlans read;
-    db::Connection conn(st.dbPath());
+    db::Connection conn(st.dbPath(), db::Connection::ReadOnly);
     {
         db::Recordset rs(conn, QStringLiteral("Alphabetized Meal List"));
         const int title = rs.eof() ? 0 : rs.column(QStringLiteral("title"));

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -12,11 +14,118 @@ namespace db {
 
 namespace {
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+
+// The last failure of a system call that SQLite reported on this thread
+// through its log: the error number and the file. SQLite's own result
+// names neither the file nor, for a failed write, always the reason.
+struct OsFailure {
+    int err = 0;
+    QString file;
+};
+thread_local OsFailure t_osFailure;
+
+// "os_unix.c:4812: (28) write(/folder/ingredient.mdb-shm) - No space left on device"
+void logHook(void *, int, const char *msg)
+{
+    const std::string_view m(msg ? msg : "");
+    if (m.substr(0, 3) != "os_")
+        return;
+    const size_t open = m.find(": (");
+    const size_t close = open == std::string_view::npos ? open : m.find(") ", open);
+    const size_t call = close == std::string_view::npos ? close : m.find('(', close + 2);
+    const size_t end = call == std::string_view::npos ? call : m.rfind(") - ");
+    if (end == std::string_view::npos || end <= call)
+        return;
+    OsFailure f;
+    for (size_t i = open + 3; i < close; ++i)
+        if (m[i] >= '0' && m[i] <= '9')
+            f.err = f.err * 10 + (m[i] - '0');
+    const std::string_view file = m.substr(call + 1, end - call - 1);
+    f.file = QString::fromUtf8(file.data(), qsizetype(file.size()));
+    t_osFailure = f;
+}
+
+// Set before SQLite is first used (it takes its log only before then).
+[[maybe_unused]] const bool kLogHooked = sqlite3_config(SQLITE_CONFIG_LOG, logHook, nullptr) == SQLITE_OK;
 
 QString sqliteMessage(sqlite3 *h)
 {
     return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+}
+
+QString folderOf(const QString &file) { return QFileInfo(file).absolutePath(); }
+
+// The words for a failure the user can act on, from the connection's last
+// result: another copy holding the lock, or a file the disk would not take
+// (which file, and why). Other failures give Cause::Other.
+std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
+{
+    using C = Error::Cause;
+    const OsFailure os = std::exchange(t_osFailure, {});
+    if (!h)
+        return {C::Other, {}};
+    const int rc = sqlite3_extended_errcode(h);
+    const char *name = sqlite3_db_filename(h, "main");
+    const QString database = name ? QString::fromUtf8(name) : QString();
+    const bool shm = rc == SQLITE_IOERR_SHMOPEN || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMLOCK ||
+                     rc == SQLITE_IOERR_SHMMAP || rc == SQLITE_READONLY_CANTINIT || rc == SQLITE_READONLY_CANTLOCK;
+    const QString file = !os.file.isEmpty() ? os.file : shm ? database + QStringLiteral("-shm") : database;
+    // What was being done to the file: opened, read or (anything else) written.
+    const bool opening = (rc & 0xff) == SQLITE_CANTOPEN;
+    const bool reading = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+    const QString done = opening ? QStringLiteral("opened") : reading ? QStringLiteral("read") : QStringLiteral("written");
+    const QString doing = opening ? QStringLiteral("open") : reading ? QStringLiteral("read") : QStringLiteral("write");
+    const auto because = [&](const QString &why) {
+        return std::pair{C::Disk, QStringLiteral("The file \"%1\" could not be %2: %3.").arg(file, done, why)};
+    };
+    const QString noSpace = QStringLiteral("there is no space left on the disk");
+    const QString noPermission = QStringLiteral("you have no permission to %1 it").arg(doing);
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+        return {C::Busy, QStringLiteral("The database \"%1\" is in use by another running copy of Mensaro (or by "
+                                        "another program), which held it for longer than %2 seconds. Nothing was "
+                                        "changed; try again when it has finished.")
+                             .arg(database)
+                             .arg(kBusyTimeoutMs / 1000)};
+    case SQLITE_FULL:
+        return because(noSpace);
+    case SQLITE_READONLY:
+        if (rc == SQLITE_READONLY_DIRECTORY)
+            return {C::Disk, os.file.isEmpty()
+                                 ? QStringLiteral("A file beside the database could not be created: you have no "
+                                                  "permission to write in the folder \"%1\".").arg(folderOf(database))
+                                 : QStringLiteral("The file \"%1\" could not be created: you have no permission to "
+                                                  "write in the folder \"%2\".").arg(file, folderOf(file))};
+        if (shm)
+            return because(noPermission);
+        return {C::Other, {}};
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: {
+        const int err = sqlite3_system_errno(h) ? sqlite3_system_errno(h) : os.err;
+        if (err == ENOSPC || err == EDQUOT)
+            return because(noSpace);
+        if (err == EACCES || err == EPERM)
+            return because(noPermission);
+        if (err == EROFS)
+            return because(QStringLiteral("the disk is read-only"));
+        if (err && !os.file.isEmpty())
+            return because(QString::fromLocal8Bit(std::strerror(err)));
+        return {C::Other, {}};
+    }
+    default:
+        return {C::Other, {}};
+    }
+}
+
+// The failure of the connection's last call: the cause in the user's words
+// where there is one, otherwise "what: SQLite's message".
+Error failure(sqlite3 *h, const QString &what, const QString &source = {}, int row = 0)
+{
+    const QString msg = sqliteMessage(h);
+    const auto [cause, words] = causeOf(h);
+    if (cause != Error::Cause::Other)
+        return Error(cause, words, source, row);
+    return Error(what.isEmpty() ? msg : QStringLiteral("%1: %2").arg(what, msg), source, row);
 }
 } // namespace
 
@@ -24,6 +133,12 @@ Error::Error(const QString &message, const QString &source, int row, const QStri
     : std::runtime_error(message.toStdString()), m_message(message), m_source(source),
       m_field(field), m_row(row)
 {
+}
+
+Error::Error(Cause cause, const QString &message, const QString &source, int row)
+    : Error(message, source, row)
+{
+    m_cause = cause;
 }
 
 QString Error::describe() const
@@ -38,6 +153,12 @@ QString Error::describe() const
     if (where.isEmpty())
         return m_message;
     return QStringLiteral("%1 (%2)").arg(m_message, where.join(QStringLiteral(", ")));
+}
+
+QString failureText(const std::exception &e, const QString &usual)
+{
+    const auto *error = dynamic_cast<const Error *>(&e);
+    return error && error->cause() != Error::Cause::Other ? error->message() : usual;
 }
 
 QString bracket(const QString &name)
@@ -69,10 +190,11 @@ sqlite3 *openDatabase(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     const QByteArray native = QFile::encodeName(path);
+    t_osFailure = {}; // what an earlier operation left says nothing about this one
     if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
-        const QString msg = sqliteMessage(db);
+        const Error e = failure(db, QStringLiteral("The database could not be opened"));
         sqlite3_close_v2(db);
-        throw Error(QStringLiteral("The database could not be opened: %1").arg(msg));
+        throw e;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
@@ -88,10 +210,12 @@ void checkSchemaVersion(sqlite3 *db)
     int version = -1;
     if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
         version = sqlite3_column_int(st, 0);
-    const QString msg = sqliteMessage(db);
+    if (version < 0) {
+        const Error e = failure(db, QStringLiteral("The database could not be read"));
+        sqlite3_finalize(st);
+        throw e;
+    }
     sqlite3_finalize(st);
-    if (version < 0)
-        throw Error(QStringLiteral("The database could not be read: %1").arg(msg));
     if (version > kSchemaVersion)
         throw Error(QStringLiteral("The database was made by a newer version of Mensaro."));
 }
@@ -117,7 +241,10 @@ Connection::Connection(const QString &path) : m_path(path)
         checkSchemaVersion(m_db);
         // The journal mode is left as the file has it: switching it would
         // rewrite the file's header before anything is known to be readable.
-        execute(QStringLiteral("BEGIN"));
+        // The write lock is taken first: a transaction that read before it
+        // wrote would be refused at once, without waiting, when another copy
+        // wrote in between.
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -163,11 +290,11 @@ void Connection::close()
     dropStatements();
     if (!sqlite3_get_autocommit(m_db)) {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            const QString msg = sqliteMessage(m_db);
+            const Error e = failure(m_db, QStringLiteral("The changes could not be saved"));
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close_v2(m_db);
             m_db = nullptr;
-            throw Error(QStringLiteral("The changes could not be saved: %1").arg(msg));
+            throw e;
         }
     }
     sqlite3_close_v2(m_db);
@@ -176,7 +303,7 @@ void Connection::close()
 
 void Connection::fail(const QString &what) const
 {
-    throw Error(QStringLiteral("%1: %2").arg(what, sqliteMessage(m_db)));
+    throw failure(m_db, what);
 }
 
 static void bindValue(sqlite3_stmt *st, int i, const QVariant &v)
@@ -229,11 +356,12 @@ int Connection::execute(const QString &sql, const QVariantList &params)
     }
     if (keep) {
         // The error of a failed step is the connection's until the reset.
-        const QString msg = rc == SQLITE_DONE ? QString() : sqliteMessage(m_db);
+        const std::optional<Error> e =
+            rc == SQLITE_DONE ? std::nullopt : std::optional(failure(m_db, QStringLiteral("The statement failed")));
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
-        if (rc != SQLITE_DONE)
-            throw Error(QStringLiteral("The statement failed: %1").arg(msg));
+        if (e)
+            throw *e;
     } else {
         // A statement that may change a table's layout (only those run
         // without parameters can): the field types known so far are read
@@ -325,7 +453,7 @@ QVariant Connection::convertForColumn(const QString &table, const QString &field
     }
     if (type == u"FLOAT") {
         const double v = asNumber();
-        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        if (!num::fitsSingle(v))
             throw Error(QStringLiteral("Overflow."), table, 0, field);
         return QVariant(double(float(v)));
     }
@@ -346,6 +474,39 @@ QVariant Connection::convertForColumn(const QString &table, const QString &field
     }
     return QVariant(text);
 }
+
+QString Connection::notAStoredTable(const QString &name)
+{
+    sqlite3_stmt *st = nullptr;
+    // What the file itself declares under the name (its own schema table,
+    // which no view can stand in for), and whether any column is computed.
+    const char *sql = "SELECT type, sql LIKE 'CREATE VIRTUAL TABLE%', "
+                      "EXISTS (SELECT 1 FROM pragma_table_xinfo(?1) WHERE hidden IN (2, 3)) "
+                      "FROM main.sqlite_schema WHERE type IN ('table', 'view') AND name = ?1 COLLATE NOCASE";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The table layout could not be read"));
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    QString why;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        if (QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == "view")
+            why = QStringLiteral("a view");
+        else if (sqlite3_column_int(st, 1))
+            why = QStringLiteral("a virtual table");
+        else if (sqlite3_column_int(st, 2))
+            why = QStringLiteral("a table with computed columns");
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const Error e = failure(m_db, QStringLiteral("The table layout could not be read"), name);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
+    return why;
+}
+
+void Connection::limitValueSize(int bytes) { sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, bytes); }
 
 void Connection::updateField(const QString &table, const QString &field, const QString &value,
                              const QString &keyField, long long key)
@@ -395,11 +556,10 @@ void Recordset::prepare(const QString &select)
 {
     const QByteArray sql = select.toUtf8();
     if (sqlite3_prepare_v2(m_conn.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        const QString msg = sqliteMessage(m_conn.handle());
         m_stmt = nullptr;
-        if (msg.startsWith(QLatin1String("no such table")))
+        if (sqliteMessage(m_conn.handle()).startsWith(QLatin1String("no such table")))
             throw Error(QStringLiteral("The table or query does not exist."), m_source);
-        throw Error(msg, m_source);
+        throw failure(m_conn.handle(), {}, m_source);
     }
 }
 
@@ -434,7 +594,11 @@ Recordset::Recordset(Connection &conn, const QString &source, Selective) : m_con
 
 void Recordset::open() { openFrom(m_source); }
 
-void Recordset::openFrom(const QString &table)
+void Recordset::openFrom(const QString &table) { select(table, {}, {}); }
+
+void Recordset::openWhere(const QString &field, const QVariant &value) { select(m_source, field, value); }
+
+void Recordset::select(const QString &table, const QString &where, const QVariant &value)
 {
     if (!m_selecting)
         return;
@@ -442,8 +606,13 @@ void Recordset::openFrom(const QString &table)
     QStringList fields;
     for (const QString &f : m_names)
         fields << bracket(f);
-    prepare(QStringLiteral("SELECT %1 FROM %2")
-                .arg(fields.isEmpty() ? QStringLiteral("1") : fields.join(QLatin1Char(',')), bracket(table)));
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(fields.isEmpty() ? QStringLiteral("1") : fields.join(QLatin1Char(',')), bracket(table));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE %1 = ?").arg(bracket(where));
+    prepare(sql);
+    if (!where.isEmpty())
+        bindValue(m_stmt, 1, value);
     m_eof = false;
     moveNext();
 }
@@ -461,7 +630,7 @@ void Recordset::moveNext()
     }
     m_eof = true;
     if (rc != SQLITE_DONE)
-        throw Error(sqliteMessage(m_conn.handle()), m_source, m_row + 1);
+        throw failure(m_conn.handle(), {}, m_source, m_row + 1);
 }
 
 int Recordset::column(const QString &field)

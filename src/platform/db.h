@@ -6,7 +6,10 @@
 // One Connection is one database operation: it starts a transaction when it
 // opens, commits it at close() and rolls it back when it is destroyed
 // without close() (an exception on the way out), so a failed save leaves
-// nothing half-written. Values are always bound as parameters.
+// nothing half-written. Values are always bound as parameters. A connection
+// that may write takes the database's write lock when it opens, so another
+// running copy's write waits for it (up to the busy timeout) instead of
+// being refused half-way.
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -25,8 +28,16 @@ namespace db {
 // query, the row (1-based, 0 when none) and the field involved, when known.
 class Error : public std::runtime_error {
 public:
+    // Where a failure comes from, when the user can do something about it.
+    enum class Cause {
+        Other,
+        Busy, // another running copy (or program) held the database longer than the busy timeout
+        Disk, // a file could not be written: no space left, no permission, a read-only disk
+    };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
                    const QString &field = {});
+    Error(Cause cause, const QString &message, const QString &source = {}, int row = 0);
+    Cause cause() const { return m_cause; }
     QString message() const { return m_message; }
     QString source() const { return m_source; }
     int row() const { return m_row; }
@@ -37,12 +48,22 @@ public:
 private:
     QString m_message, m_source, m_field;
     int m_row;
+    Cause m_cause = Cause::Other;
 };
+
+// What a window tells the user when an operation failed: its own text, or,
+// when the failure has a cause the user can act on (another running copy
+// holds the database, a file could not be written), the words for it.
+QString failureText(const std::exception &e, const QString &usual);
+
+// How long a connection waits for another running copy's lock.
+constexpr int kBusyTimeoutMs = 2000;
 
 class Connection {
 public:
     // Opens an existing database file for reading and writing and begins a
-    // transaction. Never creates a file. Throws Error.
+    // transaction that holds the write lock (waiting the busy timeout for
+    // another copy's). Never creates a file. Throws Error.
     explicit Connection(const QString &path);
     // Opens an existing database file for reading only: nothing can be
     // written to it. A read transaction begins, so every read sees one state
@@ -91,6 +112,15 @@ public:
     // Converts a value to what the column stores, or throws Error.
     QVariant convertForColumn(const QString &table, const QString &field, const QVariant &value);
 
+    // For a file from outside: why what the name stands for in the file is
+    // not a table of stored rows ("a view", "a virtual table", "a table with
+    // computed columns"); empty for such a table or when there is nothing by
+    // that name.
+    QString notAStoredTable(const QString &name);
+    // For a file from outside: no value read over this connection may
+    // exceed `bytes`; reading a larger one fails.
+    void limitValueSize(int bytes);
+
 private:
     void fail(const QString &what) const;
     void dropStatements();
@@ -120,6 +150,8 @@ public:
     // The same, reading the fields from the table the saved query lists
     // (in the table's storage order); failures still name the saved query.
     void openFrom(const QString &table);
+    // The same, reading only the rows whose `field` holds `value`.
+    void openWhere(const QString &field, const QVariant &value);
     ~Recordset();
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
@@ -158,6 +190,7 @@ private:
     double number(int col) const;
     [[noreturn]] void bad(int col, const QString &why) const;
     void prepare(const QString &sql);
+    void select(const QString &table, const QString &where, const QVariant &value);
     int find(const QString &field) const;
     Connection &m_conn;
     sqlite3_stmt *m_stmt = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace num {
@@ -164,6 +165,27 @@ bool fitsInteger(double value)
 {
     const double r = roundHalfEven(value);
     return std::isfinite(r) && r >= -32768.0 && r <= 32767.0;
+}
+
+bool fitsSingle(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
+
+bool holds(Field field, const QString &text)
+{
+    if (!isNumber(text))
+        return false;
+    const double v = val(text.trimmed());
+    return field == Field::Integer ? fitsInteger(v) : fitsSingle(v);
+}
+
+QString range(Field field)
+{
+    if (field == Field::Integer)
+        return QStringLiteral("from -32768 to 32767");
+    const QString most = str(std::numeric_limits<float>::max());
+    return QStringLiteral("from -%1 to %1").arg(most);
 }
 
 int16_t toInteger(double value)

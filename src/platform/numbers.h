@@ -45,6 +45,18 @@ double roundHalfEven(double value);
 int16_t toInteger(double value);
 bool fitsInteger(double value);
 
+// True when a Single holds the value: finite and at most 3.402823E+38
+// either way (smaller magnitudes round, down to 0).
+bool fitsSingle(double value);
+
+// The number fields of the data, for the checks before a save.
+enum class Field { Single, Integer };
+// True when the whole text (blanks around it allowed) is one number that
+// the field holds.
+bool holds(Field field, const QString &text);
+// What the field accepts: "from -32768 to 32767" and the like.
+QString range(Field field);
+
 // 16-bit arithmetic with the overflow check of the Integer type.
 int16_t add16(int a, int b);
 int16_t mul16(int a, int b);

@@ -2,17 +2,20 @@
 
 #include "dialogs.h"
 #include "shell.h"
+#include "text_cut.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <exception>
 
 namespace {
 
-// Long titles are cut so the name stays well inside the file system's limit.
-constexpr int kMaxTitleLength = 120;
+// What a file name may hold on the file systems the folder may be on: 255
+// bytes of the encoded name (which is never fewer than its UTF-16 units).
+constexpr qsizetype kMaxNameBytes = 255;
 
 QString fileSafe(const QString &title)
 {
@@ -22,10 +25,22 @@ QString fileSafe(const QString &title)
         const bool unsafe = c.unicode() < 0x20 || c.unicode() == 0x7f || QStringView(u"/\\:*?\"<>|").contains(c);
         out += unsafe ? QLatin1Char('-') : c;
     }
-    out = out.trimmed();
-    if (out.size() > kMaxTitleLength)
-        out = out.left(kMaxTitleLength).trimmed();
-    return out.isEmpty() ? QStringLiteral("Workbook") : out;
+    return out.trimmed();
+}
+
+// The file name of a title and what follows it (time, number, extension):
+// a long title is shortened, between two characters, until the encoded
+// name fits.
+QString fileName(const QString &safeTitle, const QString &tail)
+{
+    const QByteArray encodedTail = QFile::encodeName(tail);
+    const auto fits = [&](QStringView piece) {
+        return QFile::encodeName(piece.toString()).size() + encodedTail.size() <= kMaxNameBytes;
+    };
+    QString title = safeTitle.left(textcut::fittingEnd(safeTitle, 0, fits)).trimmed();
+    if (title.isEmpty())
+        title = QStringLiteral("Workbook");
+    return title + tail;
 }
 
 } // namespace
@@ -46,10 +61,11 @@ QString WorkbookOutput::defaultFolder()
 QString WorkbookOutput::pathFor(const QString &title, const QDateTime &when) const
 {
     const QDir dir(m_folder.isEmpty() ? defaultFolder() : m_folder);
-    const QString stem = fileSafe(title) + QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    QString path = dir.filePath(stem + QStringLiteral(".xlsx"));
+    const QString safe = fileSafe(title);
+    const QString stamp = QLatin1Char(' ') + when.toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    QString path = dir.filePath(fileName(safe, stamp + QStringLiteral(".xlsx")));
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(stem + QStringLiteral(" (%1).xlsx").arg(n));
+        path = dir.filePath(fileName(safe, stamp + QStringLiteral(" (%1).xlsx").arg(n)));
     return path;
 }
 

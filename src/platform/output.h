@@ -20,7 +20,9 @@ public:
     QString show(const wb::Workbook &book, const QString &title);
 
     // The file show() would write for a title at a given time: unsafe
-    // characters become "-", and " (2)", " (3)" ... avoid existing files.
+    // characters become "-", a long title is shortened (between two
+    // characters) until the name takes at most 255 bytes, and " (2)",
+    // " (3)" ... avoid existing files.
     QString pathFor(const QString &title, const QDateTime &when) const;
 
     QString folder() const { return m_folder; }

@@ -313,12 +313,12 @@ TEST_F(Scenario, TwoRecipesAtOnceAndTheIngredientTheyShare)
               QStringLiteral(" 2-1/4 lb Flank Steak, Cut into strips"));
 
     auto *search = child<QComboBox>(w, QStringLiteral("cboSearch"));
-    pick(search, QStringLiteral("Fruit - Lime"));
+    pick(search, QStringLiteral("Condiment - Lime Juice"));
     auto *results = child<QComboBox>(w, QStringLiteral("cboSearchResults"));
     ASSERT_EQ(results->count(), 2);
-    EXPECT_EQ(results->itemText(0), QStringLiteral("Chicken Fajitas: 2 medium"));
-    EXPECT_EQ(results->itemText(1), QStringLiteral("Steak Fajitas: (1.5X ) 2 medium"));
-    EXPECT_EQ(results->placeholderText(), QStringLiteral("These recipes use Lime"));
+    EXPECT_EQ(results->itemText(0), QStringLiteral("Chicken Fajitas: 6 Tbs"));
+    EXPECT_EQ(results->itemText(1), QStringLiteral("Steak Fajitas: (1.5X ) 6 Tbs"));
+    EXPECT_EQ(results->placeholderText(), QStringLiteral("These recipes use Lime Juice"));
     // Spices are not offered for the search.
     EXPECT_EQ(search->findText(QStringLiteral("Ground Cumin"), Qt::MatchContains), -1);
 

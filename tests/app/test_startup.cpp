@@ -1,14 +1,20 @@
 // Start-up over a database that cannot be read: a clear message, the
 // program ends, and the file is left byte for byte as it was.
+#include "child_process.h"
 #include "fixture.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +90,8 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
         // A file the user may not read is not called read-only.
         EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("read-only")), kind == ReadOnly) << kind;
         EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("cannot be read")), kind == NoAccess) << kind;
+        // A file another copy holds past the wait says so.
+        EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("another running copy")), kind == Locked) << kind;
         if (locker) {
             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(locker);
@@ -106,6 +114,128 @@ TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
     EXPECT_FALSE(s.host.ending());
     EXPECT_TRUE(s.app.dialogs.messages.isEmpty());
     EXPECT_FALSE(s.app.st->gHandOverBusy);
+}
+
+// The program's start over the folder MENSARO_FOLDER, in a process of its
+// own: says "started", then prints each message shown (its line breaks as
+// "|"). With MENSARO_FILL set, the disk that holds the folder is filled up
+// first. A database this process cannot even see is no case to judge.
+int startInFolder()
+{
+    const QString folder = qEnvironmentVariable("MENSARO_FOLDER");
+    if (!QFileInfo(folder + QStringLiteral("/ingredient.mdb")).isReadable())
+        return 77;
+    std::cout << "started" << std::endl;
+    if (qEnvironmentVariableIsSet("MENSARO_FILL")) {
+        QFile fill(folder + QStringLiteral("/fill"));
+        fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size()) {
+        }
+    }
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    AppState st(dialogs, shell, folder);
+    WindowHost host(st);
+    registerAllForms(host);
+    host.modalBlocks = false;
+    host.show(FormId::Splash);
+    for (QString m : dialogs.messages)
+        std::cout << m.replace(u'\n', u'|').toStdString() << std::endl;
+    return host.ending() ? 0 : 1;
+}
+const ChildRole kStart("start", startInFolder);
+
+// A disk that cannot take what the start writes: the message names the
+// file and why. A database started before is in write-ahead mode (its
+// first read already writes beside it); a new one writes at the one-time
+// fix-up. The full disk is a small one mounted for the child process
+// alone; the folder that may not be written is one the child's user may
+// only read.
+TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
+{
+    enum Disk { Full, ReadOnlyFolder };
+    struct Case {
+        Disk disk;
+        bool startedBefore;
+        const char *file, *why;
+    };
+    const Case cases[] = {
+        {Full, true, "ingredient.mdb-shm\" could not be written", "there is no space left on the disk"},
+        {Full, false, "ingredient.mdb\" could not be written", "there is no space left on the disk"},
+        {ReadOnlyFolder, true, "ingredient.mdb-wal\" could not be created", "you have no permission to write in the folder"},
+        {ReadOnlyFolder, false, "ingredient.mdb-journal\" could not be created",
+         "you have no permission to write in the folder"},
+    };
+    int ran = 0;
+    for (const Case &k : cases) {
+        const std::string what = std::string(k.disk == Full ? "full disk" : "read-only folder") +
+                                 (k.startedBefore ? ", started before" : ", first start");
+        TestDb db;
+        db.setSettings(QString(), k.startedBefore);
+        db.addEntree(10001, QStringLiteral("Stew"));
+        if (k.startedBefore) {
+            TestApp before(db);
+            before.load();
+        } else {
+            sqlite3 *h = nullptr;
+            sqlite3_open(db.path().toUtf8().constData(), &h);
+            sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        const QByteArray before = bytes(db.path());
+
+        QProcess child;
+        QTemporaryDir disk;
+        QStringList env;
+        if (k.disk == Full) {
+            env = {QStringLiteral("MENSARO_FOLDER=") + disk.path(), QStringLiteral("MENSARO_FILL=1")};
+            child.setProgram(QStringLiteral("unshare"));
+            child.setArguments({QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("mount -t tmpfs -o size=1m mensaro \"$1\" && "
+                                               "cp \"$2\" \"$1/ingredient.mdb\" && exec \"$3\""),
+                                QStringLiteral("sh"), disk.path(), db.path(), testProgram()});
+        } else {
+            env = {QStringLiteral("MENSARO_FOLDER=") + db.dir()};
+            QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::WriteGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::WriteOther);
+            QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            // Root writes anywhere: the child then runs as a user of no rights.
+            if (geteuid() == 0) {
+                child.setProgram(QStringLiteral("setpriv"));
+                child.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups"), testProgram()});
+            } else {
+                child.setProgram(testProgram());
+            }
+        }
+        child.setProcessEnvironment(roleEnvironment(QStringLiteral("start"), env));
+        child.start();
+        const bool finished = child.waitForFinished(60000);
+        QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QStringList shown = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        // Where no disk of its own (or no user of no rights) can be had, or
+        // that user may not run this program, the start never began.
+        if (shown.value(0) != u"started") {
+            std::cout << "not run (" << what << "): " << child.program().toStdString() << ": "
+                      << QString::fromUtf8(child.readAllStandardError()).toStdString() << "\n";
+            continue;
+        }
+        shown.removeFirst();
+        ++ran;
+        ASSERT_TRUE(finished) << what;
+        EXPECT_EQ(child.exitCode(), 0) << what << ": the start did not end";
+        ASSERT_EQ(shown.size(), 1) << what << ": " << shown.join(u'\n').toStdString()
+                                   << QString::fromUtf8(child.readAllStandardError()).toStdString();
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Reading the database")) &&
+                    shown[0].contains(QString::fromLatin1(k.file)) && shown[0].contains(QString::fromLatin1(k.why)))
+            << what << ": " << shown[0].toStdString();
+        EXPECT_EQ(bytes(db.path()), before) << what;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "neither a disk of its own nor a user of no rights can be had here";
 }
 
 } // namespace

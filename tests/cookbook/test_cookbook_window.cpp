@@ -3,12 +3,15 @@
 #include "window_fixture.h"
 #include "cookbook/frm_cookbook.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -211,6 +214,39 @@ TEST_F(Cookbook, TheMultiplierMovesNothing)
     EXPECT_EQ(places(), before) << "another value asked for";
     click(w, "cmdCancelMultiply");
     EXPECT_EQ(places(), before) << "the multiplier closed";
+}
+
+// The multiplier takes the keyboard while it is open and gives it back to
+// the browsing control that had it when it closes; the prep and total times,
+// which the printable card prints, never get it on the way.
+TEST_F(Cookbook, TheMultiplierKeepsTheKeyboardOffTheTimes)
+{
+    threeEntrees();
+    frmCookbook *w = open();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto *mul = child<QWidget>(w, "fraMultiplyMe");
+    auto *next = child<QPushButton>(w, "cmdNext");
+    auto *prep = child<QLineEdit>(w, "txtPrepTime");
+    const QString prepText = prep->text();
+    for (const char *close : {"cmdEnter", "cmdCancelMultiply"}) {
+        next->setFocus();
+        trigger(w, "mnu1(2)");
+        trigger(w, "mnu1(2)"); // again while open: the keyboard still goes back to Next
+        QWidget *f = QApplication::focusWidget();
+        ASSERT_TRUE(f) << close;
+        EXPECT_TRUE(mul->isAncestorOf(f)) << close << ": " << f->objectName().toStdString();
+        EXPECT_FALSE(prep->hasSelectedText()) << close;
+        QTest::keyClick(f, Qt::Key_5); // a stray key
+        EXPECT_EQ(prep->text(), prepText) << close;
+
+        auto *button = child<QPushButton>(w, close);
+        button->setFocus();
+        button->click();
+        EXPECT_EQ(QApplication::focusWidget(), next) << close;
+        EXPECT_FALSE(prep->hasSelectedText()) << close;
+    }
 }
 
 TEST_F(Cookbook, ServingsLabel)

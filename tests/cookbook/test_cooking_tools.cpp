@@ -100,6 +100,26 @@ TEST_F(Tools, FinderRecordsByteForByte)
     EXPECT_EQ(FinderRecords(cat, 0), QByteArray());
 }
 
+// A field a spreadsheet would read as a formula starts with an apostrophe.
+TEST(FinderRecords, FieldsThatLookLikeFormulasStayText)
+{
+    struct Case {
+        QString name, amount, unit;
+        QByteArray record;
+    } cases[] = {
+        {"=HYPERLINK(\"x\")", "1", "cup", "\"'=HYPERLINK(\"\"x\"\") (, )\",\"1\",\"cup\"\r\n"},
+        {"+Sum", "-2", "@cup", "\"'+Sum (, )\",\"'-2\",\"'@cup\"\r\n"},
+        {"\tTabbed", "1", "\rcup", "\"'\tTabbed (, )\",\"1\",\"'\rcup\"\r\n"},
+        {"Stew = good", "0.5", "cup-ish", "\"Stew = good (, )\",\"0.5\",\"cup-ish\"\r\n"},
+    };
+    for (const Case &c : cases) {
+        auto cat = std::make_unique<Catalogue>();
+        addIngredient(*cat, 152, QStringLiteral("Butter"));
+        addEntree(*cat, 10010, c.name, {{c.amount, c.unit, QStringLiteral("Butter"), 152}});
+        EXPECT_EQ(FinderRecords(*cat, 152), c.record) << c.name.toStdString();
+    }
+}
+
 TEST(FinderFile, ReplacesContentAndReportsFailure)
 {
     QTemporaryDir dir;

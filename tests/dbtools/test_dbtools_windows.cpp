@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +209,60 @@ TEST_F(ReconcileWindow, ChoosingANameRepointsTheLine)
     press(QStringLiteral("cmdFirst"));
     EXPECT_EQ(box(QStringLiteral("txtNewID(2)")), QStringLiteral("25005"));
     EXPECT_TRUE(dialogs.messages.isEmpty() && fresh->dialogs.messages.isEmpty());
+}
+
+// A typed name is only a choice when it names an entry: Enter on a name
+// that matches nothing, or leaving the box, puts back the stored line's
+// name and writes nothing.
+TEST_F(ReconcileWindow, ATypedNameThatMatchesNothingGoesBackToTheStoredOne)
+{
+    start()->button(QStringLiteral("cmdReconcile"))->click();
+    Form *f = h->find(FormId::Reconcile);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    auto *c = w<QComboBox>(QStringLiteral("cboName(1)"));
+    const auto stored = [&] {
+        return s.db.scalar(QStringLiteral("SELECT [Ingredient 1] FROM Entree WHERE [Entree ID] = 10002")).toString();
+    };
+    const auto type = [&](const QString &text) {
+        c->setFocus();
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), text);
+    };
+    type(QStringLiteral("Chocolate"));
+    QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(c->currentText(), QStringLiteral("Cheese"));
+    EXPECT_EQ(label(QStringLiteral("lblIDNum(1)")), QStringLiteral("7"));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(1)")), QStringLiteral("3"));
+    EXPECT_EQ(fresh->st->cat.gEntreeIngr(10002, 1, 4), QStringLiteral("7"));
+    EXPECT_EQ(stored(), QStringLiteral("7"));
+
+    // Typed and left without Enter: the stored name comes back.
+    type(QStringLiteral("Xyz"));
+    w<QLineEdit>(QStringLiteral("txtNewID(1)"))->setFocus();
+    EXPECT_EQ(c->currentText(), QStringLiteral("Cheese"));
+    EXPECT_EQ(stored(), QStringLiteral("7"));
+
+    // A typed name that matches an entry is a choice, and stays.
+    type(QStringLiteral("Bread"));
+    QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(c->currentText(), QStringLiteral("Bread"));
+    EXPECT_EQ(label(QStringLiteral("lblIDNum(1)")), QStringLiteral("2"));
+    EXPECT_EQ(stored(), QStringLiteral("2"));
+    w<QLineEdit>(QStringLiteral("txtNewID(1)"))->setFocus();
+    EXPECT_EQ(c->currentText(), QStringLiteral("Bread"));
+
+    // With the spice lists, a spice chosen on the unmatched line stays too.
+    press(QStringLiteral("cmdRecipe"));
+    auto *spice = w<QComboBox>(QStringLiteral("cboName(2)"));
+    spice->setFocus();
+    QTest::keyClicks(spice->lineEdit(), QStringLiteral("Anise"));
+    QTest::keyClick(spice->lineEdit(), Qt::Key_Return);
+    w<QLineEdit>(QStringLiteral("txtNewID(2)"))->setFocus();
+    EXPECT_EQ(spice->currentText(), QStringLiteral("Anise"));
+    EXPECT_EQ(label(QStringLiteral("lblIDNum(2)")), QStringLiteral("25005"));
+    EXPECT_TRUE(fresh->dialogs.messages.isEmpty());
 }
 
 // The counter shows its whole text at the largest count, and the columns

@@ -79,4 +79,18 @@ TEST(Reconcile, ALockedDatabaseIsReportedAndMemoryKeepsTheChange)
               QStringLiteral("0"));
 }
 
+TEST(Reconcile, LinesAnotherCopyMovedAreNotRepointed)
+{
+    // Another running copy added a line: the stored lines are no longer
+    // the ones this copy shows.
+    Kitchen k;
+    k.db.exec(QStringLiteral("UPDATE Entree SET [Number of Ingredients] = 7, [Ingredient Name 7] = 'line 6', "
+                             "[Ingredient 7] = 'abc' WHERE [Entree ID] = 10001"));
+    const QString failure = reconcile::repoint(k.st, 10001, 4, 7);
+    EXPECT_TRUE(failure.contains(QStringLiteral("another running copy"))) << failure.toStdString();
+    EXPECT_EQ(k.db.scalar(QStringLiteral("SELECT [Ingredient 4] FROM Entree WHERE [Entree ID] = 10001")).toString(),
+              QStringLiteral("77"));
+    EXPECT_EQ(k.st.cat.gEntreeIngr(10001, 4, 4), QStringLiteral("77"));
+}
+
 } // namespace

@@ -182,15 +182,32 @@ TEST_F(ShippedDb, RecipesCountWhatIsEaten)
     EXPECT_LT(c.gServings[3] * c.gServingSize[3], 0.6 * 48); // ounces eaten of a 3-lb bag
     // Teriyaki: of 6 Tbs of marinade, the 4 the chicken sits in are thrown away.
     EXPECT_EQ(num::val(c.gEntreeIngr(10059, lineOf(10059, 10034), 1)), 2.0);
-    // Lemonade is made of the juice, not of whole lemons.
+    // Lemonade is made of the juice, not of whole lemons; so is every line
+    // that juices a lemon, a lime or an orange.
     EXPECT_EQ(lineOf(10127, 137), 0);
     EXPECT_GT(lineOf(10127, 255), 0);
+    for (int p = kFirstEntreePos; p <= c.gLastEntreePos; ++p) {
+        const int e = c.gAlphaID[p];
+        for (int k = 1; k <= c.gNumIngr[e]; ++k) {
+            const int item = lineItem(c, e, k);
+            if (item == 122 || item == 137 || item == 138)
+                EXPECT_FALSE(c.gEntreeIngr(e, k, 3).contains(QStringLiteral("Juiced"))) << c.gName[e].toStdString();
+        }
+    }
+    EXPECT_EQ(c.gEntreeIngr(10036, lineOf(10036, 319), 3), QStringLiteral("3 Tbs Lime Juice, squeezed from 1 lime"));
     // A recipe's total servings is its yield in its serving's unit: the
     // marinara makes 3 cups, and the lasagna asks for one and a half batches.
     EXPECT_EQ(c.gServings[10033], 3);
     EXPECT_EQ(c.gServingUnit[10033], c.gEntreeIngr(10048, lineOf(10048, 10033), 2));
     const double sauce = num::val(c.gEntreeIngr(10048, lineOf(10048, 10033), 1));
     EXPECT_DOUBLE_EQ(sauce, 1.5 * c.gServings[10033]);
+    // Cooked, not raw: a pound of elbows and its sauce bake to 9 cups;
+    // 390 g of sweet potatoes roast to 2 cups, 7-1/2 cups of vegetables to 5.
+    const std::pair<int, int> yields[] = {{10083, 9}, {10086, 2}, {10091, 5}};
+    for (const auto &[e, cups] : yields) {
+        EXPECT_EQ(c.gServingUnit[e], QStringLiteral("cup")) << e;
+        EXPECT_EQ(c.gServings[e], cups) << e;
+    }
     // 300 g of raw spinach cooks down to about 1-1/2 cups: three servings of
     // 1/2 cup, each a third of the pan.
     EXPECT_EQ(num::val(c.gEntreeIngr(10098, lineOf(10098, 154), 1)) * c.gCupToGram[154], 300);

@@ -1,6 +1,10 @@
 #include "synch_fixture.h"
 #include "catalogue/loader.h"
 #include "dbtools/synchronizer.h"
+#include "entree_editor/entree_store.h"
+#include "ingredient_editor/ingredient_logic.h"
+#include "ingredient_editor/spice_logic.h"
+#include "platform/db.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -164,6 +168,24 @@ TEST(Synchronizer, AMalformedUpdateFileImportsNothing)
          "WITH RECURSIVE n(x) AS (SELECT 4 UNION ALL SELECT x + 1 FROM n WHERE x < 5004) "
          "INSERT INTO Table1 (ID, Name, [List Name]) SELECT x, 'I' || x, 'I' || x FROM n",
          "More than 5000"},
+        // Only stored rows are read, and never more than a database holds,
+        // skipped ones included: nothing in the file can keep it reading.
+        {"an endless view in a table's place",
+         "ALTER TABLE Table1 RENAME TO Stored; CREATE VIEW Table1 AS WITH RECURSIVE r(n) AS "
+         "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT Stored.* FROM r, Stored WHERE Stored.ID <= 2",
+         "\"Table1\" is a view"},
+        {"a virtual table",
+         "DROP VIEW [Alphabetized Spices]; DROP TABLE Spices; "
+         "CREATE VIRTUAL TABLE Spices USING fts4(ID, Name, SodiumPerTsp)",
+         "\"Spices\" is a virtual table"},
+        {"a computed column", "ALTER TABLE Spices ADD COLUMN Twice AS (SodiumPerTsp * 2)",
+         "\"Spices\" is a table with computed columns"},
+        {"5001 rows, all skipped",
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 5000) "
+         "INSERT INTO Spices (ID, Name) SELECT 25000, 'Salt' FROM n",
+         "more than 5000 records"},
+        {"a value far beyond any field", "UPDATE Table1 SET [UPC Code] = printf('%.2000000c', 'u') WHERE ID = 3",
+         "too big"},
     };
     SynchSetup s;
     s.makeUpdate();
@@ -183,7 +205,8 @@ TEST(Synchronizer, AMalformedUpdateFileImportsNothing)
         EXPECT_FALSE(r.ok) << k.what;
         ASSERT_EQ(r.messages.size(), 1) << k.what;
         EXPECT_TRUE(r.messages[0].contains(QStringLiteral("nothing was imported"))) << k.what;
-        EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(k.naming)))
+        EXPECT_TRUE(r.messages[0].contains(QString::fromLatin1(k.naming)) &&
+                    r.messages[0].contains(QStringLiteral("update.mdb")))
             << k.what << ": " << r.messages[0].toStdString();
         EXPECT_EQ(dumpRecords(s.db.path()), own) << k.what;
         EXPECT_EQ(fileBytes(s.updatePath()), update) << k.what;
@@ -257,6 +280,106 @@ TEST(Synchronizer, AWriteThatFailsAtThe500thRecordLeavesNothing)
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("disk is full")));
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("row 502"))) << r.messages[0].toStdString();
     EXPECT_EQ(dumpRecords(s.db.path()), own);
+}
+
+// The editors number a new record as its kind's ID base plus the new row's
+// key. Records imported with the IDs the next additions would get (or, in
+// a database synchronized before the key counters were moved past them,
+// still lying ahead of the counters) never block adding: each addition of
+// the next start gets an ID no record holds.
+struct Additions {
+    int ingredient = 0, entree = 0, spice = 0;
+};
+Additions addOneOfEach(AppState &st)
+{
+    ingr::IngredientForm f = ingr::clearedForm();
+    f.box[1] = QStringLiteral("Kale");
+    f.box[2] = QStringLiteral("Kale");
+    Additions a;
+    a.ingredient = ingr::addIngredient(st, f);
+    entree::EntreeForm e;
+    e.title = QStringLiteral("Kale Soup");
+    st.cat.gNumIngr[kScratchEntreeID] = 0;
+    a.entree = entree::Store(st).add(e);
+    a.spice = spice::addSpice(st, QStringLiteral("Sumac"), QStringLiteral("1"));
+    return a;
+}
+
+TEST(Synchronizer, ImportedIDsNeverBlockAdding)
+{
+    struct Kind { const char *table, *id; int base; };
+    const Kind kinds[] = {{"Table1", "ID", 5000}, {"Entree", "Entree ID", 15000}, {"Spices", "ID", 26000}};
+    for (bool synchronizedEarlier : {false, true}) {
+        SynchSetup s;
+        // Three records of each kind on the IDs the additions after them
+        // would compute: the counter's next key + 1 .. + 3.
+        QStringList imported;
+        QString rows;
+        std::array<int, 3> expected{};
+        for (size_t i = 0; i < 3; ++i) {
+            const Kind &k = kinds[i];
+            const int next = s.db.scalar(QStringLiteral("SELECT seq + 1 FROM sqlite_sequence WHERE name = '%1'")
+                                             .arg(QLatin1String(k.table))).toInt();
+            for (int n = 1; n <= 3; ++n) {
+                const int id = k.base + next + n;
+                imported << QString::number(id);
+                rows += QStringLiteral("INSERT INTO [%1] ([%2], Name) VALUES (%3, 'Imported %3');")
+                            .arg(QLatin1String(k.table), QLatin1String(k.id))
+                            .arg(id);
+            }
+            // They take the keys next .. next + 2; the first free ID after
+            // the block is one past its last.
+            expected[i] = k.base + next + 4;
+        }
+        if (synchronizedEarlier) {
+            execOn(s.db.path(), rows);
+        } else {
+            s.makeUpdate();
+            s.update(rows);
+            ASSERT_TRUE(synch::Synchronizer(s.st).run().ok);
+            // Right after it, each counter's next key gives a free ID.
+            for (const Kind &k : kinds)
+                EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] = %3 + "
+                                                     "(SELECT seq + 1 FROM sqlite_sequence WHERE name = '%1')")
+                                          .arg(QLatin1String(k.table), QLatin1String(k.id))
+                                          .arg(k.base))
+                              .toInt(),
+                          0)
+                    << k.table;
+        }
+        TestApp next(s.db);
+        next.load();
+        const Additions a = addOneOfEach(*next.st);
+        for (int id : {a.ingredient, a.entree, a.spice})
+            EXPECT_FALSE(imported.contains(QString::number(id))) << id << " " << synchronizedEarlier;
+        EXPECT_EQ((std::array<int, 3>{a.ingredient, a.entree, a.spice}), expected) << synchronizedEarlier;
+        EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT Name FROM Entree WHERE [Entree ID] = %1").arg(a.entree)).toString(),
+                  QStringLiteral("Kale Soup"));
+        // And the next additions after those.
+        const Additions b = addOneOfEach(*next.st);
+        EXPECT_EQ(b.ingredient, a.ingredient + 1);
+        EXPECT_EQ(b.entree, a.entree + 1);
+        EXPECT_EQ(b.spice, a.spice + 1);
+    }
+}
+
+// The shipped database holds its entrees 10030..10135 on keys 1..106, so
+// the developer identity's first entree (base 10000) would be 10107.
+TEST(Synchronizer, TheDeveloperAddsToTheShippedDatabase)
+{
+    TestDb db(TestDb::Seeded);
+    db.exec(QStringLiteral("UPDATE WhoAmI SET Name = 'Vuve Ver Odero'"));
+    TestApp app(db);
+    app.load();
+    ASSERT_TRUE(app.st->isDeveloper());
+    const Additions a = addOneOfEach(*app.st);
+    EXPECT_EQ(a.entree, 10136);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Entree WHERE [Entree ID] = 10136")).toString(),
+              QStringLiteral("Kale Soup"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Table1 WHERE ID = %1").arg(a.ingredient)).toString(),
+              QStringLiteral("Kale"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Spices WHERE ID = %1").arg(a.spice)).toString(),
+              QStringLiteral("Sumac"));
 }
 
 } // namespace

@@ -99,6 +99,28 @@ class Check(SeedFolder):
         self.assertEqual(code, 1)
         self.assertIn('record 223 (Sauce - Alfredo): 5 servings of 61 g', err)
 
+    def test_the_check_lists_every_filled_figure(self):
+        # Whole-wheat spaghetti (98): the table gives no fibre of it; the map
+        # fills it from whole-wheat macaroni. The Greek yogurt's label (125)
+        # gives no B12: plain nonfat yogurt's, for the same 150 g pot.
+        code = None
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out), contextlib.redirect_stderr(io.StringIO()):
+            code = usda_seed.main(['usda_seed.py', 'check'])
+        self.assertEqual(code, 0)
+        self.assertIn('record 98 (Pasta - Whole Wheat Spaghetti): "Fiber Grams" 4.7 from 20107 Macaroni, whole-wheat, dry',
+                      out.getvalue())
+        self.assertIn('record 125 (Yogurt - Plain Nonfat Greek): "Vitamin B12 percentage" 38 from 01118 ', out.getvalue())
+
+    def test_drained_foods_count_the_drained_weight_of_their_can(self):
+        # Kidney beans (188) are drained and rinsed: half a cup and a little
+        # more of them, three to the 266 g a 15-oz can drains to.
+        self.set_field('188', 'Can Servings', '4')
+        code, err = self.run_script('check')
+        self.assertEqual(code, 1)
+        self.assertIn('record 188 (Beans - Kidney, Canned): "Can Servings" is 4, the table gives 3', err)
+        self.assertIn('but the 15-oz can holds 266 g', err)
+
     def test_a_counted_serving_fills_its_container_to_the_nearest_whole(self):
         # Apples (record 51) are counted: 7 medium apples are the nearest
         # whole number in a 3-lb bag, 8 are not.
@@ -170,6 +192,19 @@ class Refusals(SeedFolder):
                 self.assert_refused(f'record 60: food 01009 is "Cheese, cheddar", the mapping says "{named}"')
                 self.edit('usda_map.tsv', f'\tCheese - Cheddar\t{named}\t', '\tCheese - Cheddar\tCheese, cheddar\t')
 
+    def test_a_gap_that_no_food_fills(self):
+        # The spaghetti's fibre, when the map names no food to fill it from;
+        # a label figure left blank likewise.
+        self.edit('usda_map.tsv', '\t20107 Macaroni, whole-wheat, dry; 20080 Wheat flour, whole-grain\t', '\t\t')
+        self.assert_refused('record 98: the table food 20124 has no "Fiber Grams" and no food it is filled from gives one')
+        self.edit('usda_map.tsv', '\n98\t20124\t\t\t\t\t', '\n98\t20124\t\t\t\t20107 Macaroni, whole-wheat, dry; 20080 Wheat flour, whole-grain\t')
+        self.edit('usda_map.tsv', '\t01118 Yogurt, plain, skim milk, 13 grams protein per 8 ounce\t', '\t\t')
+        self.assert_refused('record 125: the label gives no "Vitamin B percentage" and no food it is filled from gives one')
+
+    def test_a_fill_food_that_is_not_named_as_the_table_names_it(self):
+        self.edit('usda_map.tsv', '20107 Macaroni, whole-wheat, dry', '20107 Macaroni, dry')
+        self.assert_refused('record 98: food 20107 is "Macaroni, whole-wheat, dry", the mapping says "Macaroni, dry"')
+
     def test_a_cup_measure_that_is_not_a_volume(self):
         self.edit('usda_map.tsv', '\n51\t09003\tcup, quartered or chopped\t', '\n51\t09003\tmedium (3" dia)\t')
         self.assert_refused('record 51: the measure "medium (3" dia)" is not a measure of volume')
@@ -208,7 +243,7 @@ class Extract(SeedFolder):
         return jar, nutrients
 
     def map_only(self, lines):
-        header = 'ID\tNDB\tCup measure\tServing measure\tEdible share\tRecord\tTable food\tNote\n'
+        header = '\t'.join(usda_seed.MAP_COLUMNS) + '\n'
         with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
             f.write(header + ''.join(l + '\n' for l in lines))
 
@@ -216,13 +251,15 @@ class Extract(SeedFolder):
         food = ('<food uid="09003" name="Apples, raw, with skin">'
                 '<measure amount="1.0" name="slice" grams="28.0"/><measure amount="1.0" name="slice" grams="25.0"/>'
                 '<nutrient amount="52.0" name="Energy"/><nutrient amount="0.0" name="Vitamin D"/></food>')
-        jar, nutrients = self.make_table({'09003': food, '01001': '<food uid="01001" name="Butter"/>'})
-        self.map_only(['51\t09003\t\tslice\t\tApple\t\t'])
+        jar, nutrients = self.make_table({'09003': food, '01001': '<food uid="01001" name="Butter"/>',
+                                          '01002': '<food uid="01002" name="Butter, whipped"/>'})
+        self.map_only(['51\t09003\t\tslice\t\t01001 Butter\tApple\t\t'])
         self.assertEqual(self.run_script('extract', jar, nutrients), (0, ''))
         extract = self.read('usda_sr24_extract.tsv')
         self.assertIn('Release 24', extract)
         self.assertIn('09003\tApples, raw, with skin\t52\t', extract)
-        self.assertNotIn('01001', extract)  # only the mapped foods
+        self.assertIn('01001\tButter\t', extract)  # a food it is filled from
+        self.assertNotIn('01002', extract)  # only the foods the map names
         foods = usda_seed.load_extract()
         # the table's "no figure" stays apart from its 0
         self.assertNotIn('Fat', foods['09003']['n'])
@@ -232,7 +269,7 @@ class Extract(SeedFolder):
 
     def test_refuses_a_food_the_table_lacks(self):
         jar, nutrients = self.make_table({})
-        self.map_only(['51\t09003\t\t\t\tApple\t\t'])
+        self.map_only(['51\t09003\t\t\t\t\tApple\t\t'])
         before = self.read('usda_sr24_extract.tsv')
         code, err = self.run_script('extract', jar, nutrients)
         self.assertEqual(code, 1)

@@ -1,10 +1,13 @@
 // Saving, adding and line changes of the entree editor, over a real
 // database file and the catalogue loaded from it.
 #include "fixture.h"
+#include "catalogue/stored_lines.h"
 #include "entree_editor/entree_store.h"
 #include "platform/db.h"
 
 #include <QStringList>
+#include <array>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -20,19 +23,25 @@ int countCommit(void *commits)
     return 0;
 }
 
+// Entree 10030 "Pie" with lines "1 cup A", "2 cup B", "3 cup C" of items 101..103.
+void addPie(TestDb &db)
+{
+    db.addEntree(10030, QStringLiteral("Pie"),
+                 {{QStringLiteral("Number of Ingredients"), 3},
+                  {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
+                  {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
+                  {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
+                  {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
+                  {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
+                  {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+}
+
 class EntreeStore : public testing::Test, protected TestProgram {
 protected:
     void SetUp() override
     {
         db.addEntree(10029, QStringLiteral("Old Stew"));
-        db.addEntree(10030, QStringLiteral("Pie"),
-                     {{QStringLiteral("Number of Ingredients"), 3},
-                      {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup A")},
-                      {QStringLiteral("Ingredient 1"), QStringLiteral("101")},
-                      {QStringLiteral("Ingredient Name 2"), QStringLiteral("2 cup B")},
-                      {QStringLiteral("Ingredient 2"), QStringLiteral("102")},
-                      {QStringLiteral("Ingredient Name 3"), QStringLiteral("3 cup C")},
-                      {QStringLiteral("Ingredient 3"), QStringLiteral("103")}});
+        addPie(db);
         app.load();
         store.opened = [this](db::Connection &c) { sqlite3_commit_hook(c.handle(), countCommit, &commits); };
     }
@@ -139,8 +148,10 @@ TEST_F(EntreeStore, InstructionsAreCutIntoFivePiecesOf255)
     QString long1276;
     for (int i = 0; i < 1276; ++i)
         long1276 += QChar(u'a' + i % 26);
-    const auto p1276 = entree::cutInstructions(long1276);
+    QString rest;
+    const auto p1276 = entree::cutInstructions(long1276, &rest);
     EXPECT_EQ(entree::joinInstructions(p1276), long1276.left(1275));
+    EXPECT_EQ(rest, long1276.right(1));
     EXPECT_EQ(entree::joinInstructions(entree::cutInstructions(QString(300, u'x'))).size(), 300);
     EXPECT_TRUE(entree::cutInstructions(QString())[1].isEmpty());
 
@@ -148,6 +159,43 @@ TEST_F(EntreeStore, InstructionsAreCutIntoFivePiecesOf255)
     f.instructions = p1276;
     store.save(10030, f);
     EXPECT_EQ(stored(10030, QStringLiteral("Instructions 5")).toString(), long1276.mid(1020, 255));
+}
+
+// Instructions with a character across one of the nominal cuts (after 255,
+// 510, 765 and 1020 units) are stored in pieces that each end between two
+// characters, and come back exactly.
+TEST_F(EntreeStore, InstructionsAreCutBetweenCharacters)
+{
+    const QString emoji = QStringLiteral("\U0001F372"), accent = QStringLiteral("e\u0301");
+    struct Case {
+        QString what, text;
+    };
+    std::vector<Case> cases;
+    for (int cut = 1; cut <= 4; ++cut)
+        for (const QString &c : {emoji, accent})
+            cases.push_back({QStringLiteral("%1 across cut %2").arg(c == emoji ? "emoji" : "accent").arg(cut),
+                             QString(255 * cut - 1, u'a') + c + QStringLiteral("bake at 350")});
+    // A lone "0" after a cut would read back as an empty piece.
+    cases.push_back({QStringLiteral("lone 0"), QString(255, u'a') + QStringLiteral("0")});
+    cases.push_back({QStringLiteral("lone 0 after an emoji"), QString(253, u'a') + emoji + QStringLiteral("0")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        EntreeForm f = form(QStringLiteral("Pie"));
+        f.instructions = entree::cutInstructions(c.text, &f.instructionsRest);
+        EXPECT_TRUE(f.instructionsRest.isEmpty());
+        store.save(10030, f);
+        std::array<QString, 6> back;
+        for (int k = 1; k <= 5; ++k) {
+            back[size_t(k)] = stored(10030, QStringLiteral("Instructions %1").arg(k)).toString();
+            EXPECT_LE(back[size_t(k)].size(), 255);
+            // No piece begins inside a character: with a combining mark or
+            // the second half of a surrogate pair.
+            EXPECT_FALSE(back[size_t(k)].front().isMark() || back[size_t(k)].front().isLowSurrogate()) << k;
+            EXPECT_EQ(back[size_t(k)], f.instructions[size_t(k)]);
+            EXPECT_EQ(cat.gInstructions[10030][size_t(k)], f.instructions[size_t(k)]);
+        }
+        EXPECT_EQ(entree::joinInstructions(back), c.text);
+    }
 }
 
 TEST_F(EntreeStore, RefusedValuesWriteNothing)
@@ -165,6 +213,22 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
         {"prep time", [](EntreeForm &f) { f.prepTime = QStringLiteral("-40000"); }, "Prep Time"},
         {"300-character title", [](EntreeForm &f) { f.title = QString(300, u't'); }, "title"},
         {"long descriptor", [](EntreeForm &f) { f.servingName = QString(256, u's'); }, "serving descriptor"},
+        // Numbers no field holds, and texts that are no number.
+        {"1e999 servings", [](EntreeForm &f) { f.servings = QStringLiteral("1e999"); },
+         "\"Serving Size\" accepts a number from -3.402823E+38 to 3.402823E+38."},
+        {"-1e999 fat", [](EntreeForm &f) { f.nutrient[nFat] = QStringLiteral("-1e999"); }, "\"Total Fat\""},
+        {"3.5e38 copper", [](EntreeForm &f) { f.nutrient[nCopper] = QStringLiteral("3.5e38"); }, "\"Copper\""},
+        {"NaN sodium", [](EntreeForm &f) { f.nutrient[nSodium] = QStringLiteral("NaN"); }, "\"Sodium\""},
+        {"inf protein", [](EntreeForm &f) { f.nutrient[nProtein] = QStringLiteral("inf"); }, "\"Protein\""},
+        {"12abc calories", [](EntreeForm &f) { f.calories = QStringLiteral("12abc"); },
+         "\"Calories\" accepts a number from -32768 to 32767."},
+        {"0x10 fat calories", [](EntreeForm &f) { f.caloriesFromFat = QStringLiteral("0x10"); }, "\"Fat Calories\""},
+        {"1,5 servings", [](EntreeForm &f) { f.servings = QStringLiteral("1,5"); }, "\"Serving Size\""},
+        {"1e999 total servings", [](EntreeForm &f) { f.servingsTotal = QStringLiteral("1e999"); }, "total of"},
+        {"NaN cooking time", [](EntreeForm &f) { f.cookingTime = QStringLiteral("NaN"); }, "Total Time"},
+        {"instructions beyond the five pieces",
+         [](EntreeForm &f) { f.instructions = entree::cutInstructions(QString(1300, u'i'), &f.instructionsRest); },
+         "Shorten them by 25 characters"},
     };
     for (const Case &c : cases) {
         EntreeForm f = form(QStringLiteral("Changed"));
@@ -183,6 +247,27 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
     EXPECT_NO_THROW(store.save(10030, form(QString(255, u't'))));
     EXPECT_THROW(store.save(10029, form(QString(253, u't'))), Refused);
     EXPECT_EQ(commits, 1);
+    // The edges of the fields are stored; an empty box stands for 0.
+    EntreeForm f = form(QStringLiteral("Pie"));
+    f.servings = QStringLiteral(" 2.5 ");
+    f.nutrient[nFat] = QStringLiteral("3.4e38");
+    f.nutrient[nSodium] = QString();
+    f.calories = QStringLiteral("-32768");
+    store.save(10030, f);
+    EXPECT_EQ(stored(10030, QStringLiteral("Serving Size")).toDouble(), 2.5);
+    EXPECT_EQ(stored(10030, QStringLiteral("Fat")).toDouble(), double(3.4e38f));
+    EXPECT_EQ(stored(10030, QStringLiteral("Sodium Grams")).toDouble(), 0.0);
+    EXPECT_EQ(stored(10030, QStringLiteral("Calories")).toInt(), -32768);
+    // Instructions fill five pieces of 255 units; a character across a cut
+    // takes room from the last piece, so the same length no longer fits.
+    const QString full(1275, u'i');
+    f.instructions = entree::cutInstructions(full, &f.instructionsRest);
+    EXPECT_NO_THROW(store.save(10030, f));
+    const QString straddling = QString(254, u'i') + QStringLiteral("\U0001F372") + QString(1019, u'i');
+    f.instructions = entree::cutInstructions(straddling, &f.instructionsRest);
+    EXPECT_EQ(f.instructionsRest, QStringLiteral("i"));
+    EXPECT_THROW(store.save(10030, f), Refused);
+    EXPECT_EQ(stored(10030, QStringLiteral("Instructions 5")).toString(), full.right(255));
 }
 
 TEST_F(EntreeStore, AFailedSaveLeavesRowAndCatalogue)
@@ -264,6 +349,69 @@ TEST_F(EntreeStore, AFailedLineWritePutsTheLinesBack)
     EXPECT_EQ(lineTexts(10030), before);
     EXPECT_EQ(cat.gEntreeIngr.item(10030, 3), 103);
     EXPECT_EQ(commits, 0);
+}
+
+// A second running copy of the program (its own catalogue, loaded from the
+// same file) changes the stored lines; this copy's line change, made from
+// what it loaded earlier, then writes nothing and keeps the lines it shows.
+// A change of the entree's other fields, or of the lines' grocery
+// categories (which the catalogue takes from the items), is no obstacle.
+TEST_F(EntreeStore, LinesAnotherCopyChangedAreNeverOverwritten)
+{
+    using Op = std::function<void(Store &)>;
+    struct Case {
+        const char *what;
+        Op other, mine;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"it inserted a line, I delete one", [](Store &s) { s.insertLine(10030, 1, line("new", 104), true); },
+         [](Store &s) { s.deleteLine(10030, 2, true); }, true},
+        {"it deleted a line, I retype one", [](Store &s) { s.deleteLine(10030, 1, true); },
+         [](Store &s) { s.renameLine(10030, 3, QStringLiteral("mine"), true); }, true},
+        {"it retyped a line, I edit it", [](Store &s) { s.renameLine(10030, 2, QStringLiteral("theirs"), true); },
+         [](Store &s) { s.setLine(10030, 2, line("mine", 105), true); }, true},
+        {"it re-pointed a line, I add one", [](Store &s) { s.setLine(10030, 3, line("3 cup C", 109), true); },
+         [](Store &s) { s.setLine(10030, 4, line("mine", 105), true); }, true},
+        {"it added a line, I insert one", [](Store &s) { s.setLine(10030, 4, line("theirs", 104), true); },
+         [](Store &s) { s.insertLine(10030, 1, line("mine", 105), true); }, true},
+        {"it saved the other fields", [](Store &s) { s.save(10030, form(QStringLiteral("Their Pie"))); },
+         [](Store &s) { s.deleteLine(10030, 2, true); }, false},
+    };
+    for (const Case &k : cases) {
+        TestProgram mine;
+        addPie(mine.db);
+        mine.app.load();
+        TestApp theirs(mine.db);
+        theirs.load();
+        Store theirStore(*theirs.st), myStore(mine.st);
+        k.other(theirStore);
+        mine.db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Grocery 1] = '77'"));
+        const auto row = [&] {
+            return mine.db.scalar(QStringLiteral("SELECT quote([Number of Ingredients]) || group_concat("
+                                                 "[Ingredient Name 1] || [Ingredient 1] || [Ingredient Name 2] || "
+                                                 "[Ingredient 2] || [Ingredient Name 3] || [Ingredient 3] || "
+                                                 "[Ingredient Name 4] || [Ingredient 4]) FROM Entree"));
+        };
+        const QVariant stored = row();
+        QStringList shown;
+        for (int n = 1; n <= mine.cat.gNumIngr[10030]; ++n)
+            shown << mine.cat.gEntreeIngr(10030, n, 3) + mine.cat.gEntreeIngr(10030, n, 4);
+        try {
+            k.mine(myStore);
+            EXPECT_FALSE(k.refused) << k.what;
+            EXPECT_NE(row(), stored) << k.what;
+        } catch (const storedlines::Changed &e) {
+            EXPECT_TRUE(k.refused) << k.what;
+            EXPECT_EQ(e.message, "This entree was changed by another running copy of Mensaro, so nothing was saved. "
+                                 "Restart the program to see the change.");
+            EXPECT_EQ(row(), stored) << k.what;
+            QStringList after;
+            for (int n = 1; n <= mine.cat.gNumIngr[10030]; ++n)
+                after << mine.cat.gEntreeIngr(10030, n, 3) + mine.cat.gEntreeIngr(10030, n, 4);
+            EXPECT_EQ(after, shown) << k.what;
+        }
+    }
 }
 
 TEST_F(EntreeStore, AddingAppendsOneRowInOneTransaction)

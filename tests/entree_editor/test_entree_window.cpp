@@ -3,6 +3,7 @@
 #include "window_test.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "entree_editor/entree_store.h"
 #include "entree_editor/frm_main_edit.h"
 #include "platform/db.h"
 
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -172,7 +174,7 @@ TEST_F(Editor, NameSearchListsAndPicks)
     auto *w = open();
     click("cmdSearching(2)");
     box("txtSearching")->setText(QStringLiteral("STEW"));
-    click("cmdSearchOn(1)");
+    QTest::keyClick(box("txtSearching"), Qt::Key_Enter); // Enter searches as the button does
     EXPECT_EQ(items("cboSearch"), QStringList{"Beef Stew"});
     EXPECT_EQ(child<QAbstractButton>("cmdSearching(2)")->text(), "List all");
     pick("cboSearch", 10002);
@@ -260,7 +262,7 @@ TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
     click("cmdSearch(1)");
     EXPECT_TRUE(hidden("fraSearch"));
     box("txtSearch")->setText(QStringLiteral("egg"));
-    click("cmdSearch(1)");
+    QTest::keyClick(box("txtSearch"), Qt::Key_Return);
     EXPECT_EQ(items("cboIngredient"), (QStringList{"Flour", "Eggs"}));
     click("cmdSearch(0)");
     EXPECT_TRUE(child<QAbstractButton>("optType(999)")->isChecked());
@@ -308,33 +310,73 @@ TEST_F(Editor, ALineBoxRetypedIsWrittenAndNeverLeftBlank)
     EXPECT_EQ(box("txtItem(1)")->text(), "1 cup Flour");
 }
 
+TEST_F(Editor, LinesAnotherRunningCopyChangedAreLeftWithAMessage)
+{
+    auto *w = open();
+    // The other copy puts a line in front of the pie's first.
+    TestApp other(db);
+    other.load();
+    entree::Store(*other.st).insertLine(10001, 1, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("cup"),
+                                                   QStringLiteral("their line"), QStringLiteral("103")},
+                                        true);
+
+    child<QAbstractButton>("optItem(2)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_EQ(app.dialogs.messages.value(0), "This entree was changed by another running copy of Mensaro, so nothing "
+                                             "was saved. Restart the program to see the change.");
+    EXPECT_FALSE(w->saveFailedFlag());
+    EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 4);
+    EXPECT_EQ(stored(10001, "Ingredient Name 1").toString(), "their line");
+    EXPECT_EQ(box("txtItem(2)")->text(), "2 cup Flour");
+    EXPECT_FALSE(hidden("txtItem(3)"));
+}
+
 TEST_F(Editor, BoxesHoldNoMoreThanTheTableKeeps)
 {
     open();
-    // A line text retyped or composed is kept to the 255 characters of its field.
-    const QString longText(300, u'w');
+    // A line text retyped or composed is kept to the 255 characters of its
+    // field, cut between two characters.
+    const QString longText = QString(254, u'w') + QStringLiteral("\U0001F372") + QString(44, u'w');
     box("txtItem(2)")->setText(longText);
     leave("txtItem(2)");
     click("cmdAddNewIngredient");
     click("optType(1)");
     pick("cboIngredient", 101);
-    box("txtIngredient")->setText(longText);
+    const QString plain(300, u'w');
+    box("txtIngredient")->setText(plain);
     click("cmdChange");
     EXPECT_TRUE(app.dialogs.messages.isEmpty()) << app.dialogs.messages.join(u'|').toStdString();
-    for (int line : {2, 4}) {
-        EXPECT_EQ(stored(10001, QStringLiteral("Ingredient Name %1").arg(line)).toString(), longText.left(255))
-            << line;
-        EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), longText.left(255)) << line;
+    const std::pair<int, QString> kept[] = {{2, longText.left(254)}, {4, plain.left(255)}};
+    for (const auto &[line, text] : kept) {
+        EXPECT_EQ(stored(10001, QStringLiteral("Ingredient Name %1").arg(line)).toString(), text) << line;
+        EXPECT_EQ(cat.gEntreeIngr(10001, line, 3), text) << line;
     }
 
-    // The instructions box keeps its 1275 characters, typed or pasted.
+    // Instructions beyond what the five pieces hold are not cut off: the
+    // save says so and writes nothing until they are shortened, also after
+    // the box was closed and opened again.
+    auto *w = host.findAs<frmMainEdit>(FormId::MainEdit);
     click("cmdInstructions");
     auto *instructions = child<QPlainTextEdit>("txtInstructions");
-    instructions->setPlainText(QString(1300, u'i'));
-    EXPECT_EQ(instructions->toPlainText().size(), 1275);
-    instructions->moveCursor(QTextCursor::End);
-    instructions->insertPlainText(QStringLiteral("more"));
-    EXPECT_EQ(instructions->toPlainText().size(), 1275);
+    const QString text = QString(254, u'i') + QStringLiteral("\U0001F372") + QString(1044, u'i');
+    instructions->setPlainText(text);
+    leave("txtInstructions");
+    click("cmdClose");
+    click("cmdInstructions");
+    EXPECT_EQ(instructions->toPlainText(), text);
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(app.dialogs.last(),
+              "The instructions are too long: an entree keeps five pieces of at most 255 characters (1275 in all).  "
+              "Shorten them by 26 characters and save again.");
+    EXPECT_EQ(stored(10001, "Instructions 1").toString(), "0");
+    instructions->setPlainText(text.chopped(26));
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10002);
+    pick("cboEntree", 10001);
+    click("cmdInstructions");
+    EXPECT_EQ(instructions->toPlainText(), text.chopped(26));
 }
 
 TEST_F(Editor, AddingAnEntreeWithLinesAndInstructions)

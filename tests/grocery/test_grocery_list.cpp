@@ -460,9 +460,19 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
     EXPECT_NO_THROW(GenerateList(cat(), db.path(), rows));
     EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192);
 
-    // A database that cannot be written.
+    // A database that cannot be written; one another running copy holds
+    // past the wait reaches the window with its cause.
     for (Block how : {ReadOnly, Locked}) {
-        blocked(how, [&] { EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "1")}), Failure) << how; });
+        blocked(how, [&] {
+            try {
+                GenerateList(cat(), db.path(), {food(4, "1")});
+                ADD_FAILURE() << how;
+            } catch (const Failure &) {
+                EXPECT_EQ(how, ReadOnly);
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.cause(), how == Locked ? db::Error::Cause::Busy : db::Error::Cause::Other);
+            }
+        });
         EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192) << how;
     }
 }
@@ -479,7 +489,10 @@ TEST_F(GroceryDb, UpdateDatesRecordsTodayInOneStep)
     st.today = [] { return QDate(2027, 1, 2); };
     for (Block how : {ReadOnly, Locked}) {
         blocked(how, [&] { EXPECT_FALSE(EntreeDates::UpdateDates(st, {10000, 10001})) << how; });
-        EXPECT_EQ(app.dialogs.messages.last(), QString::fromLatin1(kWriteFailed)) << how;
+        if (how == ReadOnly)
+            EXPECT_EQ(app.dialogs.messages.last(), QString::fromLatin1(kWriteFailed));
+        else
+            EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("another running copy of Mensaro")));
         EXPECT_EQ(st.cat.gLastMade[10000][1], 12) << how;
         EXPECT_EQ(table("SELECT I3 FROM Entree WHERE [Entree ID] = 10000").toInt(), 2026) << how;
         EXPECT_EQ(table("SELECT COUNT(*) FROM Entree WHERE I3 = 2027").toInt(), 0) << how;

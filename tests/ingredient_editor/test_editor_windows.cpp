@@ -7,6 +7,7 @@
 #include "ingredient_editor/frm_add_ingredient.h"
 #include "ingredient_editor/frm_add_spice.h"
 #include "ingredient_editor/ingredient_logic.h"
+#include "ingredient_editor/spice_logic.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -223,6 +224,11 @@ TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
     click(w, QStringLiteral("cmdAddNew"));
     EXPECT_EQ(dialogs.last(), QStringLiteral("You must select a location or store!"));
     EXPECT_TRUE(w->editor().addingMode);
+    // The store list is marked yellow; the entry under the keyboard in its
+    // open list stays readable.
+    auto *grocery = child<QComboBox>(w, QStringLiteral("cboGrocery"));
+    EXPECT_EQ(grocery->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_GE(ui::highlightContrast(grocery), 4.5);
     pickText(w, QStringLiteral("cboGrocery"), QStringLiteral("Baking"));
     dialogs.clear();
     click(w, QStringLiteral("cmdAddNew"));
@@ -342,6 +348,17 @@ TEST_F(EditorWindows, BoxRulesOnHandLevelsAndHelp)
     leave(box(w, 6));
     EXPECT_EQ(dialogs.last(), QStringLiteral("Value cannot be less than 1!"));
 
+    // An on-hand level that reads as no finite number is refused and marked.
+    lo->setText(QStringLiteral("1e999"));
+    dialogs.clear();
+    click(w, QStringLiteral("cmdNext"));
+    EXPECT_EQ(dialogs.last(),
+              QStringLiteral("Type a number of containers, such as 1 or 12, into the on-hand box: Minimum (See Yellow)"));
+    EXPECT_EQ(lo->palette().color(QPalette::Base), QColor(Qt::yellow));
+    EXPECT_EQ(w->editor().currentID, kButter);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [kanban min] FROM Table1 WHERE ID = %1").arg(kButter)).toString(),
+              QStringLiteral("0"));
+
     click(w, QStringLiteral("cmdtxtHelp(13)"));
     Form *help = host.find(FormId::Help);
     ASSERT_TRUE(help);
@@ -436,7 +453,20 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     enter->click();
     EXPECT_EQ(dialogs.last(), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
     EXPECT_EQ(sodium->palette().color(QPalette::Base), QColor(255, 192, 128));
+    // Numbers no Single holds and names longer than the field are refused
+    // before anything is written.
+    const int spices = int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt());
+    sodium->setText(QStringLiteral("1e999"));
+    enter->click();
+    EXPECT_EQ(dialogs.last(), spice::message(4));
+    auto *name = child<QLineEdit>(w, QStringLiteral("Text1"));
+    name->setText(QString(256, u'c'));
     sodium->setText(QStringLiteral("1"));
+    enter->click();
+    EXPECT_EQ(dialogs.last(), spice::message(5));
+    EXPECT_EQ(name->palette().color(QPalette::Base), QColor(255, 192, 128));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt(), spices);
+    name->setText(QStringLiteral("Baker's Cinnamon"));
     enter->click();
     EXPECT_EQ(dialogs.last(), QStringLiteral("Baker's Cinnamon added to database"));
     auto *existing = child<QComboBox>(w, QStringLiteral("cboExisting"));

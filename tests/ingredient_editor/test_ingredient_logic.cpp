@@ -4,6 +4,7 @@
 #include "entree_editor/recipe_math.h"
 #include "ingredient_editor/ingredient_logic.h"
 #include "ingredient_editor/lookup_lists.h"
+#include "ingredient_editor/spice_logic.h"
 #include "platform/numbers.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,8 @@ TEST_F(IngredientLogic, ANutritionChangeRecomputesEveryUsingEntreeInOneCommit)
     EXPECT_EQ(commits(), 1);
     EXPECT_EQ(cat.gCalories[kButter], 110);
     for (int e : {kToast, kCake, kSauce}) {
-        const recipe::Totals t = recipe::sumEntree(cat, e, cat.gServingSize[e], float(cat.gServings[e]));
+        // Stored as the entree editor shows them: the sodium as a whole number.
+        const recipe::Totals t = recipe::shown(recipe::sumEntree(cat, e, cat.gServingSize[e], float(cat.gServings[e])));
         EXPECT_EQ(cat.gCalories[e], t.calories) << e;
         EXPECT_EQ(entree(e, QStringLiteral("Calories")).toInt(), t.calories) << e;
         EXPECT_FLOAT_EQ(cat.gSodium[e], t.nutrient[nSodium]) << e;
@@ -236,6 +238,13 @@ TEST_F(IngredientLogic, TextsRoundTripAndBadNumbersAreRefused)
         {6, "-40000", "Type a number from -32768 to 32767 into: Total Servings (See Yellow)"},
         {36, QString(256, QLatin1Char('x')), "Shorten to at most 255 characters the text of: Special Option 1 (See Yellow)"},
         {3, "", "You must make a selection / This cannot be blank! (See Yellow)"},
+        // Numbers a Single or an Integer cannot hold.
+        {5, "1e999", "Type a number from -3.402823E+38 to 3.402823E+38 into: Serving Size (See Yellow)"},
+        {10, "-1e999", "Type a number from -3.402823E+38 to 3.402823E+38 into: Total Fat (g) (See Yellow)"},
+        {17, "3.5e38", "Type a number from -3.402823E+38 to 3.402823E+38 into: Sodium (mg) (See Yellow)"},
+        {9, "1e999", "Type a number from -32768 to 32767 into: Calories from Fat (See Yellow)"},
+        {21, "NaN", "Type a number, such as 2 or 0.5, into: Calcium (%) (See Yellow)"},
+        {33, "inf", "Type a number, such as 2 or 0.5, into: Copper (%) (See Yellow)"},
     };
     for (const Case &c : cases) {
         dialogs.clear();
@@ -247,6 +256,25 @@ TEST_F(IngredientLogic, TextsRoundTripAndBadNumbersAreRefused)
         EXPECT_TRUE(ed.saveFailed);
         EXPECT_EQ(commits(), 0);
         EXPECT_EQ(errorCheck(g).yellow, std::set<int>{c.box});
+    }
+    // On-hand levels are read leniently, but what is read must be finite.
+    const struct { QString min, max; std::set<int> marked; } levels[] = {
+        {"1e999", "2", {1}}, {"1", "-1e999", {2}}, {"1e999", "1e999 boxes", {1, 2}}};
+    for (const auto &c : levels) {
+        dialogs.clear();
+        resetCommits();
+        IngredientForm g = showing(kFlour);
+        g.kanbanMin = c.min;
+        g.kanbanMax = c.max;
+        edit(g, 2, QStringLiteral("Flour, changed"));
+        ed.exitRecord(kFlour, g);
+        ASSERT_EQ(dialogs.shown.size(), 1) << c.min.toStdString();
+        EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("Type a number of containers, such as 1 or 12, into the "
+                                                               "on-hand box: ")));
+        EXPECT_TRUE(ed.saveFailed);
+        EXPECT_EQ(commits(), 0);
+        EXPECT_EQ(errorCheck(g).kanbanMark, c.marked);
+        EXPECT_EQ(cat.gName[kFlour], name);
     }
     // Every refused box is marked and named.
     IngredientForm g = showing(kFlour);
@@ -416,8 +444,65 @@ TEST_F(IngredientLogic, LookupAdditionsReloadTheListsOrRefuse)
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt(), rows);
         *c.count = before;
     }
+    // A text longer than its field is refused by name before anything is written.
+    const struct { lookup::List list; const char *table, *message; } tooLong[] = {
+        {lookup::List::StoreSection, "Category",
+         "A store location holds at most 255 characters: shorten it.  Nothing was added."},
+        {lookup::List::FoodCategory, "Food Title Categories",
+         "A category holds at most 255 characters: shorten it.  Nothing was added."},
+        {lookup::List::SpecialDescription, "Special Description",
+         "A description holds at most 255 characters: shorten it.  Nothing was added."},
+    };
+    for (const auto &c : tooLong) {
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table));
+        const int rows = db.scalar(count).toInt();
+        EXPECT_EQ(lookup::addEntry(st, c.list, QString(256, u'x')), QString::fromLatin1(c.message));
+        EXPECT_EQ(db.scalar(count).toInt(), rows);
+    }
+    EXPECT_EQ(cat.gNumFoodCats, 3);
+    EXPECT_EQ(lookup::addEntry(st, lookup::List::SpecialDescription, QString(255, u'x')), QString());
     db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 1000 WHERE name = 'Category'"));
     EXPECT_FALSE(lookup::addEntry(st, lookup::List::StoreSection, QStringLiteral("Deli")).isEmpty());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Category")).toInt(), 4);
     EXPECT_EQ(cat.gNumGroceryCats, 4);
+}
+
+TEST(ShippedRecipes, SavingAnyIngredientOrSpiceUnchangedRewritesTheNumbersTheEntreesHold)
+{
+    // The re-sum of the ingredient and spice editors is the arithmetic the
+    // builder stored the shipped recipes with: saving every ingredient and
+    // every spice of the starter database as it is changes no entree.
+    TestProgram p(TestDb::Seeded);
+    p.app.load();
+    auto entrees = [&] {
+        QStringList cols{QStringLiteral("[Calories]"), QStringLiteral("[Calories from Fat]")};
+        for (int n = 0; n < kNutrientCount; ++n)
+            cols << QStringLiteral("[%1]").arg(QLatin1String(kNutrientField[n]));
+        return p.db.scalar(QStringLiteral("SELECT group_concat([Entree ID] || ':' || %1, ' ') FROM "
+                                          "(SELECT * FROM Entree ORDER BY [Entree ID])")
+                               .arg(cols.join(QStringLiteral(" || ',' || "))))
+            .toString();
+    };
+    const QString before = entrees();
+    ASSERT_FALSE(before.isEmpty());
+    const Catalogue &c = p.cat;
+    int resummed = 0;
+    for (int pos = 1; pos <= c.gLastIngrPos; ++pos) {
+        const int id = c.gAlphaID[pos];
+        const std::vector<int> used = usedIn(c, id).counted;
+        if (used.empty())
+            continue;
+        Shown s = showForm(c, id);
+        s.form.gramsPerCup = int(num::roundHalfEven(calculateG2C(s.form.box[7], s.gramsText, s.form.box[5], 0)));
+        saveIngredient(p.st, id, s.form, used);
+        resummed += int(used.size());
+    }
+    for (int pos = kFirstSpicePos; pos <= c.gLastSpicePos; ++pos) {
+        const int id = c.gAlphaID[pos];
+        const std::vector<int> used = spice::usedIn(c, id);
+        spice::saveEdit(p.st, id, c.gName[id], num::str(c.gSodium[id]), used);
+        resummed += int(used.size());
+    }
+    EXPECT_GT(resummed, 500);
+    EXPECT_EQ(entrees(), before);
 }

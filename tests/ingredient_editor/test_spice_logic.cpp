@@ -33,12 +33,27 @@ protected:
 
 TEST(SpiceCheck, TheCheckNamesTheBoxToMark)
 {
-    EXPECT_EQ(spice::check(QString(), QString()), 2);
-    EXPECT_EQ(spice::check(QString(), QStringLiteral("3")), 1);
-    EXPECT_EQ(spice::check(QStringLiteral("Sage"), QStringLiteral("abc")), 3);
-    EXPECT_EQ(spice::check(QStringLiteral("Sage"), QStringLiteral("0.5")), 0);
+    const QString sage = QStringLiteral("Sage");
+    const struct { QString name, sodium; int code; } cases[] = {
+        {{}, {}, 2},
+        {{}, "3", 1},
+        {sage, "abc", 3},
+        {sage, "NaN", 3},
+        {sage, "inf", 3},
+        {sage, "1e999", 4},
+        {sage, "-1e999", 4},
+        {sage, "3.5e38", 4},
+        {QString(256, u's'), "1", 5},
+        {QString(255, u's'), "3.4e38", 0},
+        {sage, "0.5", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(spice::check(c.name, c.sodium), c.code) << c.sodium.toStdString();
     EXPECT_EQ(spice::message(2), QStringLiteral("You must fill in all data"));
     EXPECT_EQ(spice::message(3), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
+    EXPECT_EQ(spice::message(4),
+              QStringLiteral("Type a number from -3.402823E+38 to 3.402823E+38 into Sodium Content (mg per tsp)."));
+    EXPECT_EQ(spice::message(5), QStringLiteral("\"Type in Name\" holds at most 255 characters: shorten the name."));
 }
 
 TEST_F(SpiceLogic, AnEditRecomputesTheSodiumOfEveryUsingEntreeInOneCommit)
@@ -112,4 +127,20 @@ TEST_F(SpiceLogic, AnEntreesSodiumReadsEachLineItemAsEveryOtherReaderDoes)
         ASSERT_EQ(cat.gEntreeIngr.item(10005, 2), EntreeLines::readItem(QStringView(QString::fromLatin1(k.item))));
         EXPECT_EQ(spice::entreeSodium(cat, 10005), k.sodium) << k.item << ' ' << k.amount;
     }
+}
+
+TEST_F(SpiceLogic, AnEntreesSodiumIsRoundedOnceAsTheEntreeEditorShowsIt)
+{
+    // Two lines of salt that bring 0.4 mg each: 0.8 mg shows as 1, where
+    // rounding after every line would leave 0.
+    cat.gSodium[kSalt] = 2.4f;
+    for (int k = 1; k <= 2; ++k) {
+        cat.gEntreeIngr.set(10005, k, 1, QStringLiteral("0.5"));
+        cat.gEntreeIngr.set(10005, k, 2, QStringLiteral("tsp"));
+        cat.gEntreeIngr.set(10005, k, 4, QString::number(kSalt));
+    }
+    EXPECT_EQ(spice::entreeSodium(cat, 10005), 1.0);
+    EXPECT_EQ(spice::entreeSodium(cat, 10005),
+              recipe::shownValue(recipe::sumEntree(cat, 10005, cat.gServingSize[10005], float(cat.gServings[10005])),
+                                 nSodium));
 }

@@ -727,7 +727,8 @@ TEST_F(Planner, NameSearchByFoodKind)
 
     p->cmdSearch[1]->click();
     p->txtSearch->setText("L");
-    p->cmdSearchOn[1]->click();
+    QTest::keyClick(p->txtSearch, Qt::Key_Return); // Enter searches as the button does
+    EXPECT_FALSE(shown(p->fraSearch));
     EXPECT_TRUE(shown(p->cboSearch[1]));
     QStringList found;
     for (int i = 0; i < p->cboSearch[1]->count(); ++i)
@@ -750,6 +751,46 @@ TEST_F(Planner, NameSearchByFoodKind)
     pick(p->cboSearch[2], st().cat.gEntreeLabel[10003]);
     EXPECT_EQ(st().daily.slot[2].kind, 2);
     EXPECT_TRUE(shown(w->cmdRecipe[2]));
+}
+
+// A filtered (yellow) or result (cyan) list keeps its colour off the entry
+// under the keyboard in its open list: that entry's text stands out from its
+// background by 4.5:1 or more.
+TEST_F(Planner, ColouredListsHighlightTheirEntryReadably)
+{
+    ASSERT_EQ(ContrastRatio(Qt::white, Qt::black), 21); // the measure itself
+    ASSERT_LT(ContrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.5);
+    const auto readable = [](QComboBox *list) {
+        ASSERT_GT(list->count(), 0) << list->objectName().toStdString();
+        EXPECT_GE(ui::highlightContrast(list), 4.5) << list->objectName().toStdString();
+    };
+    auto *p = w->picker;
+    w->show();
+    w->chkItem[1]->click();
+    // The filtered lists as the load fills them.
+    for (QComboBox *list : {p->cboGrade[1], p->cboGrade[2], p->cboEntreeAllTimeFilter, p->cboSingle})
+        readable(list);
+    // The result lists, each after its search (a search empties both name lists).
+    choose(3);
+    p->cmdSearch[1]->click();
+    p->txtSearch->setText("L");
+    p->cmdSearchOn[1]->click();
+    readable(p->cboSearch[1]);
+    choose(2);
+    p->cmdSearch[1]->click();
+    p->txtSearch->setText("e");
+    p->cmdSearchOn[1]->click();
+    readable(p->cboSearch[2]);
+    p->cmdSearch[0]->click();
+    p->txtMegaText->setText("e");
+    p->cmdMega[1]->click();
+    readable(p->cboMega);
+    // A category list under a filter turns yellow too.
+    choose(4);
+    pick(p->cboCategory, "Beef Dish");
+    p->chkGrade[2]->click();
+    ASSERT_EQ(FoodPicker::backColour(p->cboEntreeSub), kColourFiltered);
+    readable(p->cboEntreeSub);
 }
 
 // --- example plans ---

@@ -395,6 +395,32 @@ TEST(WorkbookFile, HoldsValuesMergesFormatsAndPageSetup)
     EXPECT_TRUE(styles.contains(QStringLiteral(R"(<left style="medium">)")));
 }
 
+// Texts that a spreadsheet would take for a formula, typed into a name or a
+// box, are stored as text cells: never a formula, never a number.
+TEST(WorkbookFile, TextThatLooksLikeAFormulaStaysText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+    const QString texts[] = {QStringLiteral("=1+2"), QStringLiteral("+1"), QStringLiteral("-1"),
+                             QStringLiteral("@SUM(A1:A2)"), QStringLiteral("=HYPERLINK(\"http://x\")")};
+    Workbook book;
+    for (int r = 1; r <= 5; ++r)
+        book.sheet().setValue(QStringLiteral("A%1").arg(r), texts[r - 1]);
+    book.sheet().merge(QStringLiteral("B1:C1"));
+    book.sheet().setValue(QStringLiteral("B1"), QStringLiteral("=1+2"));
+    QString error;
+    ASSERT_TRUE(writeXlsx(book, path, &error)) << error.toStdString();
+
+    const QString sheet = zipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = zipPart(path, QStringLiteral("xl/sharedStrings.xml"));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+    for (const char *cell : {"A1", "A2", "A3", "A4", "A5", "B1"})
+        EXPECT_TRUE(has(sheet, QStringLiteral(R"(<c r="%1"[^>]* t="s"[^>]*><v>\d+</v>)").arg(QLatin1String(cell)))) << cell;
+    for (const QString &t : texts)
+        EXPECT_TRUE(strings.contains(t.toHtmlEscaped().replace(QStringLiteral("&quot;"), QStringLiteral("\""))))
+            << t.toStdString();
+}
+
 TEST(WorkbookFile, FailuresGiveAReasonAndLeaveNoFile)
 {
     QTemporaryDir dir;
@@ -432,13 +458,20 @@ TEST(WorkbookFile, FailuresGiveAReasonAndLeaveNoFile)
 
 // ---- handing the file to the user -----------------------------------------
 
-TEST(WorkbookOutput, NamesFilesFromTheTitleAndTime)
-{
+namespace {
+// The names an output folder gives its workbooks at one moment.
+class FileNames : public testing::Test {
+protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     RecordingShell shell;
-    WorkbookOutput out(dialogs, shell, dir.path());
-    const QDateTime when(QDate(2026, 12, 12), QTime(14, 5, 33));
+    WorkbookOutput out{dialogs, shell, dir.path()};
+    const QDateTime when{QDate(2026, 12, 12), QTime(14, 5, 33)};
+};
+} // namespace
+
+TEST_F(FileNames, ComeFromTheTitleAndTime)
+{
 
     EXPECT_EQ(QFileInfo(out.pathFor(QStringLiteral("Recipe - Beef Stew"), when)).fileName(),
               QStringLiteral("Recipe - Beef Stew 2026-12-12 14.05.33.xlsx"));
@@ -455,6 +488,56 @@ TEST(WorkbookOutput, NamesFilesFromTheTitleAndTime)
     EXPECT_TRUE(out.pathFor(QStringLiteral("Menu"), when).endsWith(QStringLiteral(" (3).xlsx")));
 
     EXPECT_TRUE(WorkbookOutput::defaultFolder().endsWith(QStringLiteral("/Mensaro")));
+}
+
+// Titles in any script, of every length up to 255 characters: the title is
+// shortened between two characters until the encoded file name takes at
+// most 255 bytes, and the file can be written.
+TEST_F(FileNames, LongTitlesInAnyScriptAreShortenedBetweenCharacters)
+{
+    const QString head = QStringLiteral("Recipe - "), tail = QStringLiteral(" 2026-12-12 14.05.33.xlsx");
+    const struct {
+        const char *script;
+        QString character;
+    } cases[] = {
+        {"CJK", QStringLiteral("\u98DF")},
+        {"Hebrew", QStringLiteral("\u05E9")},
+        {"pointed Hebrew", QStringLiteral("\u05E9\u05B8\u05C1")},
+        {"emoji", QStringLiteral("\U0001F372")},
+        {"emoji with a skin tone", QStringLiteral("\U0001F44D\U0001F3FD")},
+    };
+    Workbook book;
+    book.sheet().setValue(QStringLiteral("A1"), QStringLiteral("Soup"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.script);
+        for (int n = 1; n <= 255; ++n) {
+            const QString title = head + c.character.repeated(n);
+            const QString path = out.pathFor(title, when);
+            const QString name = QFileInfo(path).fileName();
+            ASSERT_TRUE(name.endsWith(tail)) << n;
+            ASSERT_LE(QFile::encodeName(name).size(), 255) << n;
+            // A start of the title in whole characters, the longest that fits.
+            const QString kept = name.chopped(tail.size());
+            ASSERT_TRUE(title.startsWith(kept)) << n;
+            EXPECT_EQ((kept.size() - head.size()) % c.character.size(), 0) << n;
+            if (kept != title)
+                EXPECT_GT(QFile::encodeName(kept + c.character + tail).size(), 255) << n;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << n << " " << file.errorString().toStdString();
+            file.remove();
+        }
+        // The longest title gives a workbook, and so does a second one of
+        // that name, whose number takes room from the title.
+        const QString title = head + c.character.repeated(255);
+        const QString first = out.show(book, title);
+        ASSERT_FALSE(first.isEmpty()) << dialogs.last().toStdString();
+        ASSERT_TRUE(QFile(first).copy(out.pathFor(title, when)));
+        const QString numbered = out.pathFor(title, when);
+        EXPECT_TRUE(numbered.endsWith(QStringLiteral(" (2).xlsx")));
+        EXPECT_LE(QFile::encodeName(QFileInfo(numbered).fileName()).size(), 255);
+        EXPECT_TRUE(QFile(first).copy(numbered));
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST(WorkbookOutput, WritesIntoANewFolderAndOpensTheFile)

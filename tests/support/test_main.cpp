@@ -2,6 +2,8 @@
 // test discovery runs this program without the test environment, so the
 // offscreen platform is chosen here when none is set. The offscreen screen
 // is the 1366x768 desktop the windows are made for (its own is 800x600).
+#include "child_process.h"
+
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
@@ -27,6 +29,9 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen:configfile=" MENSARO_OFFSCREEN_SCREEN, 1);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C"); // as the program does
+    int roleResult = 0;
+    if (runChildRole(&roleResult))
+        return roleResult;
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,19 +5,24 @@
 // planner-like window (one with a food picker) in a WindowHost.
 #include "fixture.h"
 #include "app/form.h"
+#include "app/list_colour.h"
 #include "app/window_host.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRect>
 #include <QStringList>
+#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +73,50 @@ inline void pickText(QComboBox *c, const QString &text) { pickAt(c, c->findText(
 inline void pickData(QComboBox *c, const QString &combo, int data)
 {
     pickAt(c, c->findData(data), combo.toStdString() + " has no item " + std::to_string(data));
+}
+
+// The highlighted entry of a list's open list as it is drawn: the contrast
+// (by relative luminance) of its text against its background. The list
+// opens with a large font, so that the strokes of the letters show their
+// whole colour, and with its first entry under the keyboard.
+inline double highlightContrast(QComboBox *list)
+{
+    const QFont font = list->font();
+    QFont large = font;
+    large.setPointSize(24);
+    list->setFont(large);
+    list->view()->setFont(large);
+    const int minWidth = list->view()->minimumWidth();
+    list->view()->setMinimumWidth(600);
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    const QModelIndex first = view->model()->index(0, list->modelColumn());
+    view->setCurrentIndex(first);
+    QCoreApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    const QRect row = view->visualRect(first).intersected(image.rect());
+    list->hidePopup();
+    list->view()->setMinimumWidth(minWidth);
+    list->view()->setFont(font);
+    list->setFont(font);
+    EXPECT_FALSE(row.isEmpty()) << list->objectName().toStdString() << " has no entry to highlight";
+    // The background is the row's commonest colour, the text the one that
+    // stands out most from it.
+    QHash<QRgb, int> seen;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            ++seen[image.pixel(x, y)];
+    QRgb back = 0;
+    int most = 0;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            back = it.key();
+        }
+    double best = 1;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        best = std::max(best, ContrastRatio(QColor(back), QColor(it.key())));
+    return best;
 }
 
 } // namespace ui

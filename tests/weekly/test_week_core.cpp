@@ -318,3 +318,36 @@ TEST(WeekMenu, WeekTotalsAreWideAndAWeekWithoutCaloriesHasNoShares)
     for (const char *cell : {"D3", "D4", "D5", "D6"})
         EXPECT_EQ(book.sheet(1).value(cell).toDouble(), 0) << cell;
 }
+
+// The menu prints one page wide, its averages beside the listing; a week's
+// menu one page tall, unless its listing is too long to read at that size.
+TEST(WeekMenu, PrintsOnePageWideAndAWeekOnePageTall)
+{
+    Cat c;
+    c.food(1, 1, 1, 100);
+    c.cat->gServingUnit[1] = "cup";
+    std::array<week::MealRow, 8> rows;
+    for (size_t i = 1; i <= 7; ++i)
+        rows[i] = {true, {1, 3, 1, "Chicken - Breast, Boneless Skinless"}, 1};
+    const struct {
+        const char *what;
+        int mealsPerType, fitHeight;
+    } cases[] = {
+        {"a full week: a meal of 7 items per meal type on 7 days", 1, 1},
+        {"the longest week: 7 meals of 7 items per meal type", 7, 0},
+    };
+    for (const auto &k : cases) {
+        WeekPlan w;
+        for (int m = 1; m <= 5; ++m)
+            for (int e = 1; e <= k.mealsPerType; ++e) {
+                week::writeMeal(w, m, e, rows);
+                w.gWeekDays[m][e] = int16_t(7 / k.mealsPerType);
+            }
+        wb::Workbook book;
+        week::WriteWeekSheet(book.sheet(1), *c.cat, w, 7, "d");
+        const wb::PageSetup &page = book.sheet(1).pageSetup();
+        EXPECT_EQ(page.orientation, wb::Orientation::Portrait) << k.what;
+        EXPECT_EQ(page.fitWidth, 1) << k.what;
+        EXPECT_EQ(page.fitHeight, k.fitHeight) << k.what;
+    }
+}

@@ -1,0 +1,260 @@
+// Two running copies of the program over one database: this test program
+// and a second process of it, each with its own catalogue and connections.
+// Writers of both copies that run at the same moment both succeed (the
+// later one waits for the earlier one's lock); a lock held past the wait
+// is reported with its cause.
+#include "child_process.h"
+#include "fixture.h"
+#include "window_test.h"
+#include "app/registry.h"
+#include "catalogue/loader.h"
+#include "dbtools/reconcile.h"
+#include "entree_editor/entree_store.h"
+#include "grocery/grocery_list.h"
+#include "ingredient_editor/ingredient_logic.h"
+#include "ingredient_editor/lookup_lists.h"
+#include "ingredient_editor/spice_logic.h"
+#include "planner/entree_dates.h"
+#include "planner/saved_plans.h"
+#include "platform/db.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+// Each copy writes records of its own (copy 0 and copy 1): entree lines it
+// holds are then never ones the other copy changed.
+constexpr int kEntree[2] = {10001, 10002};
+constexpr int kIngredient[2] = {1, 2};
+constexpr int kSpice[2] = {25000, 25001};
+
+void fillKitchen(TestDb &db)
+{
+    db.setSettings();
+    db.addIngredient(1, QStringLiteral("Flour"), {{QStringLiteral("Calories"), 400}});
+    db.addIngredient(2, QStringLiteral("Sugar"), {{QStringLiteral("Calories"), 700}});
+    db.addSpice(25000, QStringLiteral("Salt"), 2325);
+    db.addSpice(25001, QStringLiteral("Pepper"), 1);
+    for (int copy : {0, 1}) {
+        QVariantMap f{{QStringLiteral("Number of Ingredients"), 3}};
+        for (int k = 1; k <= 3; ++k) {
+            f.insert(QStringLiteral("Ingredient Serving %1").arg(k), QStringLiteral("1"));
+            f.insert(QStringLiteral("Ingredient Unit %1").arg(k), QStringLiteral("cup"));
+            f.insert(QStringLiteral("Ingredient Name %1").arg(k), QStringLiteral("line %1").arg(k));
+            f.insert(QStringLiteral("Ingredient %1").arg(k), QString::number(k == 3 ? kSpice[copy] : k));
+        }
+        db.addEntree(kEntree[copy], copy ? QStringLiteral("Stew") : QStringLiteral("Pie"), f);
+    }
+}
+
+entree::EntreeForm entreeForm(const Catalogue &cat, int id, int round)
+{
+    entree::EntreeForm f;
+    f.title = cat.gName[size_t(id)];
+    f.servingsTotal = QString::number(1 + round % 5);
+    return f;
+}
+
+entree::Store::Line lineFor(int copy, int round)
+{
+    return {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("cup"),
+            QStringLiteral("round %1").arg(round), QString::number(kIngredient[copy])};
+}
+
+using Writer = std::function<void(AppState &, int copy, int round)>;
+
+// Every writer of the program that the two copies share the database with.
+const std::vector<std::pair<const char *, Writer>> &writers()
+{
+    static const std::vector<std::pair<const char *, Writer>> w = {
+        {"entree save",
+         [](AppState &st, int c, int r) { entree::Store(st).save(kEntree[c], entreeForm(st.cat, kEntree[c], r)); }},
+        {"entree addition",
+         [](AppState &st, int c, int r) {
+             entree::EntreeForm f;
+             f.title = QStringLiteral("Copy %1 round %2").arg(c).arg(r);
+             st.cat.gNumIngr[kScratchEntreeID] = 0;
+             entree::Store(st).add(f);
+         }},
+        {"line edit", [](AppState &st, int c, int r) { entree::Store(st).setLine(kEntree[c], 1, lineFor(c, r), true); }},
+        {"line insertion and deletion",
+         [](AppState &st, int c, int r) {
+             entree::Store s(st);
+             s.insertLine(kEntree[c], 2, lineFor(c, r), true);
+             s.deleteLine(kEntree[c], 2, true);
+         }},
+        {"line retyped", [](AppState &st, int c, int r) {
+             entree::Store(st).renameLine(kEntree[c], 3, QStringLiteral("retyped %1").arg(r), true);
+         }},
+        {"ingredient save with the recomputation",
+         [](AppState &st, int c, int r) {
+             ingr::IngredientForm f = ingr::showForm(st.cat, kIngredient[c]).form;
+             f.box[8] = QString::number(100 + r);
+             ingr::saveIngredient(st, kIngredient[c], f, ingr::usedIn(st.cat, kIngredient[c]).counted);
+         }},
+        {"ingredient addition",
+         [](AppState &st, int c, int r) {
+             ingr::IngredientForm f = ingr::clearedForm();
+             f.box[1] = f.box[2] = QStringLiteral("Food %1-%2").arg(c).arg(r);
+             ingr::addIngredient(st, f);
+         }},
+        {"spice save", [](AppState &st, int c, int r) {
+             spice::saveEdit(st, kSpice[c], st.cat.gName[size_t(kSpice[c])], QString::number(r),
+                             spice::usedIn(st.cat, kSpice[c]));
+         }},
+        {"spice addition", [](AppState &st, int c, int r) {
+             spice::addSpice(st, QStringLiteral("Spice %1-%2").arg(c).arg(r), QStringLiteral("1"));
+         }},
+        {"saved meal plan",
+         [](AppState &st, int c, int r) {
+             std::vector<PlanSlot> rows(2);
+             rows[1].ticked = true;
+             rows[1].servings = 1;
+             rows[1].target = int16_t(kEntree[c]);
+             rows[1].data = {st.cat.gAlphaPos[size_t(kEntree[c])], 2, 1, st.cat.gName[size_t(kEntree[c])]};
+             SavePlanRow(st, QStringLiteral("Plan %1-%2").arg(c).arg(r), rows);
+         }},
+        {"date cooked",
+         [](AppState &st, int c, int) {
+             if (!EntreeDates::UpdateDates(st, {kEntree[c]}))
+                 throw std::runtime_error(static_cast<ScriptedDialogs &>(st.dialogs).messages.constLast().toStdString());
+         }},
+        {"grocery list",
+         [](AppState &st, int c, int) {
+             const int id = kIngredient[c];
+             grocery::GenerateList(st.cat, st.dbPath(),
+                                   {{true, QStringLiteral("food"), QStringLiteral("2"),
+                                     {st.cat.gAlphaPos[size_t(id)], 1, 1, st.cat.gListName[size_t(id)]}}});
+         }},
+        {"lookup list entry",
+         [](AppState &st, int c, int r) {
+             const QString failed =
+                 lookup::addEntry(st, lookup::List::FoodCategory, QStringLiteral("Kind %1-%2").arg(c).arg(r));
+             if (!failed.isEmpty())
+                 throw std::runtime_error(failed.toStdString());
+         }},
+        {"line re-pointed",
+         [](AppState &st, int c, int r) {
+             const QString failed = reconcile::repoint(st, kEntree[c], 2, kIngredient[(c + r) % 2]);
+             if (!failed.isEmpty())
+                 throw std::runtime_error(failed.toStdString());
+         }},
+        {"first-start fix-up", [](AppState &st, int, int) { loader::applyFixUp(st, loader::SettingsRow{false, 1}); }},
+    };
+    return w;
+}
+
+// "ok", or what the writer's failure said.
+std::string runWriter(AppState &st, size_t writer, int copy, int round)
+{
+    try {
+        writers()[writer].second(st, copy, round);
+        return "ok";
+    } catch (const std::exception &e) {
+        return std::string(writers()[writer].first) + ": " + e.what();
+    }
+}
+
+// The second copy: loads the database of MENSARO_FOLDER, says "ready", then
+// runs each writer named on its input ("writer round") the moment it reads
+// the line, and answers with the outcome.
+int otherCopy()
+{
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    QTemporaryDir out;
+    AppState st(dialogs, shell, qEnvironmentVariable("MENSARO_FOLDER"));
+    st.output.setFolder(out.path());
+    loader::firstLoad(st);
+    std::cout << "ready" << std::endl;
+    size_t writer = 0;
+    int round = 0;
+    while (std::cin >> writer >> round)
+        std::cout << runWriter(st, writer, 1, round) << std::endl;
+    return 0;
+}
+const ChildRole kOtherCopy("other-copy", otherCopy);
+
+TEST(TwoCopies, WritersAtTheSameMomentBothSucceed)
+{
+    TestDb db;
+    fillKitchen(db);
+    TestApp mine(db);
+    mine.load();
+    QProcess other;
+    other.setProcessEnvironment(roleEnvironment(QStringLiteral("other-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(testProgram(), {});
+    const auto answer = [&] {
+        while (!other.canReadLine())
+            if (!other.waitForReadyRead(30000))
+                return std::string("no answer");
+        return other.readLine().trimmed().toStdString();
+    };
+    ASSERT_EQ(answer(), "ready");
+
+    // Every writer against every other, each pair started together: the
+    // other copy starts its writer as it reads the line, this one right
+    // after sending it.
+    const size_t n = writers().size();
+    int pairs = 0;
+    for (size_t a = 0; a < n; ++a) {
+        for (size_t step : {size_t(0), size_t(3)}) {
+            const size_t b = (a + step) % n;
+            const int round = pairs++;
+            other.write(QStringLiteral("%1 %2\n").arg(b).arg(round).toLatin1());
+            other.waitForBytesWritten();
+            EXPECT_EQ(runWriter(*mine.st, a, 0, round), "ok") << writers()[a].first;
+            EXPECT_EQ(answer(), "ok") << writers()[b].first;
+        }
+    }
+    EXPECT_GE(pairs, 20);
+    other.closeWriteChannel();
+    EXPECT_TRUE(other.waitForFinished(30000));
+    EXPECT_EQ(other.exitCode(), 0);
+
+    // Both copies' additions are there, each under its own ID.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE Name LIKE 'Copy %'")).toInt(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Table1 WHERE Name LIKE 'Food %'")).toInt(), 4);
+}
+
+// A copy that holds the database longer than the wait: the user is told
+// that another running copy holds it, and nothing is written.
+TEST(TwoCopies, ALockHeldPastTheWaitNamesTheOtherCopy)
+{
+    TestDb db;
+    fillKitchen(db);
+    TestApp mine(db);
+    mine.load();
+    WindowHost host(*mine.st);
+    host.modalBlocks = false;
+    registerAllForms(host);
+    mine.st->gNumEntreeCats = 14;
+    host.show(FormId::MainEdit);
+    QWidget *editor = host.find(FormId::MainEdit);
+    ASSERT_TRUE(editor);
+    ui::child<QLineEdit>(editor, QStringLiteral("txtTitle"))->setText(QStringLiteral("Changed"));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ui::child<QAbstractButton>(editor, QStringLiteral("cmdNext"))->click();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    const QString shown = mine.dialogs.messages.value(0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("in use by another running copy of Mensaro")) &&
+                shown.contains(db.path()))
+        << shown.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Entree WHERE [Entree ID] = 10001")).toString(), "Pie");
+    host.close(FormId::MainEdit);
+}
+
+} // namespace
