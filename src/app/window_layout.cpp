@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 QSize ContentScrollArea::sizeHint() const
 {
     QWidget *content = widget();
@@ -33,6 +35,9 @@ QString cutCaption(const QString &caption, const QFontMetrics &fm, int room)
     return fm.elidedText(caption.left(cut), Qt::ElideRight, headRoom) + tail;
 }
 
+namespace {
+
+// The width the text of a line edit has before it scrolls.
 int textRoom(const QLineEdit *box)
 {
     QStyleOptionFrame opt;
@@ -40,13 +45,12 @@ int textRoom(const QLineEdit *box)
     opt.rect = box->rect();
     opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
     opt.state |= QStyle::State_Sunken;
-    const QRect r = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).marginsRemoved(box->textMargins());
+    const QRect r =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).marginsRemoved(box->textMargins());
     // A line edit keeps 2 pixels on each side of its text and room for the
     // cursor after it.
     return r.width() - 2 * 2 - 1;
 }
-
-namespace {
 
 // The box's own font, and the text drawn smaller where it does not fit.
 class TotalBoxFit : public QObject {

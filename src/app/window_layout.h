@@ -1,8 +1,8 @@
 #pragma once
 // Layout pieces every window shares: a scroll area that asks for room for
 // all it holds, room kept for a control while it is hidden, captions cut
-// with "…" that offer their whole text as tooltip, and total boxes as wide
-// as the widest value they show.
+// with "…" that offer their whole text as tooltip, and total boxes that
+// show their whole value.
 #include <QCheckBox>
 #include <QEvent>
 #include <QHelpEvent>
@@ -81,5 +81,3 @@ using CaptionRadioButton = CaptionButton<QRadioButton>;
 // double's fifteen digits, a sign) in a smaller font within that width, at
 // the same height.
 void fitTotalBox(QLineEdit *box);
-// The width the text of a line edit has before it scrolls.
-int textRoom(const QLineEdit *box);
