@@ -6,4 +6,5 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     echo "xvfb-run is not installed: the run on an X server is skipped"
     exit 77
 fi
-QT_QPA_PLATFORM=xcb exec xvfb-run -a -s "-screen 0 1366x768x24" "$@"
+export QT_QPA_PLATFORM=xcb
+exec xvfb-run -a -s "-screen 0 1366x768x24" "$@"
