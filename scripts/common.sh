@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${MENSARO_BUILD:-$ROOT/build}"
 
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
@@ -30,8 +30,14 @@ install_missing() {
   fi
 }
 
+# Ninja where it is installed. A build folder already configured keeps its
+# generator (CMake refuses another one there), and so do its settings.
 configure() {
-  cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local generator=()
+  if [ ! -e "$BUILD/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+  fi
+  cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 }
 
 # Everything: the program, its tools, the tests and the benchmarks.
