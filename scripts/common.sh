@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core unzip
   python3
+  xvfb xauth
 )
 
 install_missing() {

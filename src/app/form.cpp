@@ -7,7 +7,16 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
+
+namespace {
+// Room a window manager's title bar and borders take around a window, and
+// the desktop every window is made to fit: 1366x768 less a 40-pixel panel.
+constexpr int kTitleBar = 30, kBorder = 2;
+constexpr QSize kDesktop(1366, 768 - 40);
+} // namespace
 
 Form::Form(AppState &state, FormId id, QWidget *parent) : QMainWindow(parent), st(state), m_id(id)
 {
@@ -40,6 +49,22 @@ void Form::closeEvent(QCloseEvent *event)
     // inside the request it refuses).
     event->ignore();
     QTimer::singleShot(0, this, [this] { closeBox(); });
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    if (!m_sized && !event->spontaneous()) {
+        m_sized = true;
+        QSize want = sizeHint().expandedTo(minimumSizeHint());
+        if (testAttribute(Qt::WA_Resized))
+            want = want.expandedTo(size());
+        QSize free = kDesktop;
+        if (const QScreen *s = screen())
+            free = free.boundedTo(s->availableGeometry().size());
+        want = want.boundedTo(free - QSize(2 * kBorder, kTitleBar + kBorder)).expandedTo(minimumSize());
+        resize(want);
+    }
+    QMainWindow::showEvent(event);
 }
 
 void Form::addEndProgram(QMenu *menu, const QString &objectName)

@@ -51,10 +51,16 @@ protected:
     // windows with a main-menu command run that command instead.
     virtual void closeBox() { closeByCode(); }
     void closeEvent(QCloseEvent *event) override;
+    // The first showing opens the window at the size that shows all it
+    // holds (Qt's own first size stops at two thirds of the screen), within
+    // the screen's free area and the 1366x728 desktop, less a title bar; a
+    // size the window set itself is kept where it is larger.
+    void showEvent(QShowEvent *event) override;
 
     AppState &st;
 
 private:
     FormId m_id;
     bool m_closingByCode = false;
+    bool m_sized = false;
 };

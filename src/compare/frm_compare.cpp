@@ -6,6 +6,7 @@
 #include "planner/frm_meal_planner.h"
 #include "planner/picker_logic.h"
 #include "platform/numbers.h"
+#include "app/window_layout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -20,8 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 const char *const frmCompare::kCaption = "Individual meal comparison tool";
@@ -67,6 +66,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
     w->setObjectName(idx("fraListing", side));
     auto *v = new QVBoxLayout(w);
     v->setContentsMargins(4, 0, 4, 0);
+    v->setSpacing(2);
 
     auto *head = new QHBoxLayout;
     lbl1[size_t(side - 1)] = new QLabel(side == 1 ? QStringLiteral("Listing #1") : QStringLiteral("Listing #2"), w);
@@ -87,7 +87,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
     const int first = compare::firstRowOf(side);
     for (int i = first; i < first + compare::kRowsPerListing; ++i) {
         const int r = i - first;
-        chkItem[i] = new QCheckBox(w);
+        chkItem[i] = new CaptionCheckBox(w);
         chkItem[i]->setObjectName(idx("chkItem", i));
         chkItem[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         txtServings[i] = new QLineEdit(QStringLiteral("1"), w);
@@ -104,12 +104,8 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
         rows->addWidget(cmdPopUp[i], r, 1);
         rows->addWidget(cmdRecipe[i], r, 2);
         // Each column keeps its width while its buttons are hidden.
-        QSizePolicy keep = cmdPopUp[i]->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        cmdPopUp[i]->setSizePolicy(keep);
-        keep = cmdRecipe[i]->sizePolicy();
-        keep.setRetainSizeWhenHidden(true);
-        cmdRecipe[i]->setSizePolicy(keep);
+        keepRoomWhenHidden(cmdPopUp[i]);
+        keepRoomWhenHidden(cmdRecipe[i]);
         connect(chkItem[i], &QCheckBox::toggled, this, [this, i] { chkItemClick(i); });
         connect(txtServings[i], &QLineEdit::textChanged, this, [this, i] { txtServingsChange(i); });
         connect(cmdPopUp[i], &QPushButton::clicked, this, [this, i] { cmdPopUpClick(i); });
@@ -123,7 +119,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
         auto *edit = new QLineEdit(w);
         edit->setObjectName(idx(def.box, side));
         edit->setReadOnly(true);
-        edit->setMaximumWidth(80);
+        fitTotalBox(edit);
         if (*def.label)
             totals->addWidget(new QLabel(QString::fromLatin1(def.label), w), def.row, def.column);
         totals->addWidget(edit, def.row, def.column + 1);
@@ -157,14 +153,16 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
 void frmCompare::buildWindow()
 {
     setWindowTitle(QString::fromLatin1(kCaption));
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ContentScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("compareArea"));
     auto *outer = new QVBoxLayout(central);
-    outer->setContentsMargins(6, 4, 6, 4);
-    outer->setSpacing(4);
+    // Tight margins: the listings with the room of the picker's panels fit a
+    // 1366x768 screen.
+    outer->setContentsMargins(6, 2, 6, 2);
+    outer->setSpacing(2);
 
     // The food picker with its panels, above the listings.
     PickerConfig cfg;
@@ -176,16 +174,12 @@ void frmCompare::buildWindow()
     cfg.amountSetsCaption = true;
     cfg.amountUnitDef = true;
     cfg.megaTimeSelectAll = true;
+    cfg.oneSearchAtATime = true;
+    // The picker keeps the room of its panels above the listings: the Mega
+    // Filter or the name search open below its panel. The amount dialog
+    // opens beside the example chooser.
     picker = new FoodPicker(st, *this, cfg, central);
     outer->addWidget(picker);
-    // The Mega Filter and the name search open below the picker; the amount
-    // dialog beside the example chooser, in the place of the clear buttons
-    // that its step hides.
-    auto *panels = new QHBoxLayout;
-    panels->addWidget(picker->fraMega);
-    panels->addWidget(picker->fraSearch);
-    panels->addStretch();
-    outer->addLayout(panels);
 
     lblIntro = new QLabel(QStringLiteral("To begin, check one of the boxes"), central);
     lblIntro->setObjectName(QStringLiteral("lblIntro"));
@@ -212,6 +206,7 @@ void frmCompare::buildWindow()
         buttons->addWidget(cmdClear[k]);
         connect(cmdClear[k], &QPushButton::clicked, this, [this, k] { Clear(k); });
     }
+    keepRoomWhenHidden(fraButtons); // the example chooser stays where it is
     bottom->addWidget(fraButtons, 0, Qt::AlignTop);
     cboKestrin = new QComboBox(central);
     cboKestrin->setObjectName(QStringLiteral("cboKestrin"));
@@ -234,14 +229,6 @@ void frmCompare::buildWindow()
 
     scroll->setWidget(central);
     setCentralWidget(scroll);
-    // Opens at the size that holds the listings with the picker and its
-    // panels open (the scroll area's own hint is far smaller): a 1366x768
-    // screen less its panel and the title bar, or the screen's room when
-    // that is smaller.
-    QSize room(1360, 698);
-    if (const QScreen *s = screen())
-        room = room.boundedTo(s->availableGeometry().size());
-    resize(room);
 }
 
 void frmCompare::buildMenus()

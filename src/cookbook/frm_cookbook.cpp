@@ -147,7 +147,12 @@ void frmCookbook::buildWindow()
     txtCounter->setReadOnly(true);
     txtCounter->setAlignment(Qt::AlignCenter);
     nav->addWidget(txtCounter, 4, 0, 1, 4);
-    right->addWidget(fraNavigate);
+    // The multiplier takes the navigation's place while it is open; both
+    // keep their room, so neither the columns nor the controls below move.
+    auto *navOrMultiply = new QGridLayout;
+    keepRoomWhenHidden(fraNavigate);
+    navOrMultiply->addWidget(fraNavigate, 0, 0, Qt::AlignTop);
+    right->addLayout(navOrMultiply);
 
     // Multiplier.
     fraMultiplyMe = new QGroupBox(central);
@@ -172,6 +177,7 @@ void frmCookbook::buildWindow()
     txtMultiply = new QLineEdit(fraMultiplyMe);
     txtMultiply->setObjectName(QStringLiteral("txtMultiply"));
     txtMultiply->setVisible(false);
+    keepRoomWhenHidden(txtMultiply); // "Another Value" moves no button
     txtMultiply->installEventFilter(this);
     connect(txtMultiply, &QLineEdit::textChanged, this, &frmCookbook::txtMultiply_Change);
     mul->addWidget(txtMultiply);
@@ -186,7 +192,8 @@ void frmCookbook::buildWindow()
     mulButtons->addWidget(cmdCancelMultiply);
     mul->addLayout(mulButtons);
     fraMultiplyMe->setVisible(false);
-    right->addWidget(fraMultiplyMe);
+    keepRoomWhenHidden(fraMultiplyMe);
+    navOrMultiply->addWidget(fraMultiplyMe, 0, 0, Qt::AlignTop);
 
     // Times.
     auto *times = new QHBoxLayout;
@@ -209,6 +216,7 @@ void frmCookbook::buildWindow()
     auto box = [&](const char *name, const char *caption, int n) {
         auto *edit = new QLineEdit(fraView);
         edit->setObjectName(QString::fromLatin1(name));
+        fitTotalBox(edit);
         const int row = n / 3, col = (n % 3) * 2;
         view->addWidget(new QLabel(QString::fromLatin1(caption), fraView), row, col);
         view->addWidget(edit, row, col + 1);
@@ -265,7 +273,6 @@ void frmCookbook::buildWindow()
                     {HelpEntry::document("Help: How to use the cookbook", "help1.pdf"), HelpEntry::separator(),
                      HelpEntry::video("Video: How to use the cookbook", 1), HelpEntry::separator(),
                      HelpEntry::drive()});
-    resize(980, 680);
 }
 
 void frmCookbook::formLoad()

@@ -146,11 +146,8 @@ void frmMultiTask::buildWindow()
     fraIngredient->setMinimumWidth(440);
     // The recipe's frames keep their room while hidden, so the window does
     // not jump wider when the first recipe is followed.
-    for (QWidget *frame : {static_cast<QWidget *>(fraTitleInfo), static_cast<QWidget *>(fraIngredient)}) {
-        QSizePolicy policy = frame->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        frame->setSizePolicy(policy);
-    }
+    keepRoomWhenHidden(fraTitleInfo);
+    keepRoomWhenHidden(fraIngredient);
     left->addWidget(fraTitleInfo, 1);
     left->addWidget(fraIngredient);
 
@@ -173,7 +170,6 @@ void frmMultiTask::buildWindow()
     QMenu *help = addNamedMenu("Help", "mnu2");
     HelpMenu(st, help, QStringLiteral("mnu2"),
              {HelpEntry::document("Help: How to use the Multi-Tasking Tool", "help3.pdf")});
-    resize(900, 640);
 }
 
 void frmMultiTask::formLoad()

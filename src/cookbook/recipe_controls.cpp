@@ -16,13 +16,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-void keepRoomWhenHidden(QWidget *w)
-{
-    QSizePolicy p = w->sizePolicy();
-    p.setRetainSizeWhenHidden(true);
-    w->setSizePolicy(p);
-}
-
 QLabel *NewPopUpLine(QWidget *parent)
 {
     auto *line = new QLabel(parent);

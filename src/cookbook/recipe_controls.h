@@ -4,6 +4,7 @@
 // multiplier box and the status line.
 #include "recipe_lines.h"
 #include "app/help_menu.h"
+#include "app/window_layout.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -19,10 +20,6 @@ class QLineEdit;
 class QObject;
 class QScrollBar;
 class QWidget;
-
-// A control that comes and goes keeps its room, so nothing moves under the
-// pointer.
-void keepRoomWhenHidden(QWidget *w);
 
 // The status line lblPopUp at the foot of the window. It keeps its room while
 // hidden, so the controls above it do not move under the pointer when it

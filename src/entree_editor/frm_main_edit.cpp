@@ -12,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/numbers.h"
 #include "platform/text_cut.h"
+#include "app/window_layout.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -133,16 +134,22 @@ frmMainEdit::frmMainEdit(AppState &state) : Form(state, FormId::MainEdit), m_sto
 
 void frmMainEdit::buildWindow()
 {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ContentScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("central"));
     central->setMouseTracking(true);
     central->installEventFilter(this);
     scroll->setWidget(central);
     setCentralWidget(scroll);
+    // Tight margins and spacing: the entree's fields with every panel they
+    // open fit a 1366x768 screen.
     auto *outer = new QHBoxLayout(central);
+    outer->setContentsMargins(6, 6, 6, 6);
+    outer->setSpacing(4);
     auto *left = new QVBoxLayout, *middle = new QVBoxLayout, *right = new QVBoxLayout;
+    left->setSpacing(3);
     outer->addLayout(left, 3);
     outer->addLayout(middle, 3);
     outer->addLayout(right, 2);
@@ -185,15 +192,22 @@ void frmMainEdit::buildWindow()
     connect(cboEntree, &QComboBox::activated, this, &frmMainEdit::cboEntree_Click);
     connect(cboSearch, &QComboBox::activated, this, &frmMainEdit::cboSearch_Click);
     head->addWidget(cboEntree, 1, 0, 1, 3);
-    head->addWidget(cboSearch, 2, 0, 1, 3);
+    head->addWidget(cboSearch, 1, 0, 1, 3); // in the entree list's place while a search is up
     cmdSearching2 = button(QStringLiteral("Search"), idx("cmdSearching", 2), fraHeader);
     head->addWidget(cmdSearching2, 1, 3);
     txtCounter = named(new QLineEdit(fraHeader), QStringLiteral("txtCounter"));
     txtCounter->setReadOnly(true);
-    head->addWidget(txtCounter, 3, 0, 1, 4);
-    left->addWidget(fraHeader);
+    head->addWidget(txtCounter, 2, 0, 1, 4);
+    // While an entree is being added, its buttons stand in the header's
+    // place; the header keeps its room, so nothing below it moves.
+    auto *top = new QGridLayout;
+    keepRoomWhenHidden(fraHeader);
+    top->addWidget(fraHeader, 0, 0);
+    left->addLayout(top);
 
+    // The name search opens below the header, in room kept for it.
     fraSearchOn = frame({}, QStringLiteral("fraSearchOn"), central);
+    keepRoomWhenHidden(fraSearchOn);
     auto *so = new QGridLayout(fraSearchOn);
     so->addWidget(new QLabel(QStringLiteral("Search Text"), fraSearchOn), 0, 0);
     txtSearching = named(new QLineEdit(fraSearchOn), QStringLiteral("txtSearching"));
@@ -251,7 +265,8 @@ void frmMainEdit::buildWindow()
     left->addLayout(fields);
 
     // Grades.
-    // Each "Change Grade" stands level with the grade it changes.
+    // Each "Change Grade" stands level with the grade it changes; the grade
+    // list takes their place, in room kept for it, while a grade is chosen.
     auto *grades = new QHBoxLayout;
     auto *gradeRows = new QGridLayout;
     for (int k = 1; k <= 2; ++k) {
@@ -276,8 +291,11 @@ void frmMainEdit::buildWindow()
     optChangeGrade[0]->setVisible(false);
     optChangeGrade[0]->setChecked(true);
     grades->addWidget(fraChangeGrade);
-    left->addLayout(grades);
+    auto *gradeArea = new QGridLayout;
+    gradeArea->addLayout(grades, 0, 0, Qt::AlignTop);
+    left->addLayout(gradeArea);
     fraGradeMe = frame(QStringLiteral("Pick One"), QStringLiteral("fraGradeMe"), central);
+    keepRoomWhenHidden(fraGradeMe);
     auto *gm = new QGridLayout(fraGradeMe);
     gm->setVerticalSpacing(0);
     gm->setContentsMargins(6, 2, 6, 2);
@@ -293,7 +311,7 @@ void frmMainEdit::buildWindow()
         gm->addWidget(optGrade[k], k - 1, 0);
         gm->addWidget(new QLabel(QString::fromLatin1(kGradeText[k]), fraGradeMe), k - 1, 1);
     }
-    left->addWidget(fraGradeMe);
+    gradeArea->addWidget(fraGradeMe, 0, 0, Qt::AlignRight | Qt::AlignTop);
 
     // Eaten by itself.
     auto *fraMay = frame(QStringLiteral("Is this eaten by itself?"), QStringLiteral("fraMayBeEaten"), central);
@@ -330,7 +348,7 @@ void frmMainEdit::buildWindow()
     connect(cmdEnd, &QPushButton::clicked, this, &frmMainEdit::Cancel);
     fb->addWidget(cmdNewEntree);
     fb->addWidget(cmdEnd);
-    left->addWidget(fraButton);
+    top->addWidget(fraButton, 0, 0, Qt::AlignTop);
     cmdInstructions = button(QStringLiteral("Edit Instructions"), QStringLiteral("cmdInstructions"), central);
     connect(cmdInstructions, &QPushButton::clicked, this, &frmMainEdit::Instruct);
     left->addWidget(cmdInstructions);
@@ -406,14 +424,18 @@ void frmMainEdit::buildWindow()
     fin->addWidget(cmdCancelInsert, 1, 1);
     middle->addWidget(fraInsert);
     buildLineEditor(central, middle);
+    // The column is as wide as the line editor from the start, so that the
+    // columns keep their widths when it opens.
+    middle->addItem(new QSpacerItem(fraEditIngredient->sizeHint().width(), 0, QSizePolicy::Fixed));
     middle->addStretch();
 
     // Nutrition per serving.
     // Two boxes to a row, so that all 26 show beside the lines.
     auto *totals = new QGridLayout;
+    totals->setHorizontalSpacing(4);
     auto total = [&](const char *name, const char *caption, int at) {
         auto *e = lineEdit(QString::fromLatin1(name), central);
-        e->setMinimumWidth(50);
+        fitTotalBox(e);
         totals->addWidget(new QLabel(QString::fromLatin1(caption), central), at / 2, 2 * (at % 2));
         totals->addWidget(e, at / 2, 2 * (at % 2) + 1);
         return e;
@@ -467,7 +489,6 @@ void frmMainEdit::buildWindow()
                      HelpEntry::video("Videos: How to add new recipes / entrees", 5), HelpEntry::separator(),
                      HelpEntry::drive()},
                     HelpMenu::Hidden);
-    resize(1300, 690); // within a 1366x768 screen, title bar and panel included
 }
 
 void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)

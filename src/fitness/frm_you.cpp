@@ -2,6 +2,7 @@
 #include "fitness_calc.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 #include "catalogue/state.h"
 #include "platform/numbers.h"
 
@@ -89,7 +90,14 @@ void frmYou::buildWindow()
 {
     setWindowTitle(QStringLiteral("Weight Loss Tool"));
     auto *central = new QWidget(this);
-    auto *outer = new QVBoxLayout(central);
+    // The mode on top; the person, the weight-loss inputs and the body fat
+    // on the left; the exercise, "Calculate" and the results on the right.
+    // Every part that comes and goes keeps its room, so that the window
+    // keeps its size and nothing moves under the pointer.
+    auto *top = new QVBoxLayout(central);
+    auto *columns = new QHBoxLayout;
+    auto *outer = new QVBoxLayout;
+    auto *results = new QVBoxLayout;
 
     auto label = [](const QString &caption, const QString &name = {}) {
         auto *l = new QLabel(caption);
@@ -117,7 +125,10 @@ void frmYou::buildWindow()
     optYOU[2] = option(idx("optYOU", 2), QStringLiteral("Calculate Your Daily Calorie Requirement"), modes, 2);
     topLay->addWidget(optYOU[1]);
     topLay->addWidget(optYOU[2]);
-    outer->addWidget(fraTop);
+    top->addWidget(fraTop);
+    top->addLayout(columns);
+    columns->addLayout(outer);
+    columns->addLayout(results);
 
     // Sex, age, height, weight.
     auto *person = new QHBoxLayout;
@@ -158,6 +169,7 @@ void frmYou::buildWindow()
     wlLay->addWidget(txtBWTarget, 0, 1);
     wlLay->addWidget(label(QStringLiteral("Daily Calorie Intake")), 1, 0);
     wlLay->addWidget(txtCalories, 1, 1);
+    keepRoomWhenHidden(fraWeightLoss);
     outer->addWidget(fraWeightLoss);
 
     // Body fat: typed or measured.
@@ -171,14 +183,18 @@ void frmYou::buildWindow()
     bf0Lay->addWidget(optBF[1]);
     bf0Lay->addWidget(optBF[2]);
     bf0Lay->addWidget(optBF[0]);
+    keepRoomWhenHidden(fraBF0);
     outer->addWidget(fraBF0);
 
+    // The typed body fat and the measurements take the same place.
+    auto *bodyFat = new QGridLayout;
     fraBF[1] = frame(idx("fraBF", 1));
     auto *bf1Lay = new QHBoxLayout(fraBF[1]);
     txtBF = textBox(QStringLiteral("txtBF"));
     bf1Lay->addWidget(label(QStringLiteral("Body Fat %")));
     bf1Lay->addWidget(txtBF);
-    outer->addWidget(fraBF[1]);
+    keepRoomWhenHidden(fraBF[1]);
+    bodyFat->addWidget(fraBF[1], 0, 0, Qt::AlignTop);
 
     fraBF[2] = frame(idx("fraBF", 2), QStringLiteral("Measure in inches:"));
     auto *bf2Lay = new QGridLayout(fraBF[2]);
@@ -201,7 +217,12 @@ void frmYou::buildWindow()
     bf2Lay->addWidget(lblWoman, 2, 0);
     bf2Lay->addWidget(txtHips, 2, 1);
     bf2Lay->addWidget(cmdQuestionBF[3], 2, 2);
-    outer->addWidget(fraBF[2]);
+    for (QWidget *w : {static_cast<QWidget *>(fraBF[2]), static_cast<QWidget *>(lblWoman),
+                       static_cast<QWidget *>(txtHips), static_cast<QWidget *>(cmdQuestionBF[3])})
+        keepRoomWhenHidden(w);
+    bodyFat->addWidget(fraBF[2], 0, 0, Qt::AlignTop);
+    outer->addLayout(bodyFat);
+    outer->addStretch();
     fraBF[2]->setVisible(false);
     lblWoman->setVisible(false);
     txtHips->setVisible(false);
@@ -237,13 +258,13 @@ void frmYou::buildWindow()
     thr->setObjectName(idx("cmdQuestion", 0));
     connect(thr, &QPushButton::clicked, this, [this] { onQuestion(0); });
     exLay->addWidget(thr, 3, 0, 1, 4);
-    outer->addWidget(frame1);
+    results->addWidget(frame1);
 
     // Calculate and the results.
     auto *calculate = new QPushButton(QStringLiteral("Calculate"));
     calculate->setObjectName(QStringLiteral("cmdCalculate"));
     connect(calculate, &QPushButton::clicked, this, [this] { Calculate(); });
-    outer->addWidget(calculate);
+    results->addWidget(calculate);
 
     lblOpt = label(QString(), QStringLiteral("lblOpt"));
     lblOpt2 = label(QString(), QStringLiteral("lblOpt2"));
@@ -253,8 +274,10 @@ void frmYou::buildWindow()
     lblOpt2->setFont(big);
     lblOpt->setVisible(false);
     lblOpt2->setVisible(false);
-    outer->addWidget(lblOpt);
-    outer->addWidget(lblOpt2);
+    keepRoomWhenHidden(lblOpt);
+    keepRoomWhenHidden(lblOpt2);
+    results->addWidget(lblOpt);
+    results->addWidget(lblOpt2);
 
     fraGoalDate = frame(QStringLiteral("fraGoalDate"));
     auto *goalLay = new QGridLayout(fraGoalDate);
@@ -277,8 +300,9 @@ void frmYou::buildWindow()
     goalLay->addWidget(label(QStringLiteral("Your body fat % on that day")), 2, 0);
     goalLay->addWidget(lblFinalBF, 2, 1);
     fraGoalDate->setVisible(false);
-    outer->addWidget(fraGoalDate);
-    outer->addStretch();
+    keepRoomWhenHidden(fraGoalDate);
+    results->addWidget(fraGoalDate);
+    results->addStretch();
     setCentralWidget(central);
 
     // Designer state: weight loss, male, known body fat.

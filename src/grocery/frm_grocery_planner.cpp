@@ -1,5 +1,6 @@
 #include "frm_grocery_planner.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 #include "catalogue/state.h"
 #include "planner/entree_dates.h"
 #include "platform/db.h"
@@ -25,7 +26,7 @@ const char *const frmGroceryPlanner::kPromptAmount = "GROCERY PLANNER: Proceed w
 
 namespace {
 constexpr int kRowsPerPage = 30, kRowsPerColumn = 10;
-constexpr int kRowWidth = 4095 / 15; // the row's check box, at least
+constexpr int kRowWidth = 330; // the row's check box, at least: the three columns use a laptop screen's width
 } // namespace
 
 frmGroceryPlanner::frmGroceryPlanner(AppState &state) : Form(state, FormId::Grocery)
@@ -90,13 +91,12 @@ void frmGroceryPlanner::buildWindow()
     cmdView = new QPushButton(QStringLiteral("View Additional items"), fraButtons);
     cmdView->setObjectName(QStringLiteral("cmdView"));
     cmdView->hide();
+    keepRoomWhenHidden(cmdView); // the rows below do not move when it appears
     buttons->addWidget(cmdView);
     buttons->addStretch();
     connect(cmdView, &QPushButton::clicked, this, [this] { cmdViewClick(); });
     // The frame keeps its place while a step hides it.
-    QSizePolicy keep = fraButtons->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    fraButtons->setSizePolicy(keep);
+    keepRoomWhenHidden(fraButtons);
     outer->addWidget(fraButtons);
 
     // Two pages of 30 rows in the same place: three columns of ten.
@@ -126,7 +126,7 @@ void frmGroceryPlanner::buildWindow()
             grid->setColumnStretch(2 * c, 1);
             for (int r = 1; r <= kRowsPerColumn; ++r) {
                 const int i = page * kRowsPerPage + c * kRowsPerColumn + r;
-                chkItem[i] = new QCheckBox(fraFrame1[page]);
+                chkItem[i] = new CaptionCheckBox(fraFrame1[page]);
                 chkItem[i]->setObjectName(idx("chkItem", i));
                 chkItem[i]->setFont(rowFont);
                 chkItem[i]->setMinimumWidth(kRowWidth);
@@ -141,9 +141,7 @@ void frmGroceryPlanner::buildWindow()
                 cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
                 cmdPopUp[i]->setFixedWidth(28);
                 // Every row keeps the button's height, shown or not.
-                QSizePolicy keep = cmdPopUp[i]->sizePolicy();
-                keep.setRetainSizeWhenHidden(true);
-                cmdPopUp[i]->setSizePolicy(keep);
+                keepRoomWhenHidden(cmdPopUp[i]);
                 cmdPopUp[i]->hide();
                 grid->addWidget(chkItem[i], r, 2 * c);
                 grid->addWidget(cmdPopUp[i], r, 2 * c + 1, Qt::AlignLeft);

@@ -7,6 +7,7 @@
 #include "entree_editor/name_search.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/numbers.h"
+#include "app/window_layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -55,7 +55,7 @@ frmAddIngredient::frmAddIngredient(AppState &state) : Form(state, FormId::AddIng
 
 void frmAddIngredient::buildWindow()
 {
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ContentScrollArea(this);
     scroll->setWidgetResizable(true);
     auto *central = new QWidget(scroll);
     auto *outer = new QVBoxLayout(central);
@@ -125,6 +125,10 @@ void frmAddIngredient::buildWindow()
     searchLay->addWidget(cmdSearchOn[0]);
     cboUsedIn = combo(QStringLiteral("cboUsedIn"), central);
     cboUsedIn->setModel(new EntryListModel(cboUsedIn));
+    // The search frame and the used-in list keep their room while hidden, so
+    // that the header's buttons stay where they are.
+    keepRoomWhenHidden(fraSearch);
+    keepRoomWhenHidden(cboUsedIn);
     auto *top = new QHBoxLayout;
     top->addWidget(fraHeader, 2);
     top->addWidget(fraSearch, 1, Qt::AlignTop);
@@ -292,6 +296,7 @@ void frmAddIngredient::buildWindow()
 
     fraVorn = new QGroupBox(QStringLiteral("Ounces to grams"), central);
     fraVorn->setObjectName(QStringLiteral("fraVorn"));
+    keepRoomWhenHidden(fraVorn); // the buttons stand where they do for every user
     auto *vornLay = new QHBoxLayout(fraVorn);
     Text2 = new QLineEdit(fraVorn);
     Text2->setObjectName(QStringLiteral("Text2"));
@@ -379,8 +384,6 @@ void frmAddIngredient::buildWindow()
     source.last = &st.cat.gLastIngrPos;
     source.itemData = SearchItemData::RecordID;
     search = new NameSearch(controls, source, st.dialogs, this);
-
-    resize(1340, 680);
 }
 
 void frmAddIngredient::formLoad()

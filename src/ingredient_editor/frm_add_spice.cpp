@@ -2,6 +2,7 @@
 #include "spice_logic.h"
 #include "app/entry_list_model.h"
 #include "app/help_menu.h"
+#include "app/window_layout.h"
 #include "catalogue/state.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -104,6 +105,12 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     connect(txtSodium, &QLineEdit::textChanged, this, &frmAddSpice::boxChanged);
     connect(cmdEnter, &QPushButton::clicked, this, &frmAddSpice::cmdEnter_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmAddSpice::cmdCancel_Click);
+
+    // What the choices show keeps its room from the start, so that the
+    // window keeps its size and its buttons stay where they are.
+    for (QWidget *w : {static_cast<QWidget *>(fraShowAll), static_cast<QWidget *>(cboUsedIn),
+                       static_cast<QWidget *>(fraSpice), static_cast<QWidget *>(cmdEnter)})
+        keepRoomWhenHidden(w);
 
     // Load.
     label1->setText(QStringLiteral("Add or edit a spice or extract"));

@@ -2,6 +2,7 @@
 #include "app/help_menu.h"
 #include "app/list_choice.h"
 #include "app/list_colour.h"
+#include "app/window_layout.h"
 #include "day_totals.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -109,8 +110,14 @@ QComboBox *FoodPicker::makeList(const QString &name, EntryListModel *model, Pick
 
 void FoodPicker::build()
 {
-    auto *outer = new QVBoxLayout(this);
+    // The panels keep their room while hidden, in two places: the picker's
+    // panel, or the amount dialog in its stead; the Mega Filter, or the name
+    // search, below it (those the host offers; one at a time, or the host
+    // places them itself). So the picker takes the same room whatever it
+    // shows, and nothing around it moves as its panels come and go.
+    auto *outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setVerticalSpacing(2);
 
     // The panel of food kinds, lists and filters.
     fraTop = new QGroupBox(this);
@@ -151,6 +158,7 @@ void FoodPicker::build()
         connect(optChoice[i], &QRadioButton::clicked, this, [this] { selectChoice(1); });
     }
     fraChoice->hide();
+    keepRoomWhenHidden(fraChoice);
 
     fraMakeAChoice = new QGroupBox(QStringLiteral("Make a choice"), fraTop);
     fraMakeAChoice->setObjectName(QStringLiteral("fraMakeAChoice"));
@@ -172,20 +180,29 @@ void FoodPicker::build()
     optChange[0]->hide();
     optChange[0]->setChecked(true);
     fraMakeAChoice->hide();
+    keepRoomWhenHidden(fraMakeAChoice);
 
-    for (int g = 0; g <= 2; ++g)
+    for (int g = 0; g <= 2; ++g) {
         lblGreen[g] = greenLabel(idx("lblGreen", g), fraTop);
+        keepRoomWhenHidden(lblGreen[g]);
+    }
     top->addWidget(lblGreen[0], 0, 0, Qt::AlignTop);
     top->addWidget(fraMakeAChoice, 0, 1, Qt::AlignTop);
     top->addWidget(lblGreen[1], 0, 2, Qt::AlignTop);
     top->addWidget(fraChoice, 0, 3, Qt::AlignTop);
 
-    auto *lists = new QVBoxLayout;
-    auto *filterBoxes = new QVBoxLayout;
+    // The prompt, the one list shown and the search buttons; beside them the
+    // filter boxes. Each keeps its room while hidden, and every list takes
+    // the same place, so the panel keeps its size and nothing in it moves.
+    auto *lists = new QGridLayout;
+    lists->setVerticalSpacing(4);
+    auto *filterBoxes = new QGridLayout;
+    filterBoxes->setVerticalSpacing(2);
     lblChoice = new QLabel(QStringLiteral("Make your choice from the drop-down menu"), fraTop);
     lblChoice->setObjectName(QStringLiteral("lblChoice"));
     lblChoice->hide();
-    lists->addWidget(lblChoice);
+    keepRoomWhenHidden(lblChoice);
+    lists->addWidget(lblChoice, 0, 0);
 
     allIngredients = new EntryListModel(this);
     mayEat = new EntryListModel(this);
@@ -220,8 +237,10 @@ void FoodPicker::build()
     connect(cboCategory, &QComboBox::activated, this, [this](int index) { cboCategoryClick(index); });
 
     for (QComboBox *c : {cboEntree, cboEntreeAllTimeFilter, cboGrade[1], cboGrade[2], cboEntreeSub, cboCategory,
-                         cboOther, cboSingle, cboMega, cboSearch[1], cboSearch[2]})
-        lists->addWidget(c);
+                         cboOther, cboSingle, cboMega, cboSearch[1], cboSearch[2]}) {
+        keepRoomWhenHidden(c);
+        lists->addWidget(c, 1, 0);
+    }
 
     const char *grades[] = {"", "Show only entrees with an \"A\" or \"B\" letter grade",
                             "Show only entrees with 2 \"I\" letter grades", ""};
@@ -229,13 +248,15 @@ void FoodPicker::build()
         chkGrade[k] = new QCheckBox(QString::fromLatin1(grades[k]), fraTop);
         chkGrade[k]->setObjectName(idx("chkGrade", k));
         chkGrade[k]->hide();
-        filterBoxes->addWidget(chkGrade[k]);
+        keepRoomWhenHidden(chkGrade[k]);
+        filterBoxes->addWidget(chkGrade[k], k - 1, 0);
         connect(chkGrade[k], &QCheckBox::toggled, this, [this, k] { chkGradeClick(k); });
     }
+    // The single-food filter shows only where the entree filters do not.
     chkSingle = new QCheckBox(QStringLiteral("Show only ingredients that are eaten by themselves"), fraTop);
     chkSingle->setObjectName(QStringLiteral("chkSingle"));
     chkSingle->hide();
-    filterBoxes->addWidget(chkSingle);
+    filterBoxes->addWidget(chkSingle, 0, 0);
     connect(chkSingle, &QCheckBox::toggled, this, [this] { chkSingleClick(); });
 
     auto *buttons = new QHBoxLayout;
@@ -244,13 +265,14 @@ void FoodPicker::build()
     for (int k = 0; k <= 1; ++k) {
         cmdSearch[k]->setObjectName(idx("cmdSearch", k));
         cmdSearch[k]->hide();
+        keepRoomWhenHidden(cmdSearch[k]);
         buttons->addWidget(cmdSearch[k]);
         connect(cmdSearch[k], &QPushButton::clicked, this, [this, k] { cmdSearchClick(k); });
     }
     buttons->addStretch();
-    lists->addLayout(buttons);
-    lists->addStretch();
-    filterBoxes->addStretch();
+    lists->addLayout(buttons, 2, 0);
+    lists->setRowStretch(3, 1);
+    filterBoxes->setRowStretch(3, 1);
     top->addWidget(lblGreen[2], 0, 4, Qt::AlignTop);
     top->addLayout(lists, 0, 5);
     top->addLayout(filterBoxes, 0, 6);
@@ -259,7 +281,8 @@ void FoodPicker::build()
         top->setColumnMinimumWidth(c, widths[c]);
     top->setColumnStretch(7, 1);
     fraTop->hide();
-    outer->addWidget(fraTop);
+    keepRoomWhenHidden(fraTop);
+    outer->addWidget(fraTop, 0, 0);
 
     // The Mega Filter, in three columns: the name and category, the
     // ingredients, the additional filters.
@@ -299,6 +322,9 @@ void FoodPicker::build()
         cboMFIngredient[k]->setModel(allIngredients);
         cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         cboMFIngredient[k]->setMinimumContentsLength(24);
+        // The second and third ingredient appear one by one, in room kept for them.
+        keepRoomWhenHidden(lblIng[k]);
+        keepRoomWhenHidden(cboMFIngredient[k]);
         mega->addWidget(cboMFIngredient[k], k, 2);
         connect(cboMFIngredient[k], &QComboBox::activated, this,
                 [this, k](int index) { cboMFIngredientClick(k, index); });
@@ -384,7 +410,6 @@ void FoodPicker::build()
     mega->addLayout(megaButtons, 4, 0);
     mega->setColumnStretch(3, 1);
     fraMega->hide();
-    outer->addWidget(fraMega);
 
     // The name search (and, inside the same frame, the host's plan panel).
     fraSearch = new QGroupBox(this);
@@ -431,7 +456,6 @@ void FoodPicker::build()
     }
     search->addWidget(fraSearchSub1);
     fraSearch->hide();
-    outer->addWidget(fraSearch);
 
     // The amount dialog of an entree slot.
     fraSelect = new QGroupBox(this);
@@ -440,6 +464,8 @@ void FoodPicker::build()
     lblSelect = new QLabel(fraSelect);
     lblSelect->setObjectName(QStringLiteral("lblSelect"));
     lblSelect->setWordWrap(true);
+    // Room for a statement of two lines, whatever the slot's caption.
+    lblSelect->setMinimumHeight(2 * lblSelect->fontMetrics().lineSpacing());
     sel->addWidget(lblSelect);
     auto *options = new QHBoxLayout;
     sel->addLayout(options);
@@ -458,8 +484,18 @@ void FoodPicker::build()
     optSelect[0]->hide();
     optSelect[0]->setChecked(true);
     fraSelect->hide();
-    outer->addWidget(fraSelect);
-    outer->addStretch();
+    keepRoomWhenHidden(fraSelect);
+    // A search the host does not offer takes no part in the layout.
+    if (cfg.entreeFilters) {
+        keepRoomWhenHidden(fraMega);
+        outer->addWidget(fraMega, 1, 0);
+    }
+    if (cfg.nameSearch) {
+        keepRoomWhenHidden(fraSearch);
+        outer->addWidget(fraSearch, 1, 0);
+    }
+    outer->addWidget(fraSelect, 0, 0);
+    outer->setRowStretch(2, 1);
 
     setListText(cboCategory, QStringLiteral("Select A Category"));
     setListText(cboMegaCategory, QStringLiteral("Select from the list"));
@@ -765,6 +801,8 @@ void FoodPicker::optChangeClick(int k)
 
 void FoodPicker::cmdSearchClick(int k)
 {
+    if (cfg.oneSearchAtATime)
+        (k == 1 ? fraMega : fraSearch)->hide();
     if (k == 1)
         fraSearch->show();
     host.hidePlanPanel();
@@ -998,6 +1036,8 @@ void FoodPicker::buildHostSettings()
     lblSelect2 = new QLabel(fraSelect);
     lblSelect2->setObjectName(QStringLiteral("lblSelect2"));
     lblSelect2->setWordWrap(true);
+    lblSelect2->setMinimumHeight(lblSelect2->fontMetrics().lineSpacing());
+    keepRoomWhenHidden(lblSelect2);
     sel->insertWidget(1, lblSelect2);
     optSelect[3]->setText(QString());
     optSelect[4] = new QRadioButton(QStringLiteral("Cancel"), fraSelect);
@@ -1017,6 +1057,7 @@ void FoodPicker::buildHostSettings()
     cboMultiple->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
     cboMultiple->hide();
+    keepRoomWhenHidden(cboMultiple);
     sel->insertWidget(3, cboMultiple, 0, Qt::AlignLeft);
     connect(cboMultiple, &QComboBox::activated, this, [this](int index) { cboMultipleClick(index); });
 }

@@ -81,6 +81,9 @@ struct PickerConfig {
     // The Mega Filter's minutes box selects its whole text on taking the
     // focus (the comparison planner).
     bool megaTimeSelectAll = false;
+    // The Mega Filter and the name search share their place below the
+    // picker's panel: opening one closes the other.
+    bool oneSearchAtATime = false;
 };
 
 // What the picker needs of its host window.

@@ -11,6 +11,7 @@
 #include "catalogue/messages.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 #include "catalogue/state.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -19,10 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QHelpEvent>
-#include <QStyleOptionButton>
-#include <QStylePainter>
-#include <QToolTip>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLocale>
@@ -80,54 +77,6 @@ constexpr int kDayLeft = 8;
 constexpr int kColumnPitch = 430;
 // A slot's check box fills its column but for its "*" and "R" buttons.
 constexpr int kSlotWidth = kColumnPitch - 2 * (255 / 15) - 18;
-
-// A slot's check box. A caption wider than the box keeps its amounts and
-// shortens the food's name with an ellipsis; the tooltip shows it whole.
-class SlotBox : public QCheckBox {
-public:
-    using QCheckBox::QCheckBox;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text = shownText();
-        painter.drawControl(QStyle::CE_CheckBox, opt);
-    }
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::ToolTip) {
-            if (shownText() != text())
-                QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), text(), this);
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QCheckBox::event(e);
-    }
-
-private:
-    QString shownText() const
-    {
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this).width() - 2;
-        const QFontMetrics fm(font());
-        const QString caption = text();
-        if (fm.horizontalAdvance(caption) <= room)
-            return caption;
-        const int cut = caption.indexOf(QStringLiteral(":   "));
-        if (cut < 0)
-            return fm.elidedText(caption, Qt::ElideRight, room);
-        const QString tail = caption.mid(cut);
-        const int headRoom = room - fm.horizontalAdvance(tail);
-        if (headRoom < fm.horizontalAdvance(QStringLiteral("MM…")))
-            return fm.elidedText(caption, Qt::ElideRight, room);
-        return fm.elidedText(caption.left(cut), Qt::ElideRight, headRoom) + tail;
-    }
-};
 
 struct TotalBoxDef {
     const char *box;
@@ -219,7 +168,7 @@ void frmMealPlanner::buildWindow()
         change->move(x + kSlotWidth + 2 * px(255) + 4 - change->width(), y - change->height() - 2);
         for (int i = kMealFirst[m]; i <= kMealLast[m]; ++i) {
             const int top = y + kSlotPitch * (i - kMealFirst[m]);
-            chkItem[i] = new SlotBox(day);
+            chkItem[i] = new CaptionCheckBox(day);
             chkItem[i]->setObjectName(idx("chkItem", i));
             chkItem[i]->setGeometry(x, top, kSlotWidth, px(375));
             txtServings[i] = new QLineEdit(QStringLiteral("1"), day);
@@ -244,13 +193,14 @@ void frmMealPlanner::buildWindow()
     // The day's totals.
     auto *totals = new QGridLayout;
     totals->setVerticalSpacing(2);
+    totals->setHorizontalSpacing(4); // six columns of boxes wide enough for their totals fit the day's width
     int r = 0, c = 0;
     auto addBox = [&](const TotalBoxDef &def) {
         auto *label = new QLabel(QString::fromLatin1(def.label), central);
         auto *edit = new QLineEdit(central);
         edit->setObjectName(QString::fromLatin1(def.box));
         edit->setReadOnly(true);
-        edit->setMaximumWidth(70);
+        fitTotalBox(edit);
         auto *unit = new QLabel(QString::fromLatin1(def.unit), central);
         totals->addWidget(label, r, c);
         totals->addWidget(edit, r, c + 1);

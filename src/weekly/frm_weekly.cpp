@@ -7,6 +7,7 @@
 #include "planner/day_export.h"
 #include "planner/picker_logic.h"
 #include "platform/numbers.h"
+#include "app/window_layout.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -69,7 +69,7 @@ frmWeekly::frmWeekly(AppState &state) : Form(state, FormId::Weekly)
 void frmWeekly::buildWindow()
 {
     setWindowTitle(QString::fromLatin1(kPromptIdle));
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new ContentScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
@@ -92,8 +92,11 @@ void frmWeekly::buildWindow()
     change->setObjectName(QStringLiteral("Label14(0)"));
     slotGrid->addWidget(change, 0, 1, 1, 2);
     for (int i = 1; i <= kSlots; ++i) {
-        chkItem[i] = new QCheckBox(central);
+        // A long caption is cut with "…" at the column's edge rather than
+        // widening the window.
+        chkItem[i] = new CaptionCheckBox(central);
         chkItem[i]->setObjectName(idx("chkItem", i));
+        chkItem[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         chkItem[i]->setMinimumWidth(380);
         txtServings[i] = new QLineEdit(QStringLiteral("1"), central);
         txtServings[i]->setObjectName(idx("txtServings", i));
@@ -102,9 +105,11 @@ void frmWeekly::buildWindow()
         cmdPopUp[i]->setObjectName(idx("cmdPopUp", i));
         cmdPopUp[i]->setMaximumWidth(30);
         cmdPopUp[i]->hide();
+        keepRoomWhenHidden(cmdPopUp[i]); // a slot is as tall with its buttons as without
         cmdRecipe[i] = new QPushButton(QStringLiteral("Recipe"), central);
         cmdRecipe[i]->setObjectName(idx("cmdRecipe", i));
         cmdRecipe[i]->hide();
+        keepRoomWhenHidden(cmdRecipe[i]);
         slotGrid->addWidget(chkItem[i], i, 0);
         slotGrid->addWidget(cmdPopUp[i], i, 1);
         slotGrid->addWidget(cmdRecipe[i], i, 2);
@@ -125,7 +130,7 @@ void frmWeekly::buildWindow()
         auto *edit = new QLineEdit(central);
         edit->setObjectName(QString::fromLatin1(def.box));
         edit->setReadOnly(true);
-        edit->setMaximumWidth(70);
+        fitTotalBox(edit);
         totals->addWidget(new QLabel(QString::fromLatin1(def.label), central), r, c);
         totals->addWidget(edit, r, c + 1);
         totals->addWidget(new QLabel(QString::fromLatin1(def.unit), central), r, c + 2);
@@ -136,9 +141,12 @@ void frmWeekly::buildWindow()
     left->addStretch();
     sides->addLayout(left, 3);
 
-    // Right side: the saved meals of one meal type.
+    // Right side: the saved meals of one meal type. The meal list, the
+    // saved meals and the save panel keep their room while hidden, so that
+    // nothing moves as they come and go.
     auto *right = new QVBoxLayout;
     cboSelectMeal = new QComboBox(central);
+    keepRoomWhenHidden(cboSelectMeal);
     cboSelectMeal->setObjectName(QStringLiteral("cboSelectMeal"));
     fillMealTypes(cboSelectMeal);
     FoodPicker::setListText(cboSelectMeal, QStringLiteral("Select which meals to view"));
@@ -157,7 +165,7 @@ void frmWeekly::buildWindow()
     meals->addWidget(label9, 0, 1);
     m_itemGroup = new QButtonGroup(this);
     for (int e = 0; e <= 7; ++e) {
-        optItem[e] = new QRadioButton(central);
+        optItem[e] = new CaptionRadioButton(central);
         optItem[e]->setObjectName(idx("optItem", e));
         m_itemGroup->addButton(optItem[e], e);
         connect(optItem[e], &QRadioButton::clicked, this, [this, e] { optItemClick(e); });
@@ -167,13 +175,15 @@ void frmWeekly::buildWindow()
             continue;
         }
         optItem[e]->hide();
-        // A long name is cut at the column's edge; its tooltip shows it whole.
+        // A long name is cut with "…" at the column's edge.
         optItem[e]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         optItem[e]->setMinimumWidth(220);
+        keepRoomWhenHidden(optItem[e]);
         txtDays[e] = new QLineEdit(QStringLiteral("0"), central);
         txtDays[e]->setObjectName(idx("txtDays", e));
         txtDays[e]->setMaximumWidth(50);
         txtDays[e]->hide();
+        keepRoomWhenHidden(txtDays[e]);
         connect(txtDays[e], &QLineEdit::textChanged, this, [this, e] { txtDaysChange(e); });
         meals->addWidget(optItem[e], e, 0);
         meals->addWidget(txtDays[e], e, 1, Qt::AlignLeft);
@@ -200,6 +210,7 @@ void frmWeekly::buildWindow()
     }
     add->addLayout(buttons);
     fraAdd->hide();
+    keepRoomWhenHidden(fraAdd);
     right->addWidget(fraAdd);
     right->addStretch();
     sides->addLayout(right, 2);
@@ -411,7 +422,6 @@ void frmWeekly::ShowMeals(int m)
     for (int e = 1; e <= 7; ++e) {
         if (w.gWeekUsed[m][e]) {
             optItem[e]->setText(w.gWeekMealName[m][e]);
-            optItem[e]->setToolTip(w.gWeekMealName[m][e]);
             txtDays[e]->setText(num::str(w.gWeekDays[m][e]));
             optItem[e]->show();
             txtDays[e]->show();
@@ -429,7 +439,6 @@ void frmWeekly::ClearRightSide()
         optItem[e]->hide();
         txtDays[e]->hide();
         optItem[e]->setText(QString());
-        optItem[e]->setToolTip(QString());
     }
 }
 
@@ -577,7 +586,6 @@ void frmWeekly::cmdSaveClick(int index)
 
     if (w.gWeekUsed[m][e] && !w.gWeekMealName[m][e].isEmpty()) {
         optItem[e]->setText(w.gWeekMealName[m][e]);
-        optItem[e]->setToolTip(w.gWeekMealName[m][e]);
         optItem[e]->show();
         txtDays[e]->show();
     } else {

@@ -1,14 +1,25 @@
-// Every window fits a 1366x768 screen less a 40-pixel panel, with each of
-// its panels shown in turn.
+// Every window opens at the size that shows all it holds on a 1366x768
+// screen less a 40-pixel panel, and keeps showing it all, with each of its
+// panels shown in turn: no scroll bar, nothing outside the screen. The test
+// runs offscreen and, once more, on an X server (xvfb), where users see the
+// windows; MENSARO_WINDOW_SHOTS names a folder for a picture of each state.
 #include "fixture.h"
 #include "app/form.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -30,38 +41,68 @@ struct Program {
     WindowHost host;
 };
 
-// The size the window takes once its layout has settled.
-QSize settled(QWidget *w)
+// Lets the window and the window system settle after a change.
+void settle(QWidget *w)
 {
-    QCoreApplication::processEvents();
-    if (w->layout())
-        w->layout()->activate();
-    QCoreApplication::processEvents();
-    return w->size().expandedTo(w->minimumSizeHint().isValid() ? w->minimumSizeHint() : QSize());
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        if (w->layout())
+            w->layout()->activate();
+        QTest::qWait(QGuiApplication::platformName() == u"offscreen" ? 0 : 30);
+    }
 }
 
-void expectFits(QWidget *w, const QString &what)
+void saveShot(QWidget *w, const QString &what)
 {
-    const QSize s = settled(w);
-    EXPECT_LE(s.width(), kScreenWidth) << what.toStdString() << " is " << s.width() << " wide";
-    EXPECT_LE(s.height() + kTitleBar, kScreenHeight) << what.toStdString() << " is " << s.height() << " tall";
+    const QString dir = qEnvironmentVariable("MENSARO_WINDOW_SHOTS");
+    if (!dir.isEmpty() && QDir().mkpath(dir))
+        w->grab().save(dir + QLatin1Char('/') + QString(what).replace(QLatin1Char(' '), QLatin1Char('_')) +
+                       QStringLiteral(".png"));
+}
+
+// Where each control the window shows lies in it.
+std::map<QWidget *, QRect> places(QWidget *w)
+{
+    std::map<QWidget *, QRect> out;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisible() && !qobject_cast<QGroupBox *>(c) && !c->isWindow())
+            out[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    return out;
+}
+
+void expectShowsAll(QWidget *w, const QString &what)
+{
+    settle(w);
+    saveShot(w, what);
+    const std::string name = what.toStdString();
+    EXPECT_LE(w->width(), kScreenWidth) << name << " is " << w->width() << " wide";
+    EXPECT_LE(w->height() + kTitleBar, kScreenHeight) << name << " is " << w->height() << " tall";
+    const QRect screen = w->screen()->geometry();
+    EXPECT_TRUE(screen.contains(w->frameGeometry()))
+        << name << " lies at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " size "
+        << w->frameGeometry().width() << "x" << w->frameGeometry().height();
+    for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << ": a scroll bar across";
+        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name << ": a scroll bar down";
+        const QSize content = area->widget()->size(), room = area->viewport()->size();
+        EXPECT_TRUE(content.width() <= room.width() && content.height() <= room.height())
+            << name << ": content " << content.width() << "x" << content.height() << " in a view of " << room.width()
+            << "x" << room.height();
+    }
     // The notice line, where a window tells the user where to look, lies
     // inside it once shown (a hidden one has no place to check).
     if (auto *notice = w->findChild<QWidget *>(QStringLiteral("lblPopUp"))) {
         const bool hidden = notice->isHidden();
         notice->setVisible(true);
-        const QSize withNotice = settled(w);
+        settle(w);
         const QRect r(notice->mapTo(w, QPoint(0, 0)), notice->size());
-        EXPECT_TRUE(QRect(QPoint(0, 0), withNotice).contains(r))
-            << what.toStdString() << ": notice line at " << r.y() << ".." << r.bottom() << " outside "
-            << withNotice.height();
-        EXPECT_LE(withNotice.height() + kTitleBar, kScreenHeight) << what.toStdString() << " with its notice";
+        EXPECT_TRUE(w->rect().contains(r)) << name << ": notice line at " << r.y() << ".." << r.bottom()
+                                           << " outside " << w->height();
         notice->setVisible(!hidden);
-        settled(w);
     }
 }
 
-TEST(WindowSizes, EveryWindowFitsWithEachPanelShown)
+TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
 {
     Program p;
     for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
@@ -71,17 +112,73 @@ TEST(WindowSizes, EveryWindowFitsWithEachPanelShown)
         Form *w = p.host.show(form);
         if (!w)
             continue;
-        const QString name = w->metaObject()->className();
-        expectFits(w, name);
-        // Each panel the window keeps hidden until the user asks for it.
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        expectShowsAll(w, name);
+        // Each panel the window keeps hidden until the user asks for it:
+        // it opens in room kept for it, so that the window keeps its size
+        // and nothing outside the panel moves.
         for (QGroupBox *panel : w->findChildren<QGroupBox *>()) {
             if (!panel->isHidden())
                 continue;
+            settle(w);
+            const QSize size = w->size();
+            const auto before = places(w);
+            const QString what = name + QLatin1Char(' ') + panel->objectName();
             panel->setVisible(true);
-            expectFits(w, name + QStringLiteral(" with ") + panel->objectName());
+            expectShowsAll(w, what);
+            EXPECT_EQ(w->size(), size) << what.toStdString();
+            for (const auto &[c, place] : places(w))
+                if (!panel->isAncestorOf(c) && before.count(c))
+                    EXPECT_EQ(place, before.at(c))
+                        << what.toStdString() << " moves " << c->objectName().toStdString();
             panel->setVisible(false);
-            settled(w);
         }
+        p.host.close(form);
+    }
+}
+
+// Where the text of a box starts: a text wider than its box is scrolled to
+// show its end, so that its first digits lie left of the empty box's start.
+int textStart(QLineEdit *box)
+{
+    box->setCursorPosition(box->text().size());
+    box->grab(); // a line edit scrolls its text as it paints
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - QFontMetrics(box->font()).horizontalAdvance(box->text());
+}
+
+TEST(WindowSizes, EveryTotalBoxShowsItsWholeValue)
+{
+    // Nine digits of calories (3,000,000 Tbs of oil) show at the window's
+    // own size; the widest total, a single's limit in fifteen digits, shows
+    // whole too, smaller where it must.
+    const QString large = QStringLiteral("357000000"), widest = QStringLiteral("3.40282346638529E+38");
+    QStringList totals = {"txtCalories", "txtFatCalories", "txtSugar",    "txtFatPct",
+                          "txtCarbPct",  "txtProteinPct",  "txtMCTPct",   "txtpoints"};
+    for (const NutrientBox &n : kNutrientBox)
+        totals << QString::fromLatin1(n.name);
+    const std::pair<FormId, int> windows[] = {
+        {FormId::MealPlanner, 30}, {FormId::Weekly, 12}, {FormId::Compare, 24}, {FormId::Cookbook, 26},
+        {FormId::MainEdit, 26}};
+    Program p;
+    for (const auto &[form, count] : windows) {
+        Form *w = p.host.show(form);
+        settle(w);
+        const std::string name = w->metaObject()->className();
+        int seen = 0;
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            if (!totals.contains(box->objectName().section(QLatin1Char('('), 0, 0)))
+                continue;
+            ++seen;
+            const std::string what = name + " " + box->objectName().toStdString();
+            box->clear();
+            const int start = textStart(box);
+            box->setText(large);
+            EXPECT_EQ(textStart(box), start) << what;
+            EXPECT_TRUE(box->font() == w->font()) << what;
+            box->setText(widest);
+            EXPECT_GE(textStart(box), start - 1) << what;
+        }
+        EXPECT_EQ(seen, count) << name;
         p.host.close(form);
     }
 }

@@ -195,6 +195,27 @@ TEST_F(Cookbook, MultiplierMessageAndRedMarks)
     EXPECT_EQ(text(w, "lblServings"), QStringLiteral("2 Servings"));
 }
 
+TEST_F(Cookbook, TheMultiplierMovesNothing)
+{
+    addEntree(cat, 10010, QStringLiteral("Pancakes"), {{"1.5", "cup", "1-1/2 cup Flour", 7}}, 4, 1);
+    frmCookbook *w = open();
+    const QStringList still = {"lblTitle",        "lblingredient(1)", "ckCategory(1)", "txtInstructions",
+                               "txtPrepTime",     "cmdFoodSafety"};
+    auto places = [&] {
+        QList<QRect> out;
+        for (const QString &name : still)
+            out << ui::placeOf(child<QWidget>(w, name));
+        return out;
+    };
+    const QList<QRect> before = places();
+    trigger(w, "mnu1(2)");
+    EXPECT_EQ(places(), before) << "the multiplier opened";
+    click(w, "optMultiply(9)");
+    EXPECT_EQ(places(), before) << "another value asked for";
+    click(w, "cmdCancelMultiply");
+    EXPECT_EQ(places(), before) << "the multiplier closed";
+}
+
 // The multiplier takes the keyboard while it is open and gives it back to
 // the browsing control that had it when it closes; the prep and total times,
 // which the printable card prints, never get it on the way.

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -571,6 +572,38 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
     EXPECT_EQ(stored(10001, "Grade 2").toString(), "F");
     EXPECT_EQ(stored(10001, "Serving Descriptor").toString(), "Tbs");
     EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
+}
+
+TEST_F(Editor, NothingMovesAsTheSearchTheGradesAndAddingComeAndGo)
+{
+    open();
+    const QStringList still = {"txtTitle", "optMayBeEaten(1)", "ckSpecial(1)", "cmdInstructions", "txtItem(1)"};
+    auto places = [&] {
+        QList<QRect> out;
+        for (const QString &name : still)
+            out << ui::placeOf(child<QWidget>(name));
+        return out;
+    };
+    const QList<QRect> before = places();
+    const QRect list = ui::placeOf(child<QWidget>("cboEntree"));
+    const struct Step {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"search opened", [&] { click("cmdSearching(2)"); }},
+        {"search run", [&] { box("txtSearching")->setText("STEW"); click("cmdSearchOn(1)"); }},
+        {"grade list opened", [&] { click("optChangeGrade(1)"); }},
+        {"grade picked", [&] { click("optGrade(2)"); }},
+        {"adding", [&] { click("cmdNewEntree"); }},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(places(), before) << s.what;
+    }
+    // The results list takes the entree list's place.
+    click("cmdEnd");
+    click("cmdSearching(2)");
+    EXPECT_EQ(ui::placeOf(child<QWidget>("cboSearch")), list);
 }
 
 TEST_F(Editor, FitsTheScreenWithItsPanels)

@@ -6,6 +6,7 @@
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 #include "catalogue/messages.h"
 #include "grocery/frm_grocery_planner.h"
 
@@ -158,25 +159,28 @@ TEST_F(Grocery, TickingARowLocksTheOthersUntilItIsDone)
     EXPECT_TRUE(w->Menu1->menuAction()->isEnabled());
 }
 
-TEST_F(Grocery, TheRowsStayPutWhileThePanelsOpenAndClose)
+TEST_F(Grocery, TheRowsAndTheWindowStayPutWhileThePanelsOpenAndClose)
 {
     w->show();
-    auto rowTop = [this](int r) {
-        for (int k = 0; k < 3; ++k)
-            QCoreApplication::processEvents();
-        return w->chkItem[r]->mapTo(w, QPoint(0, 0)).y();
-    };
+    auto rowTop = [this](int r) { return ui::placeOf(w->chkItem[r]).y(); };
     const int top = rowTop(1), top2 = rowTop(2);
+    const QSize size = w->size();
     w->chkItem[1]->click(); // the selection panel
     EXPECT_EQ(rowTop(1), top);
     p().optChoice[4]->click();
     EXPECT_EQ(rowTop(1), top);
+    EXPECT_EQ(w->size(), size);
     w->chkItem[1]->click(); // unticked where it was ticked
     fillEntree(2, "Beef Chili");
     w->cmdPopUp[2]->click(); // the amount dialog
     EXPECT_EQ(rowTop(2), top2);
+    EXPECT_EQ(w->size(), size);
     option(4);
     EXPECT_EQ(rowTop(2), top2);
+    fillFood(31, "Apple"); // a row of the second page: "View Additional items" appears
+    ASSERT_TRUE(shown(w->cmdView));
+    EXPECT_EQ(rowTop(2), top2);
+    EXPECT_EQ(w->size(), size);
 }
 
 TEST_F(Grocery, PicksFillTheRowWithGroceryCaptions)
@@ -539,6 +543,17 @@ TEST_F(Grocery, ThePointerShowsARowsWholeCaption)
                    Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w->chkItem[7], &ev);
     EXPECT_EQ(w->lblExpand->text(), "Beef Chili:   4 cup out of 4 cup");
+}
+
+TEST_F(Grocery, ALongRowCaptionKeepsItsAmountAndMarksTheCut)
+{
+    w->show();
+    const QString caption = QStringLiteral("Chicken - Breast, Boneless Skinless, Free Range, Family Pack:   16 oz");
+    w->chkItem[1]->setText(caption);
+    auto *row = dynamic_cast<CaptionCheckBox *>(w->chkItem[1]);
+    ASSERT_TRUE(row);
+    ui::placeOf(row);
+    EXPECT_TRUE(row->shownText().endsWith(QStringLiteral("…:   16 oz"))) << row->shownText().toStdString();
 }
 
 TEST_F(Grocery, ClosingRunsTheCloseStepsFromTheMenuOrTheCloseBox)

@@ -1,12 +1,14 @@
 // Shared main of every test program: window tests need a QApplication, and
 // test discovery runs this program without the test environment, so the
-// offscreen platform is chosen here when none is set.
+// offscreen platform is chosen here when none is set. The offscreen screen
+// is the 1366x768 desktop the windows are made for (its own is 800x600).
 #include "child_process.h"
 
 #include <QApplication>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
 
 // The offscreen platform reports what it cannot do (raise a window, size
 // hints); that is noise here.
@@ -22,8 +24,9 @@ static void quietHandler(QtMsgType type, const QMessageLogContext &ctx, const QS
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(quietHandler);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::strcmp(platform, "offscreen") == 0)
+        setenv("QT_QPA_PLATFORM", "offscreen:configfile=" MENSARO_OFFSCREEN_SCREEN, 1);
     QApplication app(argc, argv);
     setlocale(LC_NUMERIC, "C"); // as the program does
     int roleResult = 0;

@@ -20,12 +20,20 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QRect>
 #include <QStringList>
 #include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Shows rectangles in test failures as x,y wxh.
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 namespace ui {
 
@@ -49,6 +57,13 @@ inline void pickAt(QComboBox *c, int i, const std::string &missing)
 {
     ASSERT_GE(i, 0) << missing;
     activate(c, i);
+}
+
+// Where a control lies in its window once the layouts have settled.
+inline QRect placeOf(QWidget *c)
+{
+    QCoreApplication::processEvents();
+    return QRect(c->mapTo(c->window(), QPoint(0, 0)), c->size());
 }
 
 // Picks the item with the text.

@@ -4,6 +4,7 @@
 #include "window_test.h"
 #include "app/form.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 #include "catalogue/messages.h"
 #include "weekly/frm_weekly.h"
 #include "weekly/week_plan.h"
@@ -345,6 +346,36 @@ TEST_F(Weekly, SaveAsNewSavesIntoTheMealTypeTheSaveListShows)
     saveNew(4, "2");
     EXPECT_TRUE(week().gWeekUsed[4][1]);
     EXPECT_FALSE(week().gWeekUsed[3][1]);
+}
+
+TEST_F(Weekly, SaveAsNewAndTheSavedMealsStayWhereTheyAre)
+{
+    food(1, "Apple");
+    saveNew(2, "2");
+    pickData(w->cboSelectMeal, 3); // no saved supper: no meal shows
+    food(1, "Egg");
+    const QRect save = ui::placeOf(w->cmdSave[0]);
+    pickData(w->cboSelectSave, 2); // the saved lunch shows above the save panel
+    ASSERT_TRUE(shown(w->optItem[1]));
+    EXPECT_EQ(ui::placeOf(w->cmdSave[0]), save);
+    const QRect meal = ui::placeOf(w->optItem[1]);
+    w->chkItem[2]->click(); // the meal list hides while a slot waits for its food
+    EXPECT_EQ(ui::placeOf(w->optItem[1]), meal);
+}
+
+TEST_F(Weekly, ALongMealNameIsCutWithAnEllipsis)
+{
+    const QString name = "Oatmeal, Blueberries, Walnuts, Brown Sugar, Cinnamon, Raisins, Milk - 1% Low Fat";
+    week().gWeekUsed[1][1] = true;
+    week().gWeekDays[1][1] = 2;
+    week().gWeekMealName[1][1] = name;
+    pickData(w->cboSelectMeal, 1);
+    auto *option = dynamic_cast<CaptionRadioButton *>(w->optItem[1]);
+    ASSERT_TRUE(option);
+    ui::placeOf(option);
+    EXPECT_EQ(option->text(), name);
+    EXPECT_TRUE(option->shownText().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(name.startsWith(option->shownText().chopped(1)));
 }
 
 TEST_F(Weekly, GivingUpASlotClosesItsMegaFilter)

@@ -1,0 +1,108 @@
+#include "window_layout.h"
+
+#include <QLineEdit>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+
+QSize ContentScrollArea::sizeHint() const
+{
+    QWidget *content = widget();
+    if (!content)
+        return QScrollArea::sizeHint();
+    const int f = 2 * frameWidth();
+    return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(f, f);
+}
+
+void keepRoomWhenHidden(QWidget *w)
+{
+    QSizePolicy p = w->sizePolicy();
+    p.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(p);
+}
+
+QString cutCaption(const QString &caption, const QFontMetrics &fm, int room)
+{
+    if (fm.horizontalAdvance(caption) <= room)
+        return caption;
+    const int cut = caption.indexOf(QStringLiteral(":   "));
+    if (cut < 0)
+        return fm.elidedText(caption, Qt::ElideRight, room);
+    const QString tail = caption.mid(cut);
+    const int headRoom = room - fm.horizontalAdvance(tail);
+    if (headRoom < fm.horizontalAdvance(QStringLiteral("MM…")))
+        return fm.elidedText(caption, Qt::ElideRight, room);
+    return fm.elidedText(caption.left(cut), Qt::ElideRight, headRoom) + tail;
+}
+
+namespace {
+
+// The width the text of a line edit has before it scrolls.
+int textRoom(const QLineEdit *box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r =
+        box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).marginsRemoved(box->textMargins());
+    // A line edit keeps 2 pixels on each side of its text and room for the
+    // cursor after it.
+    return r.width() - 2 * 2 - 1;
+}
+
+// The box's own font, and the text drawn smaller where it does not fit.
+class TotalBoxFit : public QObject {
+public:
+    explicit TotalBoxFit(QLineEdit *box) : QObject(box), m_box(box), m_font(box->font())
+    {
+        box->installEventFilter(this);
+        QObject::connect(box, &QLineEdit::textChanged, this, [this] { fit(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QString text = m_box->text();
+        const int room = textRoom(m_box);
+        QFont f = m_font;
+        const int whole = QFontMetrics(f).horizontalAdvance(text);
+        if (whole > room && room > 0) {
+            const bool points = f.pointSizeF() > 0;
+            qreal size = (points ? f.pointSizeF() : f.pixelSize()) * room / whole;
+            for (;;) {
+                if (points)
+                    f.setPointSizeF(size);
+                else
+                    f.setPixelSize(std::max(1, int(size)));
+                if (QFontMetrics(f).horizontalAdvance(text) <= room || size <= 1)
+                    break;
+                size -= points ? 0.25 : 1;
+            }
+        }
+        if (f != m_box->font())
+            m_box->setFont(f);
+    }
+
+    QLineEdit *m_box;
+    QFont m_font;
+};
+
+} // namespace
+
+void fitTotalBox(QLineEdit *box)
+{
+    box->setFixedHeight(box->sizeHint().height());
+    const int around = box->width() - textRoom(box); // the frame and margins round the text
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8.888888E+88")) + around);
+    new TotalBoxFit(box);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Layout pieces every window shares: a scroll area that asks for room for
+// all it holds, room kept for a control while it is hidden, captions cut
+// with "…" that offer their whole text as tooltip, and total boxes that
+// show their whole value.
+#include <QCheckBox>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolTip>
+
+#include <type_traits>
+
+class QLineEdit;
+
+// A scroll area whose size hint is the whole of its content (Qt's own stops
+// at a few dozen lines), so that a window built around one opens showing
+// everything it holds; it scrolls only on a screen too small for that.
+class ContentScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override;
+};
+
+// The widget keeps its place in its layout while hidden, so that showing it
+// moves nothing and hiding it leaves its room empty.
+void keepRoomWhenHidden(QWidget *w);
+
+// The text a caption shows in room pixels: whole when it fits, else cut
+// with "…". A caption "name:   amounts" keeps its amounts and shortens the
+// name while the name keeps a few letters.
+QString cutCaption(const QString &caption, const QFontMetrics &fm, int room);
+
+// A check box or option button whose caption is cut with "…" where it
+// does not fit; the tooltip of a cut caption is the whole caption.
+template <typename Button> class CaptionButton : public Button {
+    static_assert(std::is_same_v<Button, QCheckBox> || std::is_same_v<Button, QRadioButton>);
+    static constexpr bool kCheck = std::is_same_v<Button, QCheckBox>;
+
+public:
+    using Button::Button;
+
+    // What the button shows of its caption.
+    QString shownText() const
+    {
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        const auto contents = kCheck ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+        const int room = this->style()->subElementRect(contents, &opt, this).width() - 2;
+        return cutCaption(this->text(), QFontMetrics(this->font()), room);
+    }
+    bool isCut() const { return shownText() != this->text(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton opt;
+        this->initStyleOption(&opt);
+        opt.text = shownText();
+        painter.drawControl(kCheck ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, opt);
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::ToolTip && isCut()) {
+            QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), this->text(), this);
+            return true;
+        }
+        return Button::event(e);
+    }
+};
+using CaptionCheckBox = CaptionButton<QCheckBox>;
+using CaptionRadioButton = CaptionButton<QRadioButton>;
+
+// A box that shows a total or a nutrition figure shows its whole value,
+// never fewer digits: it is as wide as the widest total of up to seven
+// significant digits, "8.888888E+88", and it draws a longer text (a
+// double's fifteen digits, a sign) in a smaller font within that width, at
+// the same height.
+void fitTotalBox(QLineEdit *box);
