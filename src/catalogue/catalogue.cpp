@@ -78,6 +78,17 @@ QString numberText(int v)
     return QString::number(v);
 }
 
+// A new text block of T: each block twice the one before, from 4096 up to
+// kBlockChars, and at least n. Returns its size.
+template <typename T> size_t addBlock(std::vector<std::unique_ptr<T[]>> &blocks, size_t n)
+{
+    if (blocks.size() >= (size_t(1) << (30 - kBlockBits)))
+        throw std::length_error("entree line texts"); // a cell's 30 bits address no further
+    const size_t size = std::max(n, std::min(kBlockChars, size_t(4096) << std::min<size_t>(blocks.size(), 8)));
+    blocks.push_back(std::unique_ptr<T[]>(new T[size]));
+    return size;
+}
+
 int itemInRange(double d)
 {
     return d >= 0 && d <= kMaxRecordID ? int(d) : -1;
@@ -182,8 +193,9 @@ EntreeLines::Cell EntreeLines::wideCell(const char16_t *p, size_t n)
         if (size_t(t.size()) == n && std::equal(p, p + n, reinterpret_cast<const char16_t *>(t.utf16())))
             return kWide | (m_shared[i] - 1);
     }
-    if (m_wide.empty() || m_wideUsed + n + 1 > kBlockChars) {
-        m_wide.push_back(std::unique_ptr<char16_t[]>(new char16_t[kBlockChars]));
+    if (m_wide.empty() || m_wideUsed + n + 1 > m_wideRoom) {
+        m_wideRoom = addBlock(m_wide, n + 1);
+        m_blockBytes += m_wideRoom * sizeof(char16_t);
         m_wideUsed = 0;
     }
     const uint32_t at = uint32_t(((m_wide.size() - 1) << kBlockBits) | m_wideUsed);
@@ -199,8 +211,9 @@ EntreeLines::Cell EntreeLines::wideCell(const char16_t *p, size_t n)
 EntreeLines::Cell EntreeLines::narrowCell(const char *p, size_t n)
 {
     const size_t head = n < 0x80 ? 1 : 2;
-    if (m_narrow.empty() || m_narrowUsed + n + head > kBlockChars) {
-        m_narrow.push_back(std::unique_ptr<char[]>(new char[kBlockChars]));
+    if (m_narrow.empty() || m_narrowUsed + n + head > m_narrowRoom) {
+        m_narrowRoom = addBlock(m_narrow, n + head);
+        m_blockBytes += m_narrowRoom;
         m_narrowUsed = 0;
     }
     const uint32_t at = uint32_t(((m_narrow.size() - 1) << kBlockBits) | m_narrowUsed);
@@ -392,8 +405,7 @@ void EntreeLines::reserve(int id, int count)
 size_t EntreeLines::bytesUsed() const
 {
     size_t b = m_records ? kRecordSlots * sizeof(Record) : 0;
-    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_wide.size() * kBlockChars * sizeof(char16_t) +
-         m_narrow.size() * kBlockChars + m_shared.size() * sizeof(uint32_t);
+    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_blockBytes + m_shared.size() * sizeof(uint32_t);
     b += m_lineZero.size() * (sizeof(std::array<Cell, kParts>) + 4 * sizeof(void *));
     for (const QString &t : m_long)
         b += size_t(t.size()) * 2;

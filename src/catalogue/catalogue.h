@@ -152,12 +152,13 @@ private:
     // The wide texts, each once: its length, then its characters; m_shared
     // finds a text already kept (open addressing over places + 1).
     std::vector<std::unique_ptr<char16_t[]>> m_wide;
-    size_t m_wideUsed = 0;
+    size_t m_wideUsed = 0, m_wideRoom = 0; // in the last block
     std::vector<uint32_t> m_shared;
     size_t m_sharedCount = 0;
     // The 8-bit texts: the length (one byte below 0x80, else two), then the bytes.
     std::vector<std::unique_ptr<char[]>> m_narrow;
-    size_t m_narrowUsed = 0;
+    size_t m_narrowUsed = 0, m_narrowRoom = 0;
+    size_t m_blockBytes = 0; // the text blocks' sizes
     std::vector<QString> m_long; // texts too long for the blocks
     mutable std::function<void()> m_pending;
 };

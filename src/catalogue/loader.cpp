@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 1 << 20; // characters
+    static constexpr size_t kBlock = 1 << 18; // characters
     static char16_t *reserve(size_t n)
     {
         static std::vector<std::unique_ptr<char16_t[]>> blocks;
@@ -53,11 +53,11 @@ private:
         static size_t used = kBlock;
         if (n > kBlock / 4) {
             // A long text gets a block of its own; the shared one stays current.
-            blocks.push_back(std::make_unique<char16_t[]>(n));
+            blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[n]));
             return blocks.back().get();
         }
         if (!current || used + n > kBlock) {
-            blocks.push_back(std::make_unique<char16_t[]>(kBlock));
+            blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[kBlock]));
             current = blocks.back().get();
             used = 0;
         }
@@ -77,6 +77,13 @@ struct StringPool {
 void mapForReading(db::Connection &conn)
 {
     sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+}
+
+// The map is let go again (the pages it holds count as the program's own
+// memory): what follows reads through the connection's small page cache.
+void unmap(db::Connection &conn)
+{
+    sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
 }
 
 // Record IDs already taken in this load, across the three kinds.
@@ -260,7 +267,8 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g, const PassPl
         if (id == 1)
             c.gRecentDays = plan.fixUpPending ? kFixedUpDays : rs.integer(cI3);
         c.gListName[id] = text(rs, cList);
-        c.gName[id] = text(rs, cName);
+        const std::string_view name = rs.utf8(cName);
+        c.gName[id] = name == rs.utf8(cList) ? c.gListName[id] : TextArena::text(name); // kept once
         c.gServingSize[id] = rs.single(cSize);
         c.gServingUnit[id] = pool.get(rs, cUnit);
         c.gServings[id] = rs.integer(cServ);
@@ -640,6 +648,7 @@ void beginLoad(AppState &st)
     const bool storageOrder = loadPasses(st, *conn, plan);
     st.setRestOfStart([&st, conn, row, storageOrder] {
         st.cat.gEntreeIngr.awaitLines(nullptr);
+        unmap(*conn); // the file's pages, mapped beside the lines, would add its size to the peak
         linesPass(st.cat, *conn, storageOrder);
         if (!row.updated)
             applyFixUp(st, row, *conn);
