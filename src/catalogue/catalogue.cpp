@@ -248,11 +248,6 @@ EntreeLines::Cell EntreeLines::textCell(const char16_t *p, size_t n, int part)
     return wideCell(p, n);
 }
 
-EntreeLines::Cell *EntreeLines::cellsAt(uint32_t first) const
-{
-    return m_cellBlocks[first / kCellBlock].get() + first % kCellBlock;
-}
-
 EntreeLines::Cell *EntreeLines::cell(int id, int line, int part)
 {
     if (unsigned(id) > unsigned(kMaxRecordID))
@@ -265,7 +260,8 @@ EntreeLines::Cell *EntreeLines::cell(int id, int line, int part)
         return &m_lineZero[id][size_t(part)];
     if (!m_records || !m_records[size_t(id)].made || line > m_records[size_t(id)].lines)
         reserve(id, line);
-    return cellsAt(m_records[size_t(id)].first) + size_t(line - 1) * kParts + size_t(part);
+    const Record &r = m_records[size_t(id)];
+    return cellsAt(r.first) + size_t(part) * r.lines + size_t(line - 1);
 }
 
 const EntreeLines::Cell *EntreeLines::find(int id, int line, int part) const
@@ -284,7 +280,7 @@ const EntreeLines::Cell *EntreeLines::find(int id, int line, int part) const
     const Record &r = m_records[size_t(id)];
     if (!r.made || line > r.lines)
         return nullptr;
-    return cellsAt(r.first) + size_t(line - 1) * kParts + size_t(part);
+    return cellsAt(r.first) + size_t(part) * r.lines + size_t(line - 1);
 }
 
 void EntreeLines::set(int id, int line, int part, const QString &value)
@@ -360,7 +356,7 @@ QString EntreeLines::operator()(int id, int line, int part) const
     }
 }
 
-int EntreeLines::item(int id, int line) const
+int EntreeLines::itemText(int id, int line) const
 {
     const Cell *c = find(id, line, 4);
     if (!c || *c == 0)
@@ -398,7 +394,8 @@ void EntreeLines::reserve(int id, int count)
     const uint32_t first = uint32_t((m_cellBlocks.size() - 1) * kCellBlock + m_cellsUsed);
     m_cellsUsed += n;
     if (r.made)
-        std::copy(cellsAt(r.first), cellsAt(r.first) + size_t(r.lines) * kParts, cellsAt(first));
+        for (size_t p = 0; p < kParts; ++p)
+            std::copy_n(cellsAt(r.first) + p * r.lines, r.lines, cellsAt(first) + p * size_t(count));
     r = Record{first, uint8_t(count), true};
 }
 

@@ -83,8 +83,23 @@ public:
     void set(int id, int line, int part, const QString &value);
     // The line's item record ID: readItem of the line's part 4, the reading
     // every part of the program uses (a line never written reads as the
-    // empty text, 0).
-    int item(int id, int line) const;
+    // empty text, 0). Whole scans of the lines read it: a plain number is
+    // read here at once.
+    int item(int id, int line) const
+    {
+        ready();
+        if (m_records && unsigned(id) <= unsigned(kMaxRecordID) && line >= 1) {
+            const Record &r = m_records[size_t(id)];
+            if (r.made && line <= r.lines) {
+                const Cell c = cellsAt(r.first)[4 * size_t(r.lines) + size_t(line - 1)];
+                if ((c & kKind) == kNumber) {
+                    const int v = int32_t(c << 2) >> 2;
+                    return v >= 0 && v <= kMaxRecordID ? v : -1;
+                }
+            }
+        }
+        return itemText(id, line);
+    }
     // Makes room for lines 1..count of a record in one step.
     void reserve(int id, int count);
 
@@ -121,7 +136,8 @@ private:
     static constexpr uint32_t kNarrow = 3u << 30; // value: place in the 8-bit blocks
     static constexpr int kParts = 5, kNarrowPart = 3;
     // A record's lines 1..lines: lines * kParts cells in a row in the cell
-    // blocks, from `first` (block * kCellBlock + offset).
+    // blocks, from `first` (block * kCellBlock + offset), part by part (the
+    // items of a record's lines lie together for the scans of every line).
     struct Record {
         uint32_t first = 0;
         uint8_t lines = 0;
@@ -137,7 +153,8 @@ private:
     void readPending() const;
     Cell *cell(int id, int line, int part);
     const Cell *find(int id, int line, int part) const;
-    Cell *cellsAt(uint32_t first) const;
+    Cell *cellsAt(uint32_t first) const { return m_cellBlocks[first / kCellBlock].get() + first % kCellBlock; }
+    int itemText(int id, int line) const;
     Cell textCell(const char16_t *p, size_t n, int part);
     Cell wideCell(const char16_t *p, size_t n);
     Cell narrowCell(const char *p, size_t n);
