@@ -120,7 +120,6 @@ public:
     // readLines (once) before it goes on. readLines fills the lines through
     // the writers above; what it throws reaches that reader.
     void awaitLines(std::function<void()> readLines);
-    bool linesPending() const { return bool(m_pending); }
 
     // Bytes held (the record table, the lines and the text blocks).
     size_t bytesUsed() const;
@@ -199,6 +198,8 @@ public:
             return m_values[i];
         return aside(id);
     }
+    // The IDs it is indexed by, 0..30000.
+    static constexpr size_t size() { return kRecordSlots; }
     T &operator[](size_t id)
     {
         const size_t i = id - m_first;
