@@ -179,38 +179,36 @@ private:
     mutable std::function<void()> m_pending;
 };
 
-// A per-record array: indexed by record ID like an array over 0..30000, but
-// holding room only for the IDs of the kinds whose field it is (first..last).
+// A per-record array: indexed by record ID like an array over 0..30000, or
+// holding room only for the IDs First..Last of the kinds whose field it is.
 // Any other ID reads as the initial value (0, False, the empty text, no
 // value), as a record of another kind reads a field its kind lacks; a value
 // written at such an ID is kept aside (the entree editor's scratch entree
 // 30000, or a record stored outside its kind's range).
-template <typename T> class RecordArray {
+template <typename T, int First = 0, int Last = kMaxRecordID> class RecordArray {
 public:
-    explicit RecordArray(int first = 0, int last = kMaxRecordID)
-        : m_first(size_t(first)), m_count(size_t(last - first + 1)), m_values(new T[m_count]())
-    {
-    }
+    RecordArray() : m_values(new T[kCount]()) {}
     const T &operator[](size_t id) const
     {
-        const size_t i = id - m_first;
-        if (i < m_count) [[likely]]
-            return m_values[i];
+        if (kWhole || id - kFirst < kCount) [[likely]]
+            return m_values[id - kFirst];
         return aside(id);
     }
-    // The IDs it is indexed by, 0..30000.
-    static constexpr size_t size() { return kRecordSlots; }
     T &operator[](size_t id)
     {
-        const size_t i = id - m_first;
-        if (i < m_count) [[likely]]
-            return m_values[i];
+        if (kWhole || id - kFirst < kCount) [[likely]]
+            return m_values[id - kFirst];
         if (!m_aside)
             m_aside = std::make_unique<std::unordered_map<size_t, T>>();
         return (*m_aside)[id];
     }
+    // The IDs it is indexed by, 0..30000.
+    static constexpr size_t size() { return kRecordSlots; }
 
 private:
+    static constexpr size_t kFirst = size_t(First), kCount = size_t(Last - First + 1);
+    // Room for every record ID: an index is used as it is, as in a plain array.
+    static constexpr bool kWhole = First == 0 && Last == kMaxRecordID;
     const T &aside(size_t id) const
     {
         static const T initial{};
@@ -221,17 +219,16 @@ private:
         }
         return initial;
     }
-    size_t m_first, m_count;
     std::unique_ptr<T[]> m_values;
     std::unique_ptr<std::unordered_map<size_t, T>> m_aside;
 };
 
 struct Catalogue {
-    template <typename T> using PerRecord = RecordArray<T>;
     // Arrays over every record ID, over the ingredients' IDs and over the entrees'.
+    template <typename T> using PerRecord = RecordArray<T>;
+    template <typename T> using PerIngredient = RecordArray<T, 0, kLastIngredientID>;
+    template <typename T> using PerEntree = RecordArray<T, kFirstEntreeID, kLastEntreeID>;
     template <typename T> static PerRecord<T> dense() { return PerRecord<T>(); }
-    template <typename T> static PerRecord<T> ingredient() { return PerRecord<T>(0, kLastIngredientID); }
-    template <typename T> static PerRecord<T> entree() { return PerRecord<T>(kFirstEntreeID, kLastEntreeID); }
 
     // Per record (index = record ID).
     PerRecord<QString> gName = dense<QString>(), gListName = dense<QString>();
@@ -258,29 +255,26 @@ struct Catalogue {
     PerRecord<int16_t> gFoodType = dense<int16_t>();
 
     // Ingredients only.
-    PerRecord<QString> gBrand = ingredient<QString>(), gUnitDef = ingredient<QString>(),
-                       gContainer = ingredient<QString>(), gUPC = ingredient<QString>();
-    PerRecord<bool> gKanbanYN = ingredient<bool>();
-    PerRecord<std::array<QVariant, 3>> gKanban = ingredient<std::array<QVariant, 3>>(); // [1] min, [2] max
-    PerRecord<std::array<QString, 4>> gSpecialOption = ingredient<std::array<QString, 4>>(); // [1..3]
-    PerRecord<bool> gLiquid = ingredient<bool>();
-    PerRecord<float> gCupToGram = ingredient<float>();
-    PerRecord<bool> gYN2 = ingredient<bool>();
-    PerRecord<std::array<bool, 6>> gCategory = ingredient<std::array<bool, 6>>(); // [0..5]
+    PerIngredient<QString> gBrand, gUnitDef, gContainer, gUPC;
+    PerIngredient<bool> gKanbanYN;
+    PerIngredient<std::array<QVariant, 3>> gKanban; // [1] min, [2] max
+    PerIngredient<std::array<QString, 4>> gSpecialOption; // [1..3]
+    PerIngredient<bool> gLiquid;
+    PerIngredient<float> gCupToGram;
+    PerIngredient<bool> gYN2;
+    PerIngredient<std::array<bool, 6>> gCategory; // [0..5]
 
     // Entrees only.
-    PerRecord<int16_t> gNumIngr = entree<int16_t>();
+    PerEntree<int16_t> gNumIngr;
     EntreeLines gEntreeIngr;
-    PerRecord<std::array<QString, 6>> gInstructions = entree<std::array<QString, 6>>(); // [1..5]
-    PerRecord<bool> gCrockPot = entree<bool>(), gNuWave = entree<bool>(), gForeman = entree<bool>(),
-                    gMarinade = entree<bool>(), gStove = entree<bool>(), gMicrowave = entree<bool>(),
-                    gOven = entree<bool>();
-    PerRecord<std::array<int16_t, 3>> gEntreeTime = entree<std::array<int16_t, 3>>(); // [1] prep, [2] total
-    PerRecord<std::array<bool, kEntreeCats + 1>> gEntreeCat = entree<std::array<bool, kEntreeCats + 1>>();
-    PerRecord<std::array<QString, 3>> gGrade = entree<std::array<QString, 3>>(); // [1], [2]
-    PerRecord<std::array<int16_t, 4>> gLastMade = entree<std::array<int16_t, 4>>(); // [1] month [2] day [3] year
-    PerRecord<int32_t> gDaysSince = entree<int32_t>();
-    PerRecord<QString> gEntreeLabel = entree<QString>();
+    PerEntree<std::array<QString, 6>> gInstructions; // [1..5]
+    PerEntree<bool> gCrockPot, gNuWave, gForeman, gMarinade, gStove, gMicrowave, gOven;
+    PerEntree<std::array<int16_t, 3>> gEntreeTime; // [1] prep, [2] total
+    PerEntree<std::array<bool, kEntreeCats + 1>> gEntreeCat;
+    PerEntree<std::array<QString, 3>> gGrade; // [1], [2]
+    PerEntree<std::array<int16_t, 4>> gLastMade; // [1] month [2] day [3] year
+    PerEntree<int32_t> gDaysSince;
+    PerEntree<QString> gEntreeLabel;
 
     // Positions.
     std::vector<int16_t> gAlphaID = std::vector<int16_t>(kRecordSlots);  // by list position

@@ -385,7 +385,7 @@ bool entreePass(AppState &st, db::Connection &conn, IdGuard &g, const PassPlan &
     for (int k = 1; k <= kEntreeCats; ++k)
         cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
     rows.open(kLastEntreePosMax - 10000);
-    std::array<Catalogue::PerRecord<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
+    std::array<Catalogue::PerEntree<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
                                                          &c.gStove,    &c.gOven,   &c.gMicrowave};
     const QDate today = st.today();
     StringPool pool;
