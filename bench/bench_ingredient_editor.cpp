@@ -2,7 +2,7 @@
 // line in 1500 entrees: opening the window, showing that ingredient (the
 // used-in scan over all 360000 lines) and changing its calories and pressing
 // Next (the save with the recomputation of the 1500 entrees in one commit,
-// then showing the next ingredient). Compare with BM_LoadAfterFixUp, one
+// then showing the next ingredient). Compare with BM_FullLoad, one whole
 // catalogue load of the same run.
 #include "bench_support.h"
 #include "ingredient_editor/frm_add_ingredient.h"

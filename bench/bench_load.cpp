@@ -7,7 +7,8 @@
 //   declared type, in the loader's own order (each big table's order taken
 //   from its saved query's key column, the rows in storage order).
 // And a start in a fresh process: the program's own start-up, offscreen,
-// from exec to the main menu shown and back, with its peak resident size.
+// from exec to the main menu shown (or on to the entree lines read) and
+// back, with its peak resident size.
 //
 // Every benchmark runs one load per repetition; the figures to read are the
 // min and median rows.
@@ -34,9 +35,11 @@ namespace {
 const char *const kSources[] = {"WhoAmI", "Alphabetized Ingredient", "Alphabetized Spices", "Alphabetized Entree",
                                 "Alphabetized Food Categories", "Alphabetized Grocery", "SI", "SD"};
 
-// One load per repetition; catalogue memory = everything the AppState holds
-// once loaded (its empty arrays included), measured from before it exists.
-void timeLoad(benchmark::State &state, bool fixedUp)
+// One load per repetition, on a database as at a first start (the one-time
+// fix-up still to run) or as at every later start; catalogue memory =
+// everything the AppState holds once the step is done (its empty arrays
+// included), measured from before it exists.
+void timeLoad(benchmark::State &state, bool fixedUp, bench::Step step)
 {
     ScriptedDialogs dialogs;
     RecordingShell shell;
@@ -52,7 +55,7 @@ void timeLoad(benchmark::State &state, bool fixedUp)
         }
         fileBytes = size_t(QFile(folder->dbPath()).size());
         state.ResumeTiming();
-        figures = bench::timedLoad(state, dialogs, shell, folder->path(), true);
+        figures = bench::timedLoad(state, dialogs, shell, folder->path(), step, true);
     }
     state.counters["catalogue_MiB"] = double(figures.heapBytes) / (1024.0 * 1024.0);
     state.counters["lines_MiB"] = double(figures.lineBytes) / (1024.0 * 1024.0);
@@ -60,8 +63,15 @@ void timeLoad(benchmark::State &state, bool fixedUp)
     state.counters["catalogue_per_file"] = double(figures.heapBytes) / double(fileBytes);
 }
 
-void BM_FirstLoad(benchmark::State &state) { timeLoad(state, false); }
-void BM_LoadAfterFixUp(benchmark::State &state) { timeLoad(state, true); }
+// The program's start to its main menu: a first start, every later start.
+void BM_FirstLoad(benchmark::State &state) { timeLoad(state, false, bench::Step::Menu); }
+void BM_LoadAfterFixUp(benchmark::State &state) { timeLoad(state, true, bench::Step::Menu); }
+// What follows the menu's first paint: the entree lines (every later
+// start), and the lines with the fix-up and its commit (a first start).
+void BM_LinesAfterMenu(benchmark::State &state) { timeLoad(state, true, bench::Step::AfterMenu); }
+void BM_FirstStartAfterMenu(benchmark::State &state) { timeLoad(state, false, bench::Step::AfterMenu); }
+// One load of everything at once (the tests' and tools' load), a later start.
+void BM_FullLoad(benchmark::State &state) { timeLoad(state, true, bench::Step::Whole); }
 
 // The bare floor: each saved query stepped in its own order, no value read.
 void BM_LoadFloor(benchmark::State &state)
@@ -143,7 +153,8 @@ void BM_LoadFieldFloor(benchmark::State &state)
 
 // A start of the program in a fresh process; the program folder holds the
 // database (its one-time fix-up already applied, as at every later start).
-void freshStart(benchmark::State &state, const QString &db)
+// With lines, the process runs on until the entree lines have been read.
+void freshStart(benchmark::State &state, const QString &db, bool lines = false)
 {
     const bench::ProgramFolder folder(db);
     bench::startOnce(folder.path());
@@ -152,9 +163,10 @@ void freshStart(benchmark::State &state, const QString &db)
         return;
     }
     const QByteArray program = MENSARO_START_BIN, dir = folder.path().toLocal8Bit(),
-                     peakFile = folder.filePath(QStringLiteral("peak")).toLocal8Bit();
+                     peakFile = folder.filePath(QStringLiteral("peak")).toLocal8Bit(), mode = "lines";
     char *argv[] = {const_cast<char *>(program.constData()), const_cast<char *>(dir.constData()),
-                    const_cast<char *>(peakFile.constData()), nullptr};
+                    const_cast<char *>(peakFile.constData()), lines ? const_cast<char *>(mode.constData()) : nullptr,
+                    nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     long peakKiB = 0;
     for (auto _ : state) {
@@ -177,6 +189,7 @@ void freshStart(benchmark::State &state, const QString &db)
 }
 
 void BM_FreshStart(benchmark::State &state) { freshStart(state, bench::sharedBigDb()); }
+void BM_FreshStartWithLines(benchmark::State &state) { freshStart(state, bench::sharedBigDb(), true); }
 
 void BM_FreshStartStarterDb(benchmark::State &state)
 {
@@ -208,5 +221,9 @@ BENCHMARK(BM_LoadFloor)->Apply(Runs);
 BENCHMARK(BM_LoadFieldFloor)->Apply(Runs);
 BENCHMARK(BM_FirstLoad)->Apply(Runs);
 BENCHMARK(BM_LoadAfterFixUp)->Apply(Runs);
+BENCHMARK(BM_LinesAfterMenu)->Apply(Runs);
+BENCHMARK(BM_FirstStartAfterMenu)->Apply(Runs);
+BENCHMARK(BM_FullLoad)->Apply(Runs);
 BENCHMARK(BM_FreshStart)->Apply(Runs)->UseRealTime();
+BENCHMARK(BM_FreshStartWithLines)->Apply(Runs)->UseRealTime();
 BENCHMARK(BM_FreshStartStarterDb)->Apply(Runs)->UseRealTime();

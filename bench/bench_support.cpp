@@ -61,7 +61,8 @@ void countIngredients(benchmark::State &state, const Catalogue &cat)
     state.counters["ingredients"] = cat.gLastIngrPos;
 }
 
-LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, const QString &dir, bool measureHeap)
+LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, const QString &dir, Step step,
+                      bool measureHeap)
 {
     LoadFigures f;
     state.PauseTiming();
@@ -71,8 +72,14 @@ LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, c
         before = heapBytes();
     }
     auto st = std::make_unique<AppState>(dialogs, shell, dir);
+    if (step == Step::AfterMenu)
+        loader::beginLoad(*st);
     state.ResumeTiming();
-    loader::firstLoad(*st);
+    switch (step) {
+    case Step::Menu: loader::beginLoad(*st); break;
+    case Step::AfterMenu: st->finishStart(); break;
+    case Step::Whole: loader::firstLoad(*st); break;
+    }
     state.PauseTiming();
     if (measureHeap) {
         f.heapBytes = heapBytes() - before;

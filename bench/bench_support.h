@@ -86,12 +86,19 @@ struct LoadFigures {
     size_t lineBytes = 0; // the entrees' lines
 };
 
+// What a timed load times: the program's start to its main menu
+// (loader::beginLoad), what follows the menu's first paint (the entree
+// lines, and on a new database the one-time fix-up: AppState::finishStart),
+// or one load of everything at once (loader::firstLoad).
+enum class Step { Menu, AfterMenu, Whole };
+
 // One catalogue load of the program folder dir, called inside a benchmark's
-// loop with the timing running: only the load is timed, the AppState is made
-// and dropped untimed. With measureHeap the heap is trimmed first and the
-// figures filled; otherwise they stay 0.
+// loop with the timing running: only the step is timed, the AppState is made
+// (and for AfterMenu started) and dropped untimed. With measureHeap the heap
+// is trimmed first and the figures filled once the step is done; otherwise
+// they stay 0.
 LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, const QString &dir,
-                      bool measureHeap = false);
+                      Step step = Step::Whole, bool measureHeap = false);
 
 double minimum(const std::vector<double> &v);
 
@@ -102,6 +109,15 @@ void Runs(benchmark::internal::Benchmark *b)
 {
     b->Iterations(1)->Repetitions(N)->Unit(benchmark::kMillisecond);
     b->ComputeStatistics("min", minimum);
+}
+
+// A window's opening: 7 runs of 3 openings each, reported with their min
+// beside the mean and median.
+inline void WindowRuns(benchmark::internal::Benchmark *b)
+{
+    b->Iterations(3)->Repetitions(7)->Unit(benchmark::kMillisecond);
+    b->ComputeStatistics("min", minimum);
+    b->ReportAggregatesOnly(true);
 }
 
 } // namespace bench

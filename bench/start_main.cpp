@@ -2,9 +2,11 @@
 // the program itself (application, dialogs, shell, window host, every
 // window registered, the main menu with its load), with the program folder
 // given as the first argument; it returns as soon as the main menu has been
-// painted, and writes its peak resident size (the process's own, in kB) to
-// the file named by the second argument, when given. Exit status 0 = main menu shown, 1 = the load failed, 3 = the
-// menu never appeared.
+// painted (with a third argument "lines": once the rest of the start, the
+// entree lines, has been read after that paint), and writes its peak
+// resident size (the process's own, in kB) to the file named by the second
+// argument, when given. Exit status 0 = main menu shown, 1 = the load
+// failed, 3 = the menu never appeared.
 #include "app/registry.h"
 #include "app/window_host.h"
 #include "app/form.h"
@@ -18,15 +20,27 @@
 #include <clocale>
 
 namespace {
-// Quits at the first paint of the window it watches.
+// Quits at the first paint of the window it watches, or once the rest of
+// the start that follows that paint has run.
 class FirstPaint : public QObject {
 public:
+    FirstPaint(AppState &st, bool lines) : m_st(st), m_lines(lines) {}
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint)
-            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        if (e->type() != QEvent::Paint || m_seen)
+            return false;
+        m_seen = true;
+        QTimer::singleShot(0, [this] {
+            if (!m_lines)
+                m_st.setRestOfStart(nullptr); // the process ends at the painted menu
+            QCoreApplication::exit(!m_lines || finishStart(m_st) ? 0 : 1);
+        });
         return false;
     }
+
+private:
+    AppState &m_st;
+    bool m_lines, m_seen = false;
 };
 } // namespace
 
@@ -43,7 +57,7 @@ int main(int argc, char **argv)
     WindowHost host(st);
     registerAllForms(host);
     host.onEndProgram = [] { QCoreApplication::exit(1); };
-    FirstPaint watch;
+    FirstPaint watch(st, argc > 3 && QByteArray(argv[3]) == "lines");
     Form *menu = host.show(FormId::Splash);
     if (host.ending() || !menu)
         return 1;

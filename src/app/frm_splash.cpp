@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,14 +140,13 @@ void frmSplash::load()
 {
     m_mnu1.offerVideos(st);
     if (!st.gStarted) {
+        // The entree lines (and on a new database the one-time fix-up) follow
+        // once the menu has been painted (paintEvent).
         try {
-            loader::firstLoad(st);
+            loader::beginLoad(st);
         } catch (const db::Error &e) {
             m_loadFailed = true;
-            st.dialogs.message(QStringLiteral("Reading the database \"%1\" failed:\n%2\n\nThe program will end.")
-                                   .arg(st.dbPath(), e.describe()));
-            if (st.host)
-                st.host->endProgram();
+            failStart(st, e);
             return;
         }
         m_mnu1.offerVideos(st);
@@ -159,6 +159,15 @@ void frmSplash::load()
     st.gNumEntreeCats = 14;
     if (st.gVideo && st.gCD.toUpper() == u"NONE" && st.host)
         st.host->show(FormId::LoadVideo, true);
+}
+
+void frmSplash::paintEvent(QPaintEvent *e)
+{
+    Form::paintEvent(e);
+    if (st.startPending() && !m_finishQueued) {
+        m_finishQueued = true;
+        QTimer::singleShot(0, this, [this] { finishStart(st); });
+    }
 }
 
 void frmSplash::openTool(FormId id, int plannerFlag)

@@ -20,6 +20,8 @@ public:
 protected:
     // The close box asks whether to quit, as "&End Program" does.
     void closeBox() override;
+    // The first paint lets the rest of the start-up run.
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void buildWindow();
@@ -31,4 +33,5 @@ private:
     QMap<QString, QPushButton *> m_buttons;
     HelpMenu m_mnu1;
     bool m_loadFailed = false;
+    bool m_finishQueued = false;
 };

@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     AppState st(dialogs, shell, QCoreApplication::applicationDirPath());
     WindowHost host(st);
     registerAllForms(host);
-    host.onEndProgram = [] { QCoreApplication::exit(0); };
+    host.onEndProgram = [&host] { QCoreApplication::exit(host.startFailed() ? 1 : 0); };
     host.show(FormId::Splash);
     if (host.ending())
         return 1; // the start-up load failed and said why

@@ -1,6 +1,7 @@
 #include "window_host.h"
 #include "form.h"
 #include "catalogue/state.h"
+#include "platform/db.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -36,6 +37,8 @@ Form *WindowHost::show(FormId id, bool modal)
     if (!f) {
         const auto it = m_factories.find(id);
         if (it == m_factories.end())
+            return nullptr;
+        if (id != FormId::Splash && (m_startFailed || !::finishStart(m_st)))
             return nullptr;
         f = it->second(m_st);
         m_open[id] = f;
@@ -86,4 +89,25 @@ void WindowHost::forget(Form *form)
             m_open.erase(it);
             return;
         }
+}
+
+bool finishStart(AppState &st)
+{
+    try {
+        st.finishStart();
+        return true;
+    } catch (const db::Error &e) {
+        failStart(st, e);
+        return false;
+    }
+}
+
+void failStart(AppState &st, const db::Error &e)
+{
+    st.dialogs.message(QStringLiteral("Reading the database \"%1\" failed:\n%2\n\nThe program will end.")
+                           .arg(st.dbPath(), e.describe()));
+    if (st.host) {
+        st.host->m_startFailed = true;
+        st.host->endProgram();
+    }
 }

@@ -9,6 +9,7 @@
 
 class AppState;
 class Form;
+namespace db { class Error; }
 
 class WindowHost {
 public:
@@ -24,7 +25,8 @@ public:
     bool isBuilt(FormId id) const { return m_factories.count(id) != 0; }
 
     // Shows the window, creating it when it is not open (an open window is
-    // raised as it is). A modal window holds the caller until it closes,
+    // raised as it is). Any window but the main menu first finishes the
+    // start-up; null when that fails. A modal window holds the caller until it closes,
     // unless modal windows are set not to block (window tests).
     Form *show(FormId id, bool modal = false);
     // The open window of that role, or null.
@@ -43,10 +45,23 @@ public:
     void endProgram();
     bool ending() const { return m_ending; }
     std::function<void()> onEndProgram;
+    // The start-up could not read the database (failStart).
+    bool startFailed() const { return m_startFailed; }
 
 private:
     AppState &m_st;
     std::map<FormId, Factory> m_factories;
     std::map<FormId, QPointer<Form>> m_open;
     bool m_ending = false;
+    bool m_startFailed = false;
+    friend void failStart(AppState &st, const db::Error &e);
 };
+
+// A start-up that could not read the database: the message that says why,
+// then the program ends (through st.host, when there is one).
+void failStart(AppState &st, const db::Error &e);
+
+// Runs what is left of the start-up (AppState::finishStart), as every window
+// but the main menu needs before it opens; a failure goes to failStart.
+// False when the start has failed.
+bool finishStart(AppState &st);

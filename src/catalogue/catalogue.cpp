@@ -37,12 +37,14 @@ const std::array<const char *, 6> kFoodCategoryName = {
 
 namespace {
 
-constexpr size_t kBlockChars = size_t(1) << 20; // characters per text block
 constexpr int kBlockBits = 20;
+constexpr size_t kBlockChars = size_t(1) << kBlockBits; // characters per text block
+constexpr size_t kMaxBlockText = 0x7FFF;                 // longer texts are kept on their own
+constexpr long long kMinNumber = -(1LL << 29), kMaxNumber = (1LL << 29) - 1; // what a cell holds
 
 // Plain whole numbers written as QString::number writes them, so that the
 // number gives back the very same text.
-bool plainNumber(const char16_t *p, size_t n, int *value)
+bool plainNumber(const char16_t *p, size_t n, long long *value)
 {
     if (n == 0 || n > 10)
         return false;
@@ -58,10 +60,7 @@ bool plainNumber(const char16_t *p, size_t n, int *value)
             return false;
         v = v * 10 + (p[i] - u'0');
     }
-    v = negative ? -v : v;
-    if (v < INT32_MIN || v > INT32_MAX)
-        return false;
-    *value = int(v);
+    *value = negative ? -v : v;
     return true;
 }
 
@@ -79,9 +78,28 @@ QString numberText(int v)
     return QString::number(v);
 }
 
+// A new text block of T: each block twice the one before, from 4096 up to
+// kBlockChars, and at least n. Returns its size.
+template <typename T> size_t addBlock(std::vector<std::unique_ptr<T[]>> &blocks, size_t n)
+{
+    if (blocks.size() >= (size_t(1) << (30 - kBlockBits)))
+        throw std::length_error("entree line texts"); // a cell's 30 bits address no further
+    const size_t size = std::max(n, std::min(kBlockChars, size_t(4096) << std::min<size_t>(blocks.size(), 8)));
+    blocks.push_back(std::unique_ptr<T[]>(new T[size]));
+    return size;
+}
+
 int itemInRange(double d)
 {
     return d >= 0 && d <= kMaxRecordID ? int(d) : -1;
+}
+
+size_t hashOf(const char16_t *p, size_t n)
+{
+    size_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h ^ (h >> 29);
 }
 
 } // namespace
@@ -122,66 +140,112 @@ int EntreeLines::readItem(std::string_view v)
     return readItem(QStringView(QString::fromUtf8(v.data(), qsizetype(v.size()))));
 }
 
-char16_t *EntreeLines::room(size_t n, uint32_t *at)
+void EntreeLines::awaitLines(std::function<void()> readLines) { m_pending = std::move(readLines); }
+
+void EntreeLines::readPending() const
 {
-    if (m_blocks.empty() || m_used + n > kBlockChars) {
-        m_blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[kBlockChars]));
-        m_used = 0;
-    }
-    *at = uint32_t(((m_blocks.size() - 1) << kBlockBits) | m_used);
-    char16_t *p = m_blocks.back().get() + m_used;
-    m_used += n;
-    return p;
+    // Taken out first: the reading itself writes through the gated writers.
+    const std::function<void()> readLines = std::move(m_pending);
+    m_pending = nullptr;
+    readLines();
 }
 
-char *EntreeLines::narrowRoom(size_t n, uint32_t *at)
+bool EntreeLines::numberCell(long long v, Cell *c)
 {
-    if (m_narrowBlocks.empty() || m_narrowUsed + n > kBlockChars) {
-        m_narrowBlocks.push_back(std::unique_ptr<char[]>(new char[kBlockChars]));
+    if (v < kMinNumber || v > kMaxNumber)
+        return false;
+    *c = kNumber | (uint32_t(v) & kValue);
+    return true;
+}
+
+QStringView EntreeLines::wideAt(uint32_t at) const
+{
+    const char16_t *p = m_wide[at >> kBlockBits].get() + (at & (kBlockChars - 1));
+    return QStringView(p + 1, qsizetype(p[0]));
+}
+
+QString EntreeLines::narrowAt(uint32_t at) const
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(m_narrow[at >> kBlockBits].get() + (at & (kBlockChars - 1)));
+    if (p[0] < 0x80)
+        return QString::fromLatin1(reinterpret_cast<const char *>(p + 1), p[0]);
+    return QString::fromLatin1(reinterpret_cast<const char *>(p + 2), ((p[0] & 0x7F) << 8) | p[1]);
+}
+
+EntreeLines::Cell EntreeLines::wideCell(const char16_t *p, size_t n)
+{
+    // Kept once: a text already held is found by its hash.
+    if ((m_sharedCount + 1) * 2 > m_shared.size()) {
+        std::vector<uint32_t> grown(std::max<size_t>(1024, m_shared.size() * 2));
+        for (uint32_t s : m_shared)
+            if (s) {
+                const QStringView t = wideAt(s - 1);
+                size_t i = hashOf(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size())) & (grown.size() - 1);
+                while (grown[i])
+                    i = (i + 1) & (grown.size() - 1);
+                grown[i] = s;
+            }
+        m_shared = std::move(grown);
+    }
+    size_t i = hashOf(p, n) & (m_shared.size() - 1);
+    for (; m_shared[i]; i = (i + 1) & (m_shared.size() - 1)) {
+        const QStringView t = wideAt(m_shared[i] - 1);
+        if (size_t(t.size()) == n && std::equal(p, p + n, reinterpret_cast<const char16_t *>(t.utf16())))
+            return kWide | (m_shared[i] - 1);
+    }
+    if (m_wide.empty() || m_wideUsed + n + 1 > m_wideRoom) {
+        m_wideRoom = addBlock(m_wide, n + 1);
+        m_blockBytes += m_wideRoom * sizeof(char16_t);
+        m_wideUsed = 0;
+    }
+    const uint32_t at = uint32_t(((m_wide.size() - 1) << kBlockBits) | m_wideUsed);
+    char16_t *q = m_wide.back().get() + m_wideUsed;
+    q[0] = char16_t(n);
+    std::copy(p, p + n, q + 1);
+    m_wideUsed += n + 1;
+    m_shared[i] = at + 1;
+    ++m_sharedCount;
+    return kWide | at;
+}
+
+EntreeLines::Cell EntreeLines::narrowCell(const char *p, size_t n)
+{
+    const size_t head = n < 0x80 ? 1 : 2;
+    if (m_narrow.empty() || m_narrowUsed + n + head > m_narrowRoom) {
+        m_narrowRoom = addBlock(m_narrow, n + head);
+        m_blockBytes += m_narrowRoom;
         m_narrowUsed = 0;
     }
-    *at = uint32_t(((m_narrowBlocks.size() - 1) << kBlockBits) | m_narrowUsed);
-    char *p = m_narrowBlocks.back().get() + m_narrowUsed;
-    m_narrowUsed += n;
-    return p;
-}
-
-const char *EntreeLines::narrowAt(uint32_t at) const
-{
-    return m_narrowBlocks[at >> kBlockBits].get() + (at & (kBlockChars - 1));
-}
-
-const char16_t *EntreeLines::textAt(uint32_t at) const
-{
-    return m_blocks[at >> kBlockBits].get() + (at & (kBlockChars - 1));
+    const uint32_t at = uint32_t(((m_narrow.size() - 1) << kBlockBits) | m_narrowUsed);
+    char *q = m_narrow.back().get() + m_narrowUsed;
+    if (head == 1) {
+        q[0] = char(n);
+    } else {
+        q[0] = char(0x80 | (n >> 8));
+        q[1] = char(n & 0xFF);
+    }
+    std::copy(p, p + n, q + head);
+    m_narrowUsed += n + head;
+    return kNarrow | at;
 }
 
 EntreeLines::Cell EntreeLines::textCell(const char16_t *p, size_t n, int part)
 {
-    Cell c;
-    int v = 0;
-    if (plainNumber(p, n, &v)) {
-        c = Cell(uint32_t(v), kNumber);
-    } else if (n > kMaxCellText) {
-        c = Cell(uint32_t(m_long.size()), kLong);
+    long long v = 0;
+    Cell c = 0;
+    if (n == 0 || (plainNumber(p, n, &v) && numberCell(v, &c)))
+        return c;
+    if (n > kMaxBlockText) {
         m_long.push_back(QString(reinterpret_cast<const QChar *>(p), qsizetype(n)));
-    } else if (n > 0) {
-        uint32_t at = 0;
-        if (part == int(kNarrowPart) && std::all_of(p, p + n, [](char16_t ch) { return ch < 0x100; })) {
-            char *q = narrowRoom(n, &at);
-            for (size_t i = 0; i < n; ++i)
-                q[i] = char(p[i]);
-            return Cell(at, uint16_t(kNarrow + n));
-        }
-        std::copy(p, p + n, room(n, &at));
-        c = Cell(at, uint16_t(n));
+        return kLong | uint32_t(m_long.size());
     }
-    return c;
-}
-
-EntreeLines::Cell *EntreeLines::cellsAt(uint32_t first) const
-{
-    return m_cellBlocks[first / kCellBlock].get() + first % kCellBlock;
+    if (part == kNarrowPart && std::all_of(p, p + n, [](char16_t ch) { return ch < 0x100; })) {
+        std::string bytes(n, '\0');
+        for (size_t i = 0; i < n; ++i)
+            bytes[i] = char(p[i]);
+        return narrowCell(bytes.data(), n);
+    }
+    return wideCell(p, n);
 }
 
 EntreeLines::Cell *EntreeLines::cell(int id, int line, int part)
@@ -190,39 +254,49 @@ EntreeLines::Cell *EntreeLines::cell(int id, int line, int part)
         throw std::out_of_range("entree record");
     if (unsigned(line) > unsigned(kMaxLines))
         throw std::out_of_range("entree line");
-    if (unsigned(part) >= kParts)
+    if (unsigned(part) >= unsigned(kParts))
         throw std::out_of_range("entree line part");
+    if (line == 0)
+        return &m_lineZero[id][size_t(part)];
     if (!m_records || !m_records[size_t(id)].made || line > m_records[size_t(id)].lines)
         reserve(id, line);
-    return cellsAt(m_records[size_t(id)].first) + size_t(line) * kParts + size_t(part);
+    const Record &r = m_records[size_t(id)];
+    return cellsAt(r.first) + size_t(part) * r.lines + size_t(line - 1);
 }
 
 const EntreeLines::Cell *EntreeLines::find(int id, int line, int part) const
 {
+    ready();
     if (unsigned(id) > unsigned(kMaxRecordID))
         throw std::out_of_range("entree record");
-    if (unsigned(part) >= kParts)
+    if (unsigned(part) >= unsigned(kParts))
         throw std::out_of_range("entree line part");
+    if (line == 0) {
+        const auto it = m_lineZero.find(id);
+        return it == m_lineZero.end() ? nullptr : &it->second[size_t(part)];
+    }
     if (!m_records || line < 0)
         return nullptr;
     const Record &r = m_records[size_t(id)];
     if (!r.made || line > r.lines)
         return nullptr;
-    return cellsAt(r.first) + size_t(line) * kParts + size_t(part);
+    return cellsAt(r.first) + size_t(part) * r.lines + size_t(line - 1);
 }
 
 void EntreeLines::set(int id, int line, int part, const QString &value)
 {
+    ready();
     Cell *c = cell(id, line, part);
     *c = textCell(reinterpret_cast<const char16_t *>(value.utf16()), size_t(value.size()), part);
 }
 
 void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
 {
+    ready();
     Cell *c = cell(id, line, part);
     const size_t n = v.size();
     if (n == 0) {
-        *c = Cell{};
+        *c = 0;
         return;
     }
     // A plain whole number is kept as the number.
@@ -231,35 +305,22 @@ void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
         int number = 0;
         while (i < n && v[i] >= '0' && v[i] <= '9')
             number = number * 10 + (v[i++] - '0');
-        if (i == n) {
-            *c = Cell{uint32_t(number), kNumber};
+        if (i == n && numberCell(number, c))
             return;
-        }
     }
-    if (n <= kMaxCellText && part == int(kNarrowPart)) {
-        // Plain ASCII is copied as it is.
-        uint32_t at = 0;
-        char *p = narrowRoom(n, &at);
-        size_t i = 0;
-        for (; i < n && static_cast<unsigned char>(v[i]) < 0x80; ++i)
-            p[i] = v[i];
-        if (i == n) {
-            *c = Cell(at, uint16_t(kNarrow + n));
+    // Plain ASCII needs no decoding.
+    if (n <= kMaxBlockText && std::all_of(v.begin(), v.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        if (part == kNarrowPart) {
+            *c = narrowCell(v.data(), n);
             return;
         }
-        m_narrowUsed -= n; // not ASCII: given back, and stored from the decoded text
-    } else if (n <= kMaxCellText) {
-        // Plain ASCII is widened straight into the blocks.
-        uint32_t at = 0;
-        char16_t *p = room(n, &at);
-        size_t i = 0;
-        for (; i < n && static_cast<unsigned char>(v[i]) < 0x80; ++i)
-            p[i] = char16_t(static_cast<unsigned char>(v[i]));
-        if (i == n) {
-            *c = Cell(at, uint16_t(n));
+        char16_t wide[64];
+        if (n <= std::size(wide)) {
+            for (size_t i = 0; i < n; ++i)
+                wide[i] = char16_t(static_cast<unsigned char>(v[i]));
+            *c = wideCell(wide, n);
             return;
         }
-        m_used -= n; // not ASCII: given back, and stored from the decoded text
     }
     const QString t = QString::fromUtf8(v.data(), qsizetype(n));
     *c = textCell(reinterpret_cast<const char16_t *>(t.utf16()), size_t(t.size()), part);
@@ -267,41 +328,55 @@ void EntreeLines::setUtf8(int id, int line, int part, std::string_view v)
 
 void EntreeLines::setNumber(int id, int line, int part, int value)
 {
-    *cell(id, line, part) = Cell{uint32_t(value), kNumber};
+    ready();
+    Cell *c = cell(id, line, part);
+    if (!numberCell(value, c))
+        set(id, line, part, QString::number(value));
 }
 
 QString EntreeLines::operator()(int id, int line, int part) const
 {
     const Cell *c = find(id, line, part);
-    if (!c || c->len == 0)
+    if (!c || *c == 0)
         return QString();
-    if (c->len == kNumber)
-        return numberText(int(c->at()));
-    if (c->len == kLong)
-        return m_long[c->at()];
-    if (c->len & kNarrow)
-        return QString::fromLatin1(narrowAt(c->at()), c->len - kNarrow);
-    // A view of the stored characters: the blocks are never changed or freed
-    // while the lines exist.
-    return QString::fromRawData(reinterpret_cast<const QChar *>(textAt(c->at())), c->len);
+    const uint32_t value = *c & kValue;
+    switch (*c & kKind) {
+    case kNumber:
+        return numberText(int32_t(value << 2) >> 2);
+    case kWide: {
+        // A view of the stored characters: the blocks are never changed or
+        // freed while the lines exist.
+        const QStringView t = wideAt(value);
+        return QString::fromRawData(t.data(), t.size());
+    }
+    case kNarrow:
+        return narrowAt(value);
+    default:
+        return m_long[value - 1];
+    }
 }
 
-int EntreeLines::item(int id, int line) const
+int EntreeLines::itemText(int id, int line) const
 {
     const Cell *c = find(id, line, 4);
-    if (!c)
-        return readItem(QStringView()); // a line never written is the empty text
-    if (c->len == kNumber)
-        return itemInRange(double(int(c->at())));
-    if (c->len == kLong)
-        return readItem(QStringView(m_long[c->at()]));
-    if (c->len & kNarrow)
-        return readItem(QStringView(QString::fromLatin1(narrowAt(c->at()), c->len - kNarrow)));
-    return readItem(QStringView(textAt(c->at()), c->len));
+    if (!c || *c == 0)
+        return 0; // the empty text
+    const uint32_t value = *c & kValue;
+    switch (*c & kKind) {
+    case kNumber:
+        return itemInRange(double(int32_t(value << 2) >> 2));
+    case kWide:
+        return readItem(wideAt(value));
+    case kNarrow:
+        return readItem(QStringView(narrowAt(value)));
+    default:
+        return readItem(QStringView(m_long[value - 1]));
+    }
 }
 
 void EntreeLines::reserve(int id, int count)
 {
+    ready();
     if (unsigned(id) > unsigned(kMaxRecordID))
         throw std::out_of_range("entree record");
     count = std::clamp(count, 0, kMaxLines);
@@ -311,23 +386,24 @@ void EntreeLines::reserve(int id, int count)
     if (r.made && r.lines >= count)
         return;
     // A new row of cells (a record that grows leaves its old row unused).
-    const size_t n = (size_t(count) + 1) * kParts;
+    const size_t n = size_t(count) * kParts;
     if (m_cellBlocks.empty() || m_cellsUsed + n > kCellBlock) {
-        m_cellBlocks.push_back(std::unique_ptr<Cell[]>(new Cell[kCellBlock]));
+        m_cellBlocks.push_back(std::unique_ptr<Cell[]>(new Cell[kCellBlock]()));
         m_cellsUsed = 0;
     }
     const uint32_t first = uint32_t((m_cellBlocks.size() - 1) * kCellBlock + m_cellsUsed);
     m_cellsUsed += n;
     if (r.made)
-        std::copy(cellsAt(r.first), cellsAt(r.first) + (size_t(r.lines) + 1) * kParts, cellsAt(first));
+        for (size_t p = 0; p < kParts; ++p)
+            std::copy_n(cellsAt(r.first) + p * r.lines, r.lines, cellsAt(first) + p * size_t(count));
     r = Record{first, uint8_t(count), true};
 }
 
 size_t EntreeLines::bytesUsed() const
 {
     size_t b = m_records ? kRecordSlots * sizeof(Record) : 0;
-    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_blocks.size() * kBlockChars * sizeof(char16_t) +
-         m_narrowBlocks.size() * kBlockChars;
+    b += m_cellBlocks.size() * kCellBlock * sizeof(Cell) + m_blockBytes + m_shared.size() * sizeof(uint32_t);
+    b += m_lineZero.size() * (sizeof(std::array<Cell, kParts>) + 4 * sizeof(void *));
     for (const QString &t : m_long)
         b += size_t(t.size()) * 2;
     return b;

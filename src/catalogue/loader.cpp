@@ -5,7 +5,9 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ namespace loader {
 namespace {
 
 using db::Recordset;
+
+// What the one-time fix-up stores: the days filter, and every entree's
+// last-cooked date (month, day, year).
+constexpr int16_t kFixedUpDays = 30;
+constexpr std::array<int16_t, 3> kFixedUpDate = {1, 1, 2000};
 
 // The catalogue's texts are made in bulk: each text read is widened into a
 // large shared block and the QString only points at it, so loading tens of
@@ -38,7 +45,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBlock = 1 << 20; // characters
+    static constexpr size_t kBlock = 1 << 18; // characters
     static char16_t *reserve(size_t n)
     {
         static std::vector<std::unique_ptr<char16_t[]>> blocks;
@@ -46,11 +53,11 @@ private:
         static size_t used = kBlock;
         if (n > kBlock / 4) {
             // A long text gets a block of its own; the shared one stays current.
-            blocks.push_back(std::make_unique<char16_t[]>(n));
+            blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[n]));
             return blocks.back().get();
         }
         if (!current || used + n > kBlock) {
-            blocks.push_back(std::make_unique<char16_t[]>(kBlock));
+            blocks.push_back(std::unique_ptr<char16_t[]>(new char16_t[kBlock]));
             current = blocks.back().get();
             used = 0;
         }
@@ -70,6 +77,13 @@ struct StringPool {
 void mapForReading(db::Connection &conn)
 {
     sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+}
+
+// The map is let go again (the pages it holds count as the program's own
+// memory): what follows reads through the connection's small page cache.
+void unmap(db::Connection &conn)
+{
+    sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
 }
 
 // Record IDs already taken in this load, across the three kinds.
@@ -147,6 +161,8 @@ public:
     }
     // Rows read so far (all of them once the last is read).
     int count() const { return m_byKey.empty() ? rs.row() : int(m_byKey.size()); }
+    // The rows come from the table in its storage order (not through the query).
+    bool inStorageOrder() const { return !m_byKey.empty(); }
 
 private:
     bool readOrder()
@@ -203,8 +219,18 @@ int startRecord(Catalogue &cat, IdGuard &g, const Recordset &rs, int col, const 
     return id;
 }
 
-void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
+// What a pass reads besides the fields every start reads.
+struct PassPlan {
+    ReadOrder order = ReadOrder::Storage;
+    // The one-time fix-up is still to be stored: the days filter and the
+    // entrees' dates are taken as it leaves them (30, 1/1/2000), not read.
+    bool fixUpPending = false;
+    bool lines = true; // the entree lines (else read later by linesPass)
+};
+
+void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g, const PassPlan &plan)
 {
+    const ReadOrder order = plan.order;
     Catalogue &c = st.cat;
     PassRows rows(conn, QStringLiteral("Alphabetized Ingredient"), QStringLiteral("Table1"), order);
     Recordset &rs = rows.rs;
@@ -239,9 +265,10 @@ void ingredientPass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder or
         const int pos = 1 + rows.place();
         const int id = startRecord(c, g, rs, cID, QStringLiteral("ID"), pos, 1, 5000);
         if (id == 1)
-            c.gRecentDays = rs.integer(cI3);
+            c.gRecentDays = plan.fixUpPending ? kFixedUpDays : rs.integer(cI3);
         c.gListName[id] = text(rs, cList);
-        c.gName[id] = text(rs, cName);
+        const std::string_view name = rs.utf8(cName);
+        c.gName[id] = name == rs.utf8(cList) ? c.gListName[id] : TextArena::text(name); // kept once
         c.gServingSize[id] = rs.single(cSize);
         c.gServingUnit[id] = pool.get(rs, cUnit);
         c.gServings[id] = rs.integer(cServ);
@@ -293,10 +320,44 @@ void spicePass(Catalogue &c, db::Connection &conn, IdGuard &g, ReadOrder order)
     c.gLastSpicePos = int16_t(25000 + rows.count());
 }
 
-void entreePass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
+// The columns of the 24 lines: [k][1..4] amount, unit, the line's text, item.
+using LineColumns = std::array<std::array<int, 5>, kMaxLines + 1>;
+
+LineColumns lineColumns(Recordset &rs)
+{
+    LineColumns cLine{};
+    for (int k = 1; k <= kMaxLines; ++k) {
+        cLine[k][1] = rs.column(QStringLiteral("Ingredient Serving %1").arg(k));
+        cLine[k][2] = rs.column(QStringLiteral("Ingredient Unit %1").arg(k));
+        cLine[k][3] = rs.column(QStringLiteral("Ingredient Name %1").arg(k));
+        cLine[k][4] = rs.column(QStringLiteral("Ingredient %1").arg(k));
+    }
+    return cLine;
+}
+
+// Lines 1..gNumIngr(id) of the entree in the current row.
+void readLines(Catalogue &c, const Recordset &rs, const LineColumns &cLine, int id)
+{
+    const int lines = c.gNumIngr[id];
+    if (lines > 0)
+        c.gEntreeIngr.reserve(id, lines);
+    for (int k = 1; k <= lines; ++k) {
+        c.gEntreeIngr.setUtf8(id, k, 1, rs.utf8(cLine[k][1]));
+        c.gEntreeIngr.setUtf8(id, k, 2, rs.utf8(cLine[k][2]));
+        c.gEntreeIngr.setUtf8(id, k, 3, rs.utf8(cLine[k][3])); // the line's own text
+        const std::string_view ref = rs.utf8(cLine[k][4]);
+        c.gEntreeIngr.setUtf8(id, k, 4, ref);
+        const int item = recordcheck::lineItemOf(ref, rs.source(), rs.row(), k);
+        c.gEntreeIngr.setNumber(id, k, 0, c.gFoodType[item]); // the item's grocery category
+    }
+}
+
+// The entree pass, with the lines or without them (PassPlan::lines); returns
+// whether its rows came in the table's storage order.
+bool entreePass(AppState &st, db::Connection &conn, IdGuard &g, const PassPlan &plan)
 {
     Catalogue &c = st.cat;
-    PassRows rows(conn, QStringLiteral("Alphabetized Entree"), QStringLiteral("Entree"), order);
+    PassRows rows(conn, QStringLiteral("Alphabetized Entree"), QStringLiteral("Entree"), plan.order);
     Recordset &rs = rows.rs;
     const int cID = rs.column(QStringLiteral("Entree ID")), cName = rs.column(QStringLiteral("Name")),
               cSize = rs.column(QStringLiteral("Serving Size")),
@@ -313,13 +374,7 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
     std::array<int, kNutrientCount> cNut;
     for (int n = 0; n < kNutrientCount; ++n)
         cNut[n] = rs.column(QString::fromLatin1(kNutrientField[n]));
-    std::array<std::array<int, 5>, kMaxLines + 1> cLine{};
-    for (int k = 1; k <= kMaxLines; ++k) {
-        cLine[k][1] = rs.column(QStringLiteral("Ingredient Serving %1").arg(k));
-        cLine[k][2] = rs.column(QStringLiteral("Ingredient Unit %1").arg(k));
-        cLine[k][3] = rs.column(QStringLiteral("Ingredient Name %1").arg(k));
-        cLine[k][4] = rs.column(QStringLiteral("Ingredient %1").arg(k));
-    }
+    const LineColumns cLine = plan.lines ? lineColumns(rs) : LineColumns{};
     std::array<int, 6> cInstr{};
     for (int k = 1; k <= 5; ++k)
         cInstr[k] = rs.column(QStringLiteral("Instructions %1").arg(k));
@@ -330,7 +385,7 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
     for (int k = 1; k <= kEntreeCats; ++k)
         cCat[k] = rs.column(QString::fromLatin1(kEntreeCatField[k]));
     rows.open(kLastEntreePosMax - 10000);
-    std::array<Catalogue::PerRecord<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
+    std::array<Catalogue::PerEntree<bool> *, 7> equip = {&c.gCrockPot, &c.gNuWave, &c.gForeman, &c.gMarinade,
                                                          &c.gStove,    &c.gOven,   &c.gMicrowave};
     const QDate today = st.today();
     StringPool pool;
@@ -351,17 +406,8 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
         const int lines = rs.integer(cNum);
         recordcheck::lineCount(lines, rs.source(), rs.row(), QStringLiteral("Number of Ingredients"));
         c.gNumIngr[id] = int16_t(lines);
-        if (lines > 0)
-            c.gEntreeIngr.reserve(id, lines);
-        for (int k = 1; k <= lines; ++k) {
-            c.gEntreeIngr.setUtf8(id, k, 1, rs.utf8(cLine[k][1]));
-            c.gEntreeIngr.setUtf8(id, k, 2, rs.utf8(cLine[k][2]));
-            c.gEntreeIngr.setUtf8(id, k, 3, rs.utf8(cLine[k][3])); // the line's own text
-            const std::string_view ref = rs.utf8(cLine[k][4]);
-            c.gEntreeIngr.setUtf8(id, k, 4, ref);
-            const int item = recordcheck::lineItemOf(ref, rs.source(), rs.row(), k);
-            c.gEntreeIngr.setNumber(id, k, 0, c.gFoodType[item]); // the item's grocery category
-        }
+        if (plan.lines)
+            readLines(c, rs, cLine, id);
         for (int k = 1; k <= 5; ++k)
             c.gInstructions[id][k] = pool.get(rs, cInstr[k]);
         for (int k = 0; k < 7; ++k)
@@ -372,13 +418,39 @@ void entreePass(AppState &st, db::Connection &conn, IdGuard &g, ReadOrder order)
             c.gEntreeCat[id][k] = rs.boolean(cCat[k]);
         c.gGrade[id][1] = pool.get(rs, cG1);
         c.gGrade[id][2] = pool.get(rs, cG2);
-        c.gLastMade[id][1] = rs.integer(cI1);
-        c.gLastMade[id][2] = rs.integer(cI2);
-        c.gLastMade[id][3] = rs.integer(cI3);
+        if (plan.fixUpPending) {
+            c.gLastMade[id] = {0, kFixedUpDate[0], kFixedUpDate[1], kFixedUpDate[2]};
+        } else {
+            c.gLastMade[id][1] = rs.integer(cI1);
+            c.gLastMade[id][2] = rs.integer(cI2);
+            c.gLastMade[id][3] = rs.integer(cI3);
+        }
         c.gDaysSince[id] = DaysSince(c.gLastMade[id][1], c.gLastMade[id][2], c.gLastMade[id][3], today);
         c.rebuildEntreeLabel(id);
     }
     c.gLastEntreePos = int16_t(10000 + rows.count());
+    return rows.inStorageOrder();
+}
+
+// The entree lines of an entree pass made without them, read the same way
+// (from the table in storage order, or through the saved query) within the
+// same read of the file, so that every row is an entree that pass loaded.
+// A line it refuses names the row and field the whole pass would have named.
+void linesPass(Catalogue &c, db::Connection &conn, bool storageOrder)
+{
+    Recordset rs(conn, QStringLiteral("Alphabetized Entree"), Recordset::SelectFields);
+    const int cID = rs.column(QStringLiteral("Entree ID"));
+    const LineColumns cLine = lineColumns(rs);
+    if (storageOrder)
+        rs.openFrom(QStringLiteral("Entree"));
+    else
+        rs.open();
+    for (; !rs.eof(); rs.moveNext()) {
+        const int id = rs.integer(cID);
+        if (storageOrder)
+            rs.setRow(c.gAlphaPos[id] - 10000); // the row's place in the saved query
+        readLines(c, rs, cLine, id);
+    }
 }
 
 // A lookup pass: rows 1..count of one text field, at most `limit` rows.
@@ -437,16 +509,20 @@ void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn)
         conn.updateField(QStringLiteral("WhoAmI"), QStringLiteral("Updated"), QStringLiteral("1"),
                          QStringLiteral("ID"), row.id);
     }
-    conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), QStringLiteral("30"), QStringLiteral("ID"), 1);
+    conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), QString::number(kFixedUpDays),
+                     QStringLiteral("ID"), 1);
     // Every entree's last-cooked date becomes 1 January 2000.
-    conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = 1, [I2] = 1, [I3] = 2000 "
-                                "WHERE NOT ([I1] = 1 AND [I2] = 1 AND [I3] = 2000)"));
+    conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = %1, [I2] = %2, [I3] = %3 "
+                                "WHERE NOT ([I1] = %1 AND [I2] = %2 AND [I3] = %3)")
+                     .arg(kFixedUpDate[0])
+                     .arg(kFixedUpDate[1])
+                     .arg(kFixedUpDate[2]));
 }
 
 void loadIngredients(AppState &st, db::Connection &conn)
 {
     IdGuard g;
-    ingredientPass(st, conn, g, ReadOrder::Storage);
+    ingredientPass(st, conn, g, PassPlan{});
 }
 void loadSpices(Catalogue &cat, db::Connection &conn)
 {
@@ -456,7 +532,7 @@ void loadSpices(Catalogue &cat, db::Connection &conn)
 void loadEntrees(AppState &st, db::Connection &conn)
 {
     IdGuard g;
-    entreePass(st, conn, g, ReadOrder::Storage);
+    entreePass(st, conn, g, PassPlan{});
 }
 
 void loadFoodCategories(Catalogue &c, db::Connection &conn)
@@ -496,30 +572,32 @@ void loadSpecialDescriptions(Catalogue &c, db::Connection &conn)
                           [&](const Recordset &rs, int col, int i) { c.gSD[i] = text(rs, col); });
 }
 
-void loadCatalogue(AppState &st, db::Connection &conn, ReadOrder order)
+namespace {
+
+// The seven passes; returns whether the entrees came in storage order.
+bool loadPasses(AppState &st, db::Connection &conn, const PassPlan &plan)
 {
     mapForReading(conn);
     IdGuard g;
     st.cat.gLastIngrPos = 0;
     st.cat.gLastEntreePos = 0;
-    ingredientPass(st, conn, g, order);
-    spicePass(st.cat, conn, g, order);
-    entreePass(st, conn, g, order);
+    ingredientPass(st, conn, g, plan);
+    spicePass(st.cat, conn, g, plan.order);
+    const bool storageOrder = entreePass(st, conn, g, plan);
     loadFoodCategories(st.cat, conn);
     loadStoreSections(st.cat, conn);
     loadSpecialInstructions(st.cat, conn);
     loadSpecialDescriptions(st.cat, conn);
+    return storageOrder;
 }
 
-void firstLoad(AppState &st)
+// The first load's steps up to the passes: the settings record and the
+// record-number bases. Returns the settings row.
+SettingsRow startLoad(AppState &st, db::Connection &conn)
 {
     st.gStarted = true;
     st.gVideoHintShown = false;
     st.gDaysInMonth = kDaysInMonth;
-    // One operation from the settings to the last pass: the fix-up is stored
-    // only together with a complete load, so a start that fails leaves the
-    // database as it was (and the next start applies the fix-up again).
-    db::Connection conn(st.dbPath());
     mapForReading(conn);
     const SettingsRow row = readSettings(st, conn);
     st.gSettingsID = row.id < 0 ? 1 : row.id;
@@ -527,6 +605,25 @@ void firstLoad(AppState &st)
         st.gIDBase = {0, 0, 10000, 25000};
     else
         st.gIDBase = {0, 5000, 15000, 26000};
+    return row;
+}
+
+} // namespace
+
+void loadCatalogue(AppState &st, db::Connection &conn, ReadOrder order)
+{
+    PassPlan plan;
+    plan.order = order;
+    loadPasses(st, conn, plan);
+}
+
+void firstLoad(AppState &st)
+{
+    // One operation from the settings to the last pass: the fix-up is stored
+    // only together with a complete load, so a start that fails leaves the
+    // database as it was (and the next start applies the fix-up again).
+    db::Connection conn(st.dbPath());
+    const SettingsRow row = startLoad(st, conn);
     if (!row.updated)
         applyFixUp(st, row, conn);
     loadCatalogue(st, conn);
@@ -534,6 +631,31 @@ void firstLoad(AppState &st)
     // Only a file that has just been read whole is switched to the journal
     // mode the program prefers.
     db::Connection::preferWriteAheadLog(st.dbPath());
+}
+
+void beginLoad(AppState &st)
+{
+    // The same one operation as firstLoad, left open until finishStart():
+    // the lines are read from the same state of the file as the rest, and
+    // the fix-up is stored with them or not at all.
+    const auto conn = std::make_shared<db::Connection>(st.dbPath());
+    const SettingsRow row = startLoad(st, *conn);
+    PassPlan plan;
+    plan.fixUpPending = !row.updated;
+    plan.lines = false;
+    if (plan.fixUpPending && row.id < 0)
+        st.gCD = QStringLiteral("NONE"); // the settings row the fix-up adds
+    const bool storageOrder = loadPasses(st, *conn, plan);
+    st.setRestOfStart([&st, conn, row, storageOrder] {
+        st.cat.gEntreeIngr.awaitLines(nullptr);
+        unmap(*conn); // the file's pages, mapped beside the lines, would add its size to the peak
+        linesPass(st.cat, *conn, storageOrder);
+        if (!row.updated)
+            applyFixUp(st, row, *conn);
+        conn->close();
+        db::Connection::preferWriteAheadLog(st.dbPath());
+    });
+    st.cat.gEntreeIngr.awaitLines([&st] { st.finishStart(); });
 }
 
 } // namespace loader

@@ -14,6 +14,15 @@ namespace loader {
 // database is left as it was.
 void firstLoad(AppState &st);
 
+// The program's first load, in two steps around the first paint of the main
+// menu. beginLoad does what firstLoad does but read the entree lines and
+// store the one-time fix-up (the catalogue already holds what the fix-up
+// leaves: the days filter 30 and every entree cooked on 1/1/2000); it leaves
+// those, in the same operation, to st.finishStart(), which the first reader
+// or writer of the lines runs too. Both throw db::Error; a start that fails
+// in either step leaves the database as it was.
+void beginLoad(AppState &st);
+
 // Reads the settings record; returns whether the one-time fix-up has been
 // applied and the ID of the settings row (-1 when the table has no row).
 struct SettingsRow { bool updated = false; int id = -1; };

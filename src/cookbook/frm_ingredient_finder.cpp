@@ -26,6 +26,7 @@ frmIngredientFinder::frmIngredientFinder(AppState &state) : Form(state, FormId::
     cboSingle = new QComboBox(central);
     cboSingle->setObjectName(QStringLiteral("cboSingle"));
     cboSingle->setMaxVisibleItems(25);
+    SizeToContentsLength(cboSingle, 30);
     connect(cboSingle, &QComboBox::activated, this, &frmIngredientFinder::cboSingle_Click);
     lay->addWidget(cboSingle);
     auto *enter = new QPushButton(QStringLiteral("Find Ingredient"), central);

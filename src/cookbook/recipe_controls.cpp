@@ -53,6 +53,7 @@ void AddEntreeChooser(QGroupBox *frame, QGridLayout *grid, int columns, const Ca
     QComboBox *entree = cboEntree = new QComboBox(frame);
     entree->setObjectName(QStringLiteral("cboEntree"));
     entree->setMaxVisibleItems(25);
+    SizeToContentsLength(entree, 30);
     grid->addWidget(entree, 2, 0, 1, columns);
 
     for (int i = 1; i <= 2; ++i)

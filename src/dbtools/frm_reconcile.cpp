@@ -31,11 +31,11 @@ QComboBox *nameCombo(QWidget *parent, const QString &name, EntryListModel *model
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(name);
+    c->setModel(model); // first: the line's completer is then made on it once
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(28);
-    c->setModel(model);
     return c;
 }
 } // namespace

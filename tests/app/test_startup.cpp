@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sqlite3.h>
@@ -99,6 +101,66 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
         EXPECT_EQ(bytes(db.path()), before) << kind;
         QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+TEST(Startup, TheMenuShowsFirstAndEveryOtherWindowWaitsForTheWholeStart)
+{
+    // A first start: the menu shows before the lines are read and the
+    // fix-up stored; a tool opened from it finds both done, the fix-up
+    // committed.
+    TestDb db;
+    db.setSettings(QString(), false);
+    db.addIngredient(1, QStringLiteral("Rice"));
+    db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
+                                                 {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Rice")},
+                                                 {QStringLiteral("Ingredient 1"), QStringLiteral("1")},
+                                                 {QStringLiteral("I3"), 2025}});
+    Startup s(db);
+    bool ready = false;
+    s.host.registerForm(FormId::Cookbook, [&](AppState &st) -> Form * {
+        ready = !st.startPending() && st.cat.gEntreeIngr(10001, 1, 3) == u"1 cup Rice" &&
+                db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt() != 0 &&
+                db.scalar(QStringLiteral("SELECT I3 FROM Entree")).toInt() == 2000;
+        return new Form(st, FormId::Cookbook);
+    });
+    ASSERT_FALSE(s.start());
+    EXPECT_TRUE(s.app.st->startPending());
+    EXPECT_EQ(s.app.st->cat.gLastMade[10001][3], 2000); // as the fix-up leaves it
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0);
+    s.host.find(FormId::Splash)->findChild<QPushButton *>(QStringLiteral("cmdCookbook"))->click();
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(s.app.dialogs.messages.isEmpty());
+}
+
+TEST(Startup, TheMenuFinishesTheStartOnceItIsPainted)
+{
+    TestDb db;
+    db.setSettings(QString(), false);
+    db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("I3"), 2025}});
+    Startup s(db);
+    ASSERT_FALSE(s.start());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.app.st->startPending(); }));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Entree")).toInt(), 2000);
+    EXPECT_FALSE(s.host.ending());
+}
+
+TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)
+{
+    TestDb db;
+    db.setSettings(QString(), false);
+    db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
+                                                 {QStringLiteral("Ingredient 1"), QStringLiteral("40000")}});
+    const QByteArray before = bytes(db.path());
+    Startup s(db);
+    ASSERT_FALSE(s.start()); // the main pass has nothing to refuse
+    s.host.find(FormId::Splash)->findChild<QPushButton *>(QStringLiteral("cmdCookbook"))->click();
+    EXPECT_TRUE(s.host.ending());
+    EXPECT_TRUE(s.host.startFailed());
+    EXPECT_FALSE(s.host.find(FormId::Cookbook));
+    ASSERT_EQ(s.app.dialogs.messages.size(), 1);
+    EXPECT_TRUE(s.app.dialogs.messages[0].startsWith(QStringLiteral("Reading the database")));
+    EXPECT_TRUE(s.app.dialogs.messages[0].contains(QStringLiteral("Ingredient 1")));
+    EXPECT_EQ(bytes(db.path()), before);
 }
 
 TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)

@@ -359,6 +359,120 @@ TEST(Loader, StorageOrderAndTheSavedQueriesGiveTheSameCatalogue)
     }
 }
 
+// What the fix-up changes in the database.
+struct FixUpState {
+    int updated, days, datesSet;
+    bool operator==(const FixUpState &) const = default;
+};
+FixUpState fixUpState(TestDb &db)
+{
+    return {db.scalar(QStringLiteral("SELECT COALESCE(MAX(Updated), 0) FROM WhoAmI")).toInt(),
+            db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(),
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE I1 = 1 AND I2 = 1 AND I3 = 2000")).toInt()};
+}
+
+TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
+{
+    // A later start, a first start (fix-up pending), a settings table with
+    // no row, and entrees read through their saved query (it leaves one
+    // out): the start's first step leaves the lines and the fix-up for the
+    // second, which gives the catalogue and the file of one load.
+    enum Settings { Updated, NotUpdated, NoRow, QueryOrder };
+    for (Settings settings : {Updated, NotUpdated, NoRow, QueryOrder}) {
+        TestDb whole, split;
+        for (TestDb *db : {&whole, &split}) {
+            addKitchen(*db);
+            db->addEntree(10042, QStringLiteral("Crumble"), {{QStringLiteral("Number of Ingredients"), 1},
+                                                             {QStringLiteral("Ingredient 1"), QStringLiteral("1")}});
+            if (settings == NotUpdated)
+                db->setSettings(QStringLiteral("Cook"), false, false, QStringLiteral("D:"));
+            if (settings == NoRow)
+                db->exec(QStringLiteral("DELETE FROM WhoAmI"));
+            if (settings == QueryOrder) {
+                db->exec(QStringLiteral("DROP VIEW [Alphabetized Entree]"));
+                db->exec(QStringLiteral("CREATE VIEW [Alphabetized Entree] AS SELECT * FROM Entree "
+                                        "WHERE [Entree ID] <> 10041 ORDER BY Name COLLATE NOCASE, Key"));
+            }
+        }
+        Loaded one(whole), two(split);
+        loader::firstLoad(*one.app.st);
+        const FixUpState before = fixUpState(split);
+        loader::beginLoad(*two.app.st);
+        EXPECT_TRUE(two.app.st->startPending()) << settings;
+        EXPECT_EQ(fixUpState(split), before) << settings; // nothing stored yet
+        EXPECT_EQ(two.app.st->gCD, one.app.st->gCD) << settings;
+        two.app.st->finishStart();
+        EXPECT_FALSE(two.app.st->startPending()) << settings;
+        EXPECT_EQ(digest(two.cat()).toHex(), digest(one.cat()).toHex()) << settings;
+        EXPECT_EQ(fixUpState(split), fixUpState(whole)) << settings;
+        EXPECT_EQ(split.scalar(QStringLiteral("SELECT COUNT(*) FROM WhoAmI")).toInt(), 1) << settings;
+    }
+}
+
+TEST(Loader, TheFirstReaderOfTheLinesFinishesTheStart)
+{
+    TestDb db;
+    addKitchen(db);
+    db.setSettings(QString(), false);
+    Loaded l(db);
+    loader::beginLoad(*l.app.st);
+    EXPECT_EQ(l.cat().gNumIngr[10040], 4);
+    EXPECT_EQ(l.cat().gEntreeIngr(10040, 1, 3), QStringLiteral("1-1/2 cup Apple"));
+    EXPECT_FALSE(l.app.st->startPending());
+    EXPECT_EQ(fixUpState(db).datesSet, 2);
+}
+
+TEST(Loader, ALineRefusedAfterTheMenuFailsAsOneLoadAndStoresNothing)
+{
+    for (const char *sql : {"UPDATE Entree SET [Ingredient 4] = '40000' WHERE [Entree ID] = 10040",
+                            "UPDATE Entree SET [Ingredient 2] = '1e999' WHERE [Entree ID] = 10040"}) {
+        TestDb db;
+        addKitchen(db);
+        db.setSettings(QString(), false);
+        db.exec(QString::fromLatin1(sql));
+        QString whole;
+        try {
+            Loaded l(db);
+            loader::firstLoad(*l.app.st);
+        } catch (const db::Error &e) {
+            whole = e.describe();
+        }
+        ASSERT_FALSE(whole.isEmpty()) << sql;
+        const FixUpState before = fixUpState(db);
+        Loaded l(db);
+        loader::beginLoad(*l.app.st);
+        try {
+            l.app.st->finishStart();
+            ADD_FAILURE() << "no failure for " << sql;
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.describe().toStdString(), whole.toStdString());
+        }
+        EXPECT_EQ(fixUpState(db), before) << sql;
+        EXPECT_FALSE(l.app.st->startPending());
+    }
+}
+
+TEST(Catalogue, AFieldOfAnotherKindReadsEmptyAndKeepsWhatIsWritten)
+{
+    // Ingredient fields have room for ingredient IDs, entree fields for
+    // entree IDs; any other ID reads as the initial value until written.
+    auto cat = std::make_unique<Catalogue>();
+    const Catalogue &c = *cat;
+    EXPECT_TRUE(c.gBrand[25000].isEmpty());
+    EXPECT_FALSE(cat->gLiquid[25000]);
+    cat->gBrand[9999] = QStringLiteral("Last");
+    cat->gBrand[25000] = QStringLiteral("Aside");
+    cat->gNumIngr[kScratchEntreeID] = 7;
+    cat->gGrade[5][1] = QStringLiteral("A");
+    EXPECT_EQ(c.gBrand[9999], QStringLiteral("Last"));
+    EXPECT_EQ(c.gBrand[25000], QStringLiteral("Aside"));
+    EXPECT_TRUE(c.gBrand[25001].isEmpty());
+    EXPECT_EQ(c.gNumIngr[kScratchEntreeID], 7);
+    EXPECT_EQ(c.gNumIngr[kLastEntreeID], 0);
+    EXPECT_EQ(c.gGrade[5][1], QStringLiteral("A"));
+    EXPECT_TRUE(c.gGrade[6][1].isEmpty());
+}
+
 TEST(Loader, ASavedQueryThatRepeatsARowFailsAlikeInEitherOrder)
 {
     TestDb db;
