@@ -202,6 +202,10 @@ int startInFolder()
     registerAllForms(host);
     host.modalBlocks = false;
     host.show(FormId::Splash);
+    // The rest of the start (the lines, a first start's fix-up) runs once the
+    // menu is painted; run it here as the first tool window would.
+    if (!host.ending())
+        finishStart(st);
     for (QString m : dialogs.messages)
         std::cout << m.replace(u'\n', u'|').toStdString() << std::endl;
     return host.ending() ? 0 : 1;
