@@ -1,6 +1,8 @@
 #include "window_layout.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
@@ -35,8 +37,6 @@ QString cutCaption(const QString &caption, const QFontMetrics &fm, int room)
     return fm.elidedText(caption.left(cut), Qt::ElideRight, headRoom) + tail;
 }
 
-namespace {
-
 // The width the text of a line edit has before it scrolls.
 int textRoom(const QLineEdit *box)
 {
@@ -51,6 +51,23 @@ int textRoom(const QLineEdit *box)
     // cursor after it.
     return r.width() - 2 * 2 - 1;
 }
+
+void fitTextBox(QLineEdit *box, const QString &widest)
+{
+    const int around = box->width() - textRoom(box); // the frame and margins round the text
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + around);
+}
+
+void fitListPrompt(QComboBox *list)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(list);
+    const QSize text(list->fontMetrics().horizontalAdvance(list->placeholderText()), list->fontMetrics().height());
+    const int wide = list->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, text, list).width();
+    list->setMinimumWidth(std::max(list->minimumWidth(), wide));
+}
+
+namespace {
 
 // The box's own font, and the text drawn smaller where it does not fit.
 class TotalBoxFit : public QObject {

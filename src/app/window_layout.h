@@ -14,6 +14,7 @@
 
 #include <type_traits>
 
+class QComboBox;
 class QLineEdit;
 
 // A scroll area whose size hint is the whole of its content (Qt's own stops
@@ -74,6 +75,16 @@ protected:
 };
 using CaptionCheckBox = CaptionButton<QCheckBox>;
 using CaptionRadioButton = CaptionButton<QRadioButton>;
+
+// The width the text of a line edit has before it scrolls.
+int textRoom(const QLineEdit *box);
+
+// A box that shows a text the program writes (a counter, say) is at least
+// wide enough to show widest whole.
+void fitTextBox(QLineEdit *box, const QString &widest);
+
+// A list is at least wide enough to show its prompt (placeholder) whole.
+void fitListPrompt(QComboBox *list);
 
 // A box that shows a total or a nutrition figure shows its whole value,
 // never fewer digits: it is as wide as the widest total of up to seven

@@ -99,6 +99,7 @@ void frmAddIngredient::buildWindow()
     txtCounter = new QLineEdit(fraHeader);
     txtCounter->setObjectName(QStringLiteral("txtCounter"));
     txtCounter->setReadOnly(true);
+    fitTextBox(txtCounter, QStringLiteral("Ingredient 10000 out of 10000"));
     cmdFirst = button(QStringLiteral("cmdFirst"), QStringLiteral("<<"), fraHeader);
     cmdPrevious = button(QStringLiteral("cmdPrevious"), QStringLiteral("<"), fraHeader);
     cmdNext = button(QStringLiteral("cmdNext"), QStringLiteral(">"), fraHeader);
@@ -125,14 +126,23 @@ void frmAddIngredient::buildWindow()
     searchLay->addWidget(cmdSearchOn[0]);
     cboUsedIn = combo(QStringLiteral("cboUsedIn"), central);
     cboUsedIn->setModel(new EntryListModel(cboUsedIn));
+    cboUsedIn->setPlaceholderText(kUsedInPrompt);
+    fitListPrompt(cboUsedIn);
     // The search frame and the used-in list keep their room while hidden, so
     // that the header's buttons stay where they are.
     keepRoomWhenHidden(fraSearch);
     keepRoomWhenHidden(cboUsedIn);
+    // The search frame and the used-in list stand one above the other in
+    // the upper right-hand corner, beside the header.
+    auto *corner = new QVBoxLayout;
+    corner->setSpacing(2);
+    searchLay->setContentsMargins(6, 2, 6, 2);
+    corner->addWidget(fraSearch);
+    corner->addWidget(cboUsedIn);
+    corner->addStretch();
     auto *top = new QHBoxLayout;
     top->addWidget(fraHeader, 2);
-    top->addWidget(fraSearch, 1, Qt::AlignTop);
-    top->addWidget(cboUsedIn, 1, Qt::AlignTop);
+    top->addLayout(corner, 1);
     outer->addLayout(top);
 
     auto box = [&](int i, QWidget *parent) {

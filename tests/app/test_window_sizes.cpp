@@ -10,6 +10,8 @@
 #include "app/window_layout.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLayout>
@@ -70,7 +72,7 @@ std::map<QWidget *, QRect> places(QWidget *w)
     return out;
 }
 
-void expectShowsAll(QWidget *w, const QString &what)
+void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
 {
     settle(w);
     saveShot(w, what);
@@ -88,6 +90,24 @@ void expectShowsAll(QWidget *w, const QString &what)
         EXPECT_TRUE(content.width() <= room.width() && content.height() <= room.height())
             << name << ": content " << content.width() << "x" << content.height() << " in a view of " << room.width()
             << "x" << room.height();
+    }
+    // A text the program writes into a box shows whole, and so does the
+    // prompt of a list the window shows as it opens (a panel shown here by
+    // force may lie in another place than the window gives it).
+    for (QLineEdit *box : w->findChildren<QLineEdit *>())
+        if (box->isVisible() && box->isReadOnly())
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), textRoom(box))
+                << name << ": " << box->objectName().toStdString() << " cuts \"" << box->text().toStdString() << '"';
+    for (QComboBox *list : w->findChildren<QComboBox *>()) {
+        if (!opening || !list->isVisible() || list->currentIndex() >= 0 || list->placeholderText().isEmpty())
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(list);
+        const int room =
+            list->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, list).width();
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(list->placeholderText()), room)
+            << name << ": " << list->objectName().toStdString() << " cuts \""
+            << list->placeholderText().toStdString() << '"';
     }
     // The notice line, where a window tells the user where to look, lies
     // inside it once shown (a hidden one has no place to check).
@@ -113,7 +133,7 @@ TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
         if (!w)
             continue;
         const QString name = QString::fromLatin1(w->metaObject()->className());
-        expectShowsAll(w, name);
+        expectShowsAll(w, name, true);
         // Each panel the window keeps hidden until the user asks for it:
         // it opens in room kept for it, so that the window keeps its size
         // and nothing outside the panel moves.
