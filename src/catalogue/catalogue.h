@@ -50,6 +50,10 @@ extern const std::array<const char *, kEntreeCats + 1> kEntreeCatField; // [0] u
 extern const std::array<const char *, 7> kEquipmentField;
 // The six ingredient food categories, 0 "Other" .. 5 "Liquids, ...".
 extern const std::array<const char *, 6> kFoodCategoryName;
+// The entree field of line k's part 0..4: "Ingredient Grocery k",
+// "Ingredient Serving k", "Ingredient Unit k", "Ingredient Name k",
+// "Ingredient k".
+QString linePartField(int part, int line);
 
 // Entree lines: gEntreeIngr(ID, k, part), k = 1..24, part 0 grocery
 // category, 1 amount, 2 unit, 3 the line's text, 4 item record ID (see the
@@ -80,6 +84,8 @@ public:
 
     // Line 0..24, part 0..4.
     QString operator()(int id, int line, int part) const;
+    // The five parts of the line.
+    Line line(int id, int line) const;
     void set(int id, int line, int part, const QString &value);
     // The line's item record ID: readItem of the line's part 4, the reading
     // every part of the program uses (a line never written reads as the
