@@ -142,7 +142,8 @@ TEST(Startup, TheMenuFinishesTheStartOnceItIsPainted)
     db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("I3"), 2025}});
     Startup s(db);
     ASSERT_FALSE(s.start());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.app.st->startPending(); }));
+    // The paint itself, well before the fallback for a menu that is never painted.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.app.st->startPending(); }, db::kBusyTimeoutMs / 4));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Entree")).toInt(), 2000);
     EXPECT_FALSE(s.host.ending());
 }
