@@ -234,15 +234,13 @@ struct Catalogue {
     template <typename T> using PerRecord = RecordArray<T>;
     template <typename T> using PerIngredient = RecordArray<T, 0, kLastIngredientID>;
     template <typename T> using PerEntree = RecordArray<T, kFirstEntreeID, kLastEntreeID>;
-    template <typename T> static PerRecord<T> dense() { return PerRecord<T>(); }
 
     // Per record (index = record ID).
-    PerRecord<QString> gName = dense<QString>(), gListName = dense<QString>();
-    PerRecord<float> gServingSize = dense<float>();
-    PerRecord<QString> gServingUnit = dense<QString>();
-    PerRecord<int16_t> gServings = dense<int16_t>();
-    PerRecord<int16_t> gCalories = dense<int16_t>(), gCaloriesFromFat = dense<int16_t>(),
-                       gCaloriesFromMCT = dense<int16_t>();
+    PerRecord<QString> gName, gListName;
+    PerRecord<float> gServingSize;
+    PerRecord<QString> gServingUnit;
+    PerRecord<int16_t> gServings;
+    PerRecord<int16_t> gCalories, gCaloriesFromFat, gCaloriesFromMCT;
     // The 24 Single nutrients: gNutrient[nFat][id] and so on; the named
     // references below are the same arrays.
     std::array<PerRecord<float>, kNutrientCount> gNutrient; // over every record ID
@@ -257,8 +255,8 @@ struct Catalogue {
                      &gNiacin = gNutrient[nNiacin], &gPhosphorous = gNutrient[nPhosphorous],
                      &gCopper = gNutrient[nCopper];
 
-    PerRecord<bool> gMayEat = dense<bool>();
-    PerRecord<int16_t> gFoodType = dense<int16_t>();
+    PerRecord<bool> gMayEat;
+    PerRecord<int16_t> gFoodType;
 
     // Ingredients only.
     PerIngredient<QString> gBrand, gUnitDef, gContainer, gUPC;
