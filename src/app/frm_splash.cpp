@@ -149,6 +149,10 @@ void frmSplash::load()
             failStart(st, e);
             return;
         }
+        // Until then the start holds the database's write lock: a menu that
+        // is not painted soon (started minimised, say) finishes it anyway,
+        // well within the wait of another running copy's write.
+        QTimer::singleShot(db::kBusyTimeoutMs / 2, this, [this] { finishStart(st); });
         m_mnu1.offerVideos(st);
         if (st.isDeveloper()) {
             m_buttons[QStringLiteral("cmdReconcile")]->setVisible(true);

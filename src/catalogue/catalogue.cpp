@@ -31,6 +31,13 @@ const std::array<const char *, kEntreeCats + 1> kEntreeCatField = {
 const std::array<const char *, 7> kEquipmentField = {"Crock Pot", "Nu Wave", "Foreman", "Marinade",
                                                      "Stove", "Oven", "Microwave"};
 
+QString linePartField(int part, int line)
+{
+    static const std::array<const char *, 5> prefix = {"Ingredient Grocery ", "Ingredient Serving ",
+                                                       "Ingredient Unit ", "Ingredient Name ", "Ingredient "};
+    return QString::fromLatin1(prefix.at(size_t(part))) + QString::number(line);
+}
+
 const std::array<const char *, 6> kFoodCategoryName = {
     "Other", "Meat, Egg, Fish, or Dairy", "Bread, Grain, Flour, Cereal, Beans, or Rice",
     "Fruit or Vegetable", "Oil, Nuts, Butter, or Fat", "Liquids, Juice, Soup, Dressing, or Sauce"};
@@ -354,6 +361,14 @@ QString EntreeLines::operator()(int id, int line, int part) const
     default:
         return m_long[value - 1];
     }
+}
+
+EntreeLines::Line EntreeLines::line(int id, int line) const
+{
+    Line parts;
+    for (int p = 0; p < kParts; ++p)
+        parts[size_t(p)] = (*this)(id, line, p);
+    return parts;
 }
 
 int EntreeLines::itemText(int id, int line) const

@@ -50,6 +50,10 @@ extern const std::array<const char *, kEntreeCats + 1> kEntreeCatField; // [0] u
 extern const std::array<const char *, 7> kEquipmentField;
 // The six ingredient food categories, 0 "Other" .. 5 "Liquids, ...".
 extern const std::array<const char *, 6> kFoodCategoryName;
+// The entree field of line k's part 0..4: "Ingredient Grocery k",
+// "Ingredient Serving k", "Ingredient Unit k", "Ingredient Name k",
+// "Ingredient k".
+QString linePartField(int part, int line);
 
 // Entree lines: gEntreeIngr(ID, k, part), k = 1..24, part 0 grocery
 // category, 1 amount, 2 unit, 3 the line's text, 4 item record ID (see the
@@ -80,6 +84,8 @@ public:
 
     // Line 0..24, part 0..4.
     QString operator()(int id, int line, int part) const;
+    // The five parts of the line.
+    Line line(int id, int line) const;
     void set(int id, int line, int part, const QString &value);
     // The line's item record ID: readItem of the line's part 4, the reading
     // every part of the program uses (a line never written reads as the
@@ -228,15 +234,13 @@ struct Catalogue {
     template <typename T> using PerRecord = RecordArray<T>;
     template <typename T> using PerIngredient = RecordArray<T, 0, kLastIngredientID>;
     template <typename T> using PerEntree = RecordArray<T, kFirstEntreeID, kLastEntreeID>;
-    template <typename T> static PerRecord<T> dense() { return PerRecord<T>(); }
 
     // Per record (index = record ID).
-    PerRecord<QString> gName = dense<QString>(), gListName = dense<QString>();
-    PerRecord<float> gServingSize = dense<float>();
-    PerRecord<QString> gServingUnit = dense<QString>();
-    PerRecord<int16_t> gServings = dense<int16_t>();
-    PerRecord<int16_t> gCalories = dense<int16_t>(), gCaloriesFromFat = dense<int16_t>(),
-                       gCaloriesFromMCT = dense<int16_t>();
+    PerRecord<QString> gName, gListName;
+    PerRecord<float> gServingSize;
+    PerRecord<QString> gServingUnit;
+    PerRecord<int16_t> gServings;
+    PerRecord<int16_t> gCalories, gCaloriesFromFat, gCaloriesFromMCT;
     // The 24 Single nutrients: gNutrient[nFat][id] and so on; the named
     // references below are the same arrays.
     std::array<PerRecord<float>, kNutrientCount> gNutrient; // over every record ID
@@ -251,8 +255,8 @@ struct Catalogue {
                      &gNiacin = gNutrient[nNiacin], &gPhosphorous = gNutrient[nPhosphorous],
                      &gCopper = gNutrient[nCopper];
 
-    PerRecord<bool> gMayEat = dense<bool>();
-    PerRecord<int16_t> gFoodType = dense<int16_t>();
+    PerRecord<bool> gMayEat;
+    PerRecord<int16_t> gFoodType;
 
     // Ingredients only.
     PerIngredient<QString> gBrand, gUnitDef, gContainer, gUPC;

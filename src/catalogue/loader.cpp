@@ -326,12 +326,9 @@ using LineColumns = std::array<std::array<int, 5>, kMaxLines + 1>;
 LineColumns lineColumns(Recordset &rs)
 {
     LineColumns cLine{};
-    for (int k = 1; k <= kMaxLines; ++k) {
-        cLine[k][1] = rs.column(QStringLiteral("Ingredient Serving %1").arg(k));
-        cLine[k][2] = rs.column(QStringLiteral("Ingredient Unit %1").arg(k));
-        cLine[k][3] = rs.column(QStringLiteral("Ingredient Name %1").arg(k));
-        cLine[k][4] = rs.column(QStringLiteral("Ingredient %1").arg(k));
-    }
+    for (int k = 1; k <= kMaxLines; ++k)
+        for (int p = 1; p <= 4; ++p)
+            cLine[k][p] = rs.column(linePartField(p, k));
     return cLine;
 }
 

@@ -14,15 +14,13 @@ Changed::Changed() : std::runtime_error(kMessage), message(QString::fromLatin1(k
 
 void require(db::Connection &conn, int id, int count, const std::function<EntreeLines::Line(int)> &line)
 {
-    static const std::array<const char *, 5> part = {"", "Ingredient Serving ", "Ingredient Unit ",
-                                                     "Ingredient Name ", "Ingredient "};
     const int lines = std::clamp(count, 0, kMaxLines);
     db::Recordset rs(conn, QStringLiteral("Entree"), db::Recordset::SelectFields);
     const int cCount = rs.column(QStringLiteral("Number of Ingredients"));
     std::array<std::array<int, 5>, kMaxLines + 1> col{};
     for (int k = 1; k <= lines; ++k)
         for (int p = 1; p <= 4; ++p)
-            col[size_t(k)][size_t(p)] = rs.column(QString::fromLatin1(part[size_t(p)]) + QString::number(k));
+            col[size_t(k)][size_t(p)] = rs.column(linePartField(p, k));
     rs.openWhere(QStringLiteral("Entree ID"), id);
     if (rs.eof() || rs.integer(cCount) != count)
         throw Changed();
@@ -36,12 +34,7 @@ void require(db::Connection &conn, int id, int count, const std::function<Entree
 
 void require(db::Connection &conn, const Catalogue &cat, int id)
 {
-    require(conn, id, cat.gNumIngr[size_t(id)], [&](int k) {
-        EntreeLines::Line l;
-        for (int p = 0; p < 5; ++p)
-            l[size_t(p)] = cat.gEntreeIngr(id, k, p);
-        return l;
-    });
+    require(conn, id, cat.gNumIngr[size_t(id)], [&](int k) { return cat.gEntreeIngr.line(id, k); });
 }
 
 } // namespace storedlines

@@ -180,18 +180,22 @@ void frmReconcile::showEntree(int position)
             w->hide();
     }
     const int lines = std::min<int>(cat.gNumIngr[size_t(id)], kMaxLines);
-    for (int k = 1; k <= lines; ++k) {
-        const reconcile::LineView v = reconcile::showLine(cat, id, k, SpiceLists);
-        lblName[size_t(k)]->setText(cat.gEntreeIngr(id, k, 3));
-        lblIDNum[size_t(k)]->setText(v.idText);
-        txtNewID[size_t(k)]->setText(v.lineNumber);
-        cboName[size_t(k)]->setEditText(v.name);
-        shownName[size_t(k)] = v.name;
-        lblName[size_t(k)]->show();
-        lblIDNum[size_t(k)]->show();
-        txtNewID[size_t(k)]->show();
-        cboName[size_t(k)]->setVisible(v.listShown);
-    }
+    for (int k = 1; k <= lines; ++k)
+        showLine(id, k);
+}
+
+void frmReconcile::showLine(int id, int k)
+{
+    const reconcile::LineView v = reconcile::showLine(st.cat, id, k, SpiceLists);
+    lblName[size_t(k)]->setText(st.cat.gEntreeIngr(id, k, 3));
+    lblIDNum[size_t(k)]->setText(v.idText);
+    txtNewID[size_t(k)]->setText(v.lineNumber);
+    cboName[size_t(k)]->setEditText(v.name);
+    shownName[size_t(k)] = v.name;
+    lblName[size_t(k)]->show();
+    lblIDNum[size_t(k)]->show();
+    txtNewID[size_t(k)]->show();
+    cboName[size_t(k)]->setVisible(v.listShown);
 }
 
 void frmReconcile::onEntreeChosen(int index)
@@ -223,6 +227,12 @@ void frmReconcile::onNameChosen(int line, int index)
     const QString failure = reconcile::repoint(st, id, line, newID);
     if (!failure.isEmpty())
         st.dialogs.message(failure);
+    if (cat.gEntreeIngr.item(id, line) != newID) {
+        // Not taken (another running copy changed the lines): the line
+        // shows what it holds.
+        showLine(id, line);
+        return;
+    }
     if (const int p = reconcile::ingredientPos(cat, newID)) {
         txtNewID[size_t(line)]->setText(QString::number(p));
         cboName[size_t(line)]->setEditText(cat.gName[size_t(cat.gAlphaID[size_t(p)])]);

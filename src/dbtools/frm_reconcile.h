@@ -28,6 +28,8 @@ private:
     void onRecipe();
     void onNameChosen(int line, int index);
     void onNameEdited(int line);
+    // Line k of entree id as the catalogue holds it.
+    void showLine(int id, int k);
     void onMain();
     void fillNameLists(int first, int last);
 

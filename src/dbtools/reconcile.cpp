@@ -52,7 +52,7 @@ QString repoint(AppState &st, int entreeID, int line, int newID)
         db::Connection conn(st.dbPath());
         // The line must still be where this copy holds it.
         storedlines::require(conn, st.cat, entreeID);
-        conn.updateField(QStringLiteral("Entree"), QStringLiteral("Ingredient %1").arg(line), text,
+        conn.updateField(QStringLiteral("Entree"), linePartField(4, line), text,
                          QStringLiteral("Entree ID"), entreeID);
         conn.close();
     } catch (const storedlines::Changed &e) {

@@ -119,14 +119,6 @@ QVector<FieldDef> copiedFields(int kind)
     return {{QStringLiteral("Name"), Kind::Text}, {QStringLiteral("SodiumPerTsp"), Kind::Decimal}};
 }
 
-const std::array<QString, 5> &linePart()
-{
-    static const std::array<QString, 5> part = {QStringLiteral("Ingredient Grocery "),
-                                                QStringLiteral("Ingredient Serving "), QStringLiteral("Ingredient Unit "),
-                                                QStringLiteral("Ingredient Name "), QStringLiteral("Ingredient ")};
-    return part;
-}
-
 // Every field a record of the kind can write, in the order a record's
 // values are kept: the key, the copied fields, then what is derived (an
 // ingredient's YN2; an entree's categories, line count and its lines, each
@@ -144,8 +136,8 @@ QStringList writtenFields(const KindDef &def)
             out << QString::fromLatin1(kEntreeCatField[k]);
         out << QStringLiteral("Number of Ingredients");
         for (int j = 1; j <= kMaxLines; ++j)
-            for (const QString &p : linePart())
-                out << p + QString::number(j);
+            for (int p = 0; p < 5; ++p)
+                out << linePartField(p, j);
     }
     return out;
 }
@@ -177,7 +169,7 @@ public:
             cLines = rs.column(QStringLiteral("Number of Ingredients"));
             for (int j = 1; j <= kMaxLines; ++j)
                 for (int p = 1; p <= 4; ++p)
-                    cLine[j][p] = rs.column(linePart()[p] + QString::number(j));
+                    cLine[j][p] = rs.column(linePartField(p, j));
         }
         rs.open();
 

@@ -42,19 +42,8 @@ using Fields = QVector<std::pair<QString, QVariant>>;
 
 void addLineFields(Fields &out, const EntreeLines::Line &parts, int line)
 {
-    out.push_back({lineField("Ingredient Grocery ", line), parts[0]});
-    out.push_back({lineField("Ingredient Serving ", line), parts[1]});
-    out.push_back({lineField("Ingredient Unit ", line), parts[2]});
-    out.push_back({lineField("Ingredient Name ", line), parts[3]});
-    out.push_back({lineField("Ingredient ", line), parts[4]});
-}
-
-EntreeLines::Line lineOf(const Catalogue &cat, int id, int line)
-{
-    EntreeLines::Line parts;
     for (int p = 0; p < 5; ++p)
-        parts[size_t(p)] = cat.gEntreeIngr(id, line, p);
-    return parts;
+        out.push_back({linePartField(p, line), parts[size_t(p)]});
 }
 
 void putLine(Catalogue &cat, int id, int line, const EntreeLines::Line &parts)
@@ -70,13 +59,13 @@ struct Snapshot {
     Snapshot(const Catalogue &cat, int id) : count(cat.gNumIngr[id])
     {
         for (int k = 1; k <= kMaxLines; ++k)
-            lines[size_t(k)] = lineOf(cat, id, k);
+            lines[size_t(k)] = cat.gEntreeIngr.line(id, k);
     }
     void restore(Catalogue &cat, int id) const
     {
         cat.gNumIngr[id] = int16_t(count);
         for (int k = 1; k <= kMaxLines; ++k)
-            if (lines[size_t(k)] != lineOf(cat, id, k))
+            if (lines[size_t(k)] != cat.gEntreeIngr.line(id, k))
                 putLine(cat, id, k, lines[size_t(k)]);
     }
     // Runs write; when it fails, the lines are put back and the failure
@@ -107,7 +96,7 @@ void writeLines(const Store &s, int id, int first, int last, const Snapshot &hel
 {
     Fields fields;
     for (int k = first; k <= last; ++k)
-        addLineFields(fields, lineOf(s.st.cat, id, k), k);
+        addLineFields(fields, s.st.cat.gEntreeIngr.line(id, k), k);
     fields.push_back({QStringLiteral("Number of Ingredients"), int(s.st.cat.gNumIngr[id])});
     db::Connection c(s.st.dbPath());
     checkHeld(s, c, id, held);
@@ -303,7 +292,7 @@ int Store::add(EntreeForm f)
         throw Refused(why);
     Fields fields{{kIdField, int(id)}, {QStringLiteral("Number of Ingredients"), count}};
     for (int k = 1; k <= count; ++k)
-        addLineFields(fields, lineOf(cat, kScratchEntreeID, k), k);
+        addLineFields(fields, cat.gEntreeIngr.line(kScratchEntreeID, k), k);
     fields += entreeFields(f, int(id));
     c.updateFields(kTable, fields, QStringLiteral("Key"), key);
     c.close();
@@ -313,7 +302,7 @@ int Store::add(EntreeForm f)
     cat.gLastEntreePos = int16_t(pos);
     cat.gNumIngr[id] = int16_t(count);
     for (int k = 1; k <= count; ++k)
-        putLine(cat, int(id), k, lineOf(cat, kScratchEntreeID, k));
+        putLine(cat, int(id), k, cat.gEntreeIngr.line(kScratchEntreeID, k));
     patch(int(id), f);
     return int(id);
 }
@@ -337,7 +326,7 @@ void Store::insertLine(int id, int before, const Line &parts, bool write)
     const int count = cat.gNumIngr[id] + 1;
     cat.gNumIngr[id] = int16_t(count);
     for (int k = count; k > before; --k)
-        putLine(cat, id, k, lineOf(cat, id, k - 1));
+        putLine(cat, id, k, cat.gEntreeIngr.line(id, k - 1));
     putLine(cat, id, before, parts);
     if (!write)
         return;
@@ -351,7 +340,7 @@ void Store::deleteLine(int id, int line, bool write)
     const int n = cat.gNumIngr[id];
     cat.gNumIngr[id] = int16_t(n - 1);
     for (int k = line + 1; k <= n; ++k)
-        putLine(cat, id, k - 1, lineOf(cat, id, k));
+        putLine(cat, id, k - 1, cat.gEntreeIngr.line(id, k));
     const QString zero = QStringLiteral("0");
     putLine(cat, id, n, {zero, zero, zero, zero, zero});
     if (!write)
@@ -369,7 +358,7 @@ void Store::renameLine(int id, int line, const QString &text, bool write)
     old.restoreOnFailure(cat, id, [&] {
         db::Connection c(st.dbPath());
         checkHeld(*this, c, id, old);
-        c.updateFields(kTable, {{lineField("Ingredient Name ", line), text}}, kIdField, id);
+        c.updateFields(kTable, {{linePartField(3, line), text}}, kIdField, id);
         c.close();
     });
 }

@@ -228,22 +228,29 @@ wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std
     if (int(entries.size()) > kMaxEntries)
         throw Failure("more than 200 list entries");
 
+    // The rows as they are stored, each value worked out (and refused)
+    // before the write begins.
+    std::vector<QVariantList> stored;
+    stored.reserve(entries.size());
+    for (const Entry &e : entries) {
+        if (!std::isfinite(e.amount))
+            throw Failure("an amount beyond the number range");
+        int16_t status = 0;
+        if (cat.gKanbanYN[size_t(e.id)])
+            status = onHandStatus(cat, e.id, KanbanCheck(cat, e.id, e.amount, e.unit));
+        float amount = e.amount;
+        Trunc(amount);
+        stored.push_back({int(e.section), e.name, double(amount), e.unit, int(status)});
+    }
+
     std::vector<Entry> listed;
     try {
         db::Connection conn(dbPath);
         conn.execute(QStringLiteral("DELETE FROM [GroceryList]"));
-        for (const Entry &e : entries) {
-            if (!std::isfinite(e.amount))
-                throw Failure("an amount beyond the number range");
-            int16_t status = 0;
-            if (cat.gKanbanYN[size_t(e.id)])
-                status = onHandStatus(cat, e.id, KanbanCheck(cat, e.id, e.amount, e.unit));
-            float stored = e.amount;
-            Trunc(stored);
+        for (const QVariantList &values : stored)
             conn.execute(QStringLiteral("INSERT INTO [GroceryList] ([Grocery Store Section], [Ingredient Name], "
                                         "[Amount], [Unit of measure], [Kanban]) VALUES (?, ?, ?, ?, ?)"),
-                         {int(e.section), e.name, double(stored), e.unit, int(status)});
-        }
+                         values);
         db::Recordset rs(conn, QStringLiteral("Sorted Grocery List"), db::Recordset::SelectFields);
         const int cSection = rs.column(QStringLiteral("Grocery Store Section")),
                   cName = rs.column(QStringLiteral("Ingredient Name")), cAmount = rs.column(QStringLiteral("Amount")),

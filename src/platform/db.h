@@ -159,7 +159,6 @@ public:
     // Throws Error when the table does not exist; a field it lacks is
     // refused when a value for it is converted.
     InsertPlan(Connection &conn, const QString &table, const QStringList &fields);
-    const QString &table() const { return m_table; }
     const QStringList &fields() const { return m_fields; }
     // The value converted to what the plan's field i stores, or throws Error.
     QVariant convert(int i, const QVariant &value) const;

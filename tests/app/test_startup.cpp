@@ -5,6 +5,7 @@
 #include "app/frm_splash.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "platform/db.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sqlite3.h>
@@ -139,9 +142,41 @@ TEST(Startup, TheMenuFinishesTheStartOnceItIsPainted)
     db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("I3"), 2025}});
     Startup s(db);
     ASSERT_FALSE(s.start());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.app.st->startPending(); }));
+    // The paint itself, well before the fallback for a menu that is never painted.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.app.st->startPending(); }, db::kBusyTimeoutMs / 4));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Entree")).toInt(), 2000);
     EXPECT_FALSE(s.host.ending());
+}
+
+// Until the rest of the start has run, the start holds the database's write
+// lock. A menu that is never painted (started minimised, or on a desktop not
+// in view) finishes the start anyway, well within the wait of another
+// running copy's write, which then goes through.
+TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
+{
+    TestDb db;
+    db.setSettings();
+    db.addEntree(10001, QStringLiteral("Stew"));
+    Startup s(db);
+    ASSERT_FALSE(s.start());
+    s.host.find(FormId::Splash)->hide(); // before it is ever painted
+    ASSERT_TRUE(s.app.st->startPending());
+    const QByteArray path = db.path().toUtf8();
+    auto otherCopy = std::async(std::launch::async, [path] {
+        sqlite3 *h = nullptr;
+        sqlite3_open(path.constData(), &h);
+        sqlite3_busy_timeout(h, db::kBusyTimeoutMs);
+        const int rc = sqlite3_exec(h, "BEGIN IMMEDIATE; UPDATE WhoAmI SET Name = 'Other'; COMMIT", nullptr,
+                                    nullptr, nullptr);
+        sqlite3_close(h);
+        return rc;
+    });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return otherCopy.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
+    EXPECT_EQ(otherCopy.get(), SQLITE_OK);
+    EXPECT_FALSE(s.app.st->startPending());
+    EXPECT_FALSE(s.host.ending());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM WhoAmI")).toString(), QStringLiteral("Other"));
 }
 
 TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)

@@ -211,6 +211,23 @@ TEST_F(ReconcileWindow, ChoosingANameRepointsTheLine)
     EXPECT_TRUE(dialogs.messages.isEmpty() && fresh->dialogs.messages.isEmpty());
 }
 
+// Another running copy changed the entree's lines: a name chosen then is
+// not stored, and the line goes on showing what it holds.
+TEST_F(ReconcileWindow, ANameChosenOnLinesAnotherCopyChangedIsNotShownAsStored)
+{
+    start()->button(QStringLiteral("cmdReconcile"))->click();
+    s.db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 2] = 'their line' WHERE [Entree ID] = 10002"));
+    choose(1, QStringLiteral("Bread"));
+    ASSERT_EQ(fresh->dialogs.messages.size(), 1);
+    EXPECT_TRUE(fresh->dialogs.messages[0].contains(QStringLiteral("another running copy")));
+    EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient 1] FROM Entree WHERE [Entree ID] = 10002")).toString(),
+              QStringLiteral("7"));
+    EXPECT_EQ(fresh->st->cat.gEntreeIngr(10002, 1, 4), QStringLiteral("7"));
+    EXPECT_EQ(label(QStringLiteral("lblIDNum(1)")), QStringLiteral("7"));
+    EXPECT_EQ(box(QStringLiteral("txtNewID(1)")), QStringLiteral("3"));
+    EXPECT_EQ(w<QComboBox>(QStringLiteral("cboName(1)"))->currentText(), QStringLiteral("Cheese"));
+}
+
 // A typed name is only a choice when it names an entry: Enter on a name
 // that matches nothing, or leaving the box, puts back the stored line's
 // name and writes nothing.

@@ -283,10 +283,10 @@ TEST(Synchronizer, AWriteThatFailsAtThe500thRecordLeavesNothing)
 }
 
 // The editors number a new record as its kind's ID base plus the new row's
-// key. Records imported with the IDs the next additions would get (or, in
-// a database synchronized before the key counters were moved past them,
-// still lying ahead of the counters) never block adding: each addition of
-// the next start gets an ID no record holds.
+// key. Records imported with the IDs the next additions would get (or
+// lying ahead of the key counters, in a database whose counters were never
+// moved past them) never block adding: each addition of the next start gets
+// an ID no record holds.
 struct Additions {
     int ingredient = 0, entree = 0, spice = 0;
 };

@@ -431,13 +431,18 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
     GenerateList(cat(), db.path(), {food(4, "1")});
     ASSERT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 1);
 
-    // Containers that cannot be counted, found while the table is being
-    // refilled: the rewrite is rolled back.
+    // Containers that cannot be counted: nothing is written, the previous
+    // list stays.
     Catalogue &c = app.st->cat;
     c.gServings[3] = 0;
     EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "2"), food(1, "1"), food(3, "1")}), Failure);
     EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 1);
     EXPECT_FLOAT_EQ(table("SELECT Amount FROM GroceryList").toFloat(), 1);
+    // They are found before the write begins: while another running copy
+    // holds the database, the refusal is the same, and waits for nothing.
+    blocked(Locked, [&] {
+        EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "2"), food(1, "1"), food(3, "1")}), Failure);
+    });
     c.gServings[3] = 4;
 
     // A 201st entry: 9 entrees of 24 lines in distinct units.
