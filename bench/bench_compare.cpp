@@ -27,7 +27,7 @@ void BM_OpenComparison(benchmark::State &state)
     bench::countIngredients(state, st.cat);
     bench::countEntrees(state, st.cat);
 }
-BENCHMARK(BM_OpenComparison)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenComparison)->Apply(bench::WindowRuns);
 
 // The seven-food supper, chosen from the list as the user does.
 void BM_LoadExampleMeal(benchmark::State &state)

@@ -104,4 +104,4 @@ void BM_OpenReconcile(benchmark::State &state)
 
 BENCHMARK(BM_Synchronize)->Apply(bench::Runs<7>);
 BENCHMARK(BM_LoadOwnDatabase)->Apply(bench::Runs<7>);
-BENCHMARK(BM_OpenReconcile)->Apply(bench::Runs<5>);
+BENCHMARK(BM_OpenReconcile)->Apply(bench::WindowRuns);

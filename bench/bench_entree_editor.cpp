@@ -19,7 +19,7 @@ void BM_OpenEntreeEditor(benchmark::State &state)
         return;
     bench::countEntrees(state, st.cat);
 }
-BENCHMARK(BM_OpenEntreeEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEntreeEditor)->Apply(bench::WindowRuns);
 
 // One save as leaving an entree runs it: checks, one UPDATE of the row in
 // one transaction, the catalogue patched.

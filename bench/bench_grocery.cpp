@@ -65,6 +65,6 @@ void BM_OpenGroceryPlanner(benchmark::State &state)
 {
     bench::timeOpening<frmGroceryPlanner>(state, *loaded().st, "the grocery window");
 }
-BENCHMARK(BM_OpenGroceryPlanner)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenGroceryPlanner)->Apply(bench::WindowRuns);
 
 } // namespace

@@ -59,7 +59,7 @@ void BM_OpenIngredientEditor(benchmark::State &state)
         return;
     bench::countIngredients(state, st.cat);
 }
-BENCHMARK(BM_OpenIngredientEditor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenIngredientEditor)->Apply(bench::WindowRuns);
 
 void BM_ShowUsedIngredient(benchmark::State &state)
 {

@@ -68,7 +68,7 @@ void BM_OpenDailyPlanner(benchmark::State &state)
     bench::countEntrees(state, st.cat);
     bench::countIngredients(state, st.cat);
 }
-BENCHMARK(BM_OpenDailyPlanner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDailyPlanner)->Apply(bench::WindowRuns);
 
 // The picker's lists alone, without the window (what the open spends on data).
 void BM_BuildPickerLists(benchmark::State &state)

@@ -49,7 +49,7 @@ void BM_OpenWeeklyPlanner(benchmark::State &state)
     bench::countEntrees(state, st.cat);
     bench::countIngredients(state, st.cat);
 }
-BENCHMARK(BM_OpenWeeklyPlanner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenWeeklyPlanner)->Apply(bench::WindowRuns);
 
 void BM_SumItAllUp(benchmark::State &state)
 {
