@@ -35,15 +35,54 @@ void setBack(QWidget *w, uint32_t colour) { FoodPicker::setBackColour(w, colour)
 QLabel *greenLabel(const QString &name, QWidget *parent);
 } // namespace
 
-void FoodPicker::setBackColour(QWidget *w, uint32_t colour)
+namespace {
+
+void paintBack(QWidget *w)
 {
-    w->setProperty("BackColor", uint(colour));
+    const uint32_t colour = FoodPicker::backColour(w);
     if (colour == kColourWindow) {
         w->setStyleSheet(QString());
         return;
     }
     const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
     w->setStyleSheet(BackgroundStyle(w, QColor(r, g, b)));
+}
+
+// A list's colour goes on when the list is first shown: a list given a style
+// makes its drop-down (a list view over all its entries) at once, and a
+// picker holds eleven lists of which the user sees one at a time.
+class ColourOnShow : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->property("BackColorPending").toBool()) {
+            auto *w = static_cast<QWidget *>(watched);
+            w->setProperty("BackColorPending", false);
+            paintBack(w);
+        }
+        return false;
+    }
+};
+
+QObject *colourOnShow()
+{
+    static ColourOnShow filter;
+    return &filter;
+}
+
+} // namespace
+
+void FoodPicker::setBackColour(QWidget *w, uint32_t colour)
+{
+    w->setProperty("BackColor", uint(colour));
+    if (qobject_cast<QComboBox *>(w) && !w->isVisible()) {
+        if (!w->property("BackColorPending").toBool()) {
+            w->setProperty("BackColorPending", true);
+            w->installEventFilter(colourOnShow());
+        }
+        return;
+    }
+    paintBack(w);
 }
 
 namespace {
@@ -517,11 +556,16 @@ void FoodPicker::fillLists()
 {
     if (!cfg.entreeFilters)
         return fillBasicLists();
-    const Catalogue &cat = st.cat;
-    allIngredients->setEntries(picker::ingredients(cat, false));
-    mayEat->setEntries(picker::ingredients(cat, true));
-    entreesAll->setEntries(picker::allEntrees(cat));
-    PopulateTimeFilter(1);
+    // Every list in one pass over the catalogue; the time filter's lists as
+    // PopulateTimeFilter(1) fills them.
+    picker::OpeningLists lists = picker::openingLists(st.cat);
+    allIngredients->setEntries(std::move(lists.ingredients));
+    mayEat->setEntries(std::move(lists.mayEat));
+    entreesAll->setEntries(std::move(lists.entrees));
+    timeFiltered->setEntries(std::move(lists.recent));
+    setListText(cboEntreeAllTimeFilter, QStringLiteral("Select Entree"));
+    grade1->setEntries(std::move(lists.gradedRecent));
+    setListText(cboGrade[1], QStringLiteral("Select Entree"));
     EntryList cats;
     for (int c = 1; c <= 15; ++c)
         cats.push_back({QString::fromLatin1(kEntreeCategoryList[c]), int16_t(c)});
@@ -529,7 +573,7 @@ void FoodPicker::fillLists()
     megaCategoryModel->setEntries(cats);
     setListText(cboCategory, QStringLiteral("Select A Category"));
     setListText(cboMegaCategory, QStringLiteral("Select from the list"));
-    grade2->setEntries(picker::entreesByCode(cat, 2));
+    grade2->setEntries(std::move(lists.twoI));
     categoryMode = false;
     setRecentDaysCaptions();
 }

@@ -5,13 +5,16 @@
 namespace picker {
 
 namespace {
-bool isAB(const QString &g) { return g == u"A" || g == u"B"; }
+// The same as comparing with "A" and "B", without a call per grade: the
+// filters test every entree when a picker opens.
+inline bool isAB(const QString &g) { return g.size() == 1 && (g.front() == u'A' || g.front() == u'B'); }
+inline bool isI(const QString &g) { return g.size() == 1 && g.front() == u'I'; }
 
 } // namespace
 
 bool gradeTest(const Catalogue &cat, int id) { return isAB(cat.gGrade[id][1]) || isAB(cat.gGrade[id][2]); }
 
-bool twoITest(const Catalogue &cat, int id) { return cat.gGrade[id][1] == u"I" && cat.gGrade[id][2] == u"I"; }
+bool twoITest(const Catalogue &cat, int id) { return isI(cat.gGrade[id][1]) && isI(cat.gGrade[id][2]); }
 
 bool recencyTest(const Catalogue &cat, int id) { return cat.gDaysSince[id] > cat.gRecentDays; }
 
@@ -70,6 +73,34 @@ EntryList ingredients(const Catalogue &cat, bool mayEatOnly)
         const int id = cat.gAlphaID[p];
         if (!mayEatOnly || cat.gMayEat[id])
             out.push_back({cat.gName[id], cat.gAlphaPos[id]});
+    }
+    return out;
+}
+
+OpeningLists openingLists(const Catalogue &cat)
+{
+    OpeningLists out;
+    const size_t entrees = size_t(std::max(0, cat.gLastEntreePos - kFirstEntreePos + 1));
+    out.entrees.reserve(entrees);
+    for (int p = kFirstEntreePos; p <= cat.gLastEntreePos; ++p) {
+        const int id = cat.gAlphaID[p];
+        const ListEntry e{cat.gEntreeLabel[id], int16_t(p)};
+        out.entrees.push_back(e);
+        const bool recent = recencyTest(cat, id);
+        if (twoITest(cat, id))
+            out.twoI.push_back(e);
+        if (recent)
+            out.recent.push_back(e);
+        if (recent && gradeTest(cat, id))
+            out.gradedRecent.push_back(e);
+    }
+    out.ingredients.reserve(size_t(std::max<int>(0, cat.gLastIngrPos)));
+    for (int p = kFirstIngrPos; p <= cat.gLastIngrPos; ++p) {
+        const int id = cat.gAlphaID[p];
+        const ListEntry e{cat.gName[id], cat.gAlphaPos[id]};
+        out.ingredients.push_back(e);
+        if (cat.gMayEat[id])
+            out.mayEat.push_back(e);
     }
     return out;
 }

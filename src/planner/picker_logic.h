@@ -37,6 +37,15 @@ EntryList categoryEntrees(const Catalogue &cat, int category, int code, bool *an
 // Ingredients by name: every one, or those that may be eaten by themselves.
 EntryList ingredients(const Catalogue &cat, bool mayEatOnly);
 
+// The lists a picker fills when it opens, each as the function above gives
+// it, made in one pass over the catalogue: every entree, those passing
+// codes 2, 3 and 4, every ingredient and those eaten by themselves.
+struct OpeningLists {
+    EntryList entrees, twoI, recent, gradedRecent;
+    EntryList ingredients, mayEat;
+};
+OpeningLists openingLists(const Catalogue &cat);
+
 // A single food's unit: its unit definition when its serving unit is
 // "UNIT" in any letter case, else the serving unit.
 QString unitOf(const Catalogue &cat, int id);

@@ -767,9 +767,20 @@ TEST_F(Planner, ColouredListsHighlightTheirEntryReadably)
     auto *p = w->picker;
     w->show();
     w->chkItem[1]->click();
-    // The filtered lists as the load fills them.
-    for (QComboBox *list : {p->cboGrade[1], p->cboGrade[2], p->cboEntreeAllTimeFilter, p->cboSingle})
-        readable(list);
+    // The filtered lists, each as its filter shows it (a list takes its
+    // colour when it is first shown).
+    choose(2);
+    p->chkGrade[2]->click();
+    readable(p->cboGrade[2]);
+    p->chkGrade[1]->click();
+    readable(p->cboGrade[1]);
+    p->chkGrade[1]->click();
+    p->chkGrade[3]->click();
+    readable(p->cboEntreeAllTimeFilter);
+    choose(3);
+    p->chkSingle->click();
+    readable(p->cboSingle);
+    p->chkSingle->click();
     // The result lists, each after its search (a search empties both name lists).
     choose(3);
     p->cmdSearch[1]->click();
