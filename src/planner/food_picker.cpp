@@ -74,6 +74,11 @@ QObject *colourOnShow()
 
 void FoodPicker::setBackColour(QWidget *w, uint32_t colour)
 {
+    // A style is costly to put on (the totals are coloured at every sum):
+    // a box that has its colour keeps it.
+    const QVariant old = w->property("BackColor");
+    if (old.isValid() && old.toUInt() == colour)
+        return;
     w->setProperty("BackColor", uint(colour));
     if (qobject_cast<QComboBox *>(w) && !w->isVisible()) {
         if (!w->property("BackColorPending").toBool()) {

@@ -521,7 +521,9 @@ void frmMealPlanner::ZeroThemOut()
 
 void frmMealPlanner::SumEmUp()
 {
-    ZeroThemOut();
+    // ZeroThemOut's totals; the four coloured boxes get their colours below,
+    // so they are not cleared first (a colour is a style put on anew).
+    dayTotals = DayTotals();
     std::vector<SumSlot> rows;
     rows.reserve(kSlots);
     for (int i = 1; i <= kSlots; ++i)
