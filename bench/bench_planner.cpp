@@ -74,14 +74,8 @@ BENCHMARK(BM_OpenDailyPlanner)->Apply(bench::WindowRuns);
 void BM_BuildPickerLists(benchmark::State &state)
 {
     const Catalogue &cat = loaded().st->cat;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(picker::ingredients(cat, false));
-        benchmark::DoNotOptimize(picker::ingredients(cat, true));
-        benchmark::DoNotOptimize(picker::allEntrees(cat));
-        benchmark::DoNotOptimize(picker::entreesByCode(cat, 3));
-        benchmark::DoNotOptimize(picker::entreesByCode(cat, 4));
-        benchmark::DoNotOptimize(picker::entreesByCode(cat, 2));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picker::openingLists(cat));
 }
 BENCHMARK(BM_BuildPickerLists)->Unit(benchmark::kMillisecond);
 

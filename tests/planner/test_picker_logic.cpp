@@ -97,6 +97,23 @@ TEST(PickerFilters, ListsInPositionOrderUnderEachCode)
     EXPECT_EQ(texts(entreesByCode(*k.c, 3)), QStringList({"Old A label", "Old C label", "Twice I label"}));
     EXPECT_EQ(texts(entreesByCode(*k.c, 4)), QStringList({"Old A label"}));
     EXPECT_EQ(entreesByCode(*k.c, 1)[1].pos, 10002);
+
+    // The lists a picker opens with, made in one pass, are those same lists.
+    k.c->gMayEat[k.ingredient(1, "Apple")] = true;
+    k.ingredient(2, "Flour");
+    const auto same = [](const EntryList &a, const EntryList &b) {
+        ASSERT_EQ(texts(a), texts(b));
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(a[i].pos, b[i].pos) << a[i].text.toStdString();
+    };
+    const OpeningLists opening = openingLists(*k.c);
+    same(opening.entrees, allEntrees(*k.c));
+    same(opening.twoI, entreesByCode(*k.c, 2));
+    same(opening.recent, entreesByCode(*k.c, 3));
+    same(opening.gradedRecent, entreesByCode(*k.c, 4));
+    same(opening.ingredients, ingredients(*k.c, false));
+    same(opening.mayEat, ingredients(*k.c, true));
+    EXPECT_EQ(texts(opening.mayEat), QStringList({"Apple"}));
 }
 
 TEST(PickerFilters, CategoriesAndCrockPot)
