@@ -303,18 +303,36 @@ UsedIn usedIn(const Catalogue &c, int id)
 {
     UsedIn out;
     const int related = id == 152 ? 25070 : id == 201 ? 25071 : -2;
+    // The lines lie in record order: one pass over the listed entrees by ID
+    // marks those that use the ingredient (1 on a line of their own, 2 by the
+    // related record only), then the marks are read in list order.
+    constexpr uint8_t kOwn = 1, kRelated = 2;
+    std::vector<uint8_t> mark(size_t(kLastEntreeID - kFirstEntreeID + 1), 0);
+    for (int e = kFirstEntreeID; e <= kLastEntreeID; ++e) {
+        const int p = c.gAlphaPos[e];
+        if (p < kFirstEntreePos || p > c.gLastEntreePos || c.gAlphaID[p] != e)
+            continue;
+        const int lines = std::min<int>(c.gNumIngr[e], kMaxLines);
+        uint8_t m = 0;
+        for (int j = 1; j <= lines; ++j) {
+            const int item = c.gEntreeIngr.item(e, j);
+            if (item == id) {
+                m = kOwn;
+                break;
+            }
+            if (item == related)
+                m = kRelated;
+        }
+        mark[size_t(e - kFirstEntreeID)] = m;
+    }
     for (int p = kFirstEntreePos; p <= c.gLastEntreePos; ++p) {
         const int e = c.gAlphaID[p];
-        const int lines = std::min<int>(c.gNumIngr[e], kMaxLines);
-        bool own = false, rel = false;
-        for (int j = 1; j <= lines && !own; ++j) {
-            const int item = c.gEntreeIngr.item(e, j);
-            own = item == id;
-            rel = rel || item == related;
-        }
-        if (own)
+        if (e < kFirstEntreeID || e > kLastEntreeID)
+            continue;
+        const uint8_t m = mark[size_t(e - kFirstEntreeID)];
+        if (m == kOwn)
             out.counted.push_back(e);
-        if (own || rel)
+        if (m)
             out.listed.push_back(e);
     }
     return out;
