@@ -390,10 +390,8 @@ void frmMainEdit::buildWindow()
     Line2 = named(new QFrame(central), QStringLiteral("Line2"));
     Line2->setFrameShape(QFrame::HLine);
     linesBox->addWidget(Line2, 12, 0, 1, 2);
-    middle->addLayout(linesBox);
     lblExpand = named(new QLabel(central), QStringLiteral("lblExpand"));
     lblExpand->setWordWrap(true);
-    middle->addWidget(lblExpand);
     auto *lineCmds = new QGridLayout;
     cmdAddNewIngredient =
         button(QStringLiteral("Add additional ingredient to list"), QStringLiteral("cmdAddNewIngredient"), central);
@@ -408,7 +406,12 @@ void frmMainEdit::buildWindow()
     lineCmds->addWidget(cmdInsert, 0, 1);
     lineCmds->addWidget(cmdEdit, 1, 0);
     lineCmds->addWidget(cmdDelete, 1, 1);
+    // The line commands head the lines, so that they stay where they are as
+    // lines come and go; the hover label, the insert list and the line
+    // editor follow the lines.
     middle->addLayout(lineCmds);
+    middle->addLayout(linesBox);
+    middle->addWidget(lblExpand);
 
     fraInsert = frame({}, QStringLiteral("fraInsert"), central);
     // The list above its buttons, wide enough for its prompt.

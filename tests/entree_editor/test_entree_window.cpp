@@ -577,7 +577,8 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
 TEST_F(Editor, NothingMovesAsTheSearchTheGradesAndAddingComeAndGo)
 {
     open();
-    const QStringList still = {"txtTitle", "optMayBeEaten(1)", "ckSpecial(1)", "cmdInstructions", "txtItem(1)"};
+    const QStringList still = {"txtTitle", "optMayBeEaten(1)", "ckSpecial(1)", "cmdInstructions", "txtItem(1)",
+                               "cmdAddNewIngredient", "cmdInsert", "cmdEdit", "cmdDelete"};
     auto places = [&] {
         QList<QRect> out;
         for (const QString &name : still)
@@ -590,6 +591,17 @@ TEST_F(Editor, NothingMovesAsTheSearchTheGradesAndAddingComeAndGo)
         const char *what;
         std::function<void()> act;
     } steps[] = {
+        {"line added", [&] {
+             click("cmdAddNewIngredient");
+             click("optType(1)");
+             pick("cboIngredient", 101);
+             click("cmdChange");
+         }},
+        {"line deleted", [&] {
+             child<QAbstractButton>("optItem(4)")->click();
+             app.dialogs.answerYes();
+             click("cmdDelete");
+         }},
         {"search opened", [&] { click("cmdSearching(2)"); }},
         {"search run", [&] { box("txtSearching")->setText("STEW"); click("cmdSearchOn(1)"); }},
         {"grade list opened", [&] { click("optChangeGrade(1)"); }},
