@@ -58,6 +58,12 @@ void fitTextBox(QLineEdit *box, const QString &widest)
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + around);
 }
 
+void SizeToContentsLength(QComboBox *list, int chars)
+{
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(chars);
+}
+
 void fitListPrompt(QComboBox *list)
 {
     QStyleOptionComboBox opt;

@@ -86,6 +86,11 @@ void fitTextBox(QLineEdit *box, const QString &widest);
 // A list is at least wide enough to show its prompt (placeholder) whole.
 void fitListPrompt(QComboBox *list);
 
+// Sizes a list to show `chars` characters of its items, whatever their
+// number and length (measuring every item of a long list would hold up the
+// window's first showing; a longer item shows whole in the open list).
+void SizeToContentsLength(QComboBox *list, int chars);
+
 // A box that shows a total or a nutrition figure shows its whole value,
 // never fewer digits: it is as wide as the widest total of up to seven
 // significant digits, "8.888888E+88", and it draws a longer text (a

@@ -3,12 +3,6 @@
 
 #include <QComboBox>
 
-void SizeToContentsLength(QComboBox *combo, int chars)
-{
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(chars);
-}
-
 void FillCombo(QComboBox *combo, const EntryList &entries)
 {
     auto *model = qobject_cast<EntryListModel *>(combo->model());

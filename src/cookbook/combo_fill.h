@@ -6,11 +6,6 @@
 
 class QComboBox;
 
-// Sizes a list to show `chars` characters of its items, whatever their
-// number and length (measuring every item of a long list would hold up the
-// window's first showing).
-void SizeToContentsLength(QComboBox *combo, int chars);
-
 // Replaces the items in one go; each carries its entry's number as item
 // data (Qt::UserRole). No item is selected afterwards.
 void FillCombo(QComboBox *combo, const EntryList &entries);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include "app/help_menu.h"
 #include "app/window_host.h"
+#include "app/window_layout.h"
 #include "catalogue/state.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "frm_reconcile.h"
 #include "reconcile.h"
 #include "app/entry_list_model.h"
+#include "app/window_layout.h"
 #include "catalogue/state.h"
 
 #include <QComboBox>
@@ -11,8 +12,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,8 +33,7 @@ QComboBox *nameCombo(QWidget *parent, const QString &name, EntryListModel *model
     c->setModel(model); // first: the line's completer is then made on it once
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(28);
+    SizeToContentsLength(c, 28);
     return c;
 }
 } // namespace
@@ -53,22 +51,14 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
     cboEntree = new QComboBox(central);
     cboEntree->setObjectName(QStringLiteral("cboEntree"));
     cboEntree->setPlaceholderText(QStringLiteral("Select Entree from list"));
-    cboEntree->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboEntree->setMinimumContentsLength(30);
+    SizeToContentsLength(cboEntree, 30);
     cboEntree->setModel(m_entrees);
     top->addWidget(cboEntree, 1);
     txtCounter = new QLineEdit(central);
     txtCounter->setObjectName(QStringLiteral("txtCounter"));
     txtCounter->setReadOnly(true);
     // Room for the longest counter text, so that no count is cut off.
-    {
-        const QString widest = QStringLiteral("Entree %1 out of %1").arg(kLastEntreePosMax - 10000);
-        QStyleOptionFrame o;
-        o.initFrom(txtCounter);
-        const QSize text(txtCounter->fontMetrics().horizontalAdvance(widest) + 8, txtCounter->sizeHint().height());
-        txtCounter->setMinimumWidth(
-            txtCounter->style()->sizeFromContents(QStyle::CT_LineEdit, &o, text, txtCounter).width());
-    }
+    fitTextBox(txtCounter, QStringLiteral("Entree %1 out of %1").arg(kLastEntreePosMax - 10000));
     top->addWidget(txtCounter);
     const std::pair<const char *, const char *> steps[] = {
         {"cmdFirst", "<<"}, {"cmdPrevious", "<"}, {"cmdNext", ">"}, {"cmdLast", ">>"}};

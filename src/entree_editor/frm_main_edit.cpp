@@ -95,8 +95,7 @@ QComboBox *combo(const QString &name, QWidget *parent)
 {
     auto *c = named(new QComboBox(parent), name);
     c->setModel(new EntryListModel(c));
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(20);
+    SizeToContentsLength(c, 20);
     return c;
 }
 

@@ -79,8 +79,7 @@ void frmAddIngredient::buildWindow()
         c->setObjectName(name);
         c->setEditable(editable);
         // Long names do not widen the window: the list pops up wider.
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->setMinimumContentsLength(14);
+        SizeToContentsLength(c, 14);
         if (editable) {
             c->setInsertPolicy(QComboBox::NoInsert);
             c->installEventFilter(this);

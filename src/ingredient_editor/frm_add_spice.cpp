@@ -63,8 +63,7 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     cboExisting->setModel(new EntryListModel(cboExisting));
     // Wide enough for its prompts and for long spice names, without
     // measuring every spice when the window opens.
-    cboExisting->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboExisting->setMinimumContentsLength(int(std::strlen("View all existing spices (make sure you are not duplicating)")));
+    SizeToContentsLength(cboExisting, int(std::strlen("View all existing spices (make sure you are not duplicating)")));
     allLay->addWidget(cboExisting);
     outer->addWidget(fraShowAll);
     cboUsedIn = new QComboBox(central);

@@ -140,8 +140,7 @@ QComboBox *FoodPicker::makeList(const QString &name, EntryListModel *model, Pick
     cbo->setObjectName(name);
     cbo->setModel(model);
     // Long lists: size the box by a fixed length instead of measuring every entry.
-    cbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbo->setMinimumContentsLength(20);
+    SizeToContentsLength(cbo, 20);
     cbo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); // the width of its column
     cbo->setMaxVisibleItems(20);
     setBack(cbo, colour);
@@ -364,8 +363,7 @@ void FoodPicker::build()
         cboMFIngredient[k] = new QComboBox(fraMega);
         cboMFIngredient[k]->setObjectName(idx("cboMFIngredient", k));
         cboMFIngredient[k]->setModel(allIngredients);
-        cboMFIngredient[k]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        cboMFIngredient[k]->setMinimumContentsLength(24);
+        SizeToContentsLength(cboMFIngredient[k], 24);
         // The second and third ingredient appear one by one, in room kept for them.
         keepRoomWhenHidden(lblIng[k]);
         keepRoomWhenHidden(cboMFIngredient[k]);
