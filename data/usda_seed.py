@@ -25,8 +25,8 @@ the nearest table food the map names for it.
         differs from what "write" would give, where a vitamin or mineral is
         0 although the table gives an amount, where a record's weights
         disagree by more than 5%, where a part (sugars, fibre, saturated
-        fat) is above its total, or where a plant food carries cholesterol,
-        B12 it was filled with, or a fill from a food that is not a plant
+        fat) is above its total, or where a plant food carries cholesterol
+        or is filled from a food with cholesterol or B12
     usda_seed.py recipes DATABASE
         copy each recipe's nutrition, as the database builder computed it
         into DATABASE, back into Entree.tsv
@@ -115,6 +115,8 @@ ANIMAL_GROUPS = {'01', '05', '07', '10', '13', '15', '17'}
 TABLE_NUTRIENTS = [('Energy', 'kcal')] + [(n, u) for _, n, u, _, _ in FIELDS if n != 'RAE'] + \
     [(n, 'ug') for n, _ in RAE_PARTS] + [('Vitamin A', 'IU')]
 FIELD_NAMES = [f for f, *_ in FIELDS]
+# seed field -> (table nutrient, its unit)
+TABLE_NUTRIENT = {f: (n, u) for f, n, u, *_ in FIELDS}
 MINERALS_AND_VITAMINS = ['Sodium Grams', 'Potassium Grams'] + [f for f, _, _, k, _ in FIELDS if k == 'pct']
 WRITTEN = ['Calories', 'Calories from Fat'] + [f for f, *_ in FIELDS] + ['cup to g', 'Can Servings']
 
@@ -528,12 +530,16 @@ def derive(rid, rec, m, foods, labels):
     for f in proportion:
         if amounts[f] is None:
             raise Refused(f'record {rid}: fills are in proportion to "{f}", which the record does not give')
+    if len({TABLE_NUTRIENT[f][1] for f in proportion}) > 1:
+        raise Refused(f'record {rid}: fills are in proportion to the sum of {", ".join(proportion)}, '
+                      f'figures in different units')
 
     def scale(source):
-        """What the record holds of the source food, against the same weight of it."""
+        """What the record holds of the source food, against the same weight
+        of it: the sum of the figures the map names, the record's against the food's."""
         if not proportion:
             return 1.0
-        theirs = [per_serving(source, next(n for x, n, *_ in FIELDS if x == f)) for f in proportion]
+        theirs = [per_serving(source, TABLE_NUTRIENT[f][0]) for f in proportion]
         if any(v is None for v in theirs) or not sum(theirs):
             raise Refused(f'record {rid}: the food {source["ndb"]} it is filled from gives no '
                           f'{", ".join(proportion)} to be in proportion to')
@@ -543,14 +549,13 @@ def derive(rid, rec, m, foods, labels):
         v, source = amounts[field], None
         if v is None:
             total = PARTS.get(field)
-            total_name = next((n for x, n, *_ in FIELDS if x == total), None)
             for f in fills:
                 part = amount_of(f, name, rid)
-                if part is None or (total and amount_of(f, total_name, rid) is None):
+                whole = amount_of(f, TABLE_NUTRIENT[total][0], rid) if total else None
+                if part is None or (total and whole is None):
                     continue
                 source = f
                 if total:
-                    whole = amount_of(f, total_name, rid)
                     v = amounts[total] * (min(1.0, part / whole) if whole > 0 else 0.0)
                 else:
                     v = per_serving(f, name) * scale(f)
@@ -638,17 +643,15 @@ def weight_faults(rec, out, m, foods, share):
     return faults
 
 
-def kind_faults(rec, amounts, fills, m, foods):
-    """A plant food holds no cholesterol, and B12 only where its own food or
-    label gives it (a fortified food); what it is filled from is a plant
-    food too: a table food with no cholesterol and no B12."""
+def kind_faults(rec, m, foods):
+    """A plant food holds no cholesterol; what it is filled from is a plant
+    food too, a table food with no cholesterol and no B12, so that it holds
+    B12 only where its own food or label gives it (a fortified food)."""
     if m['Kind'] != 'plant':
         return []
     faults = []
     if float(rec['Cholesterol Grams']) > 0:
         faults.append(f'a plant food, but it carries {rec["Cholesterol Grams"]} mg cholesterol')
-    if any(f == 'Vitamin B12 percentage' for f, *_ in fills) and float(rec['Vitamin B12 percentage']) > 0:
-        faults.append(f'a plant food, but it is filled with {rec["Vitamin B12 percentage"]}% B12')
     for f in (part for fill in fill_foods(m, foods, rec['ID']) for part in foods_of(fill)):
         animal = [n for n in ('Cholesterol', 'B12 (Cyanocobalamin)') if (amount_of(f, n, rec['ID']) or 0) > 0]
         if animal:
@@ -690,7 +693,7 @@ def cmd_check():
                 faults.append(f'{where}: "{f}" is 0, the table gives an amount')
         faults += [f'{where}: {x}' for x in weight_faults(rec, out, mapping[rid], foods, share)]
         faults += [f'{where}: {x}' for x in part_faults(rec)]
-        faults += [f'{where}: {x}' for x in kind_faults(rec, amounts, fills, mapping[rid], foods)]
+        faults += [f'{where}: {x}' for x in kind_faults(rec, mapping[rid], foods)]
     for f in faults:
         print(f, file=sys.stderr)
     if faults:

@@ -163,7 +163,7 @@ class Check(SeedFolder):
         # (60) called a plant food.
         cases = [('214', 'Filled from', '06194 Soup, Chicken Broth, canned, ready-to-serve',
                   ['a plant food filled from 06194 Soup, Chicken Broth, canned, ready-to-serve, which holds '
-                   'B12 (Cyanocobalamin): not a plant food', 'a plant food, but it is filled with 4% B12']),
+                   'B12 (Cyanocobalamin): not a plant food']),
                  ('60', 'Kind', 'plant', ['a plant food, but it carries 30 mg cholesterol'])]
         shipped = self.read('usda_map.tsv')
         for record, column, value, messages in cases:
@@ -324,10 +324,20 @@ class Refusals(SeedFolder):
                 with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
                     f.write(shipped)
 
-    def test_a_fill_in_proportion_to_a_figure_the_record_lacks(self):
-        # The whey powder's label gives no riboflavin to scale its fills by.
-        self.set_map('35', 'Fill in proportion to', 'Riboflavin percentage')
-        self.assert_refused('record 35: fills are in proportion to "Riboflavin percentage", which the record does not give')
+    def test_a_fill_in_proportion_to_figures_that_cannot_scale_it(self):
+        # The whey powder's label gives no riboflavin to scale its fills by,
+        # and grams of protein do not add to milligrams of sodium.
+        cases = [('Riboflavin percentage',
+                  'record 35: fills are in proportion to "Riboflavin percentage", which the record does not give'),
+                 ('Protein grams, Sodium Grams', 'record 35: fills are in proportion to the sum of Protein grams, '
+                  'Sodium Grams, figures in different units')]
+        shipped = self.read('usda_map.tsv')
+        for value, message in cases:
+            with self.subTest(value=value):
+                self.set_map('35', 'Fill in proportion to', value)
+                self.assert_refused(message)
+                with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+                    f.write(shipped)
 
     def test_an_unmapped_record(self):
         text = self.read('usda_map.tsv')
