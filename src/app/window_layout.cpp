@@ -1,9 +1,11 @@
 #include "window_layout.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -128,4 +130,19 @@ void fitTotalBox(QLineEdit *box)
     const int around = box->width() - textRoom(box); // the frame and margins round the text
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8.888888E+88")) + around);
     new TotalBoxFit(box);
+}
+
+int titleBarWidth(const QString &title, const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int button = fm.height() + 12; // a square of the bar's height
+    const int margins = 2 * 12;
+    return fm.horizontalAdvance(title) + 4 * button + margins;
+}
+
+void keepTitleWhole(QVBoxLayout *centralLayout, const QString &title)
+{
+    centralLayout->addStrut(titleBarWidth(title, QFontDatabase::systemFont(QFontDatabase::TitleFont)));
 }
