@@ -37,8 +37,8 @@ bool frmWWW::openPage(const QString &url)
 {
     const OpenResult opened = st.shell.open(url);
     if (!opened)
-        st.dialogs.message(QStringLiteral("The update page could not be opened. %1 Open this address in a web "
-                                          "browser:\n%2")
-                               .arg(opened.reason, url));
+        st.dialogs.message(QStringLiteral("The update page could not be handed to a web browser. Open this address "
+                                          "in a browser:\n%1\n%2")
+                               .arg(url, opened.reason));
     return bool(opened);
 }

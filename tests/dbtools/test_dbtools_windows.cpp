@@ -102,9 +102,9 @@ TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
     host.close(FormId::WWW);
     s.app.shell.accept = false;
     s.app.shell.refusal = QStringLiteral("The desktop has no web browser to open it.");
-    const QString noBrowser = QStringLiteral("The update page could not be opened. The desktop has no web browser "
-                                             "to open it. Open this address in a web browser:\n") +
-                              frmWWW::address();
+    const QString noBrowser = QStringLiteral("The update page could not be handed to a web browser. Open this "
+                                             "address in a browser:\n%1\nThe desktop has no web browser to open it.")
+                                  .arg(frmWWW::address());
     online->click();
     EXPECT_EQ(dialogs.messages, QStringList{noBrowser});
     EXPECT_TRUE(host.find(FormId::WWW));
