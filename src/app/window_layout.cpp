@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -142,7 +141,7 @@ int titleBarWidth(const QString &title, const QFont &font)
     return fm.horizontalAdvance(title) + 4 * button + margins;
 }
 
-void keepTitleWhole(QVBoxLayout *centralLayout, const QString &title)
+int titleBarWidth(const QString &title)
 {
-    centralLayout->addStrut(titleBarWidth(title, QFontDatabase::systemFont(QFontDatabase::TitleFont)));
+    return titleBarWidth(title, QFontDatabase::systemFont(QFontDatabase::TitleFont));
 }

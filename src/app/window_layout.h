@@ -16,7 +16,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QVBoxLayout;
 
 // A scroll area whose size hint is the whole of its content (Qt's own stops
 // at a few dozen lines), so that a window built around one opens showing
@@ -100,12 +99,9 @@ void SizeToContentsLength(QComboBox *list, int chars);
 void fitTotalBox(QLineEdit *box);
 
 // The width a window needs for the window manager to show its title whole:
-// the title in the title bar's font (bold, as most window managers draw it),
-// and room for the window's icon and its minimise, maximise and close
-// buttons, each about as wide as the bar is high.
+// the title in the title bar's font (bold, as most window managers draw it;
+// the desktop's title-bar font when none is given), and room for the
+// window's icon and its minimise, maximise and close buttons, each about as
+// wide as the bar is high.
 int titleBarWidth(const QString &title, const QFont &font);
-
-// Keeps the window whose central layout this is at least as wide as its
-// title needs in the desktop's title-bar font (titleBarWidth), so that the
-// window manager does not cut it.
-void keepTitleWhole(QVBoxLayout *centralLayout, const QString &title);
+int titleBarWidth(const QString &title);

@@ -1,5 +1,4 @@
 #include "frm_www.h"
-#include "app/window_layout.h"
 #include "catalogue/state.h"
 
 #include <QLabel>
@@ -22,7 +21,6 @@ frmWWW::frmWWW(AppState &state) : Form(state, FormId::WWW)
     connect(link, &QLabel::linkActivated, this, &frmWWW::openPage);
     outer->addWidget(link);
     outer->addStretch();
-    keepTitleWhole(outer, windowTitle());
     setCentralWidget(central);
 
     // The page goes to the browser once, as the window opens; the window

@@ -1,7 +1,6 @@
 #include "frm_thr.h"
 #include "fitness_calc.h"
 #include "app/window_host.h"
-#include "app/window_layout.h"
 #include "catalogue/state.h"
 #include "platform/numbers.h"
 
@@ -53,7 +52,6 @@ frmTHR::frmTHR(AppState &state) : Form(state, FormId::THR)
     cmdMainMenu = new QPushButton(QStringLiteral("Main Menu"), central);
     cmdMainMenu->setObjectName(QStringLiteral("cmdMainMenu"));
     outer->addWidget(cmdMainMenu);
-    keepTitleWhole(outer, windowTitle());
     setCentralWidget(central);
 
     if (st.gTHRFromYou)
