@@ -3,6 +3,7 @@
 #include "catalogue/state.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -18,7 +19,9 @@ void openHelpDocument(AppState &st, const QString &fileName)
         st.dialogs.message(QStringLiteral("The help document \"%1\" was not found in %2.").arg(fileName, st.gAppPath));
         return;
     }
-    st.shell.open(fileName, st.gAppPath);
+    if (const OpenResult opened = st.shell.open(fileName, st.gAppPath); !opened)
+        st.dialogs.message(QStringLiteral("The help document %1 could not be opened. %2")
+                               .arg(QDir::toNativeSeparators(path), opened.reason));
 }
 
 void playVideo(AppState &st, int number)
@@ -27,7 +30,10 @@ void playVideo(AppState &st, int number)
         st.gVideoHintShown = true;
         st.dialogs.message(QString::fromLatin1(kVideoReminder));
     }
-    st.shell.open(QStringLiteral("Video%1.avi").arg(number), st.gCD);
+    const QString file = QStringLiteral("Video%1.avi").arg(number);
+    if (const OpenResult opened = st.shell.open(file, st.gCD); !opened)
+        st.dialogs.message(QStringLiteral("The video %1 could not be opened. %2")
+                               .arg(QDir::toNativeSeparators(QDir(st.gCD).filePath(file)), opened.reason));
 }
 
 QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }

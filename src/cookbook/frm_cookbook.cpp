@@ -627,8 +627,8 @@ void frmCookbook::mnu1_Click(int index)
 void frmCookbook::cmdFoodSafety_Click()
 {
     const QString page = QString::fromLatin1(kFoodSafetyPage);
-    if (!st.shell.open(page))
-        st.dialogs.message(QStringLiteral("The food safety page %1 could not be opened.").arg(page));
+    if (const OpenResult opened = st.shell.open(page); !opened)
+        st.dialogs.message(QStringLiteral("The food safety page %1 could not be opened. %2").arg(page, opened.reason));
 }
 
 void frmCookbook::cmdMainMenu_Click()

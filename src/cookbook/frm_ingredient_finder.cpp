@@ -68,9 +68,9 @@ void frmIngredientFinder::cmdEnter_Click()
         st.dialogs.message(QString::fromLatin1(kFinderLocked));
         return;
     }
-    if (!st.shell.open(file, st.gAppPath))
-        st.dialogs.message(QStringLiteral("The list was saved as %1 but could not be opened.")
-                               .arg(QDir::toNativeSeparators(st.gAppPath + file)));
+    if (const OpenResult opened = st.shell.open(file, st.gAppPath); !opened)
+        st.dialogs.message(QStringLiteral("The list was saved as %1 but could not be opened. %2")
+                               .arg(QDir::toNativeSeparators(st.gAppPath + file), opened.reason));
 }
 
 void frmIngredientFinder::mnu0_Click(int index)

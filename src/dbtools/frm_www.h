@@ -10,4 +10,8 @@ public:
     explicit frmWWW(AppState &st);
     // The update page's address (a build setting).
     static QString address();
+
+private:
+    // Hands the page to the browser; a failure is told, with its reason.
+    bool openPage(const QString &url);
 };

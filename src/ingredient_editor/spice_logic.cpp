@@ -44,6 +44,14 @@ QString message(int code)
     return {};
 }
 
+bool canEnter(bool editing, const QString &name, const QString &sodium, const QString &pickedName,
+              const QString &pickedSodium)
+{
+    if (name.isEmpty() || sodium.isEmpty())
+        return false;
+    return !editing || name != pickedName || num::val(sodium) != num::val(pickedSodium);
+}
+
 double entreeSodium(const Catalogue &c, int e)
 {
     // The entree's own arithmetic: the lines summed as Singles, the total

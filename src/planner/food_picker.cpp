@@ -799,6 +799,7 @@ void FoodPicker::pick(PickList list, QComboBox *cbo, int index)
     }
     slot.permServing = float(cat.gServings[id]);
     slot.name = cfg.nameFromEntryText.count(list) ? entryText : (entree ? cat.gName[id] : cat.gListName[id]);
+    slot.captionName = cfg.captionKeepsName && !entree ? head : QString();
     host.slotPopUp(s)->show();
     if (QPushButton *r = host.slotRecipe(s))
         r->setVisible(entree);
@@ -998,7 +999,7 @@ void FoodPicker::popUpClicked(int i)
     else
         host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
     if (cfg.amountSetsCaption)
-        host.slotBox(i)->setText(slot.name + QStringLiteral(":   ") + num::str(amount) + u' ' +
+        host.slotBox(i)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
     host.enable(n, i, 0);
 }
@@ -1037,7 +1038,7 @@ void FoodPicker::optSelectClick(int k)
         if (cfg.amountSetsCaption) {
             float y = float(num::val(host.slotServings(s)->text())) * cat.gServingSize[id];
             Trunc(y);
-            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' +
+            host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(y) + u' ' +
                                      (counted ? cat.gUnitDef[id] : unit) + QStringLiteral(" out of ") +
                                      num::str(slot.permServing) + u' ' + unit);
         }
@@ -1055,7 +1056,7 @@ void FoodPicker::optSelectClick(int k)
             return refuse();
         Trunc(y);
         slot.permServing = amount;
-        host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' + unit +
+        host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(y) + u' ' + unit +
                                  QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
         host.sumAfterPick();
     }
@@ -1330,6 +1331,7 @@ void PickerHost::fillWithFood(Catalogue &cat, int slot, float amount, int positi
     slotBox(slot)->setText(caption);
     d.permServing = float(cat.gServings[id]);
     d.name = cat.gName[id];
+    d.captionName = keepCaption ? cat.gListName[id] : QString();
     d.kind = 1;
     if (cat.gServingSize[id] == 0)
         cat.gServingSize[id] = 1;

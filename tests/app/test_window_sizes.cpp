@@ -204,3 +204,22 @@ TEST(WindowSizes, EveryTotalBoxShowsItsWholeValue)
 }
 
 } // namespace
+
+TEST(WindowSizes, EveryWindowOpensAsWideAsItsTitleNeeds)
+{
+    // The window manager cuts a title wider than the window; it draws it in
+    // the desktop's title-bar font, beside the window's buttons.
+    Program p;
+    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
+        const auto form = FormId(id);
+        if (!p.host.isBuilt(form))
+            continue;
+        Form *w = p.host.show(form);
+        if (!w)
+            continue;
+        settle(w);
+        EXPECT_GE(w->width(), titleBarWidth(w->windowTitle()))
+            << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
+        p.host.close(form);
+    }
+}

@@ -346,11 +346,13 @@ TEST_F(Cookbook, FoodSafetyAndHelp)
     click(w, "cmdFoodSafety");
     EXPECT_EQ(app.shell.targets, QStringList{QString::fromLatin1(kFoodSafetyPage)});
     EXPECT_TRUE(app.dialogs.messages.isEmpty());
-    app.shell.accept = false; // no browser took the address: say so, naming it
+    app.shell.accept = false; // no browser took the address: say so, naming it and why
+    app.shell.refusal = QStringLiteral("The desktop has no web browser to open it.");
     click(w, "cmdFoodSafety");
     ASSERT_EQ(app.dialogs.messages.size(), 1);
     EXPECT_EQ(app.dialogs.messages.first(),
-              QStringLiteral("The food safety page %1 could not be opened.").arg(QString::fromLatin1(kFoodSafetyPage)));
+              QStringLiteral("The food safety page %1 could not be opened. The desktop has no web browser to open it.")
+                  .arg(QString::fromLatin1(kFoodSafetyPage)));
     app.shell.accept = true;
     app.shell.targets.clear();
     EXPECT_FALSE(child<QAction>(w, "mnu2(3)")->isEnabled());
@@ -359,6 +361,16 @@ TEST_F(Cookbook, FoodSafetyAndHelp)
     help.close();
     trigger(w, "mnu2(1)");
     EXPECT_EQ(app.shell.targets.last(), QStringLiteral("help1.pdf"));
+    EXPECT_EQ(app.dialogs.messages.size(), 1);
+
+    // A help document the desktop has no viewer for is not opened silently.
+    app.shell.accept = false;
+    app.shell.refusal = QStringLiteral("The desktop has no PDF viewer to open it.");
+    trigger(w, "mnu2(1)");
+    ASSERT_EQ(app.dialogs.messages.size(), 2);
+    EXPECT_EQ(app.dialogs.messages.last(),
+              QStringLiteral("The help document %1 could not be opened. The desktop has no PDF viewer to open it.")
+                  .arg(QDir::toNativeSeparators(st.gAppPath + QStringLiteral("help1.pdf"))));
 }
 
 TEST_F(Cookbook, PrintableCardIsWrittenAndOpened)

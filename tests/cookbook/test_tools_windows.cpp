@@ -255,12 +255,14 @@ TEST_F(Finder, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(csv(), QByteArray("\"Bread (, )\",\"2\",\"cup\"\r\n"));
     EXPECT_EQ(app.dialogs.messages.size(), 1);
 
-    // Written, but the desktop would not open it: the user is told where it is.
+    // Written, but the desktop would not open it: the user is told where it is, and why.
     app.shell.accept = false;
+    app.shell.refusal = QStringLiteral("The desktop has no spreadsheet program to open it.");
     click(w, "cmdEnter");
     ASSERT_EQ(app.dialogs.messages.size(), 2);
-    EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("could not be opened")));
-    EXPECT_TRUE(app.dialogs.messages.last().contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(app.dialogs.messages.last(), QStringLiteral("The list was saved as %1 but could not be opened. The "
+                                                          "desktop has no spreadsheet program to open it.")
+                                               .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace

@@ -428,9 +428,12 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_EQ(st.gSpiceMode, 1);
     EXPECT_LE(w->sizeHint().width(), 1366);
     EXPECT_LE(w->sizeHint().height(), 728);
-    click(w, QStringLiteral("optAddEdit(2)"));
-    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     auto *enter = child<QAbstractButton>(w, QStringLiteral("cmdEnter"));
+    click(w, QStringLiteral("optAddEdit(1)")); // nothing typed yet: nothing to enter
+    EXPECT_FALSE(enter->isEnabled());
+    click(w, QStringLiteral("optAddEdit(2)"));
+    EXPECT_FALSE(enter->isEnabled());
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     EXPECT_FALSE(enter->isEnabled());
     EXPECT_TRUE(shown(w, QStringLiteral("cboUsedIn")));
     auto *sodium = child<QLineEdit>(w, QStringLiteral("txtSodium"));
@@ -442,12 +445,29 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2000);
     EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optAddEdit(0)"))->isChecked());
 
-    // Add: a sodium that is no number is marked; then the spice is added and listed.
-    dialogs.clear();
+    // A sodium with decimals, unchanged, is nothing to save: the box is
+    // compared with what it showed.
+    cat.gSodium[kPepper] = 0.75f;
     click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kPepper]);
+    EXPECT_EQ(sodium->text(), QStringLiteral("0.75"));
+    EXPECT_FALSE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0.8"));
+    EXPECT_TRUE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0.750"));
+    EXPECT_FALSE(enter->isEnabled());
+
+    // Add: nothing to enter until both boxes hold something; a sodium that
+    // is no number is marked; then the spice is added and listed.
+    dialogs.clear();
     pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     click(w, QStringLiteral("optAddEdit(1)"));
     EXPECT_FALSE(shown(w, QStringLiteral("cboUsedIn"))); // no list of the spice picked before
+    EXPECT_FALSE(enter->isEnabled());
+    child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
+    EXPECT_FALSE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0"));
+    EXPECT_TRUE(enter->isEnabled());
     child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
     sodium->setText(QStringLiteral("abc"));
     enter->click();
