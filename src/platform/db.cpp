@@ -533,6 +533,32 @@ QString Connection::notAStoredTable(const QString &name)
 
 void Connection::limitValueSize(int bytes) { sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, bytes); }
 
+QString Connection::damage()
+{
+    // SQLite's quick check reads every page of the file and every record
+    // of every table (not the indexes' agreement with them): a page that is
+    // not what the file's structure says it is, or records cut short or
+    // out of order, make its first fault.
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The file could not be checked"));
+    QString found;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        found = QString::fromUtf8(text ? text : "");
+        // "*** in database main ***\nOn tree page 43 cell 13: ...": the fault itself.
+        found = found.section(u'\n', -1).trimmed();
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const Error e = failure(m_db, QStringLiteral("The file could not be checked"));
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
+    return found == u"ok" ? QString() : found;
+}
+
 void Connection::updateField(const QString &table, const QString &field, const QString &value,
                              const QString &keyField, long long key)
 {
