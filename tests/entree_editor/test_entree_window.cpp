@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -167,6 +168,25 @@ TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
     // The entree list goes on regardless.
     pick("cboEntree", 10003);
     EXPECT_EQ(box("txtTitle")->text(), "Cake");
+}
+
+TEST_F(Editor, ADatabaseMadeReadOnlyWhileOpenIsNamedAsTheCause)
+{
+    auto *w = open();
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup);
+    box("txtTitle")->setText(QStringLiteral("Changed"));
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(app.dialogs.last(),
+              QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
+    // A line change says the same.
+    child<QAbstractButton>("optItem(1)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_TRUE(app.dialogs.last().endsWith(QStringLiteral("could not be written: the file is read-only.")));
+    EXPECT_EQ(cat.gNumIngr[10001], 3);
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
 }
 
 TEST_F(Editor, NameSearchListsAndPicks)
