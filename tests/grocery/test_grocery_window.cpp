@@ -359,6 +359,15 @@ TEST_F(Grocery, TheAmountDialogOfAFoodAndItsRefusals)
     EXPECT_EQ(dialogs().shown.size(), 3);
     EXPECT_EQ(dialogs().shown.first(), "How many large egg of this would you like?");
     EXPECT_EQ(servings(1), "4");
+    // Servings beyond a Single's worth, which the list would count as 0,
+    // are refused the same way.
+    w->cmdPopUp[1]->click();
+    dialogs().clear();
+    dialogs().answerText("3e38");
+    option(3);
+    EXPECT_EQ(dialogs().messages, QStringList{QString::fromLatin1(kNoCancel)});
+    EXPECT_EQ(servings(1), "4");
+    option(4);
 
     // Multiplying works on the servings as written.
     fillFood(4, "Apple");
