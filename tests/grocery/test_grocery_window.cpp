@@ -522,11 +522,13 @@ TEST_F(Grocery, OptionsRoundGenerateAndDate)
     EXPECT_EQ(s.text(6, 3), "2.5"); // 1 cup + 3 x 0.5 cup
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM GroceryList").toInt(), 1);
 
-    // A database that cannot be written: the list stays, no workbook.
+    // A database that cannot be written: the list stays, no workbook, and
+    // the message names the cause.
     QFile::setPermissions(db.path(), QFile::ReadOwner);
     w->mnu1[2]->trigger();
     QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(dialogs().messages.last(), grocery::kFailureMessage);
+    EXPECT_EQ(dialogs().messages.last(),
+              QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
     EXPECT_EQ(app.shell.targets.size(), 1);
 
     // An output folder that cannot be written: the output's message, the
