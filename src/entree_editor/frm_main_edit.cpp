@@ -1357,8 +1357,8 @@ void frmMainEdit::EditIng()
 
 entree::Store::Line frmMainEdit::editedLine() const
 {
-    return {num::str(int(st.cat.gFoodType[currentPick])), num::strD(num::val(txtAmount->text())),
-            cboAmount->currentText(), txtIngredient->text(), num::str(currentPick)};
+    return {num::str(int(st.cat.gFoodType[currentPick])), txtAmount->text(), cboAmount->currentText(),
+            txtIngredient->text(), num::str(currentPick)};
 }
 
 // The line boxes as the catalogue holds the lines.
@@ -1408,6 +1408,14 @@ void frmMainEdit::DeleteIng()
     optItem_Click(0);
 }
 
+void frmMainEdit::amountRefused(const entree::Refused &r)
+{
+    // Nothing changed: the line stays in its frame for the amount to be corrected.
+    st.dialogs.message(r.message);
+    txtAmount->setFocus();
+    txtAmount->selectAll();
+}
+
 void frmMainEdit::cmdChange_Click()
 {
     const int id = shownID();
@@ -1418,6 +1426,8 @@ void frmMainEdit::cmdChange_Click()
         } else {
             m_store.setLine(id, std::min(currentLine, st.cat.gNumIngr[id] + 1), editedLine(), !adding);
         }
+    } catch (const entree::Refused &r) {
+        return amountRefused(r);
     } catch (const std::exception &e) {
         lineWriteFailed(e);
     }
@@ -1441,12 +1451,14 @@ void frmMainEdit::cmdAdd_Click()
     entree::Store::Line parts = editedLine();
     if (parts[2].isEmpty())
         parts[2] = QStringLiteral("Unit");
-    currentLine = n + 1;
     try {
-        m_store.setLine(id, currentLine, parts, !adding);
+        m_store.setLine(id, n + 1, parts, !adding);
+    } catch (const entree::Refused &r) {
+        return amountRefused(r);
     } catch (const std::exception &e) {
         lineWriteFailed(e);
     }
+    currentLine = n + 1;
     refreshLines();
     fraEditIngredient->setVisible(false);
     optItem[0]->setChecked(true);

@@ -60,6 +60,7 @@ private:
     void ExitRecord(int id);
     void refreshLines();
     void lineWriteFailed(const std::exception &e);
+    void amountRefused(const entree::Refused &r);
 
     // Navigation and lists.
     void navigate(int newPos);

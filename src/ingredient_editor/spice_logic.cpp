@@ -103,7 +103,7 @@ int addSpice(AppState &st, const QString &name, const QString &sodium)
     const long long key = conn.addRow(QStringLiteral("Spices"), {{QStringLiteral("Name"), name},
                                                                  {QStringLiteral("SodiumPerTsp"), sodium}});
     const long long id = st.gIDBase[3] + key;
-    if (id > kMaxRecordID)
+    if (!recordkeys::newIDs(3).holds(id))
         throw db::Error(full);
     conn.updateField(QStringLiteral("Spices"), QStringLiteral("ID"), QString::number(id), QStringLiteral("Key"), key);
     conn.close();

@@ -988,16 +988,22 @@ void FoodPicker::popUpClicked(int i)
     else
         prompt = QStringLiteral("How many ") + cat.gServingUnit[id] + QStringLiteral(" of this would you like?");
     float amount = 0;
-    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0) {
+    // The servings must be a Single's worth, as the sums and a saved plan
+    // read them: a quotient beyond that is refused like a cancel.
+    const auto servings = [&] {
+        return cfg.amountDouble ? double(amount) / double(cat.gServingSize[id])
+                                : double(amount / cat.gServingSize[id]);
+    };
+    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 || !num::fitsSingle(servings())) {
         st.dialogs.message(QString::fromLatin1(kNoCancel));
         host.enable(n, i, 0);
         optSelect[0]->setChecked(true);
         return;
     }
     if (cfg.amountDouble)
-        host.slotServings(i)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+        host.slotServings(i)->setText(num::strD(servings()));
     else
-        host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+        host.slotServings(i)->setText(num::str(float(servings())));
     if (cfg.amountSetsCaption)
         host.slotBox(i)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
@@ -1032,7 +1038,8 @@ void FoodPicker::optSelectClick(int k)
         const bool counted = cfg.amountUnitDef && unit.toUpper() == u"UNIT";
         const QString prompt = counted ? QStringLiteral("How many ") + cat.gUnitDef[id] + QStringLiteral(" would you like?")
                                        : QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?");
-        if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0)
+        if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 ||
+            !num::fitsSingle(double(amount) / double(cat.gServingSize[id])))
             return refuse();
         host.slotServings(s)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
         if (cfg.amountSetsCaption) {
@@ -1238,14 +1245,18 @@ void FoodPicker::recipeAmountClick(int k)
         return refuse();
     QLineEdit *servings = host.slotServings(s);
     const float n = float(num::val(servings->text()));
+    // New servings beyond a Single's worth are refused like a cancel, the
+    // slot unchanged: the sums and a saved plan read them as a Single.
     if (k == 1) {
         // A serving size or total of 0 cannot be divided by: refused like a cancel.
         const float divisor = entree ? slot.permServing : cat.gServingSize[id];
-        if (divisor == 0)
+        if (divisor == 0 || !num::fitsSingle(double(x / divisor)))
             return refuse();
         servings->setText(num::str(x / divisor));
     } else if (k == 2) {
         const float first = n * slot.permServing;
+        if (!num::fitsSingle(double(first / x)))
+            return refuse();
         slot.permServing = x;
         servings->setText(num::str(first / x));
         const float g = float(num::val(servings->text())) * slot.permServing;
@@ -1268,7 +1279,10 @@ void FoodPicker::recipeAmountClick(int k)
                                      QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
     } else {
         // The servings as their text reads, not as a Single: 0.1 x 3 is 0.3.
-        servings->setText(num::strD(num::val(servings->text()) * double(x)));
+        const double multiplied = num::val(servings->text()) * double(x);
+        if (!num::fitsSingle(multiplied))
+            return refuse();
+        servings->setText(num::strD(multiplied));
     }
     fraSelect->hide();
     host.enable(count, 0, 0);

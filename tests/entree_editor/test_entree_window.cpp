@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -169,6 +170,25 @@ TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
     EXPECT_EQ(box("txtTitle")->text(), "Cake");
 }
 
+TEST_F(Editor, ADatabaseMadeReadOnlyWhileOpenIsNamedAsTheCause)
+{
+    auto *w = open();
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup);
+    box("txtTitle")->setText(QStringLiteral("Changed"));
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(app.dialogs.last(),
+              QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
+    // A line change says the same.
+    child<QAbstractButton>("optItem(1)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_TRUE(app.dialogs.last().endsWith(QStringLiteral("could not be written: the file is read-only.")));
+    EXPECT_EQ(cat.gNumIngr[10001], 3);
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
+}
+
 TEST_F(Editor, NameSearchListsAndPicks)
 {
     auto *w = open();
@@ -250,6 +270,56 @@ TEST_F(Editor, LinesAreChangedThroughTheLineEditor)
     EXPECT_EQ(cat.gNumIngr[10001], 4);
     EXPECT_EQ(box("txtItem(1)")->text(), "1  Salt");
     EXPECT_FALSE(hidden("txtItem(4)"));
+}
+
+TEST_F(Editor, AnAmountThatIsNoNumberIsRefusedAndTheLineStaysToBeCorrected)
+{
+    // Make Change (Edit), Make Change (Insert) and Add Ingredient (while adding).
+    const char *const commands[] = {"edit", "insert", "add"};
+    for (const char *command : commands) {
+        const QString how = QString::fromLatin1(command);
+        open();
+        if (how == u"add")
+            click("cmdNewEntree");
+        const int id = how == u"add" ? kScratchEntreeID : 10001;
+        if (how == u"add") {
+            click("cmdAddNewIngredient");
+        } else if (how == u"insert") {
+            click("cmdInsert");
+            pick("cboInsert", 1);
+            click("cmdContinueInsert");
+        } else {
+            child<QAbstractButton>("optItem(2)")->click();
+            click("cmdEdit");
+        }
+        click("optType(1)");
+        pick("cboIngredient", 101);
+        const int lines = cat.gNumIngr[id];
+        const QString button = how == u"add" ? QStringLiteral("cmdAdd") : QStringLiteral("cmdChange");
+        box("txtAmount")->setText(QStringLiteral("1,5"));
+        const QVariant servingBefore = stored(10001, "Ingredient Serving 2");
+        const int messages = int(app.dialogs.messages.size());
+        click(button);
+        ASSERT_EQ(app.dialogs.messages.size(), messages + 1) << command;
+        EXPECT_EQ(app.dialogs.messages.last(),
+                  "\"Amount\" accepts a number from -3.402823E+38 to 3.402823E+38.") << command;
+        EXPECT_EQ(cat.gNumIngr[id], lines) << command;
+        EXPECT_FALSE(hidden("fraEditIngredient")) << command;
+        EXPECT_EQ(box("txtAmount")->selectedText(), "1,5") << command;
+        EXPECT_EQ(stored(10001, "Ingredient Serving 2"), servingBefore) << command;
+        EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), cat.gNumIngr[10001]) << command;
+
+        box("txtAmount")->setText(QStringLiteral("1.5"));
+        click(button);
+        EXPECT_TRUE(hidden("fraEditIngredient")) << command;
+        const int k = how == u"edit" ? 2 : 1;
+        EXPECT_EQ(cat.gEntreeIngr(id, k, 1), "1.5") << command;
+        EXPECT_EQ(cat.gEntreeIngr(id, k, 3), "1-1/2 Cup Flour") << command;
+        if (id != kScratchEntreeID)
+            EXPECT_EQ(stored(id, QStringLiteral("Ingredient Serving %1").arg(k)).toString(), "1.5") << command;
+        host.close(FormId::MainEdit);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)

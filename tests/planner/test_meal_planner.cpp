@@ -311,6 +311,15 @@ TEST_F(Planner, AmountDialogOfASingleFood)
         EXPECT_EQ(total("txtCalories"), calories);
         EXPECT_EQ(w->windowTitle(), frmMealPlanner::kPromptIdle);
     }
+    // Nor do servings beyond a Single's worth, which the sums would count
+    // as 0 and no saved plan could hold: 3.4e38 of a serving size of 0.5.
+    st().cat.gServingSize[3] = 0.5f;
+    dialogs().clear();
+    dialogs().answerText("3.4e38");
+    w->cmdPopUp[2]->click();
+    EXPECT_EQ(dialogs().messages, QStringList({kNoCancel}));
+    EXPECT_EQ(w->txtServings[2]->text(), "0.3333333");
+    EXPECT_EQ(total("txtCalories"), calories);
 }
 
 TEST_F(Planner, AmountDialogOfAnEntree)
@@ -366,6 +375,15 @@ TEST_F(Planner, RefusedTotalYieldLeavesTheSlotAsItWas)
     EXPECT_EQ(st().daily.slot[8].permServing, 6.0f);
     EXPECT_EQ(w->chkItem[8]->text(), "Beef Chili:   1 cup out of 6 cup");
     EXPECT_EQ(total("txtCalories"), "300");
+
+    // Servings beyond a Single's worth are refused, the slot as it was.
+    w->txtServings[8]->setText("1");
+    st().cat.gServingSize[10000] = 0.5f;
+    dialogs().clear();
+    dialogs().answerText("3.4e38");
+    p->optSelect[1]->click();
+    EXPECT_EQ(dialogs().messages, QStringList({kNoCancel}));
+    EXPECT_EQ(w->txtServings[8]->text(), "1");
 
     // The same option may be chosen again; Cancel changes nothing.
     dialogs().clear();
