@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kitchen;
@@ -186,6 +187,41 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
     EXPECT_EQ(cat.gBrand[kFlour], QStringLiteral("Acme"));
     EXPECT_TRUE(host.find(FormId::Splash));
     EXPECT_FALSE(host.find(FormId::AddIngredient));
+}
+
+// Browsing from item to item and opening the search move no control and
+// keep the window's size: the on-hand levels, the grams per serving (none
+// for a liquid), the used-in list and the search keep their room while
+// hidden.
+TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
+{
+    cat.gKanbanYN[kButter] = true;
+    cat.gKanban[kButter][1] = QStringLiteral("1");
+    cat.gKanban[kButter][2] = QStringLiteral("3");
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    w->show();
+    const struct Step {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"to an item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item not kept on hand", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"to a liquid", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"back to the item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item used nowhere", [&] { click(w, QStringLiteral("cmdFirst")); }},
+        {"search opened", [&] { click(w, QStringLiteral("cmdSearch")); }},
+        {"search cancelled", [&] { click(w, QStringLiteral("cmdSearchOn(0)")); }},
+    };
+    const QSize size = w->size();
+    ui::Places before = ui::placesOf(w);
+    for (const Step &s : steps) {
+        s.act();
+        const ui::Places after = ui::placesOf(w);
+        ui::expectNothingMoved(before, after, s.what);
+        EXPECT_EQ(w->size(), size) << s.what;
+        before = after;
+    }
+    EXPECT_EQ(w->editor().currentID, 1);
 }
 
 TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeats)

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QHash>
 #include <QImage>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -64,6 +66,53 @@ inline QRect placeOf(QWidget *c)
 {
     QCoreApplication::processEvents();
     return QRect(c->mapTo(c->window(), QPoint(0, 0)), c->size());
+}
+
+// Where each control the window shows lies in it, once its layouts have
+// settled.
+using Places = std::map<QWidget *, QRect>;
+inline Places placesOf(QWidget *w)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        if (w->layout())
+            w->layout()->activate();
+    }
+    Places out;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisible() && !c->isWindow())
+            out[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    return out;
+}
+
+// A control's name, or its kind and its named parent's name.
+inline std::string nameOf(QWidget *c)
+{
+    if (!c->objectName().isEmpty())
+        return c->objectName().toStdString();
+    QWidget *named = c->parentWidget();
+    while (named && named->objectName().isEmpty())
+        named = named->parentWidget();
+    return std::string("a ") + c->metaObject()->className() + " in " +
+           (named ? named->objectName().toStdString() : std::string("the window"));
+}
+
+// Every control shown both before and after a step lies where it lay; a
+// failure names those that moved, with their place before and after.
+inline void expectNothingMoved(const Places &before, const Places &after, const std::string &step)
+{
+    std::string moved;
+    for (const auto &[c, place] : after) {
+        const auto was = before.find(c);
+        if (was == before.end() || place == was->second)
+            continue;
+        const QRect &r = was->second;
+        moved += "\n  " + nameOf(c) + " from " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                 std::to_string(r.width()) + "x" + std::to_string(r.height()) + " to " + std::to_string(place.x()) +
+                 "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+                 std::to_string(place.height());
+    }
+    EXPECT_TRUE(moved.empty()) << step << " moves" << moved;
 }
 
 // Picks the item with the text.
