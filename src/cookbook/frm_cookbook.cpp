@@ -62,13 +62,7 @@ void frmCookbook::buildWindow()
     columns->addLayout(right, 2);
 
     // Title, grades and servings.
-    lblTitle = new QLabel(central);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf = lblTitle->font();
-    tf.setPointSize(16);
-    tf.setBold(true);
-    lblTitle->setFont(tf);
-    lblTitle->setWordWrap(true);
+    lblTitle = NewTitleLabel(central, 16);
     left->addWidget(lblTitle);
     auto *gradeRow = new QHBoxLayout;
     auto *label1 = new QLabel(QStringLiteral("Grades"), central);
@@ -93,6 +87,7 @@ void frmCookbook::buildWindow()
 
     // Equipment and categories (display only).
     auto *flags = new QGridLayout;
+    flags->setVerticalSpacing(0);
     for (int i = 1; i <= 7; ++i) {
         ckSpecial[i] = new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central);
         ckSpecial[i]->setObjectName(idx("ckSpecial", i));

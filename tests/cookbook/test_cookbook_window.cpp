@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -195,25 +196,44 @@ TEST_F(Cookbook, MultiplierMessageAndRedMarks)
     EXPECT_EQ(text(w, "lblServings"), QStringLiteral("2 Servings"));
 }
 
-TEST_F(Cookbook, TheMultiplierMovesNothing)
+// Moving between short and long recipes (a long title, thirteen lines and
+// more), and the multiplier opening and closing, move no control and keep
+// the window's size: the title, the ingredient lines and the scroll bar
+// keep their room.
+TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
 {
     addEntree(cat, 10010, QStringLiteral("Pancakes"), {{"1.5", "cup", "1-1/2 cup Flour", 7}}, 4, 1);
+    addEntree(cat, 10011, QStringLiteral("A Title Long Enough To Wrap Onto A Second Line Of The Page"),
+              numberedLines(24));
+    addEntree(cat, 10012, QStringLiteral("Dozen"), numberedLines(12));
     frmCookbook *w = open();
-    const QStringList still = {"lblTitle",        "lblingredient(1)", "ckCategory(1)", "txtInstructions",
-                               "txtPrepTime",     "cmdFoodSafety"};
-    auto places = [&] {
-        QList<QRect> out;
-        for (const QString &name : still)
-            out << ui::placeOf(child<QWidget>(w, name));
-        return out;
+    w->show();
+    const struct Step {
+        const char *what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a long recipe", [&] { click(w, "cmdNext"); }},
+        {"its lines scrolled", [&] { child<QScrollBar>(w, "vsb1")->setValue(5); }},
+        {"twelve lines", [&] { click(w, "cmdNext"); }},
+        {"a short recipe", [&] { click(w, "cmdFirst"); }},
+        {"the multiplier opened", [&] { trigger(w, "mnu1(2)"); }},
+        {"another value asked for", [&] { click(w, "optMultiply(9)"); }},
+        {"the multiplier closed", [&] { click(w, "cmdCancelMultiply"); }},
+        {"the long recipe again", [&] { click(w, "cmdLast"); click(w, "cmdPrevious"); }},
     };
-    const QList<QRect> before = places();
-    trigger(w, "mnu1(2)");
-    EXPECT_EQ(places(), before) << "the multiplier opened";
-    click(w, "optMultiply(9)");
-    EXPECT_EQ(places(), before) << "another value asked for";
-    click(w, "cmdCancelMultiply");
-    EXPECT_EQ(places(), before) << "the multiplier closed";
+    const QSize size = w->size();
+    const int instructionLines =
+        child<QPlainTextEdit>(w, "txtInstructions")->viewport()->height() / w->fontMetrics().lineSpacing();
+    EXPECT_GE(instructionLines, 5);
+    ui::Places before = ui::placesOf(w);
+    for (const Step &s : steps) {
+        s.act();
+        const ui::Places after = ui::placesOf(w);
+        ui::expectNothingMoved(before, after, s.what);
+        EXPECT_EQ(w->size(), size) << s.what;
+        before = after;
+    }
+    EXPECT_EQ(w->position(), 10002);
 }
 
 // The multiplier takes the keyboard while it is open and gives it back to

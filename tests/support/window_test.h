@@ -37,6 +37,8 @@ inline void PrintTo(const QRect &r, std::ostream *os)
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
 
+inline void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << "x" << s.height(); }
+
 namespace ui {
 
 // The child of w with the object name; a failure (not an abort) when there is none.
