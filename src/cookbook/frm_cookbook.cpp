@@ -100,20 +100,25 @@ void frmCookbook::buildWindow()
     }
     left->addLayout(flags);
 
-    // Instructions, and the same text in a large font.
+    // Instructions, and the same text in a large font in their place while
+    // it shows; the instructions keep their room meanwhile.
     left->addWidget(new QLabel(QStringLiteral("INSTRUCTIONS"), central));
+    auto *instructionsPlace = new QGridLayout;
     txtInstructions = new QPlainTextEdit(central);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
     txtInstructions->viewport()->installEventFilter(this);
-    left->addWidget(txtInstructions, 1);
+    keepRoomWhenHidden(txtInstructions);
+    instructionsPlace->addWidget(txtInstructions, 0, 0);
     txtLargeFont = new QPlainTextEdit(central);
     txtLargeFont->setObjectName(QStringLiteral("txtLargeFont"));
     QFont lf = txtLargeFont->font();
     lf.setPointSize(18);
     txtLargeFont->setFont(lf);
     txtLargeFont->viewport()->installEventFilter(this);
+    txtLargeFont->installEventFilter(this);
     txtLargeFont->setVisible(false);
-    left->addWidget(txtLargeFont, 2);
+    instructionsPlace->addWidget(txtLargeFont, 0, 0);
+    left->addLayout(instructionsPlace, 1);
 
     // Navigation.
     fraNavigate = new QGroupBox(
@@ -531,6 +536,8 @@ bool frmCookbook::eventFilter(QObject *watched, QEvent *event)
             }
         if (watched == fraIngredient)
             fraIngredient_MouseMove();
+    } else if (watched == txtLargeFont && (t == QEvent::ShowToParent || t == QEvent::HideToParent)) {
+        txtInstructions->setVisible(t == QEvent::HideToParent);
     } else if (t == QEvent::MouseButtonPress && watched == txtInstructions->viewport()) {
         txtLargeFont->setVisible(true);
     } else if (t == QEvent::MouseButtonDblClick && watched == txtLargeFont->viewport()) {

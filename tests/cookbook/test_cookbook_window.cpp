@@ -33,6 +33,14 @@ protected:
         addEntree(cat, 10011, QStringLiteral("Beef Stew"));
         addEntree(cat, 10012, QStringLiteral("Chili"));
     }
+    // A press or double click of the left button on the text box's page.
+    void press(frmCookbook *w, const QString &box, QEvent::Type type)
+    {
+        QWidget *page = child<QPlainTextEdit>(w, box)->viewport();
+        QMouseEvent e(type, QPointF(2, 2), page->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &e);
+    }
     void multiply(frmCookbook *w, int option)
     {
         trigger(w, QStringLiteral("mnu1(2)"));
@@ -219,6 +227,8 @@ TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
         {"the multiplier opened", [&] { trigger(w, "mnu1(2)"); }},
         {"another value asked for", [&] { click(w, "optMultiply(9)"); }},
         {"the multiplier closed", [&] { click(w, "cmdCancelMultiply"); }},
+        {"the instructions in a large font", [&] { press(w, "txtInstructions", QEvent::MouseButtonPress); }},
+        {"the large font closed", [&] { press(w, "txtLargeFont", QEvent::MouseButtonDblClick); }},
         {"the long recipe again", [&] { click(w, "cmdLast"); click(w, "cmdPrevious"); }},
     };
     const QSize size = w->size();
@@ -234,6 +244,12 @@ TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
         before = after;
     }
     EXPECT_EQ(w->position(), 10002);
+    // The large font stands in the instructions' place.
+    press(w, "txtInstructions", QEvent::MouseButtonPress);
+    EXPECT_EQ(ui::placeOf(child<QWidget>(w, "txtLargeFont")), before.at(child<QWidget>(w, "txtInstructions")));
+    EXPECT_FALSE(child<QWidget>(w, "txtInstructions")->isVisible());
+    click(w, "cmdNext"); // the next recipe shows in the usual size
+    EXPECT_TRUE(child<QWidget>(w, "txtInstructions")->isVisible());
 }
 
 // The multiplier takes the keyboard while it is open and gives it back to
