@@ -71,9 +71,10 @@ inline QRect placeOf(QWidget *c)
 }
 
 // Where each control the window shows lies in it, once its layouts have
-// settled.
+// settled; the controls inside `scrolled` (a view that scrolls them) are
+// left out.
 using Places = std::map<QWidget *, QRect>;
-inline Places placesOf(QWidget *w)
+inline Places placesOf(QWidget *w, const QWidget *scrolled = nullptr)
 {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
@@ -82,7 +83,7 @@ inline Places placesOf(QWidget *w)
     }
     Places out;
     for (QWidget *c : w->findChildren<QWidget *>())
-        if (c->isVisible() && !c->isWindow())
+        if (c->isVisible() && !c->isWindow() && !(scrolled && scrolled->isAncestorOf(c)))
             out[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
     return out;
 }
@@ -99,14 +100,18 @@ inline std::string nameOf(QWidget *c)
            (named ? named->objectName().toStdString() : std::string("the window"));
 }
 
-// Every control shown both before and after a step lies where it lay; a
-// failure names those that moved, with their place before and after.
+// Every control shown both before and after a step lies where it lay, as
+// large as it was (a label as wide as its text); a failure names those that
+// moved, with their place before and after.
 inline void expectNothingMoved(const Places &before, const Places &after, const std::string &step)
 {
     std::string moved;
     for (const auto &[c, place] : after) {
         const auto was = before.find(c);
         if (was == before.end() || place == was->second)
+            continue;
+        if (qobject_cast<QLabel *>(c) && place.topLeft() == was->second.topLeft() &&
+            place.height() == was->second.height())
             continue;
         const QRect &r = was->second;
         moved += "\n  " + nameOf(c) + " from " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
