@@ -12,7 +12,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
-#include <functional>
 
 namespace {
 
@@ -216,10 +215,10 @@ TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
     addEntree(cat, 10012, QStringLiteral("Dozen"), numberedLines(12));
     frmCookbook *w = open();
     w->show();
-    const struct Step {
-        const char *what;
-        std::function<void()> act;
-    } steps[] = {
+    auto *instructions = child<QPlainTextEdit>(w, "txtInstructions");
+    EXPECT_GE(instructions->viewport()->height() / w->fontMetrics().lineSpacing(), 5);
+    const QRect instructionsPlace = ui::placeOf(instructions);
+    ui::expectStepsMoveNothing(w, {
         {"a long recipe", [&] { click(w, "cmdNext"); }},
         {"its lines scrolled", [&] { child<QScrollBar>(w, "vsb1")->setValue(5); }},
         {"twelve lines", [&] { click(w, "cmdNext"); }},
@@ -230,26 +229,14 @@ TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
         {"the instructions in a large font", [&] { press(w, "txtInstructions", QEvent::MouseButtonPress); }},
         {"the large font closed", [&] { press(w, "txtLargeFont", QEvent::MouseButtonDblClick); }},
         {"the long recipe again", [&] { click(w, "cmdLast"); click(w, "cmdPrevious"); }},
-    };
-    const QSize size = w->size();
-    const int instructionLines =
-        child<QPlainTextEdit>(w, "txtInstructions")->viewport()->height() / w->fontMetrics().lineSpacing();
-    EXPECT_GE(instructionLines, 5);
-    ui::Places before = ui::placesOf(w);
-    for (const Step &s : steps) {
-        s.act();
-        const ui::Places after = ui::placesOf(w);
-        ui::expectNothingMoved(before, after, s.what);
-        EXPECT_EQ(w->size(), size) << s.what;
-        before = after;
-    }
+    });
     EXPECT_EQ(w->position(), 10002);
     // The large font stands in the instructions' place.
     press(w, "txtInstructions", QEvent::MouseButtonPress);
-    EXPECT_EQ(ui::placeOf(child<QWidget>(w, "txtLargeFont")), before.at(child<QWidget>(w, "txtInstructions")));
-    EXPECT_FALSE(child<QWidget>(w, "txtInstructions")->isVisible());
+    EXPECT_EQ(ui::placeOf(child<QWidget>(w, "txtLargeFont")), instructionsPlace);
+    EXPECT_FALSE(instructions->isVisible());
     click(w, "cmdNext"); // the next recipe shows in the usual size
-    EXPECT_TRUE(child<QWidget>(w, "txtInstructions")->isVisible());
+    EXPECT_TRUE(instructions->isVisible());
 }
 
 // The multiplier takes the keyboard while it is open and gives it back to

@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <functional>
 
 namespace {
 
@@ -107,10 +106,7 @@ TEST_F(MultiTask, NothingMovesBetweenRecipes)
     addEntree(cat, 10012, QStringLiteral("Bread"), {{"3", "cup", "3 cup Flour", 7}, {"1", "cup", "1 cup Milk", 8}});
     frmMultiTask *w = open();
     w->show();
-    const struct Step {
-        const char *what;
-        std::function<void()> act;
-    } steps[] = {
+    ui::expectStepsMoveNothing(w, {
         {"a recipe chosen", [&] { pick(w, "cboEntree", 10001); }},
         {"a recipe added", [&] { click(w, "cmdAdd"); }},
         {"another added", [&] { add(w, 10002); }},
@@ -123,16 +119,7 @@ TEST_F(MultiTask, NothingMovesBetweenRecipes)
         {"Done again", [&] { click(w, "cmdStep2"); }},
         {"an ingredient searched", [&] { pick(w, "cboSearch", cat.gAlphaPos[7]); }},
         {"the added recipe", [&] { click(w, "optEntree(3)"); }},
-    };
-    const QSize size = w->size();
-    ui::Places before = ui::placesOf(w);
-    for (const Step &s : steps) {
-        s.act();
-        const ui::Places after = ui::placesOf(w);
-        ui::expectNothingMoved(before, after, s.what);
-        EXPECT_EQ(w->size(), size) << s.what;
-        before = after;
-    }
+    });
     EXPECT_EQ(text(w, "lblTitle"), QStringLiteral("Bread"));
 }
 

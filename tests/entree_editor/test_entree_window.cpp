@@ -636,10 +636,6 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
         pick("cboIngredient", 101);
         click("cmdChange");
     };
-    struct Step {
-        QString what;
-        std::function<void()> act;
-    };
     // The line just added is in sight in the lines' view.
     auto *view = child<QScrollArea>("linesView");
     auto inSight = [&](int n) {
@@ -647,13 +643,13 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
         QWidget *line = child<QWidget>(QStringLiteral("txtItem(%1)").arg(n));
         return view->viewport()->rect().contains(QRect(line->mapTo(view->viewport(), QPoint(0, 0)), line->size()));
     };
-    std::vector<Step> steps;
+    std::vector<ui::Step> steps;
     for (int n = 4; n <= 14; ++n)
-        steps.push_back({QStringLiteral("line %1 added").arg(n), [&, n] {
+        steps.push_back({"line " + std::to_string(n) + " added", [&, n] {
                              addLine();
                              EXPECT_TRUE(inSight(n)) << n;
                          }});
-    const Step more[] = {
+    const ui::Step more[] = {
         {"line deleted", [&] {
              child<QAbstractButton>("optItem(4)")->click();
              app.dialogs.answerYes();
@@ -684,18 +680,8 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
         {"another entree", [&] { click("cmdNext"); }},
         {"adding", [&] { click("cmdNewEntree"); }},
     };
-    for (const Step &s : more)
-        steps.push_back(s);
-    auto *lines = child<QWidget>("linesPage");
-    const QSize size = w->size();
-    ui::Places before = ui::placesOf(w, lines);
-    for (const Step &s : steps) {
-        s.act();
-        const ui::Places after = ui::placesOf(w, lines);
-        ui::expectNothingMoved(before, after, s.what.toStdString());
-        EXPECT_EQ(w->size(), size) << s.what.toStdString();
-        before = after;
-    }
+    steps.insert(steps.end(), std::begin(more), std::end(more));
+    ui::expectStepsMoveNothing(w, steps, child<QWidget>("linesPage"));
     EXPECT_EQ(cat.gNumIngr[10001], 13);
     EXPECT_EQ(cat.gEntreeIngr(10001, 13, 3), "1 Cup Flour");
     // The results list takes the entree list's place.

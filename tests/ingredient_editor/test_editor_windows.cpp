@@ -24,7 +24,6 @@
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kitchen;
@@ -200,10 +199,7 @@ TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
     cat.gKanban[kButter][2] = QStringLiteral("3");
     auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
     w->show();
-    const struct Step {
-        const char *what;
-        std::function<void()> act;
-    } steps[] = {
+    ui::expectStepsMoveNothing(w, {
         {"to an item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
         {"to an item not kept on hand", [&] { click(w, QStringLiteral("cmdNext")); }},
         {"to a liquid", [&] { click(w, QStringLiteral("cmdNext")); }},
@@ -211,16 +207,7 @@ TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
         {"to an item used nowhere", [&] { click(w, QStringLiteral("cmdFirst")); }},
         {"search opened", [&] { click(w, QStringLiteral("cmdSearch")); }},
         {"search cancelled", [&] { click(w, QStringLiteral("cmdSearchOn(0)")); }},
-    };
-    const QSize size = w->size();
-    ui::Places before = ui::placesOf(w);
-    for (const Step &s : steps) {
-        s.act();
-        const ui::Places after = ui::placesOf(w);
-        ui::expectNothingMoved(before, after, s.what);
-        EXPECT_EQ(w->size(), size) << s.what;
-        before = after;
-    }
+    });
     EXPECT_EQ(w->editor().currentID, 1);
 }
 

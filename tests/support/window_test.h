@@ -25,11 +25,13 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Shows rectangles in test failures as x,y wxh.
 inline void PrintTo(const QRect &r, std::ostream *os)
@@ -120,6 +122,28 @@ inline void expectNothingMoved(const Places &before, const Places &after, const 
                  std::to_string(place.height());
     }
     EXPECT_TRUE(moved.empty()) << step << " moves" << moved;
+}
+
+// A step of a window test: what it does, and how.
+struct Step {
+    std::string what;
+    std::function<void()> act;
+};
+
+// Takes the steps in turn: after each, every control shown before and after
+// it lies where it lay, and the window keeps its size (the controls inside
+// `scrolled` left out).
+inline void expectStepsMoveNothing(QWidget *w, const std::vector<Step> &steps, const QWidget *scrolled = nullptr)
+{
+    const QSize size = w->size();
+    Places before = placesOf(w, scrolled);
+    for (const Step &s : steps) {
+        s.act();
+        const Places after = placesOf(w, scrolled);
+        expectNothingMoved(before, after, s.what);
+        EXPECT_EQ(w->size(), size) << s.what;
+        before = after;
+    }
 }
 
 // Picks the item with the text.
