@@ -131,6 +131,7 @@ void frmAddIngredient::buildWindow()
     // that the header's buttons stay where they are.
     keepRoomWhenHidden(fraSearch);
     keepRoomWhenHidden(cboUsedIn);
+    keepRoomWhenHidden(fraHeader); // hidden while an item is added
     // The search frame and the used-in list stand one above the other in
     // the upper right-hand corner, beside the header.
     auto *corner = new QVBoxLayout;

@@ -188,10 +188,10 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
     EXPECT_FALSE(host.find(FormId::AddIngredient));
 }
 
-// Browsing from item to item and opening the search move no control and
-// keep the window's size: the on-hand levels, the grams per serving (none
-// for a liquid), the used-in list and the search keep their room while
-// hidden.
+// Browsing from item to item, opening the search and adding an item move
+// no control and keep the window's size: the on-hand levels, the grams per
+// serving (none for a liquid), the used-in list and the search keep their
+// room while hidden.
 TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
 {
     cat.gKanbanYN[kButter] = true;
@@ -207,6 +207,8 @@ TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
         {"to an item used nowhere", [&] { click(w, QStringLiteral("cmdFirst")); }},
         {"search opened", [&] { click(w, QStringLiteral("cmdSearch")); }},
         {"search cancelled", [&] { click(w, QStringLiteral("cmdSearchOn(0)")); }},
+        {"adding a new one", [&] { click(w, QStringLiteral("cmdAddNew")); }},
+        {"adding cancelled", [&] { click(w, QStringLiteral("cmdMainMenu")); }},
     });
     EXPECT_EQ(w->editor().currentID, 1);
 }
