@@ -482,13 +482,25 @@ void FoodPicker::build()
     for (int k = 0; k <= 2; ++k) {
         optSearchFilter[k] = new QRadioButton(QString::fromLatin1(filters[k]), fraFilter);
         optSearchFilter[k]->setObjectName(idx("optSearchFilter", k));
-        if (k == 0)
+        if (cfg.searchInOneRow)
+            filter->addWidget(optSearchFilter[k], 0, k + 1);
+        else if (k == 0)
             filter->addWidget(optSearchFilter[k], 0, 1);
         else
             filter->addWidget(optSearchFilter[k], k, 0, 1, 2);
     }
     optSearchFilter[0]->setChecked(true);
-    sub->addWidget(fraFilter, 1, 0, 1, 4);
+    if (cfg.searchInOneRow) {
+        // The filter keeps its room where it is offered for entrees only.
+        // The name page and the filter are drawn without frames of their
+        // own, so that the row is no taller than its controls.
+        fraSearchSub1->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0px; padding: 0px; }"));
+        filter->setContentsMargins(0, 0, 0, 0);
+        keepRoomWhenHidden(fraFilter);
+        sub->addWidget(fraFilter, 0, 4);
+    } else {
+        sub->addWidget(fraFilter, 1, 0, 1, 4);
+    }
     cmdSearchOn[1] = new QPushButton(QStringLiteral("Search"), fraSearchSub1);
     cmdSearchOn[0] = new QPushButton(QStringLiteral("Cancel"), fraSearchSub1);
     for (int k : {1, 0}) {

@@ -87,6 +87,10 @@ struct PickerConfig {
     // The Mega Filter and the name search share their place below the
     // picker's panel: opening one closes the other.
     bool oneSearchAtATime = false;
+    // The name search lays out its text, its buttons and its filter options
+    // in one row, for a host that opens it in a low strip beside the
+    // picker's panel rather than over it.
+    bool searchInOneRow = false;
 };
 
 // What the picker needs of its host window.

@@ -84,6 +84,13 @@ void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
         << name << " lies at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " size "
         << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
+        // A list inside the window's content (the entree editor's lines)
+        // scrolls in its own fixed room.
+        bool inner = false;
+        for (QWidget *p = area->parentWidget(); p && p != w; p = p->parentWidget())
+            inner = inner || qobject_cast<QScrollArea *>(p);
+        if (inner)
+            continue;
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << ": a scroll bar across";
         EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name << ": a scroll bar down";
         const QSize content = area->widget()->size(), room = area->viewport()->size();

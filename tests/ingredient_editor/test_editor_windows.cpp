@@ -188,6 +188,31 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
     EXPECT_FALSE(host.find(FormId::AddIngredient));
 }
 
+// Browsing from item to item, opening the search and adding an item move
+// no control and keep the window's size: the on-hand levels, the grams per
+// serving (none for a liquid), the used-in list and the search keep their
+// room while hidden.
+TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
+{
+    cat.gKanbanYN[kButter] = true;
+    cat.gKanban[kButter][1] = QStringLiteral("1");
+    cat.gKanban[kButter][2] = QStringLiteral("3");
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    w->show();
+    ui::expectStepsMoveNothing(w, {
+        {"to an item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item not kept on hand", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"to a liquid", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"back to the item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item used nowhere", [&] { click(w, QStringLiteral("cmdFirst")); }},
+        {"search opened", [&] { click(w, QStringLiteral("cmdSearch")); }},
+        {"search cancelled", [&] { click(w, QStringLiteral("cmdSearchOn(0)")); }},
+        {"adding a new one", [&] { click(w, QStringLiteral("cmdAddNew")); }},
+        {"adding cancelled", [&] { click(w, QStringLiteral("cmdMainMenu")); }},
+    });
+    EXPECT_EQ(w->editor().currentID, 1);
+}
+
 TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeats)
 {
     // Flour: 2 cups a serving, 125 g a cup, shows 250; milk by the ounce, 250 g a cup, shows 250 too.

@@ -396,8 +396,8 @@ TEST_F(Planner, RefusedTotalYieldLeavesTheSlotAsItWas)
 }
 
 // The meals' controls do not overlap; the picker and its panels open in the
-// band above the meals, each fits its place, none covers a meal, and the
-// window fits a 1400 x 1000 screen.
+// band above the meals, each fits its place, none covers a meal or the
+// picker, and the window fits a 1400 x 1000 screen.
 TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
 {
     w->show();
@@ -406,7 +406,7 @@ TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
     auto fits = [&](QWidget *panel, const char *what) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(panel->isVisible()) << what;
-        EXPECT_LT(panel->geometry().bottom(), mealsTop) << what;
+        EXPECT_LT(panel->geometry().bottom() + 2, mealsTop) << what; // a gap above the meals' titles
         EXPECT_LE(panel->minimumSizeHint().width(), panel->width()) << what;
         EXPECT_LE(panel->minimumSizeHint().height(), panel->height()) << what;
     };
@@ -442,8 +442,10 @@ TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
     choose(3);
     p->cmdSearch[1]->click();
     fits(p->fraSearch, "name search");
-    EXPECT_GE(p->fraSearch->geometry().left(),
-              p->cboOther->mapTo(p->fraTop, QPoint(p->cboOther->width(), 0)).x() + p->fraTop->x());
+    // It opens below the picker, whose controls (the food kinds, the list,
+    // "Show only ingredients that are eaten by themselves") stay in sight.
+    EXPECT_FALSE(p->fraSearch->geometry().intersects(p->fraTop->geometry()));
+    EXPECT_TRUE(p->chkSingle->isVisible());
     p->cmdSearchOn[0]->click();
     choose(2);
     p->cmdSearch[0]->click();
