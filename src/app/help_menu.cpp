@@ -33,7 +33,8 @@ void playVideo(AppState &st, int number)
     }
     const QString file = QStringLiteral("Video%1.avi").arg(number);
     st.shell.open(file, st.gCD, [&dialogs = st.dialogs, path = QDir(st.gCD).filePath(file)](const QString &why) {
-        dialogs.message(QStringLiteral("The video %1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+        dialogs.message(
+            QStringLiteral("The video %1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
     });
 }
 

@@ -202,8 +202,8 @@ bool DesktopShell::startAwaited(const QString &xdgOpen, const desktop::Target &t
     auto w = std::make_unique<Awaited>();
     if (!w->dir.isValid())
         return false;
-    if (!startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\"; echo $? >\"$2\""),
-                                                   xdgOpen, t.location, w->statusFile()}))
+    const QString script = QStringLiteral("\"$0\" \"$1\"; echo $? >\"$2\"");
+    if (!startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, xdgOpen, t.location, w->statusFile()}))
         return false;
     w->target = t;
     w->answers.openerInstalled = true;
