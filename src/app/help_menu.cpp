@@ -19,9 +19,10 @@ void openHelpDocument(AppState &st, const QString &fileName)
         st.dialogs.message(QStringLiteral("The help document \"%1\" was not found in %2.").arg(fileName, st.gAppPath));
         return;
     }
-    if (const OpenResult opened = st.shell.open(fileName, st.gAppPath); !opened)
-        st.dialogs.message(QStringLiteral("The help document %1 could not be opened. %2")
-                               .arg(QDir::toNativeSeparators(path), opened.reason));
+    st.shell.open(fileName, st.gAppPath, [&dialogs = st.dialogs, path](const QString &why) {
+        dialogs.message(
+            QStringLiteral("The help document %1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+    });
 }
 
 void playVideo(AppState &st, int number)
@@ -31,9 +32,10 @@ void playVideo(AppState &st, int number)
         st.dialogs.message(QString::fromLatin1(kVideoReminder));
     }
     const QString file = QStringLiteral("Video%1.avi").arg(number);
-    if (const OpenResult opened = st.shell.open(file, st.gCD); !opened)
-        st.dialogs.message(QStringLiteral("The video %1 could not be opened. %2")
-                               .arg(QDir::toNativeSeparators(QDir(st.gCD).filePath(file)), opened.reason));
+    st.shell.open(file, st.gCD, [&dialogs = st.dialogs, path = QDir(st.gCD).filePath(file)](const QString &why) {
+        dialogs.message(
+            QStringLiteral("The video %1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+    });
 }
 
 QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }

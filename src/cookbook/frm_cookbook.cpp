@@ -629,8 +629,9 @@ void frmCookbook::mnu1_Click(int index)
 void frmCookbook::cmdFoodSafety_Click()
 {
     const QString page = QString::fromLatin1(kFoodSafetyPage);
-    if (const OpenResult opened = st.shell.open(page); !opened)
-        st.dialogs.message(QStringLiteral("The food safety page %1 could not be opened. %2").arg(page, opened.reason));
+    st.shell.open(page, {}, [&dialogs = st.dialogs, page](const QString &why) {
+        dialogs.message(QStringLiteral("The food safety page %1 could not be opened. %2").arg(page, why));
+    });
 }
 
 void frmCookbook::cmdMainMenu_Click()

@@ -4,6 +4,8 @@
 // open; while this window is open the main menu only raises it.
 #include "app/form.h"
 
+class QLabel;
+
 class frmWWW : public Form {
     Q_OBJECT
 public:
@@ -12,6 +14,10 @@ public:
     static QString address();
 
 private:
-    // Hands the page to the browser; a failure is told, with its reason.
-    bool openPage(const QString &url);
+    // Hands the page to the browser; a failure, which may come a moment
+    // later, is told with its reason, and the window then no longer says
+    // the page was opened.
+    void openPage(const QString &url);
+
+    QLabel *lblIntro = nullptr;
 };

@@ -7,10 +7,15 @@
 // itself and ends only when that program is closed. So the desktop is asked
 // first; where it names no program, xdg-open may still find one (a browser
 // named by $BROWSER, say), and its own answer is awaited for a bounded
-// time: a failure ends it quickly, a program it started keeps it running.
+// time, in the background: a failure ends it quickly, a program it started
+// keeps it running.
 #include "shell.h"
 
 #include <QProcessEnvironment>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
 
 namespace desktop {
 
@@ -46,22 +51,39 @@ Verdict judge(const Answers &a);
 // Why the target did not open, as one sentence (empty for Opened).
 QString reason(Verdict v, const Target &t);
 
+// The folders the desktop's program files lie in ("applications" below
+// each), as xdg-utils reads them from `env`.
+QStringList dataDirs(const QProcessEnvironment &env);
+// Whether the desktop file xdg-mime named lies in one of them; a default
+// left behind by a program since removed names one that does not.
+bool desktopFileInstalled(const QString &name, const QStringList &dataDirs);
+
 } // namespace desktop
 
 // The opener of the running program. Its tools and the programs they start
 // see `env` (tests give a desktop of their own); `waitMs` bounds the wait
-// for xdg-open's answer.
+// for xdg-open's answer, during which the windows answer as usual.
 class DesktopShell : public Shell {
 public:
     explicit DesktopShell(QProcessEnvironment env = QProcessEnvironment::systemEnvironment(), int waitMs = 3000);
-    OpenResult open(const QString &target, const QString &dir = {}) override;
+    ~DesktopShell() override;
+    // A target asked for again while its answer is awaited (a second click)
+    // is neither opened again nor told again.
+    void open(const QString &target, const QString &dir, Failed failed) override;
+    // Whether xdg-open's answer is awaited for some target.
+    bool awaiting() const { return !m_awaited.empty(); }
 
 private:
+    struct Awaited;
     QString findTool(const QString &name) const;
     QString query(const QString &xdgMime, const QStringList &args) const;
     QString defaultProgram(const desktop::Target &t) const;
-    void run(const QString &xdgOpen, const QString &location, desktop::Answers &a) const;
+    bool startDetached(const QString &program, const QStringList &args) const;
+    bool startAwaited(const QString &xdgOpen, const desktop::Target &t, Failed &failed);
+    void poll();
 
     QProcessEnvironment m_env;
     int m_waitMs;
+    std::vector<std::unique_ptr<Awaited>> m_awaited;
+    QTimer m_poll;
 };

@@ -5,6 +5,7 @@
 // started on a developer's desktop.
 #include "platform/desktop_open.h"
 #include "platform/workbook.h"
+#include "fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+
+#include <optional>
 
 using desktop::Answers;
 using desktop::Verdict;
@@ -72,6 +76,44 @@ TEST(DesktopOpen, TheKindOfProgramATargetNeeds)
     EXPECT_TRUE(desktop::reason(Verdict::NoOpener, pdf).contains(QStringLiteral("xdg-open (package xdg-utils)")));
 }
 
+TEST(DesktopOpen, ADefaultNamesAProgramOnlyWhileItsDesktopFileIsThere)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString home = root.filePath(QStringLiteral("home")), system = root.filePath(QStringLiteral("system"));
+    for (const QString &dir : {home + QStringLiteral("/applications"), system + QStringLiteral("/applications/kde4")})
+        ASSERT_TRUE(QDir().mkpath(dir));
+    for (const QString &file : {home + QStringLiteral("/applications/viewer.desktop"),
+                                system + QStringLiteral("/applications/kde4/okular.desktop")}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList dirs{home, system};
+    const struct {
+        const char *name;
+        bool installed;
+    } cases[] = {
+        {"viewer.desktop", true},
+        {"kde4-okular.desktop", true}, // below a folder of "applications"
+        {"okular.desktop", false},
+        {"gone.desktop", false}, // left behind by a program since removed
+        {"", false},
+        {"viewer", false},
+        {"../applications/viewer.desktop", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(desktop::desktopFileInstalled(QString::fromUtf8(c.name), dirs), c.installed) << c.name;
+
+    // The folders: the user's first, as xdg-utils reads them.
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/home/u"));
+    EXPECT_EQ(desktop::dataDirs(env),
+              QStringList({"/home/u/.local/share", "/usr/local/share", "/usr/share"}));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), system + QStringLiteral(":/opt/share:"));
+    EXPECT_EQ(desktop::dataDirs(env), QStringList({home, system, "/opt/share"}));
+}
+
 namespace {
 
 // A desktop of the test's own with the real xdg-open and xdg-mime: no
@@ -122,14 +164,14 @@ protected:
         f.write(text);
     }
 
-    // A stand-in program that records what it was given in "opened"; one
-    // that stays open runs until the test ends (at most a minute); one that
-    // fails ends with 1.
+    // A stand-in program that adds what it was given to "opened", a line a
+    // run; one that stays open runs until the test ends (at most a minute);
+    // one that fails ends with 1.
     enum class Program { Quick, StaysOpen, Fails };
     QString program(const char *name, Program kind)
     {
         const QString file = path("programs/") + QLatin1String(name);
-        QByteArray text = "#!/bin/sh\necho \"$@\" >'" + path("opened").toUtf8() + "'\n";
+        QByteArray text = "#!/bin/sh\necho \"$@\" >>'" + path("opened").toUtf8() + "'\n";
         if (kind == Program::StaysOpen) {
             write(path("hold"), "");
             text += "i=0\nwhile [ -e '" + path("hold").toUtf8() + "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
@@ -149,7 +191,7 @@ protected:
         write(path("config/mimeapps.list"),
               QByteArray("[Default Applications]\n") + mimeType + "=stand-in.desktop\n");
     }
-    // What the stand-in was given, once it has run (it runs on its own).
+    // What the stand-ins were given, once one has run (they run on their own).
     QString opened(int waitMs = 10000) const
     {
         const QDeadlineTimer deadline(waitMs);
@@ -165,9 +207,29 @@ protected:
         return {};
     }
 
+    // What the shell told of one target: nothing (opened), or why not, and
+    // whether it was told before open returned.
+    struct Told {
+        std::optional<QString> reason;
+        bool atOnce = false;
+        bool returned = false;
+    };
+    static Told open(DesktopShell &shell, const QString &target, const QString &dir = {})
+    {
+        auto told = std::make_shared<Told>();
+        shell.open(target, dir, [told](const QString &why) {
+            told->reason = why;
+            told->atOnce = !told->returned;
+        });
+        told->returned = true;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.awaiting(); }, 10000));
+        return *told;
+    }
+
     QTemporaryDir root;
     QProcessEnvironment env;
     QString pdf, workbook;
+    const QString page = QStringLiteral("https://updates.example.invalid/updates/");
 };
 
 } // namespace
@@ -181,23 +243,26 @@ TEST_F(PrivateDesktop, WithoutAProgramForTheTypeEachTargetSaysWhatIsMissing)
     } cases[] = {
         {pdf, "The desktop has no PDF viewer to open it."},
         {workbook, "The desktop has no spreadsheet program to open it."},
-        {QStringLiteral("https://updates.example.invalid/updates/"), "The desktop has no web browser to open it."},
+        {page, "The desktop has no web browser to open it."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target.toStdString());
-        const OpenResult r = shell.open(c.target);
-        EXPECT_FALSE(r.opened);
-        EXPECT_EQ(r.reason, QString::fromLatin1(c.reason));
+        // The answer is xdg-open's, told once it ends: open returns before.
+        const Told told = open(shell, c.target);
+        EXPECT_EQ(told.reason, QString::fromLatin1(c.reason));
+        EXPECT_FALSE(told.atOnce);
     }
 
     // xdg-open runs the program $BROWSER names for an address, even with
     // none kept for its scheme: its own answer counts.
     env.insert(QStringLiteral("BROWSER"), program("browser", Program::Fails));
-    EXPECT_FALSE(DesktopShell(env).open(QStringLiteral("https://updates.example.invalid/updates/")).opened);
+    DesktopShell failingBrowser(env);
+    EXPECT_EQ(open(failingBrowser, page).reason, QStringLiteral("The desktop has no web browser to open it."));
     QFile::remove(path("opened"));
     env.insert(QStringLiteral("BROWSER"), program("browser", Program::Quick));
-    EXPECT_TRUE(DesktopShell(env).open(QStringLiteral("https://updates.example.invalid/updates/")).opened);
-    EXPECT_EQ(opened(), QStringLiteral("https://updates.example.invalid/updates/"));
+    DesktopShell browser(env);
+    EXPECT_EQ(open(browser, page).reason, std::nullopt);
+    EXPECT_EQ(opened(), page);
 }
 
 TEST_F(PrivateDesktop, TheProgramTheDesktopKeepsForTheTypeOpensTheFile)
@@ -211,30 +276,61 @@ TEST_F(PrivateDesktop, TheProgramTheDesktopKeepsForTheTypeOpensTheFile)
         SCOPED_TRACE(c.type);
         QFile::remove(path("opened"));
         keepProgramFor(c.type);
-        const OpenResult r = DesktopShell(env).open(QFileInfo(c.file).fileName(), root.path());
-        EXPECT_TRUE(r.opened) << r.reason.toStdString();
+        DesktopShell shell(env);
+        bool told = false;
+        shell.open(QFileInfo(c.file).fileName(), root.path(), [&told](const QString &) { told = true; });
+        EXPECT_FALSE(shell.awaiting()); // the program is left to run
         EXPECT_EQ(opened(), c.file);
+        EXPECT_FALSE(told);
     }
 }
 
-TEST_F(PrivateDesktop, AProgramThatStaysOpenDoesNotHoldTheWindowUp)
+TEST_F(PrivateDesktop, ADefaultXdgOpenWouldNotUseCountsAsNone)
+{
+    // A default the desktop's cache still names after its program was
+    // removed, and one kept while there is no display, where xdg-open
+    // passes over the desktop's programs: xdg-open's answer is awaited, and
+    // tells.
+    write(path("data/applications/mimeinfo.cache"), "[MIME Cache]\napplication/pdf=gone.desktop;\n");
+    DesktopShell staleDefault(env);
+    EXPECT_EQ(open(staleDefault, pdf).reason, QStringLiteral("The desktop has no PDF viewer to open it."));
+
+    keepProgramFor("application/pdf");
+    env.remove(QStringLiteral("DISPLAY"));
+    DesktopShell noDisplay(env);
+    EXPECT_EQ(open(noDisplay, pdf).reason, QStringLiteral("The desktop has no PDF viewer to open it."));
+    EXPECT_FALSE(QFile::exists(path("opened")));
+}
+
+TEST_F(PrivateDesktop, AProgramThatStaysOpenHoldsNothingUpAndASecondRequestOpensNothingMore)
 {
     // No program is kept for the scheme, so xdg-open's answer is awaited;
     // the browser it starts keeps it running, which counts as opened once
-    // the wait is over, and the browser stays open.
+    // the wait is over, and the browser stays open. The same page asked for
+    // again meanwhile (a second click) is not opened again.
     env.insert(QStringLiteral("BROWSER"), program("browser", Program::StaysOpen));
-    const OpenResult r = DesktopShell(env, 300).open(QStringLiteral("https://updates.example.invalid/updates/"));
-    EXPECT_TRUE(r.opened) << r.reason.toStdString();
-    EXPECT_EQ(opened(), QStringLiteral("https://updates.example.invalid/updates/"));
+    DesktopShell shell(env, 300);
+    int told = 0;
+    for (int click = 0; click < 2; ++click) {
+        shell.open(page, {}, [&told](const QString &) { ++told; });
+        EXPECT_TRUE(shell.awaiting());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.awaiting(); }, 10000));
+    EXPECT_EQ(opened(), page); // one line: one browser
+    EXPECT_EQ(told, 0);
 }
 
-TEST_F(PrivateDesktop, AMissingFileOrAMissingOpenerIsTold)
+TEST_F(PrivateDesktop, AMissingFileOrAMissingOpenerIsToldAtOnce)
 {
-    EXPECT_EQ(DesktopShell(env).open(path("Video1.avi")).reason, QStringLiteral("The file is not there."));
+    DesktopShell shell(env);
+    Told told = open(shell, path("Video1.avi"));
+    EXPECT_EQ(told.reason, QStringLiteral("The file is not there."));
+    EXPECT_TRUE(told.atOnce);
 
     QFile::remove(path("bin/xdg-open"));
-    const OpenResult r = DesktopShell(env).open(pdf);
-    EXPECT_FALSE(r.opened);
-    EXPECT_TRUE(r.reason.contains(QStringLiteral("xdg-open (package xdg-utils)"))) << r.reason.toStdString();
+    told = open(shell, pdf);
+    ASSERT_TRUE(told.reason);
+    EXPECT_TRUE(told.reason->contains(QStringLiteral("xdg-open (package xdg-utils)"))) << told.reason->toStdString();
+    EXPECT_TRUE(told.atOnce);
     EXPECT_FALSE(QFile::exists(path("opened")));
 }
