@@ -556,6 +556,7 @@ void frmAddIngredient::Clear()
         setMark(Text1[size_t(i)], {});
     for (int k = 1; k <= 2; ++k)
         setMark(txtKanBan[size_t(k)], {});
+    setMark(txtG2C, {});
     for (QCheckBox *c : chkType)
         c->setChecked(false);
     setMark(cboGrocery, {});
@@ -639,6 +640,7 @@ IngredientForm frmAddIngredient::collectForm() const
     f.kanbanMin = txtKanBan[1]->text();
     f.kanbanMax = txtKanBan[2]->text();
     f.gramsPerCup = GramsPerCup;
+    f.gramsBeyondRange = GramsBeyondRange;
     f.foodType = CurrentFoodType;
     f.groceryText = cboGrocery->currentText();
     return f;
@@ -650,6 +652,7 @@ void frmAddIngredient::applyMarks(const Check &check)
     for (int i = 1; i <= 34; ++i)
         setMark(Text1[size_t(i)], check.yellow.count(i) ? QColor(Qt::yellow) : QColor());
     setMark(cboGrocery, check.groceryMark ? QColor(Qt::yellow) : QColor());
+    setMark(txtG2C, check.gramsMark ? QColor(Qt::yellow) : QColor());
     for (int k = 1; k <= 2; ++k)
         setMark(txtKanBan[size_t(k)], check.kanbanMark.count(k) ? QColor(Qt::yellow) : QColor());
     if (check.typeMark)
@@ -857,7 +860,10 @@ void frmAddIngredient::txtKanBan_Change(int index)
 void frmAddIngredient::txtG2C_Change()
 {
     const double g = calculateG2C(Text1[7]->text(), txtG2C->text(), Text1[5]->text(), GramsPerCup);
-    if (num::fitsInteger(g))
+    // Grams per cup beyond a whole number's range keep the last ones; the
+    // save is refused until the box is corrected.
+    GramsBeyondRange = !num::fitsInteger(g);
+    if (!GramsBeyondRange)
         GramsPerCup = num::toInteger(g);
 }
 

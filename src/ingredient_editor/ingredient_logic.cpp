@@ -402,6 +402,14 @@ Check errorCheck(IngredientForm &f)
                         .arg(captionsOf(r.yellow));
         return r;
     }
+    // The grams box is read leniently too, but the grams per cup it gives
+    // must be a whole number the table holds.
+    if (f.gramsBeyondRange) {
+        r.gramsMark = true;
+        r.message = QStringLiteral("Type a number of grams that gives %1 grams per cup into: Grams per serving (See Yellow)")
+                        .arg(num::range(num::Field::Integer));
+        return r;
+    }
     // The on-hand levels are read leniently ("3 boxes" is 3), but what is
     // read must be a number the grocery list can compare.
     for (int k = 1; k <= 2; ++k)

@@ -41,8 +41,9 @@ void saveEdit(AppState &st, int spiceID, const QString &name, const QString &sod
               const std::vector<int> &recompute);
 
 // Appends a spice (ID = the spice base + the new row's key, position after
-// the last spice). Throws when it fails or a limit (ID or position above
-// 30000) would be passed; nothing is written then. Returns the new ID.
+// the last spice). Throws when it fails or a limit (an ID past the
+// spices' last, 29999, or a position above 30000) would be passed; nothing
+// is written then. Returns the new ID.
 int addSpice(AppState &st, const QString &name, const QString &sodium);
 
 } // namespace spice

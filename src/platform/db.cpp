@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 
 namespace db {
 
@@ -62,10 +63,28 @@ QString notDoneText(const QString &file, const QString &done, const QString &why
 }
 
 const char *const kReadOnly = "the file is read-only";
+const char *const kDiskReadOnly = "the disk is read-only";
+
+QString noPermissionText(const QString &doing) { return QStringLiteral("you have no permission to %1 it").arg(doing); }
 
 QString readOnlyText(const QString &file)
 {
     return notDoneText(file, QStringLiteral("written"), QString::fromLatin1(kReadOnly));
+}
+
+// Why SQLite opened for reading only a file whose permission bits let it be
+// written: a disk mounted read-only, or a file that only its owner (or its
+// group) may write.
+QString openedReadOnlyText(const QString &file)
+{
+    const QString written = QStringLiteral("written");
+    if (::access(QFile::encodeName(file).constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return notDoneText(file, written, QString::fromLatin1(kDiskReadOnly));
+        if (errno == EACCES || errno == EPERM)
+            return notDoneText(file, written, noPermissionText(QStringLiteral("write")));
+    }
+    return readOnlyText(file);
 }
 
 // The words for a failure the user can act on, from the connection's last
@@ -92,7 +111,7 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
         return std::pair{C::Disk, notDoneText(file, done, why)};
     };
     const QString noSpace = QStringLiteral("there is no space left on the disk");
-    const QString noPermission = QStringLiteral("you have no permission to %1 it").arg(doing);
+    const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
         return {C::Busy, QStringLiteral("The database \"%1\" is in use by another running copy of Mensaro (or by "
@@ -125,7 +144,7 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
         if (err == EACCES || err == EPERM)
             return because(noPermission);
         if (err == EROFS)
-            return because(QStringLiteral("the disk is read-only"));
+            return because(QString::fromLatin1(kDiskReadOnly));
         if (err && !os.file.isEmpty())
             return because(QString::fromLocal8Bit(std::strerror(err)));
         return {C::Other, {}};
@@ -256,7 +275,7 @@ Connection::Connection(const QString &path) : m_path(path)
     m_db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     try {
         if (sqlite3_db_readonly(m_db, "main") == 1)
-            throw Error(Error::Cause::Disk, readOnlyText(path));
+            throw Error(Error::Cause::Disk, openedReadOnlyText(path));
         checkSchemaVersion(m_db);
         // The journal mode is left as the file has it: switching it would
         // rewrite the file's header before anything is known to be readable.

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kitchen;
 
@@ -229,6 +230,51 @@ TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeat
     type(w, 3, QStringLiteral("Acme"));
     click(w, QStringLiteral("cmdPrevious"));
     EXPECT_FLOAT_EQ(cat.gCupToGram[kMilk], 250);
+}
+
+TEST_F(EditorWindows, GramsThatGiveNoWholeNumberOfGramsPerCupAreRefusedNamingTheBox)
+{
+    // Flour: 2 cups a serving, so the box's grams are halved into grams per
+    // cup; beyond 32767 a cup the save is refused and nothing is written,
+    // rather than keeping the grams per cup the box no longer shows. Text
+    // that is no number reads 0, as the box is read leniently.
+    cat.gServingSize[kFlour] = 2;
+    const QString refused =
+        QStringLiteral("Type a number of grams that gives from -32768 to 32767 grams per cup into: Grams per serving "
+                       "(See Yellow)");
+    // The box's text and the grams per cup saved; refused where none.
+    const struct { const char *grams; std::optional<int> perCup; } cases[] = {
+        {"65536", {}},       {"-65538", {}}, {"1e999", {}}, {"65534", 32767},
+        {"-65536", -32768}, {"abc", 0},     {"301", 150},
+    };
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    auto *grams = child<QLineEdit>(w, QStringLiteral("txtG2C"));
+    for (const auto &c : cases) {
+        pickData(w, QStringLiteral("cboEntree"), kFlour);
+        const float before = cat.gCupToGram[kFlour];
+        const QVariant stored = db.scalar(QStringLiteral("SELECT [cup to g] FROM Table1 WHERE ID = %1").arg(kFlour));
+        dialogs.clear();
+        grams->setText(QString::fromLatin1(c.grams));
+        type(w, 3, QStringLiteral("Brand ") + QString::fromLatin1(c.grams));
+        click(w, QStringLiteral("cmdNext"));
+        if (!c.perCup) {
+            EXPECT_EQ(dialogs.shown, QStringList{refused}) << c.grams;
+            EXPECT_EQ(w->editor().currentID, kFlour) << c.grams;
+            EXPECT_EQ(grams->palette().color(QPalette::Base), QColor(Qt::yellow)) << c.grams;
+            EXPECT_FLOAT_EQ(cat.gCupToGram[kFlour], before) << c.grams;
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT [cup to g] FROM Table1 WHERE ID = %1").arg(kFlour)), stored);
+            // Corrected, it is saved and the mark goes.
+            grams->setText(QStringLiteral("250"));
+            click(w, QStringLiteral("cmdNext"));
+            EXPECT_FLOAT_EQ(cat.gCupToGram[kFlour], 125) << c.grams;
+            EXPECT_NE(grams->palette().color(QPalette::Base), QColor(Qt::yellow)) << c.grams;
+            continue;
+        }
+        EXPECT_EQ(dialogs.shown.value(0), kUpdated) << c.grams;
+        EXPECT_FLOAT_EQ(cat.gCupToGram[kFlour], float(*c.perCup)) << c.grams;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT [cup to g] FROM Table1 WHERE ID = %1").arg(kFlour)).toInt(), *c.perCup)
+            << c.grams;
+    }
 }
 
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
