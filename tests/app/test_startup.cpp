@@ -149,10 +149,11 @@ TEST(Startup, TheMenuFinishesTheStartOnceItIsPainted)
     EXPECT_FALSE(s.host.ending());
 }
 
-// Until the rest of the start has run, the start holds the database's write
-// lock. A menu that is never painted (started minimised, or on a desktop not
-// in view) finishes the start anyway, well within the wait of another
-// running copy's write, which then goes through.
+// Until the rest of the start has run, a first start holds the database's
+// write lock, and a later start over a file with a rollback journal its read
+// lock, which another program's commit waits for. A menu that is never
+// painted (started minimised, or on a desktop not in view) finishes the
+// start anyway, well within the wait of that write, which then goes through.
 TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
 {
     TestDb db;
@@ -178,6 +179,59 @@ TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
     EXPECT_FALSE(s.host.startup().pending());
     EXPECT_FALSE(s.host.ending());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM WhoAmI")).toString(), QStringLiteral("Other"));
+}
+
+// Between its menu and its lines a later start only reads, from one state
+// of the file: over a file in write-ahead mode (as every start leaves it)
+// another connection writes at once, and the lines still come from the
+// state the rest of the catalogue was read from. A first start holds the
+// write lock for its one-time fix-up; with a rollback journal the start's
+// read holds the commit back.
+TEST(Startup, OtherConnectionsWriteAtOnceWhileALaterStartIsBetweenItsMenuAndItsLines)
+{
+    enum Kind { Later, LaterRollbackJournal, First };
+    struct Case {
+        Kind kind;
+        int writeAtOnce; // the other connection's write, with no wait at all
+    };
+    for (const Case k : {Case{Later, SQLITE_OK}, Case{LaterRollbackJournal, SQLITE_BUSY}, Case{First, SQLITE_BUSY}}) {
+        TestDb db;
+        db.setSettings(QString(), k.kind != First);
+        db.addIngredient(1, QStringLiteral("Rice"));
+        db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
+                                                     {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Rice")},
+                                                     {QStringLiteral("Ingredient 1"), QStringLiteral("1")}});
+        if (k.kind == Later) {
+            TestApp before(db);
+            before.load();
+        }
+        ASSERT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+                  k.kind == Later ? QStringLiteral("wal") : QStringLiteral("delete"))
+            << k.kind;
+        Start s(db);
+        ASSERT_FALSE(s.start()) << k.kind;
+        ASSERT_TRUE(s.host.startup().pending()) << k.kind;
+
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 0);
+        const char *write = "BEGIN IMMEDIATE; UPDATE Entree SET Name = 'Soup', [Ingredient Name 1] = '2 cup Rice'; "
+                            "COMMIT";
+        const int rc = sqlite3_exec(other, write, nullptr, nullptr, nullptr);
+        EXPECT_EQ(rc, k.writeAtOnce) << k.kind << ": " << sqlite3_errmsg(other);
+        if (rc != SQLITE_OK)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
+        EXPECT_TRUE(s.host.startup().finish()) << k.kind;
+        EXPECT_EQ(s.app.st->cat.gEntreeIngr(10001, 1, 3), QStringLiteral("1 cup Rice")) << k.kind;
+        // Once the start is done, the write goes through.
+        if (rc != SQLITE_OK)
+            EXPECT_EQ(sqlite3_exec(other, write, nullptr, nullptr, nullptr), SQLITE_OK) << k.kind;
+        sqlite3_close(other);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Entree")).toString(), QStringLiteral("Soup")) << k.kind;
+        EXPECT_NE(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0) << k.kind;
+        EXPECT_TRUE(s.app.dialogs.messages.isEmpty()) << k.kind;
+    }
 }
 
 TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)
