@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core unzip
   python3
   xvfb xauth
+  xdg-utils file
 )
 
 install_missing() {

@@ -1,6 +1,7 @@
 #include "form.h"
 #include "help_menu.h"
 #include "window_host.h"
+#include "window_layout.h"
 #include "catalogue/state.h"
 
 #include <QAction>
@@ -58,6 +59,8 @@ void Form::showEvent(QShowEvent *event)
         QSize want = sizeHint().expandedTo(minimumSizeHint());
         if (testAttribute(Qt::WA_Resized))
             want = want.expandedTo(size());
+        // Wide enough for the window manager to show the title whole.
+        want.setWidth(std::max(want.width(), titleBarWidth(windowTitle())));
         QSize free = kDesktop;
         if (const QScreen *s = screen())
             free = free.boundedTo(s->availableGeometry().size());

@@ -131,6 +131,7 @@ void frmAddIngredient::buildWindow()
     // that the header's buttons stay where they are.
     keepRoomWhenHidden(fraSearch);
     keepRoomWhenHidden(cboUsedIn);
+    keepRoomWhenHidden(fraHeader); // hidden while an item is added
     // The search frame and the used-in list stand one above the other in
     // the upper right-hand corner, beside the header.
     auto *corner = new QVBoxLayout;
@@ -210,6 +211,7 @@ void frmAddIngredient::buildWindow()
     txtG2C->installEventFilter(this);
     g2cLay->addWidget(txtG2C);
     servLay->addWidget(fraG2C, 3, 0, 1, 3);
+    keepRoomWhenHidden(fraG2C); // a liquid has no grams per serving; the boxes above stay
     middle->addWidget(serving);
 
     fraType = new QGroupBox(QStringLiteral("Category - Check all that apply"), central);
@@ -254,6 +256,9 @@ void frmAddIngredient::buildWindow()
         qtyLay->addWidget(txtKanBan[size_t(i)], i, 1);
     }
     side->addWidget(fraKanBanQTY, 2, 0, 1, 2);
+    // The levels keep their room for an item not kept on hand, so that
+    // browsing moves neither the questions nor the panels below.
+    keepRoomWhenHidden(fraKanBanQTY);
     auto *frame1 = new QGroupBox(QStringLiteral("Is this eaten by itself?"), central);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto *eatLay = new QHBoxLayout(frame1);

@@ -458,7 +458,7 @@ int addIngredient(AppState &st, const IngredientForm &f)
     recordkeys::skipTakenIDs(conn, kTable1, QStringLiteral("ID"), st.gIDBase[1]);
     const long long key = conn.addRow(kTable1, {{QStringLiteral("Name"), f.box[1]}});
     const long long newID = st.gIDBase[1] + key;
-    if (newID >= 10000 || newID < 0)
+    if (!recordkeys::newIDs(1).holds(newID))
         throw db::Error(QString::fromLatin1(kAddLimitMessage));
     const int id = int(newID);
     conn.updateField(kTable1, QStringLiteral("ID"), QString::number(id), QStringLiteral("Key"), key);

@@ -19,6 +19,13 @@ extern const char *const kFullMessage; // an add past the limits
 int check(const QString &name, const QString &sodium);
 QString message(int code);
 
+// Whether "Enter New Spice" or "Update Spice" may be pressed: both boxes
+// hold something and, in an edit, the name or the sodium differs from what
+// the boxes showed when the spice was picked (the sodium as a number, so
+// that "2.50" is the 2.5 it showed).
+bool canEnter(bool editing, const QString &name, const QString &sodium, const QString &pickedName,
+              const QString &pickedSodium);
+
 // Sodium of one serving of the entree from its lines, as every editor
 // computes it (recipe::catalogueTotals): the lines summed, the total shown
 // as a whole number.

@@ -188,6 +188,31 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
     EXPECT_FALSE(host.find(FormId::AddIngredient));
 }
 
+// Browsing from item to item, opening the search and adding an item move
+// no control and keep the window's size: the on-hand levels, the grams per
+// serving (none for a liquid), the used-in list and the search keep their
+// room while hidden.
+TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
+{
+    cat.gKanbanYN[kButter] = true;
+    cat.gKanban[kButter][1] = QStringLiteral("1");
+    cat.gKanban[kButter][2] = QStringLiteral("3");
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    w->show();
+    ui::expectStepsMoveNothing(w, {
+        {"to an item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item not kept on hand", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"to a liquid", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"back to the item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item used nowhere", [&] { click(w, QStringLiteral("cmdFirst")); }},
+        {"search opened", [&] { click(w, QStringLiteral("cmdSearch")); }},
+        {"search cancelled", [&] { click(w, QStringLiteral("cmdSearchOn(0)")); }},
+        {"adding a new one", [&] { click(w, QStringLiteral("cmdAddNew")); }},
+        {"adding cancelled", [&] { click(w, QStringLiteral("cmdMainMenu")); }},
+    });
+    EXPECT_EQ(w->editor().currentID, 1);
+}
+
 TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeats)
 {
     // Flour: 2 cups a serving, 125 g a cup, shows 250; milk by the ounce, 250 g a cup, shows 250 too.
@@ -428,9 +453,12 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_EQ(st.gSpiceMode, 1);
     EXPECT_LE(w->sizeHint().width(), 1366);
     EXPECT_LE(w->sizeHint().height(), 728);
-    click(w, QStringLiteral("optAddEdit(2)"));
-    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     auto *enter = child<QAbstractButton>(w, QStringLiteral("cmdEnter"));
+    click(w, QStringLiteral("optAddEdit(1)")); // nothing typed yet: nothing to enter
+    EXPECT_FALSE(enter->isEnabled());
+    click(w, QStringLiteral("optAddEdit(2)"));
+    EXPECT_FALSE(enter->isEnabled());
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     EXPECT_FALSE(enter->isEnabled());
     EXPECT_TRUE(shown(w, QStringLiteral("cboUsedIn")));
     auto *sodium = child<QLineEdit>(w, QStringLiteral("txtSodium"));
@@ -442,12 +470,29 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2000);
     EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optAddEdit(0)"))->isChecked());
 
-    // Add: a sodium that is no number is marked; then the spice is added and listed.
-    dialogs.clear();
+    // A sodium with decimals, unchanged, is nothing to save: the box is
+    // compared with what it showed.
+    cat.gSodium[kPepper] = 0.75f;
     click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kPepper]);
+    EXPECT_EQ(sodium->text(), QStringLiteral("0.75"));
+    EXPECT_FALSE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0.8"));
+    EXPECT_TRUE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0.750"));
+    EXPECT_FALSE(enter->isEnabled());
+
+    // Add: nothing to enter until both boxes hold something; a sodium that
+    // is no number is marked; then the spice is added and listed.
+    dialogs.clear();
     pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     click(w, QStringLiteral("optAddEdit(1)"));
     EXPECT_FALSE(shown(w, QStringLiteral("cboUsedIn"))); // no list of the spice picked before
+    EXPECT_FALSE(enter->isEnabled());
+    child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
+    EXPECT_FALSE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0"));
+    EXPECT_TRUE(enter->isEnabled());
     child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
     sodium->setText(QStringLiteral("abc"));
     enter->click();
