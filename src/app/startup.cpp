@@ -41,9 +41,10 @@ bool Startup::readCatalogue()
         failReading(e.describe());
         return false;
     }
-    // A first start holds the database's write lock (and one over a file
-    // with a rollback journal its read lock) until step 4: a menu that is
-    // not painted soon runs it anyway, well within another program's wait.
+    // Until step 4 a first start holds the database's write lock, and a
+    // later start over a file with a rollback journal its read lock: a menu
+    // that is not painted soon runs it anyway, well within the wait of
+    // another program's write.
     QTimer::singleShot(db::kBusyTimeoutMs / 2, this, [this] { finish(); });
     return true;
 }
