@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include "catalogue/loader.h"
+#include "platform/database_lock.h"
 
 #include <QFile>
 #include <algorithm>
@@ -72,12 +73,20 @@ LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, c
         before = heapBytes();
     }
     auto st = std::make_unique<AppState>(dialogs, shell, dir);
+    std::unique_ptr<db::DatabaseLock> lock;
+    std::unique_ptr<loader::StartLoad> load;
+    const auto toMenu = [&] {
+        lock = std::make_unique<db::DatabaseLock>(st->dbPath());
+        if (lock->take() != db::DatabaseLock::Outcome::Taken)
+            state.SkipWithError(lock->why().toUtf8().constData());
+        load = std::make_unique<loader::StartLoad>(*st);
+    };
     if (step == Step::AfterMenu)
-        loader::beginLoad(*st);
+        toMenu();
     state.ResumeTiming();
     switch (step) {
-    case Step::Menu: loader::beginLoad(*st); break;
-    case Step::AfterMenu: st->finishStart(); break;
+    case Step::Menu: toMenu(); break;
+    case Step::AfterMenu: load->finish(); break;
     case Step::Whole: loader::firstLoad(*st); break;
     }
     state.PauseTiming();
@@ -85,6 +94,8 @@ LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, c
         f.heapBytes = heapBytes() - before;
         f.lineBytes = st->cat.gEntreeIngr.bytesUsed();
     }
+    load.reset();
+    lock.reset();
     st.reset();
     state.ResumeTiming();
     return f;

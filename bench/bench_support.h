@@ -86,10 +86,10 @@ struct LoadFigures {
     size_t lineBytes = 0; // the entrees' lines
 };
 
-// What a timed load times: the program's start to its main menu
-// (loader::beginLoad), what follows the menu's first paint (the entree
-// lines, and on a new database the one-time fix-up: AppState::finishStart),
-// or one load of everything at once (loader::firstLoad).
+// What a timed load times: the program's start to its main menu (the lock
+// file and the first step of loader::StartLoad), what follows the menu's
+// first paint (the entree lines, and on a new database the one-time fix-up:
+// StartLoad::finish), or one load of everything at once (loader::firstLoad).
 enum class Step { Menu, AfterMenu, Whole };
 
 // One catalogue load of the program folder dir, called inside a benchmark's

@@ -6,43 +6,18 @@
 // entree lines, has been read after that paint), and writes its peak
 // resident size (the process's own, in kB) to the file named by the second
 // argument, when given. Exit status 0 = main menu shown, 1 = the load
-// failed, 3 = the menu never appeared.
+// failed, 3 = the menu never appeared, 4 = the lines were read before the
+// process ended at its painted menu.
 #include "app/registry.h"
+#include "app/startup.h"
 #include "app/window_host.h"
-#include "app/form.h"
 #include "catalogue/state.h"
 #include "platform/qt_platform.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QEvent>
 #include <QTimer>
 #include <clocale>
-
-namespace {
-// Quits at the first paint of the window it watches, or once the rest of
-// the start that follows that paint has run.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(AppState &st, bool lines) : m_st(st), m_lines(lines) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() != QEvent::Paint || m_seen)
-            return false;
-        m_seen = true;
-        QTimer::singleShot(0, [this] {
-            if (!m_lines)
-                m_st.setRestOfStart(nullptr); // the process ends at the painted menu
-            QCoreApplication::exit(!m_lines || finishStart(m_st) ? 0 : 1);
-        });
-        return false;
-    }
-
-private:
-    AppState &m_st;
-    bool m_lines, m_seen = false;
-};
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,13 +32,21 @@ int main(int argc, char **argv)
     WindowHost host(st);
     registerAllForms(host);
     host.onEndProgram = [] { QCoreApplication::exit(1); };
-    FirstPaint watch(st, argc > 3 && QByteArray(argv[3]) == "lines");
-    Form *menu = host.show(FormId::Splash);
-    if (host.ending() || !menu)
+    Startup &start = host.startup();
+    const bool lines = argc > 3 && QByteArray(argv[3]) == "lines";
+    // Ends the process at once: the rest of the start, queued after the
+    // paint, does not run.
+    QObject::connect(&start, &Startup::menuPainted, &app, [lines] {
+        if (!lines)
+            QCoreApplication::exit(0);
+    });
+    QObject::connect(&start, &Startup::ready, &app, [] { QCoreApplication::exit(0); });
+    if (!start.run() || host.ending())
         return 1;
-    menu->installEventFilter(&watch);
     QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
-    const int status = app.exec();
+    int status = app.exec();
+    if (status == 0 && !lines && !start.pending())
+        status = 4; // the lines were read before the process ended: not the start to the menu alone
     if (argc > 2) {
         QFile in(QStringLiteral("/proc/self/status")), out(QString::fromLocal8Bit(argv[2]));
         if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))

@@ -1,16 +1,14 @@
 #include "frm_splash.h"
 #include "help_menu.h"
+#include "startup.h"
 #include "window_host.h"
-#include "catalogue/loader.h"
 #include "catalogue/state.h"
-#include "platform/db.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -139,39 +137,15 @@ void frmSplash::buildWindow()
 void frmSplash::load()
 {
     m_mnu1.offerVideos(st);
-    if (!st.gStarted) {
-        // The entree lines (and on a new database the one-time fix-up) follow
-        // once the menu has been painted (paintEvent).
-        try {
-            loader::beginLoad(st);
-        } catch (const db::Error &e) {
-            m_loadFailed = true;
-            failStart(st, e);
-            return;
-        }
-        // Until then the start holds the database's write lock: a menu that
-        // is not painted soon (started minimised, say) finishes it anyway,
-        // well within the wait of another running copy's write.
-        QTimer::singleShot(db::kBusyTimeoutMs / 2, this, [this] { finishStart(st); });
-        m_mnu1.offerVideos(st);
-        if (st.isDeveloper()) {
-            m_buttons[QStringLiteral("cmdReconcile")]->setVisible(true);
-            m_buttons[QStringLiteral("cmdVorn")]->setVisible(true);
-        }
+    // The start's menu (the catalogue was read just before it is made).
+    if (st.host && st.host->startup().step() == Startup::Step::Menu && st.isDeveloper()) {
+        m_buttons[QStringLiteral("cmdReconcile")]->setVisible(true);
+        m_buttons[QStringLiteral("cmdVorn")]->setVisible(true);
     }
     st.gHandOverBusy = false;
     st.gNumEntreeCats = 14;
     if (st.gVideo && st.gCD.toUpper() == u"NONE" && st.host)
         st.host->show(FormId::LoadVideo, true);
-}
-
-void frmSplash::paintEvent(QPaintEvent *e)
-{
-    Form::paintEvent(e);
-    if (st.startPending() && !m_finishQueued) {
-        m_finishQueued = true;
-        QTimer::singleShot(0, this, [this] { finishStart(st); });
-    }
 }
 
 void frmSplash::openTool(FormId id, int plannerFlag)

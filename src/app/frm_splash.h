@@ -1,6 +1,6 @@
 #pragma once
-// The main menu: the program's first window. Its first load reads the
-// database into the catalogue; every later load is instant.
+// The main menu: the program's first window, shown by the start once the
+// catalogue is read (Startup); every later showing is instant.
 #include "form.h"
 #include "help_menu.h"
 
@@ -15,13 +15,10 @@ public:
     explicit frmSplash(AppState &st);
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
     QAction *helpItem(int index) const { return m_mnu1[index]; }
-    bool loadFailed() const { return m_loadFailed; }
 
 protected:
     // The close box asks whether to quit, as "&End Program" does.
     void closeBox() override;
-    // The first paint lets the rest of the start-up run.
-    void paintEvent(QPaintEvent *e) override;
 
 private:
     void buildWindow();
@@ -32,6 +29,4 @@ private:
 
     QMap<QString, QPushButton *> m_buttons;
     HelpMenu m_mnu1;
-    bool m_loadFailed = false;
-    bool m_finishQueued = false;
 };

@@ -1,5 +1,6 @@
 // Mensaro: plan meals, keep a cookbook and track nutrition.
 #include "registry.h"
+#include "startup.h"
 #include "window_host.h"
 #include "catalogue/state.h"
 #include "platform/qt_platform.h"
@@ -21,8 +22,10 @@ int main(int argc, char **argv)
     WindowHost host(st);
     registerAllForms(host);
     host.onEndProgram = [&host] { QCoreApplication::exit(host.startFailed() ? 1 : 0); };
-    host.show(FormId::Splash);
+    // The lock file, the catalogue and the main menu; the entree lines once
+    // the menu is painted (see Startup).
+    host.startup().run();
     if (host.ending())
-        return 1; // the start-up load failed and said why
+        return 1; // the start failed and said why
     return app.exec();
 }

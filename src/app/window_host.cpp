@@ -1,12 +1,12 @@
 #include "window_host.h"
 #include "form.h"
+#include "startup.h"
 #include "catalogue/state.h"
-#include "platform/db.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
-WindowHost::WindowHost(AppState &st) : m_st(st) { st.host = this; }
+WindowHost::WindowHost(AppState &st) : m_st(st), m_startup(std::make_unique<Startup>(st, *this)) { st.host = this; }
 
 WindowHost::~WindowHost()
 {
@@ -33,12 +33,16 @@ Form *WindowHost::find(FormId id) const
 
 Form *WindowHost::show(FormId id, bool modal)
 {
+    if (m_startFailed)
+        return nullptr;
+    if (id == FormId::Splash && !m_st.gStarted)
+        return m_startup->run();
     Form *f = find(id);
     if (!f) {
         const auto it = m_factories.find(id);
         if (it == m_factories.end())
             return nullptr;
-        if (id != FormId::Splash && (m_startFailed || !::finishStart(m_st)))
+        if (id != FormId::Splash && !m_startup->finish())
             return nullptr;
         f = it->second(m_st);
         m_open[id] = f;
@@ -89,25 +93,4 @@ void WindowHost::forget(Form *form)
             m_open.erase(it);
             return;
         }
-}
-
-bool finishStart(AppState &st)
-{
-    try {
-        st.finishStart();
-        return true;
-    } catch (const db::Error &e) {
-        failStart(st, e);
-        return false;
-    }
-}
-
-void failStart(AppState &st, const db::Error &e)
-{
-    st.dialogs.message(QStringLiteral("Reading the database \"%1\" failed:\n%2\n\nThe program will end.")
-                           .arg(st.dbPath(), e.describe()));
-    if (st.host) {
-        st.host->m_startFailed = true;
-        st.host->endProgram();
-    }
 }

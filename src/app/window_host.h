@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 
 class AppState;
 class Form;
-namespace db { class Error; }
+class Startup;
 
 class WindowHost {
 public:
@@ -25,10 +26,13 @@ public:
     bool isBuilt(FormId id) const { return m_factories.count(id) != 0; }
 
     // Shows the window, creating it when it is not open (an open window is
-    // raised as it is). Any window but the main menu first finishes the
-    // start-up; null when that fails. A modal window holds the caller until it closes,
+    // raised as it is). The main menu's first showing is the program's start
+    // (Startup::run) when the catalogue has not been loaded; any other
+    // window first waits for the rest of the start (Startup::finish). Null
+    // when the start fails. A modal window holds the caller until it closes,
     // unless modal windows are set not to block (window tests).
     Form *show(FormId id, bool modal = false);
+    Startup &startup() { return *m_startup; }
     // The open window of that role, or null.
     Form *find(FormId id) const;
     template <typename T> T *findAs(FormId id) const { return qobject_cast<T *>(find(id)); }
@@ -45,7 +49,7 @@ public:
     void endProgram();
     bool ending() const { return m_ending; }
     std::function<void()> onEndProgram;
-    // The start-up could not read the database (failStart).
+    // The start failed (and said why).
     bool startFailed() const { return m_startFailed; }
 
 private:
@@ -54,14 +58,6 @@ private:
     std::map<FormId, QPointer<Form>> m_open;
     bool m_ending = false;
     bool m_startFailed = false;
-    friend void failStart(AppState &st, const db::Error &e);
+    std::unique_ptr<Startup> m_startup;
+    friend class Startup;
 };
-
-// A start-up that could not read the database: the message that says why,
-// then the program ends (through st.host, when there is one).
-void failStart(AppState &st, const db::Error &e);
-
-// Runs what is left of the start-up (AppState::finishStart), as every window
-// but the main menu needs before it opens; a failure goes to failStart.
-// False when the start has failed.
-bool finishStart(AppState &st);

@@ -630,29 +630,51 @@ void firstLoad(AppState &st)
     db::Connection::preferWriteAheadLog(st.dbPath());
 }
 
-void beginLoad(AppState &st)
+StartLoad::StartLoad(AppState &st) : m_st(st)
 {
-    // The same one operation as firstLoad, left open until finishStart():
-    // the lines are read from the same state of the file as the rest, and
-    // the fix-up is stored with them or not at all.
-    const auto conn = std::make_shared<db::Connection>(st.dbPath());
-    const SettingsRow row = startLoad(st, *conn);
+    m_conn = std::make_unique<db::Connection>(st.dbPath(), db::Connection::ReadTransaction);
+    m_settings = startLoad(st, *m_conn);
+    if (!m_settings.updated) {
+        // A first start: the fix-up is stored with the lines, from the state
+        // of the file read here, so nothing may change it in between.
+        m_conn->takeWriteLock();
+        m_settings = startLoad(st, *m_conn);
+    }
     PassPlan plan;
-    plan.fixUpPending = !row.updated;
+    plan.fixUpPending = !m_settings.updated;
     plan.lines = false;
-    if (plan.fixUpPending && row.id < 0)
+    if (plan.fixUpPending && m_settings.id < 0)
         st.gCD = QStringLiteral("NONE"); // the settings row the fix-up adds
-    const bool storageOrder = loadPasses(st, *conn, plan);
-    st.setRestOfStart([&st, conn, row, storageOrder] {
-        st.cat.gEntreeIngr.awaitLines(nullptr);
+    m_storageOrder = loadPasses(st, *m_conn, plan);
+    st.cat.gEntreeIngr.awaitLines([this] { finish(); });
+}
+
+StartLoad::~StartLoad()
+{
+    if (pending())
+        m_st.cat.gEntreeIngr.awaitLines(nullptr);
+}
+
+void StartLoad::finish()
+{
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    if (!m_conn)
+        return;
+    // Taken out first, so that it runs once even when it fails.
+    const std::unique_ptr<db::Connection> conn = std::move(m_conn);
+    m_st.cat.gEntreeIngr.awaitLines(nullptr);
+    try {
         unmap(*conn); // the file's pages, mapped beside the lines, would add its size to the peak
-        linesPass(st.cat, *conn, storageOrder);
-        if (!row.updated)
-            applyFixUp(st, row, *conn);
+        linesPass(m_st.cat, *conn, m_storageOrder);
+        if (!m_settings.updated)
+            applyFixUp(m_st, m_settings, *conn);
         conn->close();
-        db::Connection::preferWriteAheadLog(st.dbPath());
-    });
-    st.cat.gEntreeIngr.awaitLines([&st] { st.finishStart(); });
+    } catch (const db::Error &) {
+        m_failure = std::current_exception();
+        throw;
+    }
+    db::Connection::preferWriteAheadLog(m_st.dbPath());
 }
 
 } // namespace loader

@@ -2,6 +2,8 @@
 // The start-up loader: the settings record, the one-time fix-up and the
 // seven passes that fill the catalogue from the database.
 #include <QString>
+#include <exception>
+#include <memory>
 
 class AppState;
 struct Catalogue;
@@ -14,15 +16,6 @@ namespace loader {
 // database is left as it was.
 void firstLoad(AppState &st);
 
-// The program's first load, in two steps around the first paint of the main
-// menu. beginLoad does what firstLoad does but read the entree lines and
-// store the one-time fix-up (the catalogue already holds what the fix-up
-// leaves: the days filter 30 and every entree cooked on 1/1/2000); it leaves
-// those, in the same operation, to st.finishStart(), which the first reader
-// or writer of the lines runs too. Both throw db::Error; a start that fails
-// in either step leaves the database as it was.
-void beginLoad(AppState &st);
-
 // Reads the settings record; returns whether the one-time fix-up has been
 // applied and the ID of the settings row (-1 when the table has no row).
 struct SettingsRow { bool updated = false; int id = -1; };
@@ -34,6 +27,40 @@ SettingsRow readSettings(AppState &st, db::Connection &conn);
 void applyFixUp(AppState &st, const SettingsRow &row);
 // The same inside an operation the caller commits.
 void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
+
+// The program's load, in two steps around the first paint of its main menu,
+// within one operation on the file: both steps read the same state of it,
+// and a first start's one-time fix-up is stored with the second or not at
+// all. The first step (the constructor) reads the settings and the
+// catalogue without the entree lines; on a database whose fix-up is still
+// to be stored, the catalogue holds what the fix-up leaves (the days filter
+// 30 and every entree cooked on 1/1/2000). A later start reads in a read
+// transaction, so that other connections write meanwhile; only a first
+// start, which stores its fix-up, holds the database's write lock from its
+// first read. The second step (finish) reads the lines and stores the
+// fix-up; until it has run, the first reader or writer of a line runs it.
+class StartLoad {
+public:
+    // Throws db::Error, having stored nothing.
+    explicit StartLoad(AppState &st);
+    // A load left unfinished stores nothing.
+    ~StartLoad();
+    StartLoad(const StartLoad &) = delete;
+    StartLoad &operator=(const StartLoad &) = delete;
+
+    // The second step; later calls do nothing, or throw the failure again.
+    // Throws db::Error, having stored nothing.
+    void finish();
+    // The second step has not run yet.
+    bool pending() const { return m_conn != nullptr; }
+
+private:
+    AppState &m_st;
+    std::unique_ptr<db::Connection> m_conn;
+    SettingsRow m_settings;
+    bool m_storageOrder = true; // the entrees were read in the table's storage order
+    std::exception_ptr m_failure;
+};
 
 // The order in which the record passes read their rows: the tables' storage
 // order, each saved query's order taken from its key column (the default),

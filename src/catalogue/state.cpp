@@ -14,12 +14,3 @@ bool AppState::anyPlannerOpenBut(int k) const
             return true;
     return false;
 }
-
-void AppState::finishStart()
-{
-    // Taken out first, so that it runs once even when it fails.
-    const std::function<void()> rest = std::move(m_restOfStart);
-    m_restOfStart = nullptr;
-    if (rest)
-        rest();
-}

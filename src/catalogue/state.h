@@ -137,14 +137,4 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     QString dbPath() const { return gAppPath + QStringLiteral("ingredient.mdb"); }
-
-    // What is left of the program's start-up once the main menu shows (see
-    // loader::beginLoad): finishStart() runs it, once, and from then on does
-    // nothing. Every window but the main menu waits for it. Throws db::Error.
-    bool startPending() const { return bool(m_restOfStart); }
-    void finishStart();
-    void setRestOfStart(std::function<void()> rest) { m_restOfStart = std::move(rest); }
-
-private:
-    std::function<void()> m_restOfStart;
 };

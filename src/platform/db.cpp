@@ -87,6 +87,13 @@ QString openedReadOnlyText(const QString &file)
     return readOnlyText(file);
 }
 
+// The reasons a file could not be made or written, as every message words them.
+QString noSpaceLeft() { return QStringLiteral("there is no space left on the disk"); }
+QString noFolderPermission(const QString &folder)
+{
+    return QStringLiteral("you have no permission to write in the folder \"%1\"").arg(folder);
+}
+
 // The words for a failure the user can act on, from the connection's last
 // result: another copy holding the lock, or a file the disk would not take
 // (which file, and why). Other failures give Cause::Other.
@@ -110,7 +117,7 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const auto because = [&](const QString &why) {
         return std::pair{C::Disk, notDoneText(file, done, why)};
     };
-    const QString noSpace = QStringLiteral("there is no space left on the disk");
+    const QString noSpace = noSpaceLeft();
     const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
@@ -124,10 +131,9 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     case SQLITE_READONLY:
         if (rc == SQLITE_READONLY_DIRECTORY)
             return {C::Disk, os.file.isEmpty()
-                                 ? QStringLiteral("A file beside the database could not be created: you have no "
-                                                  "permission to write in the folder \"%1\".").arg(folderOf(database))
-                                 : QStringLiteral("The file \"%1\" could not be created: you have no permission to "
-                                                  "write in the folder \"%2\".").arg(file, folderOf(file))};
+                                 ? QStringLiteral("A file beside the database could not be created: %1.")
+                                       .arg(noFolderPermission(folderOf(database)))
+                                 : fileNotMade(file, EACCES)};
         if (shm)
             return because(noPermission);
         if (rc == SQLITE_READONLY_DBMOVED)
@@ -190,6 +196,19 @@ QString Error::describe() const
     if (where.isEmpty())
         return m_message;
     return QStringLiteral("%1 (%2)").arg(m_message, where.join(QStringLiteral(", ")));
+}
+
+QString fileNotMade(const QString &file, int err)
+{
+    const auto created = [&](const QString &why) { return notDoneText(file, QStringLiteral("created"), why); };
+    switch (err) {
+    case EACCES:
+    case EPERM: return created(noFolderPermission(folderOf(file)));
+    case ENOSPC:
+    case EDQUOT: return notDoneText(file, QStringLiteral("written"), noSpaceLeft());
+    case EROFS: return created(QString::fromLatin1(kDiskReadOnly));
+    default: return created(QString::fromLocal8Bit(std::strerror(err)));
+    }
 }
 
 QString failureText(const std::exception &e, const QString &usual)
@@ -261,6 +280,21 @@ void checkSchemaVersion(sqlite3 *db)
 
 Connection::Connection(const QString &path) : m_path(path)
 {
+    // The write lock is taken first: a transaction that read before it
+    // wrote would be refused at once, without waiting, when another copy
+    // wrote in between.
+    openForWriting("BEGIN IMMEDIATE");
+}
+
+Connection::Connection(const QString &path, ReadTransactionMode) : m_path(path)
+{
+    // The read itself starts with the first statement that reads.
+    openForWriting("BEGIN DEFERRED");
+}
+
+void Connection::openForWriting(const char *begin)
+{
+    const QString &path = m_path;
     const QFileInfo info = existingDatabaseFile(path);
     // Root may read and write anywhere; the file's own bits say whether the
     // user meant it to be read or changed.
@@ -279,15 +313,20 @@ Connection::Connection(const QString &path) : m_path(path)
         checkSchemaVersion(m_db);
         // The journal mode is left as the file has it: switching it would
         // rewrite the file's header before anything is known to be readable.
-        // The write lock is taken first: a transaction that read before it
-        // wrote would be refused at once, without waiting, when another copy
-        // wrote in between.
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        execute(QString::fromLatin1(begin));
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw;
     }
+}
+
+void Connection::takeWriteLock()
+{
+    dropStatements();
+    if (!sqlite3_get_autocommit(m_db))
+        execute(QStringLiteral("ROLLBACK"));
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)

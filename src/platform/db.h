@@ -59,6 +59,12 @@ QString failureText(const std::exception &e, const QString &usual);
 // How long a connection waits for another running copy's lock.
 constexpr int kBusyTimeoutMs = 2000;
 
+// Why a file beside the database could not be made, from the system's
+// error number (errno) of creating or writing it, worded as the database's
+// own failures are: "The file "X" could not be created: you have no
+// permission to write in the folder "F"." and the like.
+QString fileNotMade(const QString &file, int err);
+
 // A field's declared type, as the conversions of written values tell the
 // types apart.
 struct FieldType {
@@ -77,9 +83,22 @@ public:
     // of the file. Throws Error.
     enum ReadOnlyMode { ReadOnly };
     Connection(const QString &path, ReadOnlyMode);
+    // Opens an existing database file for reading and writing, checked as
+    // the first constructor checks it, and begins a read transaction: every
+    // read sees one state of the file, and other connections write
+    // meanwhile (in write-ahead mode at once; with a rollback journal their
+    // commits wait until this transaction ends). Nothing may be written
+    // over it before takeWriteLock(). Throws Error.
+    enum ReadTransactionMode { ReadTransaction };
+    Connection(const QString &path, ReadTransactionMode);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
+
+    // Ends a read transaction and begins one that holds the write lock
+    // (waiting the busy timeout for another's): what was read before may
+    // have changed since, so it is read again. Throws Error.
+    void takeWriteLock();
 
     // Commits the operation's transaction and closes the file. Throws Error
     // (after rolling back) when the commit fails.
@@ -138,6 +157,8 @@ public:
 
 private:
     friend class InsertPlan;
+    // Opens m_path for reading and writing and begins its transaction.
+    void openForWriting(const char *begin);
     int run(const QByteArray &sql, const QVariantList &params);
     void fail(const QString &what) const;
     void dropStatements();

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
+#include "app/startup.h"
 #include "app/window_host.h"
 #include "platform/db.h"
 
@@ -29,8 +30,8 @@ QByteArray bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-struct Startup {
-    explicit Startup(const TestDb &db) : app(db), host(*app.st)
+struct Start {
+    explicit Start(const TestDb &db) : app(db), host(*app.st)
     {
         registerAllForms(host);
         host.modalBlocks = false;
@@ -87,7 +88,7 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
             break;
         }
         const QByteArray before = bytes(db.path());
-        Startup s(db);
+        Start s(db);
         EXPECT_TRUE(s.start()) << kind;
         ASSERT_EQ(s.app.dialogs.messages.size(), 1) << kind;
         EXPECT_TRUE(s.app.dialogs.messages[0].startsWith(QStringLiteral("Reading the database"))) << kind;
@@ -118,16 +119,16 @@ TEST(Startup, TheMenuShowsFirstAndEveryOtherWindowWaitsForTheWholeStart)
                                                  {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Rice")},
                                                  {QStringLiteral("Ingredient 1"), QStringLiteral("1")},
                                                  {QStringLiteral("I3"), 2025}});
-    Startup s(db);
+    Start s(db);
     bool ready = false;
     s.host.registerForm(FormId::Cookbook, [&](AppState &st) -> Form * {
-        ready = !st.startPending() && st.cat.gEntreeIngr(10001, 1, 3) == u"1 cup Rice" &&
+        ready = !s.host.startup().pending() && st.cat.gEntreeIngr(10001, 1, 3) == u"1 cup Rice" &&
                 db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt() != 0 &&
                 db.scalar(QStringLiteral("SELECT I3 FROM Entree")).toInt() == 2000;
         return new Form(st, FormId::Cookbook);
     });
     ASSERT_FALSE(s.start());
-    EXPECT_TRUE(s.app.st->startPending());
+    EXPECT_TRUE(s.host.startup().pending());
     EXPECT_EQ(s.app.st->cat.gLastMade[10001][3], 2000); // as the fix-up leaves it
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0);
     s.host.find(FormId::Splash)->findChild<QPushButton *>(QStringLiteral("cmdCookbook"))->click();
@@ -140,27 +141,28 @@ TEST(Startup, TheMenuFinishesTheStartOnceItIsPainted)
     TestDb db;
     db.setSettings(QString(), false);
     db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("I3"), 2025}});
-    Startup s(db);
+    Start s(db);
     ASSERT_FALSE(s.start());
     // The paint itself, well before the fallback for a menu that is never painted.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.app.st->startPending(); }, db::kBusyTimeoutMs / 4));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.host.startup().pending(); }, db::kBusyTimeoutMs / 4));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Entree")).toInt(), 2000);
     EXPECT_FALSE(s.host.ending());
 }
 
-// Until the rest of the start has run, the start holds the database's write
-// lock. A menu that is never painted (started minimised, or on a desktop not
-// in view) finishes the start anyway, well within the wait of another
-// running copy's write, which then goes through.
+// Until the rest of the start has run, a first start holds the database's
+// write lock, and a later start over a file with a rollback journal its read
+// lock, which another program's commit waits for. A menu that is never
+// painted (started minimised, or on a desktop not in view) finishes the
+// start anyway, well within the wait of that write, which then goes through.
 TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
 {
     TestDb db;
     db.setSettings();
     db.addEntree(10001, QStringLiteral("Stew"));
-    Startup s(db);
+    Start s(db);
     ASSERT_FALSE(s.start());
     s.host.find(FormId::Splash)->hide(); // before it is ever painted
-    ASSERT_TRUE(s.app.st->startPending());
+    ASSERT_TRUE(s.host.startup().pending());
     const QByteArray path = db.path().toUtf8();
     auto otherCopy = std::async(std::launch::async, [path] {
         sqlite3 *h = nullptr;
@@ -174,9 +176,62 @@ TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return otherCopy.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 10000));
     EXPECT_EQ(otherCopy.get(), SQLITE_OK);
-    EXPECT_FALSE(s.app.st->startPending());
+    EXPECT_FALSE(s.host.startup().pending());
     EXPECT_FALSE(s.host.ending());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM WhoAmI")).toString(), QStringLiteral("Other"));
+}
+
+// Between its menu and its lines a later start only reads, from one state
+// of the file: over a file in write-ahead mode (as every start leaves it)
+// another connection writes at once, and the lines still come from the
+// state the rest of the catalogue was read from. A first start holds the
+// write lock for its one-time fix-up; with a rollback journal the start's
+// read holds the commit back.
+TEST(Startup, OtherConnectionsWriteAtOnceWhileALaterStartIsBetweenItsMenuAndItsLines)
+{
+    enum Kind { Later, LaterRollbackJournal, First };
+    struct Case {
+        Kind kind;
+        int writeAtOnce; // the other connection's write, with no wait at all
+    };
+    for (const Case k : {Case{Later, SQLITE_OK}, Case{LaterRollbackJournal, SQLITE_BUSY}, Case{First, SQLITE_BUSY}}) {
+        TestDb db;
+        db.setSettings(QString(), k.kind != First);
+        db.addIngredient(1, QStringLiteral("Rice"));
+        db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
+                                                     {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Rice")},
+                                                     {QStringLiteral("Ingredient 1"), QStringLiteral("1")}});
+        if (k.kind == Later) {
+            TestApp before(db);
+            before.load();
+        }
+        ASSERT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+                  k.kind == Later ? QStringLiteral("wal") : QStringLiteral("delete"))
+            << k.kind;
+        Start s(db);
+        ASSERT_FALSE(s.start()) << k.kind;
+        ASSERT_TRUE(s.host.startup().pending()) << k.kind;
+
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_busy_timeout(other, 0);
+        const char *write = "BEGIN IMMEDIATE; UPDATE Entree SET Name = 'Soup', [Ingredient Name 1] = '2 cup Rice'; "
+                            "COMMIT";
+        const int rc = sqlite3_exec(other, write, nullptr, nullptr, nullptr);
+        EXPECT_EQ(rc, k.writeAtOnce) << k.kind << ": " << sqlite3_errmsg(other);
+        if (rc != SQLITE_OK)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
+        EXPECT_TRUE(s.host.startup().finish()) << k.kind;
+        EXPECT_EQ(s.app.st->cat.gEntreeIngr(10001, 1, 3), QStringLiteral("1 cup Rice")) << k.kind;
+        // Once the start is done, the write goes through.
+        if (rc != SQLITE_OK)
+            EXPECT_EQ(sqlite3_exec(other, write, nullptr, nullptr, nullptr), SQLITE_OK) << k.kind;
+        sqlite3_close(other);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Entree")).toString(), QStringLiteral("Soup")) << k.kind;
+        EXPECT_NE(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0) << k.kind;
+        EXPECT_TRUE(s.app.dialogs.messages.isEmpty()) << k.kind;
+    }
 }
 
 TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)
@@ -186,7 +241,7 @@ TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)
     db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
                                                  {QStringLiteral("Ingredient 1"), QStringLiteral("40000")}});
     const QByteArray before = bytes(db.path());
-    Startup s(db);
+    Start s(db);
     ASSERT_FALSE(s.start()); // the main pass has nothing to refuse
     s.host.find(FormId::Splash)->findChild<QPushButton *>(QStringLiteral("cmdCookbook"))->click();
     EXPECT_TRUE(s.host.ending());
@@ -202,7 +257,7 @@ TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
 {
     TestDb db;
     db.setSettings();
-    Startup s(db);
+    Start s(db);
     ASSERT_FALSE(s.start());
     s.host.close(FormId::Splash);
     QFile::remove(db.path());
@@ -215,32 +270,46 @@ TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
 
 // The program's start over the folder MENSARO_FOLDER, in a process of its
 // own: says "started", then prints each message shown (its line breaks as
-// "|"). With MENSARO_FILL set, the disk that holds the folder is filled up
-// first. A database this process cannot even see is no case to judge.
+// "|"). MENSARO_FILL fills up the disk that holds the folder: "start" before
+// the start, "lock" once the start has taken its lock file. With
+// MENSARO_HOLD set, the start says "locked" once it has its lock file and
+// goes on when its input gives it a line. A database this process cannot
+// even see is no case to judge.
 int startInFolder()
 {
     const QString folder = qEnvironmentVariable("MENSARO_FOLDER");
     if (!QFileInfo(folder + QStringLiteral("/ingredient.mdb")).isReadable())
         return 77;
     std::cout << "started" << std::endl;
-    if (qEnvironmentVariableIsSet("MENSARO_FILL")) {
+    const auto fillDisk = [&folder] {
         QFile fill(folder + QStringLiteral("/fill"));
         fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         const QByteArray block(4096, 'x');
         while (fill.write(block) == block.size()) {
         }
-    }
+    };
+    if (qEnvironmentVariable("MENSARO_FILL") == u"start")
+        fillDisk();
     ScriptedDialogs dialogs;
     RecordingShell shell;
     AppState st(dialogs, shell, folder);
     WindowHost host(st);
     registerAllForms(host);
     host.modalBlocks = false;
-    host.show(FormId::Splash);
+    QObject::connect(&host.startup(), &Startup::locked, [&] {
+        if (qEnvironmentVariable("MENSARO_FILL") == u"lock")
+            fillDisk();
+        if (qEnvironmentVariableIsSet("MENSARO_HOLD")) {
+            std::cout << "locked" << std::endl;
+            std::string go;
+            std::getline(std::cin, go);
+        }
+    });
+    host.startup().run();
     // The rest of the start (the lines, a first start's fix-up) runs once the
     // menu is painted; run it here as the first tool window would.
     if (!host.ending())
-        finishStart(st);
+        host.startup().finish();
     for (QString m : dialogs.messages)
         std::cout << m.replace(u'\n', u'|').toStdString() << std::endl;
     return host.ending() ? 0 : 1;
@@ -248,8 +317,9 @@ int startInFolder()
 const ChildRole kStart("start", startInFolder);
 
 // A disk that cannot take what the start writes: the message names the
-// file and why. A database started before is in write-ahead mode (its
-// first read already writes beside it); a new one writes at the one-time
+// file and why. The lock file is the start's first write; once it has
+// been made, a database started before is in write-ahead mode (its first
+// read already writes beside it), and a new one writes at the one-time
 // fix-up. The full disk is a small one mounted for the child process
 // alone; the folder that may not be written is one the child's user may
 // only read.
@@ -258,19 +328,28 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
     enum Disk { Full, ReadOnlyFolder };
     struct Case {
         Disk disk;
+        bool afterLock; // the disk refuses only once the lock file is made
         bool startedBefore;
         const char *file, *why;
     };
     const Case cases[] = {
-        {Full, true, "ingredient.mdb-shm\" could not be written", "there is no space left on the disk"},
-        {Full, false, "ingredient.mdb\" could not be written", "there is no space left on the disk"},
-        {ReadOnlyFolder, true, "ingredient.mdb-wal\" could not be created", "you have no permission to write in the folder"},
-        {ReadOnlyFolder, false, "ingredient.mdb-journal\" could not be created",
+        {Full, false, true, "ingredient.mdb.lock\" could not be written", "there is no space left on the disk"},
+        {ReadOnlyFolder, false, true, "ingredient.mdb.lock\" could not be created",
+         "you have no permission to write in the folder"},
+        {Full, true, true, "ingredient.mdb-shm\" could not be written", "there is no space left on the disk"},
+        {Full, true, false, "ingredient.mdb\" could not be written", "there is no space left on the disk"},
+        {ReadOnlyFolder, true, true, "ingredient.mdb-wal\" could not be created",
+         "you have no permission to write in the folder"},
+        {ReadOnlyFolder, true, false, "ingredient.mdb-journal\" could not be created",
          "you have no permission to write in the folder"},
     };
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const auto everyone = readOnly | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     int ran = 0;
     for (const Case &k : cases) {
         const std::string what = std::string(k.disk == Full ? "full disk" : "read-only folder") +
+                                 (k.afterLock ? " after the lock" : " from the start") +
                                  (k.startedBefore ? ", started before" : ", first start");
         TestDb db;
         db.setSettings(QString(), k.startedBefore);
@@ -290,7 +369,8 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
         QTemporaryDir disk;
         QStringList env;
         if (k.disk == Full) {
-            env = {QStringLiteral("MENSARO_FOLDER=") + disk.path(), QStringLiteral("MENSARO_FILL=1")};
+            env = {QStringLiteral("MENSARO_FOLDER=") + disk.path(),
+                   QStringLiteral("MENSARO_FILL=") + (k.afterLock ? QStringLiteral("lock") : QStringLiteral("start"))};
             child.setProgram(QStringLiteral("unshare"));
             child.setArguments({QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
                                 QStringLiteral("mount -t tmpfs -o size=1m mensaro \"$1\" && "
@@ -301,8 +381,10 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
             QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                                  QFileDevice::WriteGroup | QFileDevice::ReadOther |
                                                  QFileDevice::WriteOther);
-            QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            // The lock file may be made, and then nothing else.
+            if (k.afterLock)
+                env << QStringLiteral("MENSARO_HOLD=1");
+            QFile::setPermissions(db.dir(), k.afterLock ? everyone : readOnly);
             // Root writes anywhere: the child then runs as a user of no rights.
             if (geteuid() == 0) {
                 child.setProgram(QStringLiteral("setpriv"));
@@ -314,9 +396,24 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
         }
         child.setProcessEnvironment(roleEnvironment(QStringLiteral("start"), env));
         child.start();
+        QStringList shown;
+        const auto readLine = [&] {
+            while (!child.canReadLine())
+                if (!child.waitForReadyRead(30000))
+                    return false;
+            shown << QString::fromUtf8(child.readLine()).trimmed();
+            return true;
+        };
+        if (k.disk == ReadOnlyFolder && k.afterLock && readLine() && shown[0] == u"started" && readLine() &&
+            shown[1] == u"locked") {
+            QFile::setPermissions(db.dir(), readOnly);
+            child.write("go\n");
+            child.waitForBytesWritten();
+            shown.removeLast();
+        }
         const bool finished = child.waitForFinished(60000);
         QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QStringList shown = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        shown += QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         // Where no disk of its own (or no user of no rights) can be had, or
         // that user may not run this program, the start never began.
         if (shown.value(0) != u"started") {

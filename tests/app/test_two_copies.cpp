@@ -1,12 +1,16 @@
 // Two running copies of the program over one database: this test program
 // and a second process of it, each with its own catalogue and connections.
-// Writers of both copies that run at the same moment both succeed (the
-// later one waits for the earlier one's lock); a lock held past the wait
-// is reported with its cause.
+// A second start of the program over a database that a running copy uses
+// is refused; a copy that crashed leaves nothing in the way. The writers
+// of two processes (a tool, or another program, beside the program) that
+// run at the same moment both succeed (the later one waits for the earlier
+// one's lock); a lock held past the wait is reported with its cause.
 #include "child_process.h"
 #include "fixture.h"
 #include "window_test.h"
 #include "app/registry.h"
+#include "app/startup.h"
+#include "app/window_host.h"
 #include "catalogue/loader.h"
 #include "dbtools/reconcile.h"
 #include "entree_editor/entree_store.h"
@@ -16,11 +20,17 @@
 #include "ingredient_editor/spice_logic.h"
 #include "planner/entree_dates.h"
 #include "planner/saved_plans.h"
+#include "platform/database_lock.h"
 #include "platform/db.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -223,6 +233,157 @@ TEST(TwoCopies, WritersAtTheSameMomentBothSucceed)
     // Both copies' additions are there, each under its own ID.
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE Name LIKE 'Copy %'")).toInt(), 4);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Table1 WHERE Name LIKE 'Food %'")).toInt(), 4);
+}
+
+// The program's start over the folder MENSARO_FOLDER, all of it: says
+// "running" once its lines are read and then runs until its input ends;
+// says what it was told, and ends, when its start fails.
+int runningCopy()
+{
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    AppState st(dialogs, shell, qEnvironmentVariable("MENSARO_FOLDER"));
+    WindowHost host(st);
+    registerAllForms(host);
+    host.modalBlocks = false;
+    if (!host.startup().run() || !host.startup().finish()) {
+        std::cout << dialogs.messages.value(0).toStdString() << std::endl;
+        return 1;
+    }
+    std::cout << "running" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+    }
+    return 0;
+}
+const ChildRole kRunningCopy("running-copy", runningCopy);
+
+// A start of the program here, as the program starts.
+struct ProgramStart {
+    explicit ProgramStart(const TestDb &db) : app(db), host(*app.st)
+    {
+        registerAllForms(host);
+        host.modalBlocks = false;
+    }
+    // True when the start got as far as its lines.
+    bool run() { return host.startup().run() && host.startup().finish(); }
+    TestApp app;
+    WindowHost host;
+};
+
+// All a folder holds, each file with its bytes and time of change.
+QStringList folderState(const QString &dir)
+{
+    QStringList state;
+    for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        QFile file(f.filePath());
+        file.open(QIODevice::ReadOnly);
+        state << QStringLiteral("%1 %2 %3")
+                     .arg(f.fileName(), QString::fromLatin1(file.readAll().toHex()),
+                          f.lastModified().toString(Qt::ISODateWithMs));
+    }
+    return state;
+}
+
+// Dates the file's last change the hours given back.
+void setAge(const QString &path, int hours)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hours), QFileDevice::FileModificationTime));
+}
+
+TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
+{
+    TestDb db;
+    fillKitchen(db);
+    QProcess first;
+    first.setProcessEnvironment(
+        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(testProgram(), {});
+    ASSERT_TRUE(first.waitForReadyRead(30000));
+    ASSERT_EQ(first.readLine().trimmed(), "running");
+    const QString lockFile = db::DatabaseLock::fileFor(db.path());
+    ASSERT_TRUE(QFileInfo::exists(lockFile));
+    setAge(lockFile, 24); // however long the first copy has run
+
+    // The second start: one message naming the database and the first
+    // copy, and not a byte written.
+    const QStringList before = folderState(db.dir());
+    {
+        ProgramStart second(db);
+        EXPECT_FALSE(second.host.startup().run());
+        EXPECT_TRUE(second.host.startFailed());
+        ASSERT_EQ(second.app.dialogs.messages.size(), 1);
+        const QString shown = second.app.dialogs.messages[0];
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Mensaro is already running with the database \"%1\"")
+                                         .arg(db.path())) &&
+                    shown.contains(QStringLiteral("process %1 on this computer, \"%2\"")
+                                       .arg(first.processId())
+                                       .arg(QSysInfo::machineHostName())))
+            << shown.toStdString();
+    }
+    EXPECT_EQ(folderState(db.dir()), before);
+
+    // Killed, the first copy leaves its lock file behind; the next start
+    // takes it over.
+    ::kill(pid_t(first.processId()), SIGKILL);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(QFileInfo::exists(lockFile));
+    ProgramStart next(db);
+    EXPECT_TRUE(next.run());
+    EXPECT_TRUE(next.app.dialogs.messages.isEmpty());
+    QLockFile held(lockFile);
+    qint64 pid = 0;
+    QString host, program;
+    ASSERT_TRUE(held.getLockInfo(&pid, &host, &program));
+    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+}
+
+// A lock file that this computer cannot judge is never taken over: one of
+// another computer (whether or not a process of its number runs here), or
+// one that names no copy. The message names what there is to name and
+// the lock file to delete; nothing is written. One of this computer whose
+// copy has ended is taken over.
+TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
+{
+    const QString here = QSysInfo::machineHostName();
+    struct Case {
+        const char *what;
+        QString lock;
+        QStringList shown; // empty: the start goes on
+    };
+    const Case cases[] = {
+        {"another computer", QStringLiteral("999999\nmensaro\nother-host.example\n"),
+         {QStringLiteral("on the computer \"other-host.example\" (process 999999 there)")}},
+        {"another computer, a process of that number here", QStringLiteral("1\nmensaro\nother-host.example\n"),
+         {QStringLiteral("on the computer \"other-host.example\" (process 1 there)")}},
+        {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
+        {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
+    };
+    for (const Case &k : cases) {
+        TestDb db;
+        fillKitchen(db);
+        const QString lockFile = db::DatabaseLock::fileFor(db.path());
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(k.lock.toUtf8());
+        lock.close();
+        setAge(lockFile, 24);
+        const QStringList before = folderState(db.dir());
+        ProgramStart start(db);
+        EXPECT_EQ(start.run(), k.shown.isEmpty()) << k.what;
+        if (k.shown.isEmpty()) {
+            EXPECT_TRUE(start.app.dialogs.messages.isEmpty()) << k.what;
+            continue;
+        }
+        ASSERT_EQ(start.app.dialogs.messages.size(), 1) << k.what;
+        const QString shown = start.app.dialogs.messages[0];
+        for (const QString &part : k.shown + QStringList{db.path(), lockFile, QStringLiteral("delete the lock file")})
+            EXPECT_TRUE(shown.contains(part)) << k.what << ": " << shown.toStdString();
+        EXPECT_EQ(folderState(db.dir()), before) << k.what;
+    }
 }
 
 // A copy that holds the database longer than the wait: the user is told

@@ -397,12 +397,12 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
         Loaded one(whole), two(split);
         loader::firstLoad(*one.app.st);
         const FixUpState before = fixUpState(split);
-        loader::beginLoad(*two.app.st);
-        EXPECT_TRUE(two.app.st->startPending()) << settings;
+        loader::StartLoad load(*two.app.st);
+        EXPECT_TRUE(load.pending()) << settings;
         EXPECT_EQ(fixUpState(split), before) << settings; // nothing stored yet
         EXPECT_EQ(two.app.st->gCD, one.app.st->gCD) << settings;
-        two.app.st->finishStart();
-        EXPECT_FALSE(two.app.st->startPending()) << settings;
+        load.finish();
+        EXPECT_FALSE(load.pending()) << settings;
         EXPECT_EQ(digest(two.cat()).toHex(), digest(one.cat()).toHex()) << settings;
         EXPECT_EQ(fixUpState(split), fixUpState(whole)) << settings;
         EXPECT_EQ(split.scalar(QStringLiteral("SELECT COUNT(*) FROM WhoAmI")).toInt(), 1) << settings;
@@ -415,10 +415,10 @@ TEST(Loader, TheFirstReaderOfTheLinesFinishesTheStart)
     addKitchen(db);
     db.setSettings(QString(), false);
     Loaded l(db);
-    loader::beginLoad(*l.app.st);
+    loader::StartLoad load(*l.app.st);
     EXPECT_EQ(l.cat().gNumIngr[10040], 4);
     EXPECT_EQ(l.cat().gEntreeIngr(10040, 1, 3), QStringLiteral("1-1/2 cup Apple"));
-    EXPECT_FALSE(l.app.st->startPending());
+    EXPECT_FALSE(load.pending());
     EXPECT_EQ(fixUpState(db).datesSet, 2);
 }
 
@@ -440,15 +440,15 @@ TEST(Loader, ALineRefusedAfterTheMenuFailsAsOneLoadAndStoresNothing)
         ASSERT_FALSE(whole.isEmpty()) << sql;
         const FixUpState before = fixUpState(db);
         Loaded l(db);
-        loader::beginLoad(*l.app.st);
+        loader::StartLoad load(*l.app.st);
         try {
-            l.app.st->finishStart();
+            load.finish();
             ADD_FAILURE() << "no failure for " << sql;
         } catch (const db::Error &e) {
             EXPECT_EQ(e.describe().toStdString(), whole.toStdString());
         }
         EXPECT_EQ(fixUpState(db), before) << sql;
-        EXPECT_FALSE(l.app.st->startPending());
+        EXPECT_FALSE(load.pending());
     }
 }
 

@@ -11,19 +11,19 @@
 #include <cstring>
 
 // The offscreen platform reports what it cannot do (raise a window, size
-// hints); that is noise here.
+// hints); that is noise here. Every other message goes to Qt's own handler.
+static QtMessageHandler s_qtHandler = nullptr;
 static void quietHandler(QtMsgType type, const QMessageLogContext &ctx, const QString &msg)
 {
     if (msg.startsWith(QLatin1String("This plugin does not support")) || msg.contains(QLatin1String("XDG_RUNTIME_DIR")))
         return;
-    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
-    if (previous)
-        previous(type, ctx, msg);
+    if (s_qtHandler)
+        s_qtHandler(type, ctx, msg);
 }
 
 int main(int argc, char **argv)
 {
-    qInstallMessageHandler(quietHandler);
+    s_qtHandler = qInstallMessageHandler(quietHandler);
     const char *platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::strcmp(platform, "offscreen") == 0)
         setenv("QT_QPA_PLATFORM", "offscreen:configfile=" MENSARO_OFFSCREEN_SCREEN, 1);

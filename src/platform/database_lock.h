@@ -1,0 +1,40 @@
+#pragma once
+// The lock file beside a database, held by the one running copy of Mensaro
+// that uses the database, for as long as it runs. A lock left behind by a
+// copy that ended without removing it (it crashed or was killed) on this
+// computer is taken over; a lock from another computer never is, as this
+// one cannot tell whether that copy still runs.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace db {
+
+class DatabaseLock {
+public:
+    explicit DatabaseLock(const QString &databasePath);
+    ~DatabaseLock(); // removes the lock file when it was taken
+    DatabaseLock(const DatabaseLock &) = delete;
+    DatabaseLock &operator=(const DatabaseLock &) = delete;
+
+    enum class Outcome {
+        Taken,
+        Held,    // another copy holds it: why() names the database, that copy and what to do
+        NotMade, // the lock file could not be made: why() names the file and the reason
+    };
+    // Takes the lock, writing nothing but the lock file; waits a moment for
+    // a copy that is just ending.
+    Outcome take();
+    QString why() const { return m_why; }
+
+    // The lock file of a database: "ingredient.mdb.lock" beside it.
+    static QString fileFor(const QString &databasePath);
+
+private:
+    QString m_database;
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_why;
+};
+
+} // namespace db
