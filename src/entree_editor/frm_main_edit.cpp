@@ -81,8 +81,9 @@ void keepFieldLength(QLineEdit *box)
 }
 
 // The text broken into at most `lines` lines of `width` pixels, at word
-// ends where it can; a text that needs more ends its last line with "…".
-QString inLines(const QString &text, const QFont &font, int width, int lines)
+// ends where it can; a text that needs more ends its last line with "…"
+// and sets *cut.
+QString inLines(const QString &text, const QFont &font, int width, int lines, bool *cut)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -98,7 +99,8 @@ QString inLines(const QString &text, const QFont &font, int width, int lines)
         out << text.mid(lastStart, line.textLength()).trimmed();
     }
     layout.endLayout();
-    if (end < text.size() && !out.isEmpty())
+    *cut = end < text.size() && !out.isEmpty();
+    if (*cut)
         out.last() = QFontMetrics(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
     return out.join(QLatin1Char('\n'));
 }
@@ -1522,6 +1524,7 @@ void frmMainEdit::DeleteIng()
         }
         refreshLines();
         fraEditIngredient->setVisible(false);
+        composerBeforeInsert = false; // the line being composed is dropped
         SumEmUp();
         ClearFrame();
     }
@@ -1775,8 +1778,13 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
             lblExpand->clear();
         else
             for (int k = 1; k <= kMaxLines; ++k)
-                if (watched == txtItem[k])
-                    lblExpand->setText(inLines(txtItem[k]->text(), lblExpand->font(), lblExpand->width(), 2));
+                if (watched == txtItem[k]) {
+                    // A line too long for the label's two lines offers its
+                    // whole text as the box's tooltip.
+                    bool cut = false;
+                    lblExpand->setText(inLines(txtItem[k]->text(), lblExpand->font(), lblExpand->width(), 2, &cut));
+                    txtItem[k]->setToolTip(cut ? txtItem[k]->text() : QString());
+                }
     }
     return Form::eventFilter(watched, event);
 }
