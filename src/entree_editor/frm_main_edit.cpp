@@ -642,9 +642,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QGridLayout *place)
         optSpecialInstructions[k] = named(new QRadioButton(fraSpecialInstructions), idx("optSpecialInstructions", k));
         spGroup->addButton(optSpecialInstructions[k]);
         connect(optSpecialInstructions[k], &QRadioButton::clicked, this, [this, k] { optSpecialInstructions_Click(k); });
-        optSpecialInstructions[k]->setText(QStringLiteral("M")); // the height of a captioned option
-        optSpecialInstructions[k]->setMinimumHeight(optSpecialInstructions[k]->sizeHint().height());
-        optSpecialInstructions[k]->setText(QString());
+        keepHeightOfText(optSpecialInstructions[k], QStringLiteral("M")); // the height of a captioned option
         if (k < 4)
             keepRoomWhenHidden(optSpecialInstructions[k]);
         sp->addWidget(optSpecialInstructions[k]);
