@@ -432,7 +432,8 @@ void frmMainEdit::buildWindow()
     linesBox->addWidget(Line2, 12, 0, 1, 2);
     linesBox->setRowStretch(kMaxLines + 1, 1); // few lines stand at the top
     linesView->setWidget(linesPage);
-    const int pitch = txtItem[1]->sizeHint().height() + linesBox->verticalSpacing();
+    const int pitch = std::max(txtItem[1]->sizeHint().height(), optItem[1]->sizeHint().height()) +
+                      linesBox->verticalSpacing();
     linesView->setFixedHeight(kShownLines * pitch + 2 + 2 * linesView->frameWidth());
     // The hover label has room for two lines of text.
     lblExpand = named(new QLabel(central), QStringLiteral("lblExpand"));
