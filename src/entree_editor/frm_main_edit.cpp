@@ -1431,12 +1431,14 @@ void frmMainEdit::cmdContinueInsert_Click()
 {
     if (insertPos < 1 || insertPos > st.cat.gNumIngr[shownID()])
         return;
+    // The line editor shows before the list hides, so that the keyboard
+    // focus moves on into the editor rather than to a total.
+    fraEditIngredient->setVisible(true);
     fraInsert->setVisible(false);
     composerBeforeInsert = false;
     inserting = true;
     insertCount = st.cat.gNumIngr[shownID()] + 1;
     fraEditIngredient->setTitle(QStringLiteral("Add New Ingredient"));
-    fraEditIngredient->setVisible(true);
     cmdChange->setText(QStringLiteral("Insert Ingredient"));
     cmdAdd->setVisible(false);
     newLine = false;
@@ -1444,10 +1446,10 @@ void frmMainEdit::cmdContinueInsert_Click()
 
 void frmMainEdit::cmdCancelInsert_Click()
 {
+    if (composerBeforeInsert) // shown first, as "Continue" does
+        fraEditIngredient->setVisible(true);
     fraInsert->setVisible(false);
     optItem[0]->setChecked(true);
-    if (composerBeforeInsert)
-        fraEditIngredient->setVisible(true);
     composerBeforeInsert = false;
 }
 

@@ -708,6 +708,8 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
 {
     auto *w = open();
     w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     const QRect list = ui::placeOf(child<QWidget>("cboEntree"));
     auto addLine = [&] {
         click("cmdAddNewIngredient");
@@ -745,8 +747,11 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
         {"details again", [&] { click("cmdExpand"); }},
         {"insert list opened", [&] { click("cmdInsert"); }},
         {"insert list cancelled", [&] {
+             child<QWidget>("cmdCancelInsert")->setFocus();
              click("cmdCancelInsert");
-             EXPECT_FALSE(hidden("fraEditIngredient")); // the line being composed comes back
+             // The line being composed comes back, and the keyboard with it.
+             EXPECT_FALSE(hidden("fraEditIngredient"));
+             EXPECT_TRUE(child<QWidget>("fraEditIngredient")->isAncestorOf(QApplication::focusWidget()));
          }},
         {"line editor cancelled", [&] { click("cmdCancel"); }},
         {"a spice chosen", [&] { click("cmdAddNewIngredient"); click("optType(6)"); }},
