@@ -1410,8 +1410,13 @@ void frmMainEdit::InsertIng()
     // The insert list takes the line editor's place; a line being composed
     // comes back as it was when the list is cancelled.
     composerBeforeInsert = composerBeforeInsert || !fraEditIngredient->isHidden();
-    fraEditIngredient->setVisible(false);
+    // The keyboard in the line editor (the command chosen from the menu)
+    // goes on to the list rather than to a total.
+    const bool keyboardInEditor = fraEditIngredient->isAncestorOf(focusWidget());
     fraInsert->setVisible(true);
+    fraEditIngredient->setVisible(false);
+    if (keyboardInEditor)
+        cboInsert->setFocus();
     EntryList lines;
     for (int k = 1; k <= n; ++k)
         lines.push_back({st.cat.gEntreeIngr(id, k, 3), int16_t(k)});

@@ -745,7 +745,11 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
         {"special instruction closed", [&] { click("cmdCloseSI"); }},
         {"instructions opened", [&] { click("cmdInstructions"); }},
         {"details again", [&] { click("cmdExpand"); }},
-        {"insert list opened", [&] { click("cmdInsert"); }},
+        {"insert list opened from the menu", [&] {
+             box("txtIngredient")->setFocus();
+             trigger("mnu3(2)");
+             EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cboInsert")); // the keyboard with it
+         }},
         {"insert list cancelled", [&] {
              child<QWidget>("cmdCancelInsert")->setFocus();
              click("cmdCancelInsert");
