@@ -30,6 +30,17 @@ public:
 // moves nothing and hiding it leaves its room empty.
 void keepRoomWhenHidden(QWidget *w);
 
+// A label or button is at least as tall as it is showing `sample` (say
+// "M", or "M\nM" for two lines), so that the text it is given later, or
+// none, moves nothing below it.
+template <typename Control> void keepHeightOfText(Control *c, const QString &sample)
+{
+    const QString text = c->text();
+    c->setText(sample);
+    c->setMinimumHeight(c->sizeHint().height());
+    c->setText(text);
+}
+
 // The text a caption shows in room pixels: whole when it fits, else cut
 // with "…". A caption "name:   amounts" keeps its amounts and shortens the
 // name while the name keeps a few letters.

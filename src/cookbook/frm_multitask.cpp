@@ -89,9 +89,7 @@ void frmMultiTask::buildWindow()
         optEntree[i]->setObjectName(idx("optEntree", i));
         // A recipe added after "Done" moves no list: each option keeps the
         // room of a captioned one while it waits for its recipe.
-        optEntree[i]->setText(QStringLiteral("M"));
-        optEntree[i]->setMinimumHeight(optEntree[i]->sizeHint().height());
-        optEntree[i]->setText(QString());
+        keepHeightOfText(optEntree[i], QStringLiteral("M"));
         optEntree[i]->setVisible(false);
         keepRoomWhenHidden(optEntree[i]);
         recipeGroup->addButton(optEntree[i], i);

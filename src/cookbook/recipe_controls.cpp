@@ -36,9 +36,7 @@ QLabel *NewTitleLabel(QWidget *parent, int pointSize)
     title->setFont(f);
     title->setWordWrap(true);
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    title->setText(QStringLiteral("M\nM")); // measured as the label lays out its lines
-    title->setMinimumHeight(title->sizeHint().height());
-    title->clear();
+    keepHeightOfText(title, QStringLiteral("M\nM"));
     return title;
 }
 

@@ -81,8 +81,9 @@ void keepFieldLength(QLineEdit *box)
 }
 
 // The text broken into at most `lines` lines of `width` pixels, at word
-// ends where it can; a text that needs more ends its last line with "…".
-QString inLines(const QString &text, const QFont &font, int width, int lines)
+// ends where it can; a text that needs more ends its last line with "…"
+// and sets *cut.
+QString inLines(const QString &text, const QFont &font, int width, int lines, bool *cut)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -98,7 +99,8 @@ QString inLines(const QString &text, const QFont &font, int width, int lines)
         out << text.mid(lastStart, line.textLength()).trimmed();
     }
     layout.endLayout();
-    if (end < text.size() && !out.isEmpty())
+    *cut = end < text.size() && !out.isEmpty();
+    if (*cut)
         out.last() = QFontMetrics(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
     return out.join(QLatin1Char('\n'));
 }
@@ -430,7 +432,8 @@ void frmMainEdit::buildWindow()
     linesBox->addWidget(Line2, 12, 0, 1, 2);
     linesBox->setRowStretch(kMaxLines + 1, 1); // few lines stand at the top
     linesView->setWidget(linesPage);
-    const int pitch = txtItem[1]->sizeHint().height() + linesBox->verticalSpacing();
+    const int pitch = std::max(txtItem[1]->sizeHint().height(), optItem[1]->sizeHint().height()) +
+                      linesBox->verticalSpacing();
     linesView->setFixedHeight(kShownLines * pitch + 2 + 2 * linesView->frameWidth());
     // The hover label has room for two lines of text.
     lblExpand = named(new QLabel(central), QStringLiteral("lblExpand"));
@@ -640,9 +643,7 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QGridLayout *place)
         optSpecialInstructions[k] = named(new QRadioButton(fraSpecialInstructions), idx("optSpecialInstructions", k));
         spGroup->addButton(optSpecialInstructions[k]);
         connect(optSpecialInstructions[k], &QRadioButton::clicked, this, [this, k] { optSpecialInstructions_Click(k); });
-        optSpecialInstructions[k]->setText(QStringLiteral("M")); // the height of a captioned option
-        optSpecialInstructions[k]->setMinimumHeight(optSpecialInstructions[k]->sizeHint().height());
-        optSpecialInstructions[k]->setText(QString());
+        keepHeightOfText(optSpecialInstructions[k], QStringLiteral("M")); // the height of a captioned option
         if (k < 4)
             keepRoomWhenHidden(optSpecialInstructions[k]);
         sp->addWidget(optSpecialInstructions[k]);
@@ -1409,8 +1410,13 @@ void frmMainEdit::InsertIng()
     // The insert list takes the line editor's place; a line being composed
     // comes back as it was when the list is cancelled.
     composerBeforeInsert = composerBeforeInsert || !fraEditIngredient->isHidden();
-    fraEditIngredient->setVisible(false);
+    // The keyboard in the line editor (the command chosen from the menu)
+    // goes on to the list rather than to a total.
+    const bool keyboardInEditor = fraEditIngredient->isAncestorOf(focusWidget());
     fraInsert->setVisible(true);
+    fraEditIngredient->setVisible(false);
+    if (keyboardInEditor)
+        cboInsert->setFocus();
     EntryList lines;
     for (int k = 1; k <= n; ++k)
         lines.push_back({st.cat.gEntreeIngr(id, k, 3), int16_t(k)});
@@ -1430,12 +1436,14 @@ void frmMainEdit::cmdContinueInsert_Click()
 {
     if (insertPos < 1 || insertPos > st.cat.gNumIngr[shownID()])
         return;
+    // The line editor shows before the list hides, so that the keyboard
+    // focus moves on into the editor rather than to a total.
+    fraEditIngredient->setVisible(true);
     fraInsert->setVisible(false);
     composerBeforeInsert = false;
     inserting = true;
     insertCount = st.cat.gNumIngr[shownID()] + 1;
     fraEditIngredient->setTitle(QStringLiteral("Add New Ingredient"));
-    fraEditIngredient->setVisible(true);
     cmdChange->setText(QStringLiteral("Insert Ingredient"));
     cmdAdd->setVisible(false);
     newLine = false;
@@ -1443,10 +1451,10 @@ void frmMainEdit::cmdContinueInsert_Click()
 
 void frmMainEdit::cmdCancelInsert_Click()
 {
+    if (composerBeforeInsert) // shown first, as "Continue" does
+        fraEditIngredient->setVisible(true);
     fraInsert->setVisible(false);
     optItem[0]->setChecked(true);
-    if (composerBeforeInsert)
-        fraEditIngredient->setVisible(true);
     composerBeforeInsert = false;
 }
 
@@ -1522,6 +1530,7 @@ void frmMainEdit::DeleteIng()
         }
         refreshLines();
         fraEditIngredient->setVisible(false);
+        composerBeforeInsert = false; // the line being composed is dropped
         SumEmUp();
         ClearFrame();
     }
@@ -1775,8 +1784,13 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
             lblExpand->clear();
         else
             for (int k = 1; k <= kMaxLines; ++k)
-                if (watched == txtItem[k])
-                    lblExpand->setText(inLines(txtItem[k]->text(), lblExpand->font(), lblExpand->width(), 2));
+                if (watched == txtItem[k]) {
+                    // A line too long for the label's two lines offers its
+                    // whole text as the box's tooltip.
+                    bool cut = false;
+                    lblExpand->setText(inLines(txtItem[k]->text(), lblExpand->font(), lblExpand->width(), 2, &cut));
+                    txtItem[k]->setToolTip(cut ? txtItem[k]->text() : QString());
+                }
     }
     return Form::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 // runs offscreen and, once more, on an X server (xvfb), where users see the
 // windows; MENSARO_WINDOW_SHOTS names a folder for a picture of each state.
 #include "fixture.h"
+#include "window_test.h"
 #include "app/form.h"
 #include "app/registry.h"
 #include "app/window_host.h"
@@ -21,7 +22,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace {
 
@@ -62,16 +62,6 @@ void saveShot(QWidget *w, const QString &what)
                        QStringLiteral(".png"));
 }
 
-// Where each control the window shows lies in it.
-std::map<QWidget *, QRect> places(QWidget *w)
-{
-    std::map<QWidget *, QRect> out;
-    for (QWidget *c : w->findChildren<QWidget *>())
-        if (c->isVisible() && !qobject_cast<QGroupBox *>(c) && !c->isWindow())
-            out[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
-    return out;
-}
-
 void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
 {
     settle(w);
@@ -84,17 +74,13 @@ void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
         << name << " lies at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " size "
         << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
-        // A list inside the window's content (the entree editor's lines)
-        // scrolls in its own fixed room.
-        bool inner = false;
-        for (QWidget *p = area->parentWidget(); p && p != w; p = p->parentWidget())
-            inner = inner || qobject_cast<QScrollArea *>(p);
-        if (inner)
-            continue;
+        // The entree editor's lines scroll down in a view of their own,
+        // which shows a few of them; every other view shows all it holds.
+        const bool scrollsDown = area->objectName() == u"linesView";
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << ": a scroll bar across";
-        EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name << ": a scroll bar down";
+        EXPECT_TRUE(scrollsDown || !area->verticalScrollBar()->isVisible()) << name << ": a scroll bar down";
         const QSize content = area->widget()->size(), room = area->viewport()->size();
-        EXPECT_TRUE(content.width() <= room.width() && content.height() <= room.height())
+        EXPECT_TRUE(content.width() <= room.width() && (scrollsDown || content.height() <= room.height()))
             << name << ": content " << content.width() << "x" << content.height() << " in a view of " << room.width()
             << "x" << room.height();
     }
@@ -149,15 +135,12 @@ TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
                 continue;
             settle(w);
             const QSize size = w->size();
-            const auto before = places(w);
+            const ui::Places before = ui::placesOf(w);
             const QString what = name + QLatin1Char(' ') + panel->objectName();
             panel->setVisible(true);
             expectShowsAll(w, what);
             EXPECT_EQ(w->size(), size) << what.toStdString();
-            for (const auto &[c, place] : places(w))
-                if (!panel->isAncestorOf(c) && before.count(c))
-                    EXPECT_EQ(place, before.at(c))
-                        << what.toStdString() << " moves " << c->objectName().toStdString();
+            ui::expectNothingMoved(before, ui::placesOf(w), what.toStdString());
             panel->setVisible(false);
         }
         p.host.close(form);

@@ -253,7 +253,12 @@ TEST_F(Editor, LinesAreChangedThroughTheLineEditor)
     EXPECT_EQ(stored(10001, "Ingredient Name 2").toString(), "1 cup Flour");
     EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 5);
 
-    // Delete line 2, confirmed.
+    // Delete line 2, confirmed, while a line being composed waits behind
+    // the insert list: the deletion drops it, and cancelling the insert
+    // brings back no line editor.
+    click("cmdAddNewIngredient");
+    click("cmdInsert");
+    EXPECT_TRUE(hidden("fraEditIngredient"));
     child<QAbstractButton>("optItem(2)")->click();
     app.dialogs.answerYes();
     click("cmdDelete");
@@ -261,6 +266,8 @@ TEST_F(Editor, LinesAreChangedThroughTheLineEditor)
     EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 4);
     EXPECT_EQ(stored(10001, "Ingredient Name 2").toString(), "2 cup Flour");
     EXPECT_TRUE(hidden("txtItem(5)"));
+    click("cmdCancelInsert");
+    EXPECT_TRUE(hidden("fraEditIngredient"));
 
     // A failed line write: message, flag, and the stored lines back.
     breakUpdates();
@@ -343,6 +350,7 @@ TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(line, &move);
     EXPECT_EQ(child<QLabel>("lblExpand")->text(), "2 cup Flour");
+    EXPECT_TRUE(line->toolTip().isEmpty());
     QWidget *central = child<QWidget>("central");
     QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), central->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
@@ -350,9 +358,9 @@ TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
     EXPECT_TRUE(child<QLabel>("lblExpand")->text().isEmpty());
 
     // A line longer than the label's two lines ends its second with "…"
-    // (at a font of its own, large enough for a line box's 255 characters
-    // to need more than two lines); the page between the line boxes counts
-    // as the window.
+    // and offers its whole text as the box's tooltip (at a font of its own,
+    // large enough for a line box's 255 characters to need more than two
+    // lines); the page between the line boxes counts as the window.
     auto *label = child<QLabel>("lblExpand");
     QFont large = label->font();
     large.setPixelSize(16);
@@ -362,6 +370,7 @@ TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
     const QStringList shown = label->text().split(u'\n');
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[1].endsWith(u'…'));
+    EXPECT_EQ(line->toolTip(), line->text());
     QWidget *page = child<QWidget>("linesPage");
     QMouseEvent between(QEvent::MouseMove, QPointF(1, 1), page->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
                         Qt::NoButton, Qt::NoModifier);
@@ -699,6 +708,8 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
 {
     auto *w = open();
     w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     const QRect list = ui::placeOf(child<QWidget>("cboEntree"));
     auto addLine = [&] {
         click("cmdAddNewIngredient");
@@ -734,10 +745,17 @@ TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
         {"special instruction closed", [&] { click("cmdCloseSI"); }},
         {"instructions opened", [&] { click("cmdInstructions"); }},
         {"details again", [&] { click("cmdExpand"); }},
-        {"insert list opened", [&] { click("cmdInsert"); }},
+        {"insert list opened from the menu", [&] {
+             box("txtIngredient")->setFocus();
+             trigger("mnu3(2)");
+             EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cboInsert")); // the keyboard with it
+         }},
         {"insert list cancelled", [&] {
+             child<QWidget>("cmdCancelInsert")->setFocus();
              click("cmdCancelInsert");
-             EXPECT_FALSE(hidden("fraEditIngredient")); // the line being composed comes back
+             // The line being composed comes back, and the keyboard with it.
+             EXPECT_FALSE(hidden("fraEditIngredient"));
+             EXPECT_TRUE(child<QWidget>("fraEditIngredient")->isAncestorOf(QApplication::focusWidget()));
          }},
         {"line editor cancelled", [&] { click("cmdCancel"); }},
         {"a spice chosen", [&] { click("cmdAddNewIngredient"); click("optType(6)"); }},
