@@ -1,6 +1,7 @@
 #include "frm_splash.h"
 #include "help_menu.h"
 #include "window_host.h"
+#include "window_layout.h"
 #include "catalogue/loader.h"
 #include "catalogue/state.h"
 #include "platform/db.h"
@@ -72,13 +73,13 @@ void frmSplash::buildWindow()
     outer->addWidget(title);
 
     auto *grid = new QGridLayout;
-    QFont buttonFont(QStringLiteral("Comic Sans MS"));
+    QFont buttonFont = captionFont(QStringLiteral("Comic Sans MS"));
     buttonFont.setPointSize(10);
     int col = 0;
     for (const Column &c : columns()) {
         auto *heading = new QLabel(QString::fromLatin1(c.heading), central);
         heading->setObjectName(QStringLiteral("Label4(%1)").arg(c.labelIndex));
-        heading->setFont(QFont(QStringLiteral("MS Sans Serif")));
+        heading->setFont(captionFont(QStringLiteral("MS Sans Serif")));
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, col);
         int row = 1;

@@ -1,6 +1,7 @@
 #include "window_layout.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
@@ -14,6 +15,21 @@ QSize ContentScrollArea::sizeHint() const
         return QScrollArea::sizeHint();
     const int f = 2 * frameWidth();
     return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(f, f);
+}
+
+QFont captionFont(const QString &family)
+{
+    QStringList families{family};
+    if (family == u"Comic Sans MS")
+        families << QStringLiteral("Comic Neue"); // Debian's fonts-comic-neue
+    for (const QString &sans : QGuiApplication::font().families()) // the desktop's, unless the program set one
+        if (!families.contains(sans))
+            families << sans;
+    QFont f;
+    f.setFamilies(families);
+    // Where none of them is installed, the fallback is a sans serif.
+    f.setStyleHint(QFont::SansSerif);
+    return f;
 }
 
 void keepRoomWhenHidden(QWidget *w)

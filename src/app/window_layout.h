@@ -1,8 +1,8 @@
 #pragma once
 // Layout pieces every window shares: a scroll area that asks for room for
 // all it holds, room kept for a control while it is hidden, captions cut
-// with "…" that offer their whole text as tooltip, and total boxes that
-// show their whole value.
+// with "…" that offer their whole text as tooltip, total boxes that show
+// their whole value, and the font of captions drawn in a named family.
 #include <QCheckBox>
 #include <QEvent>
 #include <QHelpEvent>
@@ -15,7 +15,16 @@
 #include <type_traits>
 
 class QComboBox;
+class QFont;
 class QLineEdit;
+
+// The font for captions drawn in family: that family where it is
+// installed, else an installed look-alike ("Comic Neue" for "Comic Sans
+// MS"), else the program's font (the desktop's sans serif), else any sans
+// serif; never the face fontconfig hands out for a missing family, which
+// for "Comic Sans MS" may be a narrow script. Only the family is set: the
+// size comes from the widget, as with QFont(family).
+QFont captionFont(const QString &family);
 
 // A scroll area whose size hint is the whole of its content (Qt's own stops
 // at a few dozen lines), so that a window built around one opens showing

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QStyleOptionComboBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -199,6 +200,30 @@ TEST(WindowSizes, EveryTotalBoxShowsItsWholeValue)
             EXPECT_GE(textStart(box), start - 1) << what;
         }
         EXPECT_EQ(seen, count) << name;
+        p.host.close(form);
+    }
+}
+
+// No caption of any window is drawn in a face other than the program's own
+// font, "Comic Sans MS" or its look-alike "Comic Neue" (never a script face
+// fontconfig hands out for a missing family).
+TEST(WindowFonts, EveryCaptionIsInTheProgramsFontOrAComicFace)
+{
+    const QStringList faces = {QFontInfo(QApplication::font()).family(), QStringLiteral("Comic Sans MS"),
+                               QStringLiteral("Comic Neue")};
+    Program p;
+    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
+        const auto form = FormId(id);
+        if (!p.host.isBuilt(form))
+            continue;
+        Form *w = p.host.show(form);
+        if (!w)
+            continue;
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            const QString face = QFontInfo(c->font()).family();
+            EXPECT_TRUE(faces.contains(face)) << w->metaObject()->className() << " "
+                                              << c->objectName().toStdString() << ": " << face.toStdString();
+        }
         p.host.close(form);
     }
 }

@@ -5,10 +5,17 @@
 #include "child_process.h"
 
 #include <QApplication>
+#include <QFont>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+
+// The program's font in every test, whatever face the machine's fontconfig
+// prefers for its sans serif: DejaVu Sans (fonts-dejavu-core, which the
+// scripts install) at Qt's own 9 points, so that a test of a window's fit
+// measures the same font on every machine.
+static void pinFont() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9)); }
 
 // The offscreen platform reports what it cannot do (raise a window, size
 // hints); that is noise here.
@@ -28,6 +35,7 @@ int main(int argc, char **argv)
     if (!platform || std::strcmp(platform, "offscreen") == 0)
         setenv("QT_QPA_PLATFORM", "offscreen:configfile=" MENSARO_OFFSCREEN_SCREEN, 1);
     QApplication app(argc, argv);
+    pinFont();
     setlocale(LC_NUMERIC, "C"); // as the program does
     int roleResult = 0;
     if (runChildRole(&roleResult))
