@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue unzip
   python3
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 
 install_missing() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,6 +16,44 @@ QSize ContentScrollArea::sizeHint() const
         return QScrollArea::sizeHint();
     const int f = 2 * frameWidth();
     return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(f, f);
+}
+
+bool WindowScrollArea::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::Resize)
+        fitContent();
+    return ContentScrollArea::viewportEvent(e);
+}
+
+bool WindowScrollArea::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == widget() && e->type() == QEvent::LayoutRequest)
+        fitContent();
+    return ContentScrollArea::eventFilter(watched, e);
+}
+
+void WindowScrollArea::keepRoomForBars(Qt::Orientations bars)
+{
+    m_keep = bars;
+    fitContent();
+}
+
+void WindowScrollArea::fitContent()
+{
+    QWidget *content = widget();
+    if (!content)
+        return;
+    const QSize least = content->minimumSizeHint().expandedTo(content->minimumSize());
+    // The view without scroll bars, less those kept or needed.
+    const QSize all = maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool down = m_keep.testFlag(Qt::Vertical) || least.height() > all.height();
+    const bool across = m_keep.testFlag(Qt::Horizontal) || least.width() > all.width() - (down ? bar : 0);
+    down = down || (across && least.height() > all.height() - bar);
+    const QSize room(all.width() - (down ? bar : 0), all.height() - (across ? bar : 0));
+    const QSize size = room.expandedTo(least).boundedTo(content->maximumSize());
+    if (content->size() != size)
+        content->resize(size);
 }
 
 QFont captionFont(const QString &family)

@@ -35,6 +35,27 @@ public:
     QSize sizeHint() const override;
 };
 
+// The scroll area a window puts all it holds in where its screen is too
+// small for it: the content takes the view's size, but never less than
+// the least size of its layout, and scrolls where the view is smaller. As
+// in the window itself, a word-wrapped label counts with its least height,
+// not with the lines it would wrap to at that width.
+class WindowScrollArea : public ContentScrollArea {
+public:
+    using ContentScrollArea::ContentScrollArea;
+    // Room kept for the scroll bars of these directions whether they show
+    // or not, so that nothing moves when the content grows and one comes.
+    void keepRoomForBars(Qt::Orientations bars);
+
+protected:
+    bool viewportEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void fitContent();
+    Qt::Orientations m_keep;
+};
+
 // The widget keeps its place in its layout while hidden, so that showing it
 // moves nothing and hiding it leaves its room empty.
 void keepRoomWhenHidden(QWidget *w);
