@@ -179,6 +179,10 @@ private:
 
 void fitTotalBox(QLineEdit *box)
 {
+    // A total is read, not typed: the focus never moves on to it by itself
+    // (by Tab, or off a control that is disabled or hidden); a click still
+    // puts it there to copy the value.
+    box->setFocusPolicy(Qt::ClickFocus);
     box->setFixedHeight(box->sizeHint().height());
     const int around = box->width() - textRoom(box); // the frame and margins round the text
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8.888888E+88")) + around);

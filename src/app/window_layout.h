@@ -125,5 +125,5 @@ void SizeToContentsLength(QComboBox *list, int chars);
 // never fewer digits: it is as wide as the widest total of up to seven
 // significant digits, "8.888888E+88", and it draws a longer text (a
 // double's fifteen digits, a sign) in a smaller font within that width, at
-// the same height.
+// the same height. The focus comes to it only by a click.
 void fitTotalBox(QLineEdit *box);

@@ -977,6 +977,7 @@ void FoodPicker::popUpClicked(int i)
         Trunc(x);
         optSelect[1]->setText(num::str(x));
         optSelect[2]->setText(num::str(slot.permServing));
+        optSelect[1]->setFocus(); // the dialog's first answer, not the next box of the window
         return;
     }
     QString prompt;
@@ -990,6 +991,7 @@ void FoodPicker::popUpClicked(int i)
     if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0) {
         st.dialogs.message(QString::fromLatin1(kNoCancel));
         host.enable(n, i, 0);
+        focusPopUp(i);
         optSelect[0]->setChecked(true);
         return;
     }
@@ -1001,6 +1003,7 @@ void FoodPicker::popUpClicked(int i)
         host.slotBox(i)->setText(slot.name + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
     host.enable(n, i, 0);
+    focusPopUp(i);
 }
 
 void FoodPicker::optSelectClick(int k)
@@ -1013,6 +1016,7 @@ void FoodPicker::optSelectClick(int k)
     if (k == 3) {
         fraSelect->hide();
         host.enable(n, 0, 0);
+        focusPopUp(amountSlot);
         return;
     }
     const int s = amountSlot;
@@ -1061,6 +1065,7 @@ void FoodPicker::optSelectClick(int k)
     }
     fraSelect->hide();
     host.enable(n, 0, 0);
+    focusPopUp(s);
 }
 
 void FoodPicker::recipeClicked(int i)
@@ -1197,6 +1202,7 @@ void FoodPicker::openRecipeAmounts(int i)
     Trunc(a);
     optSelect[1]->setText(num::str(a));
     optSelect[3]->setText(QStringLiteral("Multiply ") + num::str(a) + QStringLiteral(" by an amount"));
+    optSelect[1]->setFocus(); // the dialog's first answer, not the next box of the window
 }
 
 void FoodPicker::recipeAmountClick(int k)
@@ -1207,6 +1213,7 @@ void FoodPicker::recipeAmountClick(int k)
     if (k == 4) {
         fraSelect->hide();
         host.enable(count, 0, 0);
+        focusPopUp(amountSlot);
         return;
     }
     const int s = amountSlot;
@@ -1271,6 +1278,7 @@ void FoodPicker::recipeAmountClick(int k)
     }
     fraSelect->hide();
     host.enable(count, 0, 0);
+    focusPopUp(s);
 }
 
 void FoodPicker::cboMultipleClick(int index)
@@ -1289,6 +1297,16 @@ void FoodPicker::cboMultipleClick(int index)
         host.slotServings(s)->setText(num::str(value));
     fraSelect->hide();
     host.enable(host.slotCount(), 0, 0);
+    focusPopUp(s);
+}
+
+void FoodPicker::focusPopUp(int slot)
+{
+    if (slot < 1 || slot > host.slotCount())
+        return;
+    QPushButton *b = host.slotPopUp(slot);
+    if (b && b->isVisible() && b->isEnabled())
+        b->setFocus();
 }
 
 // --- The first panel of a ticked slot ---
