@@ -6,6 +6,7 @@
 #include "catalogue/loader.h"
 #include "dbtools/frm_reconcile.h"
 #include "dbtools/synchronizer.h"
+#include "platform/db.h"
 
 #include <QFile>
 
@@ -75,6 +76,20 @@ void BM_Synchronize(benchmark::State &state)
     state.counters["messages"] = messages;
 }
 
+// The merge's first step on its own: the whole update file checked (its
+// pages and records), as every merge does before it reads a record.
+void BM_CheckUpdateFile(benchmark::State &state)
+{
+    for (auto _ : state) {
+        db::Connection update(files().updatePath(), db::Connection::ReadOnly);
+        if (!update.damage().isEmpty()) {
+            state.SkipWithError("the update file is damaged");
+            break;
+        }
+        update.close();
+    }
+}
+
 // One catalogue load of the same own database (a later start: settings and
 // the seven passes), in the same run.
 void BM_LoadOwnDatabase(benchmark::State &state)
@@ -103,5 +118,6 @@ void BM_OpenReconcile(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Synchronize)->Apply(bench::Runs<7>);
+BENCHMARK(BM_CheckUpdateFile)->Apply(bench::Runs<7>);
 BENCHMARK(BM_LoadOwnDatabase)->Apply(bench::Runs<7>);
 BENCHMARK(BM_OpenReconcile)->Apply(bench::WindowRuns);

@@ -20,10 +20,13 @@ the nearest table food the map names for it.
     usda_seed.py write
         write the ingredient figures of Table1.tsv from the extract
     usda_seed.py check
-        list the figures filled from another food; exit 1, naming each
-        record, where Table1.tsv differs from what "write" would give, where
-        a vitamin or mineral is 0 although the table gives an amount, or
-        where a record's weights disagree by more than 5%
+        list the figures filled from another food and the table figures
+        capped at their total; exit 1, naming each record, where Table1.tsv
+        differs from what "write" would give, where a vitamin or mineral is
+        0 although the table gives an amount, where a record's weights
+        disagree by more than 5%, where a part (sugars, fibre, saturated
+        fat) is above its total, or where a plant food carries cholesterol
+        or is filled from a food with cholesterol or B12
     usda_seed.py recipes DATABASE
         copy each recipe's nutrition, as the database builder computed it
         into DATABASE, back into Entree.tsv
@@ -86,6 +89,21 @@ FIELDS = [
     ('Phosporous Percentage', 'Phosphorus', 'mg', 'pct', 1250.0),
     ('Copper Percentage', 'Copper', 'mg', 'pct', 0.9),
 ]
+# The parts of a total: none may be above it.
+PARTS = {'Saturated Fat Grams': 'Fat', 'Fiber Grams': 'Total Carbohydrates grams',
+         'Sugars grams': 'Total Carbohydrates grams'}
+# The daily values of the label before its 2016 revision. A label printed
+# then gives its vitamins and minerals only as percentages of these (vitamin
+# A of 5000 IU, vitamin D of 400 IU): usda_labels.tsv writes such a figure
+# as "46%", and it is turned into an amount through the old daily value.
+OLD_DAILY_VALUES = {
+    'Vitamin A percentage': 5000.0, 'Vitamin B percentage': 2.0, 'Vitamin B12 percentage': 6.0,
+    'Vitamin C percentage': 60.0, 'Vitamin D percentage': 400.0, 'Calcium percentage': 1000.0,
+    'Folate percentage': 400.0, 'Iron percentage': 18.0, 'Riboflavin percentage': 1.7,
+    'Zinc Percentage': 15.0, 'Magnesium Percentage': 400.0, 'Thiamin Percentage': 1.5,
+    'Niacin Percentage': 20.0, 'Phosporous Percentage': 1000.0, 'Copper Percentage': 2.0}
+# ug RAE in one IU of vitamin A, as retinol or as beta-carotene.
+IU_OF_VITAMIN_A = {'retinol': 0.3, 'carotene': 0.05}
 # Vitamin A activity: retinol plus the provitamin carotenoids (ug RAE).
 RAE_PARTS = [('Retinol', 1.0), ('Beta-carotene', 1 / 12), ('Alpha-carotene', 1 / 24),
              ('Beta-cryptoxanthin', 1 / 24)]
@@ -96,6 +114,9 @@ ANIMAL_GROUPS = {'01', '05', '07', '10', '13', '15', '17'}
 # Every nutrient the extract keeps, with the unit it must have.
 TABLE_NUTRIENTS = [('Energy', 'kcal')] + [(n, u) for _, n, u, _, _ in FIELDS if n != 'RAE'] + \
     [(n, 'ug') for n, _ in RAE_PARTS] + [('Vitamin A', 'IU')]
+FIELD_NAMES = [f for f, *_ in FIELDS]
+# seed field -> (table nutrient, its unit)
+TABLE_NUTRIENT = {f: (n, u) for f, n, u, *_ in FIELDS}
 MINERALS_AND_VITAMINS = ['Sodium Grams', 'Potassium Grams'] + [f for f, _, _, k, _ in FIELDS if k == 'pct']
 WRITTEN = ['Calories', 'Calories from Fat'] + [f for f, *_ in FIELDS] + ['cup to g', 'Can Servings']
 
@@ -173,7 +194,8 @@ def fmt(value, decimals, keep_small=False):
 # ---------------------------------------------------------------- inputs
 
 MAP_COLUMNS = ['ID', 'NDB', 'Cup measure', 'Serving measure', 'Edible share', 'Filled from', 'Record',
-               'Table food', 'Note']
+               'Table food', 'Note', 'Kind', 'Replaced', 'Fill in proportion to']
+KINDS = ('', 'plant')
 
 
 def load_map():
@@ -187,8 +209,19 @@ def load_map():
         m = dict(zip(need, r))
         if m['ID'] in out:
             raise Refused(f'usda_map.tsv: record {m["ID"]} is mapped twice')
+        if m['Kind'] not in KINDS:
+            raise Refused(f'usda_map.tsv: record {m["ID"]} is of the kind "{m["Kind"]}", not one of {KINDS}')
+        for column in ('Replaced', 'Fill in proportion to'):
+            for f in field_list(m[column]):
+                if f not in FIELD_NAMES:
+                    raise Refused(f'usda_map.tsv: record {m["ID"]}: "{column}" names "{f}", not a figure of the seed')
         out[m['ID']] = m
     return out
+
+
+def field_list(text):
+    """The seed fields a map column names, separated by ", "."""
+    return [f.strip() for f in text.split(',') if f.strip()]
 
 
 def load_labels():
@@ -196,17 +229,30 @@ def load_labels():
     return {r[0]: dict(zip(header, r + [''] * (len(header) - len(r)))) for r in rows}
 
 
+FILL_PART = re.compile(r'(?:(\d+(?:\.\d+)?)% )?(\d{5}) (.*)')
+
+
 def fill_parts(m):
     """The entries of "Filled from": "NDB name", separated by "; " (a food's
-    name may hold "; " itself, an NDB number never follows it there)."""
-    return [p.strip() for p in re.split(r';\s*(?=\d{5} )', m['Filled from']) if p.strip()]
+    name may hold "; " itself, an NDB number never follows it there), each
+    as (share in % or None, NDB, name). Entries with a share ("50% NDB
+    name") make one mixture of those foods in those shares."""
+    out = []
+    for p in re.split(r';\s*(?=(?:\d+(?:\.\d+)?% )?\d{5} )', m['Filled from']):
+        if p.strip():
+            entry = FILL_PART.fullmatch(p.strip())
+            if not entry:
+                raise Refused(f'record {m["ID"]}: "Filled from" names "{p.strip()}", not "NDB name"')
+            share, ndb, name = entry.groups()
+            out.append((float(share) if share else None, ndb, name))
+    return out
 
 
 def referenced_foods(m):
     """The NDB numbers a mapping names: its food, the foods it is filled
     from, and the food whose measure gives its edible share."""
     out = [m['NDB']] if m['NDB'] != 'label' else []
-    out += [p.split(' ', 1)[0] for p in fill_parts(m)]
+    out += [ndb for _, ndb, _ in fill_parts(m)]
     other = re.match(r'(\d{5}) ', m['Edible share'])
     return out + ([other.group(1)] if other else [])
 
@@ -306,7 +352,11 @@ def serving_grams(rec, cup_g, unit_g, rid):
 
 
 def amount_of(food, name, rid):
-    """The table's amount per 100 g, or None where the table has no figure."""
+    """The table's amount per 100 g, or None where the table has no figure
+    (of a mixture: its parts' amounts in their shares, where each gives one)."""
+    if 'parts' in food:
+        amounts = [(share, amount_of(f, name, rid)) for share, f in food['parts']]
+        return None if any(v is None for _, v in amounts) else sum(share * v for share, v in amounts)
     if name == 'RAE':
         parts = [(food['n'].get(n), f) for n, f in RAE_PARTS]
         if all(v is None for v, _ in parts):
@@ -332,12 +382,23 @@ def table_food(foods, ndb, name, rid):
 
 
 def fill_foods(m, foods, rid):
-    """The foods of "Filled from" ("NDB name; NDB name"), in the order they are tried."""
-    out = []
-    for part in fill_parts(m):
-        ndb, _, name = part.partition(' ')
-        out.append(table_food(foods, ndb, name, rid))
-    return out
+    """The foods of "Filled from" ("NDB name; NDB name"), in the order they
+    are tried; where the entries give shares, the one mixture they make."""
+    parts = fill_parts(m)
+    shares = [share for share, _, _ in parts]
+    if all(share is None for share in shares):
+        return [table_food(foods, ndb, name, rid) for _, ndb, name in parts]
+    if None in shares or abs(sum(shares) - 100) > 1e-6:
+        raise Refused(f'record {rid}: a mixture to fill from gives every food its share, '
+                      f'and the shares make 100% (they make {sum(s or 0 for s in shares):g}%)')
+    mixture = [(share / 100, table_food(foods, ndb, name, rid)) for share, ndb, name in parts]
+    return [{'ndb': 'mixture', 'name': ' + '.join(f'{share:g}% {ndb} {name}' for share, ndb, name in parts),
+             'n': {}, 'measures': [], 'parts': mixture}]
+
+
+def foods_of(fill):
+    """The table foods a fill food is: itself, or the parts of a mixture."""
+    return [f for _, f in fill['parts']] if 'parts' in fill else [fill]
 
 
 def unit_grams(m, food, rid):
@@ -375,13 +436,50 @@ def edible_share(m, rec, food, foods, cup_g, rid):
     return grams / amount / whole
 
 
+def label_amount(rid, field, text):
+    """The amount per serving of a label figure, in the table's unit (ug RAE
+    for vitamin A): grams or milligrams as given, and a vitamin or mineral
+    as an amount ("2.5 ug") or as the label's percentage of the old daily
+    value ("46%"; vitamin A says whether it is retinol or carotene: "10%
+    as retinol")."""
+    _, name, unit, kind, _ = next(x for x in FIELDS if x[0] == field)
+    if kind != 'pct':
+        try:
+            return float(text)
+        except ValueError:
+            raise Refused(f'record {rid}: usda_labels.tsv gives "{field}" as "{text}", not a number')
+    pct = re.fullmatch(r'(\d+(?:\.\d+)?)%(?: as (retinol|carotene))?', text)
+    if pct:
+        amount = float(pct.group(1)) / 100 * OLD_DAILY_VALUES[field]
+        if field != 'Vitamin A percentage':
+            if pct.group(2):
+                raise Refused(f'record {rid}: usda_labels.tsv: only vitamin A is "as retinol" or "as carotene"')
+            return amount
+        if amount and not pct.group(2):
+            raise Refused(f'record {rid}: usda_labels.tsv: vitamin A in IU must say "as retinol" or "as carotene"')
+        return amount * IU_OF_VITAMIN_A.get(pct.group(2), 0.0)
+    given = re.fullmatch(r'(\d+(?:\.\d+)?) (\S+)', text)
+    if given and given.group(2) == ('ug' if name == 'RAE' else unit):
+        return float(given.group(1))
+    raise Refused(f'record {rid}: usda_labels.tsv gives "{field}" as "{text}": neither a percentage of the '
+                  f'old daily value nor an amount in {"ug" if name == "RAE" else unit}')
+
+
 def derive(rid, rec, m, foods, labels):
     """The written fields of one record as text; the amounts (per serving,
-    None = no figure) of its vitamins and minerals; the figures filled from
-    another food, as (field, text, NDB, food name); and its edible share."""
+    None = no figure) of its figures; the figures filled from another food,
+    as (field, text, NDB, food name); the table figures capped at their
+    total, as (field, figure, total); and its edible share.
+
+    A figure the food does not give (or the map replaces) comes from the
+    first food of "Filled from" that gives it: a part (sugars, fibre,
+    saturated fat) as the share of its total that it is in that food, any
+    other per gram, or in proportion to the figures the map names ("Fill
+    in proportion to"), those of the food against those of the record."""
     liquid = rec['Liquid'] == '-1'
     fills = fill_foods(m, foods, rid)
-    out, amounts, filled = {}, {}, []
+    replaced = set(field_list(m['Replaced']))
+    out, amounts, filled, capped = {}, {}, [], []
     if m['NDB'] == 'label':
         lab = labels.get(rid)
         if lab is None:
@@ -390,8 +488,10 @@ def derive(rid, rec, m, foods, labels):
             if not lab.get(f):
                 raise Refused(f'record {rid}: usda_labels.tsv lacks "{f}"')
             out[f] = lab[f]
+        if replaced:
+            raise Refused(f'record {rid}: label figures are the label\'s own; the map replaces none of them')
         food, cup_g = None, float(lab['cup to g'])
-        given = {f for f, *_ in FIELDS if lab.get(f, '') != ''}  # blank: the label does not give it
+        given = {f for f in FIELD_NAMES if lab.get(f, '') != ''}  # blank: the label does not give it
     else:
         food = table_food(foods, m['NDB'], m['Table food'], rid)
         cup_g = grams_per_cup(food, m['Cup measure'], rid) if m['Cup measure'] else 0.0
@@ -409,31 +509,72 @@ def derive(rid, rec, m, foods, labels):
         if energy is None:
             raise Refused(f'record {rid}: the table food {m["NDB"]} has no energy figure')
         out['Calories'] = fmt(energy, 0)
+
+    # The record's own figures: the label's, or the table food's.
     for field, name, unit, kind, dv in FIELDS:
         if kind == 'pct' and not dv:
             raise Refused(f'record {rid}: "{field}" has no daily value')
         if field in given:
-            out[field] = labels[rid][field]
+            amounts[field] = label_amount(rid, field, labels[rid][field])
+        elif food is not None and field not in replaced:
+            amounts[field] = per_serving(food, name)
+            total = PARTS.get(field)
+            if total and amounts[field] is not None and amounts[total] is not None \
+                    and amounts[field] > amounts[total]:
+                capped.append((field, amounts[field], amounts[total]))
+                amounts[field] = amounts[total]
+        else:
             amounts[field] = None
-            continue
-        v = per_serving(food, name) if food is not None else None
-        source = None
+
+    proportion = field_list(m['Fill in proportion to'])
+    for f in proportion:
+        if amounts[f] is None:
+            raise Refused(f'record {rid}: fills are in proportion to "{f}", which the record does not give')
+    if len({TABLE_NUTRIENT[f][1] for f in proportion}) > 1:
+        raise Refused(f'record {rid}: fills are in proportion to the sum of {", ".join(proportion)}, '
+                      f'figures in different units')
+
+    def scale(source):
+        """What the record holds of the source food, against the same weight
+        of it: the sum of the figures the map names, the record's against the food's."""
+        if not proportion:
+            return 1.0
+        theirs = [per_serving(source, TABLE_NUTRIENT[f][0]) for f in proportion]
+        if any(v is None for v in theirs) or not sum(theirs):
+            raise Refused(f'record {rid}: the food {source["ndb"]} it is filled from gives no '
+                          f'{", ".join(proportion)} to be in proportion to')
+        return sum(amounts[f] for f in proportion) / sum(theirs)
+
+    for field, name, unit, kind, dv in FIELDS:
+        v, source = amounts[field], None
         if v is None:
-            source = next((f for f in fills if amount_of(f, name, rid) is not None), None)
+            total = PARTS.get(field)
+            for f in fills:
+                part = amount_of(f, name, rid)
+                whole = amount_of(f, TABLE_NUTRIENT[total][0], rid) if total else None
+                if part is None or (total and whole is None):
+                    continue
+                source = f
+                if total:
+                    v = amounts[total] * (min(1.0, part / whole) if whole > 0 else 0.0)
+                else:
+                    v = per_serving(f, name) * scale(f)
+                break
             if source is None:
                 what = 'the label gives no' if food is None else f'the table food {m["NDB"]} has no'
                 raise Refused(f'record {rid}: {what} "{field}" and no food it is filled from gives one')
-            v = per_serving(source, name)
-        if kind == 'pct':
+            amounts[field] = v
+        if field in given and kind != 'pct':
+            out[field] = labels[rid][field]
+        elif kind == 'pct':
             out[field] = fmt(100 * v / dv, 0, keep_small=True)
         else:
             out[field] = fmt(v, 1 if kind == 'g' else 0, keep_small=field in MINERALS_AND_VITAMINS)
-        amounts[field] = v
         if source is not None:
             filled.append((field, out[field], source['ndb'], source['name']))
     if food is None:
         share = edible_share(m, rec, None, foods, cup_g, rid)
-        return out, amounts, filled, share
+        return out, amounts, filled, capped, share
     # 9 kcal to the gram of fat, as the label counts; the table's own energy
     # uses the food's specific factor (8.8 for oils), so never more than the whole.
     out['Calories from Fat'] = str(min(int(out['Calories']), int(fmt(9 * float(out['Fat']), 0))))
@@ -441,7 +582,7 @@ def derive(rid, rec, m, foods, labels):
     share = edible_share(m, rec, food, foods, cup_g, rid)
     whole = container_grams(rec['Container type'], liquid, cup_g)
     out['Can Servings'] = str(max(1, round(whole * share / grams))) if whole else rec['Can Servings']
-    return out, amounts, filled, share
+    return out, amounts, filled, capped, share
 
 
 def seed_rows():
@@ -502,16 +643,43 @@ def weight_faults(rec, out, m, foods, share):
     return faults
 
 
+def kind_faults(rec, m, foods):
+    """A plant food holds no cholesterol; what it is filled from is a plant
+    food too, a table food with no cholesterol and no B12, so that it holds
+    B12 only where its own food or label gives it (a fortified food)."""
+    if m['Kind'] != 'plant':
+        return []
+    faults = []
+    if float(rec['Cholesterol Grams']) > 0:
+        faults.append(f'a plant food, but it carries {rec["Cholesterol Grams"]} mg cholesterol')
+    for f in (part for fill in fill_foods(m, foods, rec['ID']) for part in foods_of(fill)):
+        animal = [n for n in ('Cholesterol', 'B12 (Cyanocobalamin)') if (amount_of(f, n, rec['ID']) or 0) > 0]
+        if animal:
+            faults.append(f'a plant food filled from {f["ndb"]} {f["name"]}, which holds '
+                          f'{" and ".join(animal)}: not a plant food')
+    return faults
+
+
+def part_faults(rec):
+    return [f'"{part}" {rec[part]} is above its total "{total}" {rec[total]}'
+            for part, total in PARTS.items() if float(rec[part]) > float(rec[total])]
+
+
 def cmd_check():
     _, header, rows, derived, mapping, foods = derive_all()
     faults, filled = [], 0
     for r in rows:
         rec = dict(zip(header, r))
         rid = rec['ID']
-        out, amounts, fills, share = derived[rid]
+        out, amounts, fills, capped, share = derived[rid]
         where = f'record {rid} ({rec["Name"]})'
         for field, text, ndb, name in fills:
             print(f'{where}: "{field}" {text} from {ndb} {name}')
+        for field, figure, total in capped:
+            print(f'{where}: "{field}" of the table ({figure:.3g} g) capped at its total ({total:.3g} g)')
+            if 'capped' not in mapping[rid]['Note']:
+                faults.append(f'{where}: the table\'s "{field}" is above its total and capped, '
+                              f'and the map\'s note does not say so')
         filled += len(fills)
         for f, v in out.items():
             try:
@@ -524,6 +692,8 @@ def cmd_check():
             if float(rec[f]) == 0 and amounts.get(f):
                 faults.append(f'{where}: "{f}" is 0, the table gives an amount')
         faults += [f'{where}: {x}' for x in weight_faults(rec, out, mapping[rid], foods, share)]
+        faults += [f'{where}: {x}' for x in part_faults(rec)]
+        faults += [f'{where}: {x}' for x in kind_faults(rec, mapping[rid], foods)]
     for f in faults:
         print(f, file=sys.stderr)
     if faults:

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-comic-neue unzip
   python3
   xvfb xauth x11-utils
+  xdg-utils file
 )
 
 install_missing() {

@@ -88,7 +88,9 @@ void Form::fitToScreen()
     const QSize room = free.marginsRemoved(frame).size();
     const bool ownSize = testAttribute(Qt::WA_Resized);
     auto wanted = [&] {
-        const QSize all = sizeHint().expandedTo(minimumSizeHint());
+        QSize all = sizeHint().expandedTo(minimumSizeHint());
+        // Wide enough for the window manager to show the title whole.
+        all.setWidth(std::max(all.width(), titleBarWidth(windowTitle())));
         return ownSize ? all.expandedTo(size()) : all;
     };
     QSize want = wanted();

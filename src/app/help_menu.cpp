@@ -3,6 +3,7 @@
 #include "catalogue/state.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -18,7 +19,10 @@ void openHelpDocument(AppState &st, const QString &fileName)
         st.dialogs.message(QStringLiteral("The help document \"%1\" was not found in %2.").arg(fileName, st.gAppPath));
         return;
     }
-    st.shell.open(fileName, st.gAppPath);
+    st.shell.open(fileName, st.gAppPath, [&dialogs = st.dialogs, path](const QString &why) {
+        dialogs.message(
+            QStringLiteral("The help document %1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+    });
 }
 
 void playVideo(AppState &st, int number)
@@ -27,7 +31,11 @@ void playVideo(AppState &st, int number)
         st.gVideoHintShown = true;
         st.dialogs.message(QString::fromLatin1(kVideoReminder));
     }
-    st.shell.open(QStringLiteral("Video%1.avi").arg(number), st.gCD);
+    const QString file = QStringLiteral("Video%1.avi").arg(number);
+    st.shell.open(file, st.gCD, [&dialogs = st.dialogs, path = QDir(st.gCD).filePath(file)](const QString &why) {
+        dialogs.message(
+            QStringLiteral("The video %1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+    });
 }
 
 QString idx(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }

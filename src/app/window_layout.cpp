@@ -1,6 +1,7 @@
 #include "window_layout.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
@@ -187,4 +188,19 @@ void fitTotalBox(QLineEdit *box)
     const int around = box->width() - textRoom(box); // the frame and margins round the text
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8.888888E+88")) + around);
     new TotalBoxFit(box);
+}
+
+int titleBarWidth(const QString &title, const QFont &font)
+{
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int button = fm.height() + 12; // a square of the bar's height
+    const int margins = 2 * 12;
+    return fm.horizontalAdvance(title) + 4 * button + margins;
+}
+
+int titleBarWidth(const QString &title)
+{
+    return titleBarWidth(title, QFontDatabase::systemFont(QFontDatabase::TitleFont));
 }

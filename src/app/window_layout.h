@@ -127,3 +127,11 @@ void SizeToContentsLength(QComboBox *list, int chars);
 // double's fifteen digits, a sign) in a smaller font within that width, at
 // the same height. The focus comes to it only by a click.
 void fitTotalBox(QLineEdit *box);
+
+// The width a window needs for the window manager to show its title whole:
+// the title in the title bar's font (bold, as most window managers draw it;
+// the desktop's title-bar font when none is given), and room for the
+// window's icon and its minimise, maximise and close buttons, each about as
+// wide as the bar is high.
+int titleBarWidth(const QString &title, const QFont &font);
+int titleBarWidth(const QString &title);

@@ -21,8 +21,12 @@ constexpr int kMaxLines = 24;          // lines per entree
 constexpr int kEntreeCats = 14;
 constexpr int kScratchEntreeID = 30000; // the entree editor's record for an entree being added
 // The record IDs of the kinds: ingredients 0..9999, entrees 10000..24999,
-// spices 25000..30000.
+// spices 25000..29999. No addition or synchronization gives 30000, the
+// scratch record; a spice stored there by an earlier version still loads,
+// and the two never meet: the scratch record lives in the entree-only
+// arrays, which a spice leaves alone, and is never written to the file.
 constexpr int kLastIngredientID = 9999, kFirstEntreeID = 10000, kLastEntreeID = 24999;
+constexpr int kFirstSpiceID = 25000, kLastSpiceID = kScratchEntreeID - 1;
 
 // Position ranges of the three kinds.
 constexpr int kFirstIngrPos = 1, kLastIngrPosMax = 10000;

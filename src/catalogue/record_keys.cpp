@@ -1,7 +1,18 @@
 #include "record_keys.h"
+#include "catalogue.h"
 #include "platform/db.h"
 
 namespace recordkeys {
+
+IDRange newIDs(int kind)
+{
+    static_assert(kLastSpiceID < kScratchEntreeID);
+    switch (kind) {
+    case 1: return {1, kLastIngredientID}; // 0 is no record: a line's item 0 is none
+    case 2: return {kFirstEntreeID, kLastEntreeID};
+    default: return {kFirstSpiceID, kLastSpiceID};
+    }
+}
 
 void skipTakenIDs(db::Connection &conn, const QString &table, const QString &idField, int base)
 {

@@ -25,6 +25,10 @@ struct FoodSlotData {
     int16_t kind = 0;
     float permServing = 0;
     QString name;
+    // The name a caption rebuilt for a new amount begins with, where the
+    // window keeps the one the caption was filled with (a food's list name
+    // beside its full item name); empty: the item name.
+    QString captionName;
 };
 
 // The hand-over buffer through which one planner fills another planner's

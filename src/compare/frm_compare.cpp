@@ -172,6 +172,7 @@ void frmCompare::buildWindow()
     cfg.nameFromEntryText = {PickList::EntreeSub, PickList::Search2, PickList::Search1};
     cfg.amountDouble = true;
     cfg.amountSetsCaption = true;
+    cfg.captionKeepsName = true;
     cfg.amountUnitDef = true;
     cfg.megaTimeSelectAll = true;
     cfg.oneSearchAtATime = true;
@@ -330,9 +331,10 @@ void frmCompare::Enable(int count, int r, int step)
             setWindowTitle(QString::fromLatin1(kPromptIdle));
         }
     } else if (step == 2) {
+        // The amount question is open: no food is chosen meanwhile.
         setSlotsEnabled(count, false);
         fraButtons->hide();
-        picker->fraTop->show();
+        picker->fraTop->hide();
         combos(false);
         setWindowTitle(QString::fromLatin1(kPromptPanel));
     }
@@ -340,8 +342,8 @@ void frmCompare::Enable(int count, int r, int step)
 
 void frmCompare::FillInTheBlanks(int r, float amount, int position)
 {
-    // The servings change re-captions the row from its item name; the row
-    // keeps the caption it was filled with, whatever its servings.
+    // The row keeps the caption it was filled with, whatever its servings,
+    // and a new amount keeps its list name.
     fillWithFood(st.cat, r, amount, position, true);
 }
 

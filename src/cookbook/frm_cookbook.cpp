@@ -62,13 +62,7 @@ void frmCookbook::buildWindow()
     columns->addLayout(right, 2);
 
     // Title, grades and servings.
-    lblTitle = new QLabel(central);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf = lblTitle->font();
-    tf.setPointSize(16);
-    tf.setBold(true);
-    lblTitle->setFont(tf);
-    lblTitle->setWordWrap(true);
+    lblTitle = NewTitleLabel(central, 16);
     left->addWidget(lblTitle);
     auto *gradeRow = new QHBoxLayout;
     auto *label1 = new QLabel(QStringLiteral("Grades"), central);
@@ -93,6 +87,7 @@ void frmCookbook::buildWindow()
 
     // Equipment and categories (display only).
     auto *flags = new QGridLayout;
+    flags->setVerticalSpacing(0);
     for (int i = 1; i <= 7; ++i) {
         ckSpecial[i] = new QCheckBox(QString::fromLatin1(kEquipmentBoxCaption[i]), central);
         ckSpecial[i]->setObjectName(idx("ckSpecial", i));
@@ -105,20 +100,25 @@ void frmCookbook::buildWindow()
     }
     left->addLayout(flags);
 
-    // Instructions, and the same text in a large font.
+    // Instructions, and the same text in a large font in their place while
+    // it shows; the instructions keep their room meanwhile.
     left->addWidget(new QLabel(QStringLiteral("INSTRUCTIONS"), central));
+    auto *instructionsPlace = new QGridLayout;
     txtInstructions = new QPlainTextEdit(central);
     txtInstructions->setObjectName(QStringLiteral("txtInstructions"));
     txtInstructions->viewport()->installEventFilter(this);
-    left->addWidget(txtInstructions, 1);
+    keepRoomWhenHidden(txtInstructions);
+    instructionsPlace->addWidget(txtInstructions, 0, 0);
     txtLargeFont = new QPlainTextEdit(central);
     txtLargeFont->setObjectName(QStringLiteral("txtLargeFont"));
     QFont lf = txtLargeFont->font();
     lf.setPointSize(18);
     txtLargeFont->setFont(lf);
     txtLargeFont->viewport()->installEventFilter(this);
+    txtLargeFont->installEventFilter(this);
     txtLargeFont->setVisible(false);
-    left->addWidget(txtLargeFont, 2);
+    instructionsPlace->addWidget(txtLargeFont, 0, 0);
+    left->addLayout(instructionsPlace, 1);
 
     // Navigation.
     fraNavigate = new QGroupBox(
@@ -536,6 +536,8 @@ bool frmCookbook::eventFilter(QObject *watched, QEvent *event)
             }
         if (watched == fraIngredient)
             fraIngredient_MouseMove();
+    } else if (watched == txtLargeFont && (t == QEvent::ShowToParent || t == QEvent::HideToParent)) {
+        txtInstructions->setVisible(t == QEvent::HideToParent);
     } else if (t == QEvent::MouseButtonPress && watched == txtInstructions->viewport()) {
         txtLargeFont->setVisible(true);
     } else if (t == QEvent::MouseButtonDblClick && watched == txtLargeFont->viewport()) {
@@ -627,8 +629,9 @@ void frmCookbook::mnu1_Click(int index)
 void frmCookbook::cmdFoodSafety_Click()
 {
     const QString page = QString::fromLatin1(kFoodSafetyPage);
-    if (!st.shell.open(page))
-        st.dialogs.message(QStringLiteral("The food safety page %1 could not be opened.").arg(page));
+    st.shell.open(page, {}, [&dialogs = st.dialogs, page](const QString &why) {
+        dialogs.message(QStringLiteral("The food safety page %1 could not be opened. %2").arg(page, why));
+    });
 }
 
 void frmCookbook::cmdMainMenu_Click()

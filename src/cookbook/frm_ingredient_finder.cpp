@@ -68,9 +68,10 @@ void frmIngredientFinder::cmdEnter_Click()
         st.dialogs.message(QString::fromLatin1(kFinderLocked));
         return;
     }
-    if (!st.shell.open(file, st.gAppPath))
-        st.dialogs.message(QStringLiteral("The list was saved as %1 but could not be opened.")
-                               .arg(QDir::toNativeSeparators(st.gAppPath + file)));
+    st.shell.open(file, st.gAppPath, [&dialogs = st.dialogs, path = st.gAppPath + file](const QString &why) {
+        dialogs.message(QStringLiteral("The list was saved as %1 but could not be opened. %2")
+                            .arg(QDir::toNativeSeparators(path), why));
+    });
 }
 
 void frmIngredientFinder::mnu0_Click(int index)

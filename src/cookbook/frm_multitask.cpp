@@ -87,7 +87,13 @@ void frmMultiTask::buildWindow()
     for (int i = 1; i <= kMaxRecipes; ++i) {
         optEntree[i] = new QRadioButton(fraChecklist);
         optEntree[i]->setObjectName(idx("optEntree", i));
+        // A recipe added after "Done" moves no list: each option keeps the
+        // room of a captioned one while it waits for its recipe.
+        optEntree[i]->setText(QStringLiteral("M"));
+        optEntree[i]->setMinimumHeight(optEntree[i]->sizeHint().height());
+        optEntree[i]->setText(QString());
         optEntree[i]->setVisible(false);
+        keepRoomWhenHidden(optEntree[i]);
         recipeGroup->addButton(optEntree[i], i);
         connect(optEntree[i], &QRadioButton::clicked, this, [this, i] { optEntree_Click(i); });
         check->addWidget(optEntree[i]);
@@ -101,6 +107,8 @@ void frmMultiTask::buildWindow()
     cboSearchResults = new QComboBox(fraChecklist);
     cboSearchResults->setObjectName(QStringLiteral("cboSearchResults"));
     cboSearchResults->setVisible(false);
+    keepRoomWhenHidden(cboSearch);
+    keepRoomWhenHidden(cboSearchResults);
     check->addWidget(cboSearchResults);
     right->addWidget(fraChecklist);
     right->addStretch();
@@ -110,13 +118,7 @@ void frmMultiTask::buildWindow()
     fraTitleInfo->setObjectName(QStringLiteral("fraTitleInfo"));
     auto *info = new QGridLayout(fraTitleInfo);
     info->addWidget(new QLabel(QStringLiteral("TITLE"), fraTitleInfo), 0, 0);
-    lblTitle = new QLabel(fraTitleInfo);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont tf = lblTitle->font();
-    tf.setPointSize(14);
-    tf.setBold(true);
-    lblTitle->setFont(tf);
-    lblTitle->setWordWrap(true);
+    lblTitle = NewTitleLabel(fraTitleInfo, 14);
     info->addWidget(lblTitle, 0, 1, 1, 4);
     lblServings = new QLabel(fraTitleInfo);
     lblServings->setObjectName(QStringLiteral("lblServings"));

@@ -26,6 +26,22 @@ QLabel *NewPopUpLine(QWidget *parent)
     return line;
 }
 
+QLabel *NewTitleLabel(QWidget *parent, int pointSize)
+{
+    auto *title = new QLabel(parent);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont f = title->font();
+    f.setPointSize(pointSize);
+    f.setBold(true);
+    title->setFont(f);
+    title->setWordWrap(true);
+    title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    title->setText(QStringLiteral("M\nM")); // measured as the label lays out its lines
+    title->setMinimumHeight(title->sizeHint().height());
+    title->clear();
+    return title;
+}
+
 void setPopUpBackground(QLabel *label, QPalette::ColorRole role)
 {
     QPalette p = label->palette();
@@ -72,13 +88,18 @@ void AddIngredientFrame(QWidget *parent, QObject *watcher, QGroupBox *&frame, In
     frame->setMouseTracking(true);
     frame->installEventFilter(watcher);
     auto *row = new QHBoxLayout(frame);
+    // Twelve lines close together, each keeping its room while it shows no
+    // line, and the scroll bar its own: the frame is as tall for a recipe of
+    // three lines as for one of twenty, so that nothing around it moves.
     auto *column = new QVBoxLayout;
+    column->setSpacing(1);
     for (int j = 1; j <= 12; ++j) {
         labels[j] = new QLabel(frame);
         labels[j]->setObjectName(idx("lblingredient", j));
         labels[j]->setMouseTracking(true);
         labels[j]->installEventFilter(watcher);
         labels[j]->setMinimumHeight(18);
+        keepRoomWhenHidden(labels[j]);
         column->addWidget(labels[j]);
     }
     column->addStretch();
@@ -87,6 +108,7 @@ void AddIngredientFrame(QWidget *parent, QObject *watcher, QGroupBox *&frame, In
     vsb1->setObjectName(QStringLiteral("vsb1"));
     vsb1->setMinimum(1);
     vsb1->setVisible(false);
+    keepRoomWhenHidden(vsb1);
     row->addWidget(vsb1);
 }
 

@@ -30,6 +30,10 @@ QLabel *NewPopUpLine(QWidget *parent);
 // the button face when cleared.
 void setPopUpBackground(QLabel *label, QPalette::ColorRole role);
 
+// The recipe's title lblTitle, bold at pointSize, in room for two lines, so
+// that a title that wraps moves nothing below it.
+QLabel *NewTitleLabel(QWidget *parent, int pointSize);
+
 // The entree choice, in grid rows 0 to 2 over `columns` columns of frame:
 // options optEntreeList(1) "Show All Entrees" (chosen) and optEntreeList(2)
 // "Show Entrees by Category", the category list cboCategory (hidden) and the

@@ -47,7 +47,6 @@ LineView showLine(const Catalogue &cat, int entreeID, int line, bool spiceLists)
 QString repoint(AppState &st, int entreeID, int line, int newID)
 {
     const QString text = QString::number(newID);
-    QString failure;
     try {
         db::Connection conn(st.dbPath());
         // The line must still be where this copy holds it.
@@ -58,13 +57,15 @@ QString repoint(AppState &st, int entreeID, int line, int newID)
     } catch (const storedlines::Changed &e) {
         return e.message;
     } catch (const db::Error &e) {
-        failure = QStringLiteral("Line %1 could not be stored in the database \"%2\": %3\n"
-                                 "The change is kept until the program ends.")
-                      .arg(line)
-                      .arg(st.dbPath(), e.describe());
+        // Memory keeps what the file holds, so that the stored-lines check
+        // of a later change still finds this copy's lines in the file.
+        return QStringLiteral("Line %1 could not be stored in the database \"%2\": %3\n"
+                              "The line keeps its stored record; choose the name again to store it.")
+            .arg(line)
+            .arg(st.dbPath(), e.describe());
     }
     st.cat.gEntreeIngr.set(entreeID, line, 4, text);
-    return failure;
+    return {};
 }
 
 } // namespace reconcile

@@ -21,11 +21,11 @@ LineView showLine(const Catalogue &cat, int entreeID, int line, bool spiceLists)
 // ingredient has it.
 int ingredientPos(const Catalogue &cat, double id);
 
-// Stores newID as line k's record ID: in memory, then in field
-// "Ingredient k" of the entree's row, in one transaction. Returns the
-// failure message (empty when stored); memory keeps the change when the
-// write fails, but not when another running copy changed the entree's
-// stored lines (nothing is written then).
+// Stores newID as line k's record ID: in field "Ingredient k" of the
+// entree's row, in one transaction, then in memory. Returns the failure
+// message (empty when stored). A failed write, and lines another running
+// copy changed (nothing is written then), leave the line in memory as the
+// file holds it.
 QString repoint(AppState &st, int entreeID, int line, int newID);
 
 } // namespace reconcile

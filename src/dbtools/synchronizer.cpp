@@ -37,7 +37,7 @@ struct Record {
 struct KindDef {
     int kind;          // 1 ingredients, 2 entrees, 3 spices
     QString table, key, shownField;
-    int firstID, lastID; // the kind's record-ID range
+    recordkeys::IDRange ids; // the kind's record IDs
     int rowLimit;        // rows the loader takes of this kind
     QString counted;     // " Ingredients Updated" ...
     const char *what;    // for the range message
@@ -46,11 +46,11 @@ struct KindDef {
 const std::array<KindDef, 3> &kinds()
 {
     static const std::array<KindDef, 3> k = {{
-        {1, QStringLiteral("Table1"), QStringLiteral("ID"), QStringLiteral("List Name"), 0, kLastIngrPosMax - 1,
+        {1, QStringLiteral("Table1"), QStringLiteral("ID"), QStringLiteral("List Name"), recordkeys::newIDs(1),
          kLastIngrPosMax, QStringLiteral(" Ingredients Updated"), "ingredient"},
-        {2, QStringLiteral("Entree"), QStringLiteral("Entree ID"), QStringLiteral("Name"), 10000, 24999,
+        {2, QStringLiteral("Entree"), QStringLiteral("Entree ID"), QStringLiteral("Name"), recordkeys::newIDs(2),
          kLastEntreePosMax - 10000, QStringLiteral(" Entrees Added"), "entree"},
-        {3, QStringLiteral("Spices"), QStringLiteral("ID"), QStringLiteral("Name"), 25000, kMaxRecordID,
+        {3, QStringLiteral("Spices"), QStringLiteral("ID"), QStringLiteral("Name"), recordkeys::newIDs(3),
          kLastSpicePosMax - 25000, QStringLiteral(" Spices Added"), "spice"},
     }};
     return k;
@@ -183,17 +183,19 @@ public:
                 fail(QStringLiteral("The table holds more than %1 records; a database holds at most %1 of this "
                                     "kind.").arg(def.rowLimit),
                      def.key);
+            // Every key is checked, those of skipped rows too: a damaged
+            // row can read as an old record of ID 0.
             const int id = rs.integer(cKey);
-            if (id <= threshold)
-                continue;
             recordcheck::recordID(id, rs.source(), rs.row(), def.key);
-            if (id < def.firstID || id > def.lastID)
+            if (!def.ids.holds(id))
                 fail(QStringLiteral("The record ID %1 is outside the %2 range %3..%4.")
                          .arg(id)
                          .arg(QLatin1String(def.what))
-                         .arg(def.firstID)
-                         .arg(def.lastID),
+                         .arg(def.ids.first)
+                         .arg(def.ids.last),
                      def.key);
+            if (id <= threshold)
+                continue;
             if (selected[size_t(id)])
                 fail(QStringLiteral("The record ID %1 is used twice.").arg(id), def.key);
             selected[size_t(id)] = true;
@@ -340,6 +342,11 @@ Result Synchronizer::run()
     try {
         db::Connection update(updatePath(), db::Connection::ReadOnly);
         update.limitValueSize(kMaxValueBytes);
+        // A damaged file can read a cut record as an old one, skipped
+        // without a word: the whole file is checked before anything is read.
+        const QString damage = update.damage();
+        if (!damage.isEmpty())
+            throw db::Error(QStringLiteral("The file is damaged: %1.").arg(damage));
         file = st.dbPath();
         db::Connection own(st.dbPath());
         std::vector<bool> held(kRecordSlots), selected(kRecordSlots);

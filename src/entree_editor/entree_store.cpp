@@ -25,6 +25,26 @@ const QString kIdField = QStringLiteral("Entree ID");
 
 QString numberText(const QString &box) { return num::strD(num::val(box)); }
 
+// Why a box's text cannot be stored in a number field of that kind: the box
+// and what it accepts; empty when it can. An empty box stands for 0.
+QString numberRefusal(const QString &box, const QString &text, num::Field field)
+{
+    if (text.trimmed().isEmpty() || num::holds(field, text))
+        return {};
+    return QStringLiteral("\"%1\" accepts a number %2.").arg(box, num::range(field));
+}
+
+// The line as it is stored: its amount, as typed in the amount box, checked
+// and written as its number text. Throws Refused.
+EntreeLines::Line storedLine(EntreeLines::Line parts)
+{
+    const QString why = amountRefusal(parts[1]);
+    if (!why.isEmpty())
+        throw Refused(why);
+    parts[1] = numberText(parts[1]);
+    return parts;
+}
+
 bool wholeNumber(const QString &text, int *out)
 {
     if (!num::isNumber(text))
@@ -183,14 +203,20 @@ QString refusal(const EntreeForm &f, int id)
     boxes.emplace_back(QStringLiteral("Prep Time (Minutes)"), &f.prepTime, Field::Integer);
     boxes.emplace_back(QStringLiteral("Total Time (Minutes)"), &f.cookingTime, Field::Integer);
     for (const auto &[box, text, field] : boxes)
-        if (!text->trimmed().isEmpty() && !num::holds(field, *text))
-            return QStringLiteral("\"%1\" accepts a number %2.").arg(box, num::range(field));
+        if (QString why = numberRefusal(box, *text, field); !why.isEmpty())
+            return why;
     int m = 0, d = 0, y = 0;
     if (!wholeNumber(f.date[1], &m) || !wholeNumber(f.date[2], &d) || !wholeNumber(f.date[3], &y) ||
         !QDate(y, m, d).isValid() || y < 1)
         return QStringLiteral("\"Date Last Cooked\" accepts a real date: month 1 to 12, a day of that month and "
                               "a year, in whole numbers.");
     return {};
+}
+
+QString amountRefusal(const QString &box)
+{
+    // The sums read a line's amount as a Single's worth.
+    return numberRefusal(QStringLiteral("Amount"), box, num::Field::Single);
 }
 
 QVector<std::pair<QString, QVariant>> entreeFields(const EntreeForm &f, int id)
@@ -285,7 +311,7 @@ int Store::add(EntreeForm f)
     recordkeys::skipTakenIDs(c, kTable, kIdField, st.gIDBase[2]);
     const long long key = c.addRow(kTable, {{QStringLiteral("Name"), f.title}});
     const long long id = st.gIDBase[2] + key;
-    if (id >= 25000 || id < 10000)
+    if (!recordkeys::newIDs(2).holds(id))
         throw Refused(QStringLiteral("No entree can be added: the entree numbers are used up (%1).").arg(id));
     why = refusal(f, int(id));
     if (!why.isEmpty())
@@ -307,8 +333,9 @@ int Store::add(EntreeForm f)
     return int(id);
 }
 
-void Store::setLine(int id, int line, const Line &parts, bool write)
+void Store::setLine(int id, int line, const Line &typed, bool write)
 {
+    const Line parts = storedLine(typed);
     Catalogue &cat = st.cat;
     const Snapshot before(cat, id);
     if (line == cat.gNumIngr[id] + 1)
@@ -319,8 +346,9 @@ void Store::setLine(int id, int line, const Line &parts, bool write)
     before.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, line, before); });
 }
 
-void Store::insertLine(int id, int before, const Line &parts, bool write)
+void Store::insertLine(int id, int before, const Line &typed, bool write)
 {
+    const Line parts = storedLine(typed);
     Catalogue &cat = st.cat;
     const Snapshot old(cat, id);
     const int count = cat.gNumIngr[id] + 1;

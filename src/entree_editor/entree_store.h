@@ -55,13 +55,18 @@ void applyDefaults(EntreeForm &f);
 // empty when it can.
 QString refusal(const EntreeForm &f, int id);
 
+// Why the text of a line's amount box cannot be stored: "Amount" and what
+// it accepts (a number a Single holds; an empty box stands for 0); empty
+// when it can.
+QString amountRefusal(const QString &box);
+
 // The stored title: entrees below 10030 carry "ZZZ" at the end (once).
 QString storedName(const QString &title, int id);
 
 // The row's fields as one save writes them (everything but the lines).
 QVector<std::pair<QString, QVariant>> entreeFields(const EntreeForm &f, int id);
 
-// A save or an addition refused before anything was written.
+// A save, an addition or a line change refused before anything was written.
 struct Refused : std::runtime_error {
     explicit Refused(const QString &why) : std::runtime_error(why.toStdString()), message(why) {}
     QString message;
@@ -91,7 +96,9 @@ struct Store {
     // (rethrowing the db::Error). The write first checks that the stored
     // lines are those the catalogue held; when another running copy changed
     // them, nothing is written and storedlines::Changed is thrown. parts are
-    // the five parts of a line.
+    // the five parts of a line, the amount (part 1) as typed in its box:
+    // checked first (Refused, nothing changed), then stored as its number
+    // text.
     using Line = EntreeLines::Line;
     // Line `line` (1..count, or count + 1 to add at the end) becomes parts.
     void setLine(int id, int line, const Line &parts, bool write);

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -32,6 +33,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,6 +59,8 @@ const QString kAddingTitle = QStringLiteral("Enter Name of Entree");
 const QString kMaxLinesAdd = QStringLiteral("24 is the maximum number of ingredients that can be used in a recipe!");
 const QString kMaxLinesInsert = QStringLiteral(
     "24 is the maximum number of ingredients that can be used in a recipe!  You must delete one before adding another!");
+// The lines the line view shows at once; it scrolls through the rest.
+constexpr int kShownLines = 8;
 const QString kBlankBox = QStringLiteral("You cannot leave this box blank!");
 // What a line text can hold in the table.
 constexpr int kLineTextLimit = int(textcut::kFieldLimit);
@@ -73,6 +78,29 @@ void keepFieldLength(QLineEdit *box)
         box->setText(text.left(end));
         box->setCursorPosition(std::min(cursor, int(end)));
     });
+}
+
+// The text broken into at most `lines` lines of `width` pixels, at word
+// ends where it can; a text that needs more ends its last line with "…".
+QString inLines(const QString &text, const QFont &font, int width, int lines)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QStringList out;
+    int lastStart = 0, end = 0;
+    for (int i = 0; i < lines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lastStart = line.textStart();
+        end = lastStart + line.textLength();
+        out << text.mid(lastStart, line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (end < text.size() && !out.isEmpty())
+        out.last() = QFontMetrics(font).elidedText(text.mid(lastStart).trimmed(), Qt::ElideRight, width);
+    return out.join(QLatin1Char('\n'));
 }
 
 template <typename W> W *named(W *w, const QString &name)
@@ -289,6 +317,7 @@ void frmMainEdit::buildWindow()
     }
     optChangeGrade[0]->setVisible(false);
     optChangeGrade[0]->setChecked(true);
+    keepRoomWhenHidden(fraChangeGrade); // the grades keep their rows while the grade list is up
     grades->addWidget(fraChangeGrade);
     auto *gradeArea = new QGridLayout;
     gradeArea->addLayout(grades, 0, 0, Qt::AlignTop);
@@ -368,29 +397,46 @@ void frmMainEdit::buildWindow()
     fi->addLayout(fib);
     left->addStretch();
 
-    // The lines.
-    auto *linesBox = new QGridLayout;
-    linesBox->setVerticalSpacing(1); // 24 lines and their commands fit the screen
+    // The lines, in a view of their own that shows kShownLines of them and
+    // scrolls through the rest, so that the line commands above and the line
+    // editor below stay where they are as lines come and go.
+    linesView = named(new QScrollArea(central), QStringLiteral("linesView"));
+    linesView->setWidgetResizable(true);
+    linesView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    linesView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // the boxes keep their width
+    linesPage = named(new QWidget(linesView), QStringLiteral("linesPage"));
+    linesPage->setMouseTracking(true);
+    linesPage->installEventFilter(this);
+    auto *linesBox = new QGridLayout(linesPage);
+    linesBox->setContentsMargins(2, 1, 2, 1);
+    linesBox->setVerticalSpacing(1);
     auto *itemGroup = new QButtonGroup(this);
-    optItem[0] = named(new QRadioButton(central), idx("optItem", 0));
+    optItem[0] = named(new QRadioButton(linesPage), idx("optItem", 0));
     optItem[0]->setVisible(false);
     itemGroup->addButton(optItem[0]);
     for (int k = 1; k <= kMaxLines; ++k) {
-        optItem[k] = named(new QRadioButton(central), idx("optItem", k));
+        optItem[k] = named(new QRadioButton(linesPage), idx("optItem", k));
         itemGroup->addButton(optItem[k]);
         connect(optItem[k], &QRadioButton::clicked, this, [this, k] { optItem_Click(k); });
-        txtItem[k] = lineEdit(idx("txtItem", k), central);
+        txtItem[k] = lineEdit(idx("txtItem", k), linesPage);
         keepFieldLength(txtItem[k]);
         txtItem[k]->setMouseTracking(true);
         const int row = k <= 12 ? k - 1 : k;
         linesBox->addWidget(optItem[k], row, 0);
         linesBox->addWidget(txtItem[k], row, 1);
     }
-    Line2 = named(new QFrame(central), QStringLiteral("Line2"));
+    Line2 = named(new QFrame(linesPage), QStringLiteral("Line2"));
     Line2->setFrameShape(QFrame::HLine);
     linesBox->addWidget(Line2, 12, 0, 1, 2);
+    linesBox->setRowStretch(kMaxLines + 1, 1); // few lines stand at the top
+    linesView->setWidget(linesPage);
+    const int pitch = txtItem[1]->sizeHint().height() + linesBox->verticalSpacing();
+    linesView->setFixedHeight(kShownLines * pitch + 2 + 2 * linesView->frameWidth());
+    // The hover label has room for two lines of text.
     lblExpand = named(new QLabel(central), QStringLiteral("lblExpand"));
-    lblExpand->setWordWrap(true);
+    lblExpand->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblExpand->setFixedHeight(2 * lblExpand->fontMetrics().lineSpacing() + 2);
+    lblExpand->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *lineCmds = new QGridLayout;
     cmdAddNewIngredient =
         button(QStringLiteral("Add additional ingredient to list"), QStringLiteral("cmdAddNewIngredient"), central);
@@ -405,16 +451,18 @@ void frmMainEdit::buildWindow()
     lineCmds->addWidget(cmdInsert, 0, 1);
     lineCmds->addWidget(cmdEdit, 1, 0);
     lineCmds->addWidget(cmdDelete, 1, 1);
-    // The line commands head the lines, so that they stay where they are as
-    // lines come and go; the hover label, the insert list and the line
-    // editor follow the lines.
+    middle->setSpacing(3);
     middle->addLayout(lineCmds);
-    middle->addLayout(linesBox);
+    middle->addWidget(linesView);
     middle->addWidget(lblExpand);
 
+    // The insert list and the line editor take one place below the lines,
+    // one at a time; the place keeps the line editor's room.
     fraInsert = frame({}, QStringLiteral("fraInsert"), central);
     // The list above its buttons, wide enough for its prompt.
     auto *fin = new QGridLayout(fraInsert);
+    fin->setContentsMargins(4, 2, 4, 2);
+    fin->setVerticalSpacing(2);
     cboInsert = combo(QStringLiteral("cboInsert"), fraInsert);
     connect(cboInsert, &QComboBox::activated, this, &frmMainEdit::cboInsert_Click);
     cmdContinueInsert = button(QStringLiteral("Continue"), QStringLiteral("cmdContinueInsert"), fraInsert);
@@ -424,8 +472,11 @@ void frmMainEdit::buildWindow()
     fin->addWidget(cboInsert, 0, 0, 1, 2);
     fin->addWidget(cmdContinueInsert, 1, 0);
     fin->addWidget(cmdCancelInsert, 1, 1);
-    middle->addWidget(fraInsert);
-    buildLineEditor(central, middle);
+    auto *editPlace = new QGridLayout;
+    editPlace->addWidget(fraInsert, 0, 0, Qt::AlignTop);
+    buildLineEditor(central, editPlace);
+    keepRoomWhenHidden(fraEditIngredient);
+    middle->addLayout(editPlace);
     // The column is as wide as the line editor from the start, so that the
     // columns keep their widths when it opens.
     middle->addItem(new QSpacerItem(fraEditIngredient->sizeHint().width(), 0, QSizePolicy::Fixed));
@@ -447,11 +498,17 @@ void frmMainEdit::buildWindow()
     for (int n = 0; n < kNutrientCount; ++n)
         txtNutrient[n] = total(kNutrientBox[n].name, kNutrientBox[n].caption, n + 2);
     right->addLayout(totals);
-    right->addWidget(fraInstructions); // beside the entree's fields, which fill their column
-    right->addWidget(fraSpecialInstructions);
-    right->addWidget(fraExpand);
+    // Below the totals, beside the lines, one place for the instructions or
+    // the line editor's special and details frames, one or the other.
+    auto *panels = new QGridLayout;
+    auto *linePanels = new QVBoxLayout;
+    linePanels->addWidget(fraSpecialInstructions);
+    linePanels->addWidget(fraExpand);
+    linePanels->addStretch();
+    panels->addLayout(linePanels, 0, 0);
+    panels->addWidget(fraInstructions, 0, 0);
+    right->addLayout(panels, 1);
     fraEditIngredient->installEventFilter(this);
-    right->addStretch();
 
     // Menus.
     QMenu *program = addNamedMenu("&Program", "mnu0");
@@ -493,13 +550,22 @@ void frmMainEdit::buildWindow()
                     HelpMenu::Hidden);
 }
 
-void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
+void frmMainEdit::buildLineEditor(QWidget *parent, QGridLayout *place)
 {
+    // Each frame keeps its room while it waits for its step, and the lists
+    // and buttons that stand for one another share a place, so that nothing
+    // in the editor moves as a line is composed. Tight margins: the editor
+    // and the lines above it fit the window.
     fraEditIngredient = frame({}, QStringLiteral("fraEditIngredient"), parent);
     auto *ed = new QVBoxLayout(fraEditIngredient);
+    ed->setContentsMargins(4, 2, 4, 4);
+    ed->setSpacing(2);
+    auto tight = [](QLayout *l) { l->setContentsMargins(4, 2, 4, 2); };
 
     fraType = frame(QStringLiteral("Select Ingredient type"), QStringLiteral("fraType"), fraEditIngredient);
     auto *types = new QGridLayout(fraType);
+    tight(types);
+    types->setVerticalSpacing(0);
     auto *typeGroup = new QButtonGroup(this);
     for (int n = 0; n < 9; ++n) {
         const int i = kTypeIndex[n];
@@ -520,6 +586,8 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     fraSearch = frame({}, QStringLiteral("fraSearch"), fraEditIngredient);
     fraSearch->setTitle(NameSearch::kFrameCaption);
     auto *fs = new QHBoxLayout(fraSearch);
+    tight(fs);
+    keepRoomWhenHidden(fraSearch);
     txtSearch = named(new QLineEdit(fraSearch), QStringLiteral("txtSearch"));
     txtSearch->installEventFilter(this);
     cmdSearch[1] = button(QStringLiteral("Search"), idx("cmdSearch", 1), fraSearch);
@@ -533,34 +601,50 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     ed->addWidget(fraSearch);
 
     fraSelectIngredient = frame({}, QStringLiteral("fraSelectIngredient"), fraEditIngredient);
+    keepRoomWhenHidden(fraSelectIngredient);
     auto *sel = new QGridLayout(fraSelectIngredient);
+    tight(sel);
+    sel->setVerticalSpacing(2);
     cboIngredient = combo(QStringLiteral("cboIngredient"), fraSelectIngredient);
     cboSpice = combo(QStringLiteral("cboSpice"), fraSelectIngredient);
     cboSelectEntree = combo(QStringLiteral("cboSelectEntree"), fraSelectIngredient);
     connect(cboIngredient, &QComboBox::activated, this, &frmMainEdit::cboIngredient_Click);
     connect(cboSpice, &QComboBox::activated, this, &frmMainEdit::cboSpice_Click);
     connect(cboSelectEntree, &QComboBox::activated, this, &frmMainEdit::cboSelectEntree_Click);
+    // One list for each kind of item, shown one at a time in one place.
     sel->addWidget(cboIngredient, 0, 0, 1, 2);
-    sel->addWidget(cboSpice, 1, 0, 1, 2);
-    sel->addWidget(cboSelectEntree, 2, 0, 1, 2);
+    sel->addWidget(cboSpice, 0, 0, 1, 2);
+    sel->addWidget(cboSelectEntree, 0, 0, 1, 2);
     cmdSI = button(QStringLiteral("Special Instruction"), QStringLiteral("cmdSI"), fraSelectIngredient);
     cmdExpand = button(QStringLiteral("Ingredient Details"), QStringLiteral("cmdExpand"), fraSelectIngredient);
     connect(cmdSI, &QPushButton::clicked, this, [this] { cmdSI_Click(); });
-    connect(cmdExpand, &QPushButton::clicked, this, [this] { fraExpand->setVisible(true); });
-    sel->addWidget(cmdSI, 3, 0);
-    sel->addWidget(cmdExpand, 3, 1);
+    connect(cmdExpand, &QPushButton::clicked, this, [this] { showLinePanel(fraExpand); });
+    keepRoomWhenHidden(cmdSI);
+    keepRoomWhenHidden(cmdExpand);
+    sel->addWidget(cmdSI, 1, 0);
+    sel->addWidget(cmdExpand, 1, 1);
     ed->addWidget(fraSelectIngredient);
 
     // The special and details frames stand beside the lines, under the
-    // totals, and close with the edit frame.
+    // totals, and close with the edit frame. The special frame keeps its
+    // room while closed, and its options and its Close button theirs, so
+    // that the details below it stay where they are.
     fraSpecialInstructions = frame({}, QStringLiteral("fraSpecialInstructions"), parent);
+    keepRoomWhenHidden(fraSpecialInstructions);
     auto *sp = new QVBoxLayout(fraSpecialInstructions);
+    sp->setContentsMargins(4, 2, 4, 2);
+    sp->setSpacing(1);
     sp->addWidget(new QLabel(QStringLiteral("Select one of the options"), fraSpecialInstructions));
     auto *spGroup = new QButtonGroup(this);
     for (int k = 0; k <= 4; ++k) {
         optSpecialInstructions[k] = named(new QRadioButton(fraSpecialInstructions), idx("optSpecialInstructions", k));
         spGroup->addButton(optSpecialInstructions[k]);
         connect(optSpecialInstructions[k], &QRadioButton::clicked, this, [this, k] { optSpecialInstructions_Click(k); });
+        optSpecialInstructions[k]->setText(QStringLiteral("M")); // the height of a captioned option
+        optSpecialInstructions[k]->setMinimumHeight(optSpecialInstructions[k]->sizeHint().height());
+        optSpecialInstructions[k]->setText(QString());
+        if (k < 4)
+            keepRoomWhenHidden(optSpecialInstructions[k]);
         sp->addWidget(optSpecialInstructions[k]);
     }
     optSpecialInstructions[4]->setVisible(false);
@@ -574,10 +658,13 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
         cmdCloseSI->setVisible(false);
         fraSpecialInstructions->setVisible(false);
     });
+    keepRoomWhenHidden(cmdCloseSI);
     sp->addWidget(cmdCloseSI);
 
     fraExpand = frame({}, QStringLiteral("fraExpand"), parent);
     auto *ex = new QGridLayout(fraExpand);
+    ex->setContentsMargins(4, 2, 4, 2);
+    ex->setVerticalSpacing(1);
     const std::pair<const char *, QLabel **> details[] = {{"List Name", &lblExList},
                                                           {"Combo Box Name ", &lblExCombo},
                                                           {"Brand", &lblExBrand},
@@ -595,7 +682,9 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     ex->addWidget(cmdExClose, 5, 1);
 
     fraAmount = frame({}, QStringLiteral("fraAmount"), fraEditIngredient);
+    keepRoomWhenHidden(fraAmount);
     auto *am = new QHBoxLayout(fraAmount);
+    tight(am);
     lblAmount = named(new QLabel(QStringLiteral("Amount"), fraAmount), QStringLiteral("lblAmount"));
     txtAmount = named(new QLineEdit(fraAmount), QStringLiteral("txtAmount"));
     txtAmount->installEventFilter(this);
@@ -620,7 +709,9 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     ed->addWidget(fraAmount);
 
     fraDescription = frame({}, QStringLiteral("fraDescription"), fraEditIngredient);
+    keepRoomWhenHidden(fraDescription);
     auto *de = new QHBoxLayout(fraDescription);
+    tight(de);
     de->addWidget(named(new QLabel(QStringLiteral("Description"), fraDescription), QStringLiteral("lblDescription")));
     txtIngredient = named(new QLineEdit(fraDescription), QStringLiteral("txtIngredient"));
     keepFieldLength(txtIngredient);
@@ -635,11 +726,16 @@ void frmMainEdit::buildLineEditor(QWidget *parent, QVBoxLayout *column)
     connect(cmdChange, &QPushButton::clicked, this, &frmMainEdit::cmdChange_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmMainEdit::cmdAdd_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmMainEdit::cmdCancel_Click);
-    eb->addWidget(cmdChange);
-    eb->addWidget(cmdAdd);
+    // "Make Change" and "Add Ingredient" stand for one another in one place.
+    auto *commit = new QGridLayout;
+    keepRoomWhenHidden(cmdChange);
+    keepRoomWhenHidden(cmdAdd);
+    commit->addWidget(cmdChange, 0, 0);
+    commit->addWidget(cmdAdd, 0, 0);
+    eb->addLayout(commit);
     eb->addWidget(cmdCancel);
     ed->addLayout(eb);
-    column->addWidget(fraEditIngredient);
+    place->addWidget(fraEditIngredient, 0, 0, Qt::AlignTop);
 }
 
 // ---- Opening, showing, clearing ---------------------------------------------
@@ -750,6 +846,7 @@ void frmMainEdit::ShowEntree(int id)
     SetComboText(cboEntree, cat.gName[id]);
     fraGradeMe->setVisible(false);
     lblExpand->clear();
+    linesView->verticalScrollBar()->setValue(0);
     search->showMainList();
     SumEmUp();
 }
@@ -795,6 +892,7 @@ void frmMainEdit::Clear()
                        static_cast<QWidget *>(fraInsert), static_cast<QWidget *>(fraExpand),
                        static_cast<QWidget *>(fraSearch), static_cast<QWidget *>(fraSpecialInstructions)})
         w->setVisible(false);
+    composerBeforeInsert = false;
     optItem[0]->setChecked(true);
 }
 
@@ -1026,7 +1124,7 @@ void frmMainEdit::AddNewEnt()
 
     if (txtInstructions->toPlainText().isEmpty()) {
         st.dialogs.message(QStringLiteral("Fill out instructions before clicking 'Finish'"));
-        fraInstructions->setVisible(true);
+        showInstructionsPanel();
         return;
     }
     if (txtTitle->text().isEmpty() || txtTitle->text() == kAddingTitle) {
@@ -1231,7 +1329,7 @@ void frmMainEdit::cboAmount_Click(int index)
 void frmMainEdit::cmdSI_Click(bool showClose)
 {
     const Catalogue &cat = st.cat;
-    fraSpecialInstructions->setVisible(true);
+    showLinePanel(fraSpecialInstructions);
     optSpecialInstructions[0]->setText(QStringLiteral("No Special Options"));
     optSpecialInstructions[0]->setVisible(true);
     if (cat.gSpecialOption[currentPick][1] != u"0") {
@@ -1286,6 +1384,7 @@ void frmMainEdit::AddNewIng()
         return;
     }
     fraInsert->setVisible(false);
+    composerBeforeInsert = false;
     inserting = false;
     currentLine = st.cat.gNumIngr[id] + 1;
     fraEditIngredient->setTitle(QStringLiteral("Add New Ingredient"));
@@ -1308,6 +1407,10 @@ void frmMainEdit::InsertIng()
         st.dialogs.message(kMaxLinesInsert);
         return;
     }
+    // The insert list takes the line editor's place; a line being composed
+    // comes back as it was when the list is cancelled.
+    composerBeforeInsert = composerBeforeInsert || !fraEditIngredient->isHidden();
+    fraEditIngredient->setVisible(false);
     fraInsert->setVisible(true);
     EntryList lines;
     for (int k = 1; k <= n; ++k)
@@ -1329,6 +1432,7 @@ void frmMainEdit::cmdContinueInsert_Click()
     if (insertPos < 1 || insertPos > st.cat.gNumIngr[shownID()])
         return;
     fraInsert->setVisible(false);
+    composerBeforeInsert = false;
     inserting = true;
     insertCount = st.cat.gNumIngr[shownID()] + 1;
     fraEditIngredient->setTitle(QStringLiteral("Add New Ingredient"));
@@ -1342,6 +1446,9 @@ void frmMainEdit::cmdCancelInsert_Click()
 {
     fraInsert->setVisible(false);
     optItem[0]->setChecked(true);
+    if (composerBeforeInsert)
+        fraEditIngredient->setVisible(true);
+    composerBeforeInsert = false;
 }
 
 void frmMainEdit::EditIng()
@@ -1350,6 +1457,8 @@ void frmMainEdit::EditIng()
     if (currentLine < 1 || currentLine > st.cat.gNumIngr[id])
         return;
     fraEditIngredient->setTitle(QStringLiteral("Change ") + st.cat.gEntreeIngr(id, currentLine, 3));
+    fraInsert->setVisible(false); // the line editor takes its place
+    composerBeforeInsert = false;
     fraEditIngredient->setVisible(true);
     cmdChange->setText(QStringLiteral("Edit Ingredient"));
     inserting = false;
@@ -1358,8 +1467,8 @@ void frmMainEdit::EditIng()
 
 entree::Store::Line frmMainEdit::editedLine() const
 {
-    return {num::str(int(st.cat.gFoodType[currentPick])), num::strD(num::val(txtAmount->text())),
-            cboAmount->currentText(), txtIngredient->text(), num::str(currentPick)};
+    return {num::str(int(st.cat.gFoodType[currentPick])), txtAmount->text(), cboAmount->currentText(),
+            txtIngredient->text(), num::str(currentPick)};
 }
 
 // The line boxes as the catalogue holds the lines.
@@ -1374,6 +1483,18 @@ void frmMainEdit::refreshLines()
         optItem[k]->setVisible(k <= n);
     }
     Line2->setVisible(n > 12);
+}
+
+void frmMainEdit::showLine(int k)
+{
+    if (k < 1 || k > kMaxLines || !txtItem[k]->isVisibleTo(linesPage))
+        return;
+    // The view takes in the room of a line just shown before it scrolls.
+    QCoreApplication::sendPostedEvents(linesPage, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(linesView->viewport(), QEvent::LayoutRequest);
+    // The whole box (the view would settle for its cursor).
+    const QRect box = txtItem[k]->geometry();
+    linesView->ensureVisible(box.center().x(), box.center().y(), 0, box.height() / 2 + 2);
 }
 
 void frmMainEdit::lineWriteFailed(const std::exception &e)
@@ -1409,6 +1530,14 @@ void frmMainEdit::DeleteIng()
     optItem_Click(0);
 }
 
+void frmMainEdit::amountRefused(const entree::Refused &r)
+{
+    // Nothing changed: the line stays in its frame for the amount to be corrected.
+    st.dialogs.message(r.message);
+    txtAmount->setFocus();
+    txtAmount->selectAll();
+}
+
 void frmMainEdit::cmdChange_Click()
 {
     const int id = shownID();
@@ -1419,11 +1548,14 @@ void frmMainEdit::cmdChange_Click()
         } else {
             m_store.setLine(id, std::min(currentLine, st.cat.gNumIngr[id] + 1), editedLine(), !adding);
         }
+    } catch (const entree::Refused &r) {
+        return amountRefused(r);
     } catch (const std::exception &e) {
         lineWriteFailed(e);
     }
     inserting = false;
     refreshLines();
+    showLine(currentLine);
     fraEditIngredient->setVisible(false);
     optItem[0]->setChecked(true);
     optItem_Click(0);
@@ -1442,13 +1574,16 @@ void frmMainEdit::cmdAdd_Click()
     entree::Store::Line parts = editedLine();
     if (parts[2].isEmpty())
         parts[2] = QStringLiteral("Unit");
-    currentLine = n + 1;
     try {
-        m_store.setLine(id, currentLine, parts, !adding);
+        m_store.setLine(id, n + 1, parts, !adding);
+    } catch (const entree::Refused &r) {
+        return amountRefused(r);
     } catch (const std::exception &e) {
         lineWriteFailed(e);
     }
+    currentLine = n + 1;
     refreshLines();
+    showLine(currentLine);
     fraEditIngredient->setVisible(false);
     optItem[0]->setChecked(true);
     optItem_Click(0);
@@ -1578,9 +1713,26 @@ void frmMainEdit::optMayBeEaten_Click(int k)
             "ingredient in another dish, and not the dish itself"));
 }
 
+void frmMainEdit::showInstructionsPanel()
+{
+    fraSpecialInstructions->setVisible(false);
+    fraExpand->setVisible(false);
+    fraInstructions->setVisible(true);
+}
+
+void frmMainEdit::showLinePanel(QWidget *panel)
+{
+    // Instructions being typed are kept, as their own Close keeps them.
+    if (!fraInstructions->isHidden()) {
+        DealWithInstructions();
+        fraInstructions->setVisible(false);
+    }
+    panel->setVisible(true);
+}
+
 void frmMainEdit::Instruct()
 {
-    fraInstructions->setVisible(true);
+    showInstructionsPanel();
     if (!instructions[1].isEmpty() || !adding)
         txtInstructions->setPlainText(entree::joinInstructions(instructions) + instructionsRest);
     else
@@ -1620,12 +1772,12 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
                 if (watched == txtItem[k])
                     txtItem_LostFocus(k);
     } else if (t == QEvent::MouseMove) {
-        if (watched == centralWidget() || watched->objectName() == u"central")
+        if (watched == centralWidget() || watched == linesPage || watched->objectName() == u"central")
             lblExpand->clear();
         else
             for (int k = 1; k <= kMaxLines; ++k)
                 if (watched == txtItem[k])
-                    lblExpand->setText(txtItem[k]->text());
+                    lblExpand->setText(inLines(txtItem[k]->text(), lblExpand->font(), lblExpand->width(), 2));
     }
     return Form::eventFilter(watched, event);
 }

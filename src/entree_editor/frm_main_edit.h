@@ -43,7 +43,7 @@ protected:
 
 private:
     void buildWindow();
-    void buildLineEditor(QWidget *parent, class QVBoxLayout *column);
+    void buildLineEditor(QWidget *parent, class QGridLayout *place);
     void formLoad();
     bool hasEntree() const;
     int shownID() const; // the entree the window works on (the scratch record while adding)
@@ -59,7 +59,13 @@ private:
     entree::EntreeForm form() const;
     void ExitRecord(int id);
     void refreshLines();
+    // The instructions, or a panel of the line editor (special, details),
+    // in their shared place below the totals.
+    void showInstructionsPanel();
+    void showLinePanel(QWidget *panel);
+    void showLine(int k); // scrolls the line view to line k
     void lineWriteFailed(const std::exception &e);
+    void amountRefused(const entree::Refused &r);
 
     // Navigation and lists.
     void navigate(int newPos);
@@ -161,6 +167,9 @@ private:
     QLabel *lblExpand = nullptr, *lblAmount = nullptr, *lblExList = nullptr, *lblExCombo = nullptr,
            *lblExBrand = nullptr, *lblExContainer = nullptr, *lblExTotalServings = nullptr;
     QFrame *Line2 = nullptr;
+    class QScrollArea *linesView = nullptr; // the lines' own view
+    QWidget *linesPage = nullptr;           // the lines in it
+    bool composerBeforeInsert = false;      // the line editor was open when the insert list opened
     QPlainTextEdit *txtInstructions = nullptr;
     QVector<QAction *> mnu0, mnu1, mnu3;
     HelpMenu mnu4;

@@ -131,6 +131,7 @@ void frmAddIngredient::buildWindow()
     // that the header's buttons stay where they are.
     keepRoomWhenHidden(fraSearch);
     keepRoomWhenHidden(cboUsedIn);
+    keepRoomWhenHidden(fraHeader); // hidden while an item is added
     // The search frame and the used-in list stand one above the other in
     // the upper right-hand corner, beside the header.
     auto *corner = new QVBoxLayout;
@@ -210,6 +211,7 @@ void frmAddIngredient::buildWindow()
     txtG2C->installEventFilter(this);
     g2cLay->addWidget(txtG2C);
     servLay->addWidget(fraG2C, 3, 0, 1, 3);
+    keepRoomWhenHidden(fraG2C); // a liquid has no grams per serving; the boxes above stay
     middle->addWidget(serving);
 
     fraType = new QGroupBox(QStringLiteral("Category - Check all that apply"), central);
@@ -254,6 +256,9 @@ void frmAddIngredient::buildWindow()
         qtyLay->addWidget(txtKanBan[size_t(i)], i, 1);
     }
     side->addWidget(fraKanBanQTY, 2, 0, 1, 2);
+    // The levels keep their room for an item not kept on hand, so that
+    // browsing moves neither the questions nor the panels below.
+    keepRoomWhenHidden(fraKanBanQTY);
     auto *frame1 = new QGroupBox(QStringLiteral("Is this eaten by itself?"), central);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto *eatLay = new QHBoxLayout(frame1);
@@ -551,6 +556,7 @@ void frmAddIngredient::Clear()
         setMark(Text1[size_t(i)], {});
     for (int k = 1; k <= 2; ++k)
         setMark(txtKanBan[size_t(k)], {});
+    setMark(txtG2C, {});
     for (QCheckBox *c : chkType)
         c->setChecked(false);
     setMark(cboGrocery, {});
@@ -634,6 +640,7 @@ IngredientForm frmAddIngredient::collectForm() const
     f.kanbanMin = txtKanBan[1]->text();
     f.kanbanMax = txtKanBan[2]->text();
     f.gramsPerCup = GramsPerCup;
+    f.gramsBeyondRange = GramsBeyondRange;
     f.foodType = CurrentFoodType;
     f.groceryText = cboGrocery->currentText();
     return f;
@@ -645,6 +652,7 @@ void frmAddIngredient::applyMarks(const Check &check)
     for (int i = 1; i <= 34; ++i)
         setMark(Text1[size_t(i)], check.yellow.count(i) ? QColor(Qt::yellow) : QColor());
     setMark(cboGrocery, check.groceryMark ? QColor(Qt::yellow) : QColor());
+    setMark(txtG2C, check.gramsMark ? QColor(Qt::yellow) : QColor());
     for (int k = 1; k <= 2; ++k)
         setMark(txtKanBan[size_t(k)], check.kanbanMark.count(k) ? QColor(Qt::yellow) : QColor());
     if (check.typeMark)
@@ -852,7 +860,10 @@ void frmAddIngredient::txtKanBan_Change(int index)
 void frmAddIngredient::txtG2C_Change()
 {
     const double g = calculateG2C(Text1[7]->text(), txtG2C->text(), Text1[5]->text(), GramsPerCup);
-    if (num::fitsInteger(g))
+    // Grams per cup beyond a whole number's range keep the last ones; the
+    // save is refused until the box is corrected.
+    GramsBeyondRange = !num::fitsInteger(g);
+    if (!GramsBeyondRange)
         GramsPerCup = num::toInteger(g);
 }
 

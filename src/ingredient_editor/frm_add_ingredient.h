@@ -80,6 +80,7 @@ private:
 
     ingr::IngredientEditor ed;
     int16_t GramsPerCup = 0;
+    bool GramsBeyondRange = false; // the grams box's grams per cup do not fit GramsPerCup
     int MayBeEaten = 1;
     int CurrentFoodType = 0;
     bool holdKanbanRules = false;

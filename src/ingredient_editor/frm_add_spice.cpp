@@ -173,6 +173,7 @@ void frmAddSpice::optAddEdit_Click(int index)
     }
     cmdEnter->setVisible(true);
     cmdCancel->setText(QStringLiteral("Cancel"));
+    boxChanged(); // the boxes are empty: nothing to enter yet
 }
 
 void frmAddSpice::cboExisting_Click(int index)
@@ -182,10 +183,10 @@ void frmAddSpice::cboExisting_Click(int index)
     const Catalogue &c = st.cat;
     SelectedSpicePos = cboExisting->itemData(index, Qt::UserRole).toInt();
     const int s = c.gAlphaID[size_t(SelectedSpicePos)];
-    Text1->setText(c.gName[size_t(s)]);
-    txtSodium->setText(num::str(c.gSodium[size_t(s)]));
     PickedName = c.gName[size_t(s)];
-    PickedSodium = num::roundHalfEven(c.gSodium[size_t(s)]);
+    PickedSodium = num::str(c.gSodium[size_t(s)]);
+    Text1->setText(PickedName);
+    txtSodium->setText(PickedSodium);
     cmdEnter->setEnabled(false);
     SpiceUsedIn = spice::usedIn(c, s);
     EntryList used;
@@ -200,10 +201,7 @@ void frmAddSpice::cboExisting_Click(int index)
 
 void frmAddSpice::boxChanged()
 {
-    bool on = !Text1->text().isEmpty() && !txtSodium->text().isEmpty();
-    if (SpiceChoice == 2 && num::val(txtSodium->text()) == PickedSodium && Text1->text() == PickedName)
-        on = false;
-    cmdEnter->setEnabled(on);
+    cmdEnter->setEnabled(spice::canEnter(SpiceChoice == 2, Text1->text(), txtSodium->text(), PickedName, PickedSodium));
 }
 
 void frmAddSpice::cmdEnter_Click()

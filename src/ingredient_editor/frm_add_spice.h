@@ -36,7 +36,7 @@ private:
     int SpiceChoice = 0;
     int SelectedSpicePos = 0;
     QString PickedName;
-    double PickedSodium = 0;
+    QString PickedSodium; // the sodium as its box showed it
     std::vector<int> SpiceUsedIn;
     bool SpiceSaveFailed = false;
 

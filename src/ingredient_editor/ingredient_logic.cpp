@@ -402,6 +402,14 @@ Check errorCheck(IngredientForm &f)
                         .arg(captionsOf(r.yellow));
         return r;
     }
+    // The grams box is read leniently too, but the grams per cup it gives
+    // must be a whole number the table holds.
+    if (f.gramsBeyondRange) {
+        r.gramsMark = true;
+        r.message = QStringLiteral("Type a number of grams that gives %1 grams per cup into: Grams per serving (See Yellow)")
+                        .arg(num::range(num::Field::Integer));
+        return r;
+    }
     // The on-hand levels are read leniently ("3 boxes" is 3), but what is
     // read must be a number the grocery list can compare.
     for (int k = 1; k <= 2; ++k)
@@ -458,7 +466,7 @@ int addIngredient(AppState &st, const IngredientForm &f)
     recordkeys::skipTakenIDs(conn, kTable1, QStringLiteral("ID"), st.gIDBase[1]);
     const long long key = conn.addRow(kTable1, {{QStringLiteral("Name"), f.box[1]}});
     const long long newID = st.gIDBase[1] + key;
-    if (newID >= 10000 || newID < 0)
+    if (!recordkeys::newIDs(1).holds(newID))
         throw db::Error(QString::fromLatin1(kAddLimitMessage));
     const int id = int(newID);
     conn.updateField(kTable1, QStringLiteral("ID"), QString::number(id), QStringLiteral("Key"), key);

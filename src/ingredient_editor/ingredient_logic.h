@@ -41,6 +41,9 @@ struct IngredientForm {
     bool kanbanYes = false;              // optKanBan(1)
     QString kanbanMin = QStringLiteral("1"), kanbanMax = QStringLiteral("2");
     int gramsPerCup = 0;
+    // The grams box's last reading gave grams per cup beyond a whole
+    // number's range: gramsPerCup is not what the box shows.
+    bool gramsBeyondRange = false;
     int foodType = 0;                    // CurrentFoodType
     QString groceryText;                 // the store-section list's text
 };
@@ -81,6 +84,7 @@ struct Check {
     std::set<int> kanbanMark; // on-hand boxes to mark: 1 minimum, 2 maximum
     bool typeMark = false;  // the food-type frame
     bool groceryMark = false;
+    bool gramsMark = false; // the grams box
 };
 Check errorCheck(IngredientForm &f);
 

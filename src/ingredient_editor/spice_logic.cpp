@@ -44,6 +44,14 @@ QString message(int code)
     return {};
 }
 
+bool canEnter(bool editing, const QString &name, const QString &sodium, const QString &pickedName,
+              const QString &pickedSodium)
+{
+    if (name.isEmpty() || sodium.isEmpty())
+        return false;
+    return !editing || name != pickedName || num::val(sodium) != num::val(pickedSodium);
+}
+
 double entreeSodium(const Catalogue &c, int e)
 {
     // The entree's own arithmetic: the lines summed as Singles, the total
@@ -95,7 +103,7 @@ int addSpice(AppState &st, const QString &name, const QString &sodium)
     const long long key = conn.addRow(QStringLiteral("Spices"), {{QStringLiteral("Name"), name},
                                                                  {QStringLiteral("SodiumPerTsp"), sodium}});
     const long long id = st.gIDBase[3] + key;
-    if (id > kMaxRecordID)
+    if (!recordkeys::newIDs(3).holds(id))
         throw db::Error(full);
     conn.updateField(QStringLiteral("Spices"), QStringLiteral("ID"), QString::number(id), QStringLiteral("Key"), key);
     conn.close();

@@ -19,6 +19,13 @@ extern const char *const kFullMessage; // an add past the limits
 int check(const QString &name, const QString &sodium);
 QString message(int code);
 
+// Whether "Enter New Spice" or "Update Spice" may be pressed: both boxes
+// hold something and, in an edit, the name or the sodium differs from what
+// the boxes showed when the spice was picked (the sodium as a number, so
+// that "2.50" is the 2.5 it showed).
+bool canEnter(bool editing, const QString &name, const QString &sodium, const QString &pickedName,
+              const QString &pickedSodium);
+
 // Sodium of one serving of the entree from its lines, as every editor
 // computes it (recipe::catalogueTotals): the lines summed, the total shown
 // as a whole number.
@@ -34,8 +41,9 @@ void saveEdit(AppState &st, int spiceID, const QString &name, const QString &sod
               const std::vector<int> &recompute);
 
 // Appends a spice (ID = the spice base + the new row's key, position after
-// the last spice). Throws when it fails or a limit (ID or position above
-// 30000) would be passed; nothing is written then. Returns the new ID.
+// the last spice). Throws when it fails or a limit (an ID past the
+// spices' last, 29999, or a position above 30000) would be passed; nothing
+// is written then. Returns the new ID.
 int addSpice(AppState &st, const QString &name, const QString &sodium);
 
 } // namespace spice

@@ -482,13 +482,25 @@ void FoodPicker::build()
     for (int k = 0; k <= 2; ++k) {
         optSearchFilter[k] = new QRadioButton(QString::fromLatin1(filters[k]), fraFilter);
         optSearchFilter[k]->setObjectName(idx("optSearchFilter", k));
-        if (k == 0)
+        if (cfg.searchInOneRow)
+            filter->addWidget(optSearchFilter[k], 0, k + 1);
+        else if (k == 0)
             filter->addWidget(optSearchFilter[k], 0, 1);
         else
             filter->addWidget(optSearchFilter[k], k, 0, 1, 2);
     }
     optSearchFilter[0]->setChecked(true);
-    sub->addWidget(fraFilter, 1, 0, 1, 4);
+    if (cfg.searchInOneRow) {
+        // The filter keeps its room where it is offered for entrees only.
+        // The name page and the filter are drawn without frames of their
+        // own, so that the row is no taller than its controls.
+        fraSearchSub1->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin: 0px; padding: 0px; }"));
+        filter->setContentsMargins(0, 0, 0, 0);
+        keepRoomWhenHidden(fraFilter);
+        sub->addWidget(fraFilter, 0, 4);
+    } else {
+        sub->addWidget(fraFilter, 1, 0, 1, 4);
+    }
     cmdSearchOn[1] = new QPushButton(QStringLiteral("Search"), fraSearchSub1);
     cmdSearchOn[0] = new QPushButton(QStringLiteral("Cancel"), fraSearchSub1);
     for (int k : {1, 0}) {
@@ -799,6 +811,7 @@ void FoodPicker::pick(PickList list, QComboBox *cbo, int index)
     }
     slot.permServing = float(cat.gServings[id]);
     slot.name = cfg.nameFromEntryText.count(list) ? entryText : (entree ? cat.gName[id] : cat.gListName[id]);
+    slot.captionName = cfg.captionKeepsName && !entree ? head : QString();
     host.slotPopUp(s)->show();
     if (QPushButton *r = host.slotRecipe(s))
         r->setVisible(entree);
@@ -988,7 +1001,13 @@ void FoodPicker::popUpClicked(int i)
     else
         prompt = QStringLiteral("How many ") + cat.gServingUnit[id] + QStringLiteral(" of this would you like?");
     float amount = 0;
-    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0) {
+    // The servings must be a Single's worth, as the sums and a saved plan
+    // read them: a quotient beyond that is refused like a cancel.
+    const auto servings = [&] {
+        return cfg.amountDouble ? double(amount) / double(cat.gServingSize[id])
+                                : double(amount / cat.gServingSize[id]);
+    };
+    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 || !num::fitsSingle(servings())) {
         st.dialogs.message(QString::fromLatin1(kNoCancel));
         host.enable(n, i, 0);
         focusPopUp(i);
@@ -996,11 +1015,11 @@ void FoodPicker::popUpClicked(int i)
         return;
     }
     if (cfg.amountDouble)
-        host.slotServings(i)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+        host.slotServings(i)->setText(num::strD(servings()));
     else
-        host.slotServings(i)->setText(num::str(amount / cat.gServingSize[id]));
+        host.slotServings(i)->setText(num::str(float(servings())));
     if (cfg.amountSetsCaption)
-        host.slotBox(i)->setText(slot.name + QStringLiteral(":   ") + num::str(amount) + u' ' +
+        host.slotBox(i)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
     host.enable(n, i, 0);
     focusPopUp(i);
@@ -1035,13 +1054,14 @@ void FoodPicker::optSelectClick(int k)
         const bool counted = cfg.amountUnitDef && unit.toUpper() == u"UNIT";
         const QString prompt = counted ? QStringLiteral("How many ") + cat.gUnitDef[id] + QStringLiteral(" would you like?")
                                        : QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?");
-        if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0)
+        if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 ||
+            !num::fitsSingle(double(amount) / double(cat.gServingSize[id])))
             return refuse();
         host.slotServings(s)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
         if (cfg.amountSetsCaption) {
             float y = float(num::val(host.slotServings(s)->text())) * cat.gServingSize[id];
             Trunc(y);
-            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' +
+            host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(y) + u' ' +
                                      (counted ? cat.gUnitDef[id] : unit) + QStringLiteral(" out of ") +
                                      num::str(slot.permServing) + u' ' + unit);
         }
@@ -1059,7 +1079,7 @@ void FoodPicker::optSelectClick(int k)
             return refuse();
         Trunc(y);
         slot.permServing = amount;
-        host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(y) + u' ' + unit +
+        host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(y) + u' ' + unit +
                                  QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
         host.sumAfterPick();
     }
@@ -1244,14 +1264,18 @@ void FoodPicker::recipeAmountClick(int k)
         return refuse();
     QLineEdit *servings = host.slotServings(s);
     const float n = float(num::val(servings->text()));
+    // New servings beyond a Single's worth are refused like a cancel, the
+    // slot unchanged: the sums and a saved plan read them as a Single.
     if (k == 1) {
         // A serving size or total of 0 cannot be divided by: refused like a cancel.
         const float divisor = entree ? slot.permServing : cat.gServingSize[id];
-        if (divisor == 0)
+        if (divisor == 0 || !num::fitsSingle(double(x / divisor)))
             return refuse();
         servings->setText(num::str(x / divisor));
     } else if (k == 2) {
         const float first = n * slot.permServing;
+        if (!num::fitsSingle(double(first / x)))
+            return refuse();
         slot.permServing = x;
         servings->setText(num::str(first / x));
         const float g = float(num::val(servings->text())) * slot.permServing;
@@ -1274,7 +1298,10 @@ void FoodPicker::recipeAmountClick(int k)
                                      QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
     } else {
         // The servings as their text reads, not as a Single: 0.1 x 3 is 0.3.
-        servings->setText(num::strD(num::val(servings->text()) * double(x)));
+        const double multiplied = num::val(servings->text()) * double(x);
+        if (!num::fitsSingle(multiplied))
+            return refuse();
+        servings->setText(num::strD(multiplied));
     }
     fraSelect->hide();
     host.enable(count, 0, 0);
@@ -1348,6 +1375,7 @@ void PickerHost::fillWithFood(Catalogue &cat, int slot, float amount, int positi
     slotBox(slot)->setText(caption);
     d.permServing = float(cat.gServings[id]);
     d.name = cat.gName[id];
+    d.captionName = keepCaption ? cat.gListName[id] : QString();
     d.kind = 1;
     if (cat.gServingSize[id] == 0)
         cat.gServingSize[id] = 1;

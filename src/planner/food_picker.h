@@ -50,6 +50,9 @@ struct PickerConfig {
     // The amount dialog rebuilds the slot caption itself (single foods, and
     // an entree's new amount) instead of leaving it to the host.
     bool amountSetsCaption = false;
+    // A single food's caption rebuilt for a new amount begins with the name
+    // its caption was filled with (its list name), not the item name.
+    bool captionKeepsName = false;
     // An entree's new amount asks for and shows a counted unit's definition.
     bool amountUnitDef = false;
     // --- Settings of a planner with the basic lists only (the grocery
@@ -84,6 +87,10 @@ struct PickerConfig {
     // The Mega Filter and the name search share their place below the
     // picker's panel: opening one closes the other.
     bool oneSearchAtATime = false;
+    // The name search lays out its text, its buttons and its filter options
+    // in one row, for a host that opens it in a low strip beside the
+    // picker's panel rather than over it.
+    bool searchInOneRow = false;
 };
 
 // What the picker needs of its host window.
@@ -115,7 +122,7 @@ public:
     // <amount> <unit>", the record's servings as perm serving, the servings
     // amount over the serving size (a serving size of 0 counts as 1, as in
     // the sums). keepCaption: the caption stands whatever the servings
-    // change makes of it.
+    // change makes of it, and a caption rebuilt later keeps its list name.
     void fillWithFood(Catalogue &cat, int slot, float amount, int position, bool keepCaption);
 };
 

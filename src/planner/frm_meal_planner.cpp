@@ -56,19 +56,23 @@ int mealOf(int slot)
 // Twips of the original layout to pixels.
 int px(int twips) { return twips / 15; }
 
-// The band above the meals where the food picker and its panels open (one
-// at a time, or the plan chooser below the picker); the first prompt sits
+// The band above the meals where the food picker and its panels open (the
+// Mega Filter over the picker, the name search or the plan chooser in a
+// strip below it); the first prompt sits
 // in it while no panel is open. The meals keep the original arrangement
 // (three meals side by side, the two mini-meals below) at a tighter pitch,
 // so that the day, its band and its totals fit a laptop screen.
-constexpr int kBandHeight = 160;
+constexpr int kBandHeight = 166;
+constexpr int kBandGap = 4; // between the band's panels and the meals' titles
 constexpr int kSlotPitch = 30;                       // from one slot to the next
 constexpr int kMealHeader = 30;                      // a meal's title above its slots
 constexpr int kMainTop = kBandHeight + kMealHeader;  // first slot of the three meals
 constexpr int kMiniTop = kMainTop + 7 * kSlotPitch + kMealHeader; // first slot of the mini-meals
 constexpr int kDayHeight = kMiniTop + 3 * kSlotPitch;
-constexpr int kPlanStripHeight = 44;
-constexpr int kSearchWidth = 412; // over the filter column of the picker
+// The strip below the picker's panel where the name search and the plan
+// chooser open, each in one row, so that neither covers the picker.
+constexpr int kPlanStripHeight = 52;
+constexpr int kPickerHeight = kBandHeight - kBandGap - kPlanStripHeight;
 // The three meals stand side by side a column apart, the two mini-meals
 // below them between the columns. A column uses the width a laptop screen
 // gives, so that a slot's caption (food, amount and yield) is shortened only
@@ -222,6 +226,7 @@ void frmMealPlanner::buildWindow()
     // The food picker, and the plan panel inside its search frame. Its
     // panels open in the band above the meals.
     PickerConfig cfg;
+    cfg.searchInOneRow = true;
     picker = new FoodPicker(st, *this, cfg, central);
     picker->hide();
     fraButtons = new QGroupBox(central);
@@ -261,12 +266,10 @@ void frmMealPlanner::buildWindow()
         panel->setAutoFillBackground(true);
         panel->hide();
     }
-    picker->fraTop->setGeometry(0, 0, day->minimumWidth(), kBandHeight - kPlanStripHeight);
-    picker->fraSelect->setGeometry(0, 0, day->minimumWidth(), kBandHeight - kPlanStripHeight);
-    picker->fraMega->setGeometry(0, 0, day->minimumWidth(), kBandHeight);
-    picker->fraSearch->installEventFilter(this);
-    picker->fraSearchSub1->installEventFilter(this);
-    placeSearchFrame();
+    picker->fraTop->setGeometry(0, 0, day->minimumWidth(), kPickerHeight);
+    picker->fraSelect->setGeometry(0, 0, day->minimumWidth(), kPickerHeight);
+    picker->fraMega->setGeometry(0, 0, day->minimumWidth(), kBandHeight - kBandGap);
+    picker->fraSearch->setGeometry(0, kPickerHeight, day->minimumWidth(), kPlanStripHeight);
     // Stacking, bottom to top: the picker, the amount dialog, the plan
     // chooser or name search, the Mega Filter.
     picker->fraSelect->raise();
@@ -320,28 +323,6 @@ void frmMealPlanner::load()
 }
 
 void frmMealPlanner::hidePlanPanel() { fraButtons->hide(); }
-
-void frmMealPlanner::placeSearchFrame()
-{
-    // The name search opens over the right end of the band, beside the food
-    // kinds and the list; the plan chooser lies in a strip below the picker,
-    // so that the day stays in sight while a plan loads.
-    QWidget *day = picker->fraSearch->parentWidget();
-    const int width = day->minimumWidth();
-    if (picker->fraSearchSub1->isVisibleTo(picker->fraSearch)) {
-        picker->fraSearch->setGeometry(width - kSearchWidth, 0, kSearchWidth, kBandHeight);
-    } else {
-        picker->fraSearch->setGeometry(0, kBandHeight - kPlanStripHeight, width, kPlanStripHeight);
-    }
-}
-
-bool frmMealPlanner::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == picker->fraSearch || watched == picker->fraSearchSub1) &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        placeSearchFrame();
-    return Form::eventFilter(watched, event);
-}
 
 // --- slots ---
 

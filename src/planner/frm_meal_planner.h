@@ -72,12 +72,10 @@ public:
 
 protected:
     void closeBox() override { CloseMe(); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildWindow();
     void buildMenus();
-    void placeSearchFrame();
     void load();
     QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
 

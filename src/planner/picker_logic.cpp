@@ -122,6 +122,8 @@ QString foodPickCaption(const Catalogue &cat, int id, const QString &head)
     return head + QStringLiteral(":   ") + num::str(cat.gServingSize[id]) + u' ' + unitOf(cat, id);
 }
 
+const QString &captionName(const FoodSlotData &slot) { return slot.captionName.isEmpty() ? slot.name : slot.captionName; }
+
 QString servingsCaption(const Catalogue &cat, const FoodSlotData &slot, const QString &servings)
 {
     const int id = cat.gAlphaID[slot.pos];
@@ -129,10 +131,10 @@ QString servingsCaption(const Catalogue &cat, const FoodSlotData &slot, const QS
     Trunc(a);
     if (slot.kind == 2) {
         const QString &unit = cat.gServingUnit[id];
-        return slot.name + QStringLiteral(":   ") + num::str(a) + u' ' + unit + QStringLiteral(" out of ") +
+        return captionName(slot) + QStringLiteral(":   ") + num::str(a) + u' ' + unit + QStringLiteral(" out of ") +
                num::str(slot.permServing) + u' ' + unit;
     }
-    return slot.name + QStringLiteral(":   ") + num::str(a) + u' ' + unitOf(cat, id);
+    return captionName(slot) + QStringLiteral(":   ") + num::str(a) + u' ' + unitOf(cat, id);
 }
 
 EntryList megaSearch(const Catalogue &cat, const MegaQuery &q)

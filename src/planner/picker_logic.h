@@ -55,6 +55,8 @@ QString unitOf(const Catalogue &cat, int id);
 QString entreePickCaption(const Catalogue &cat, int id, const QString &head);
 // Caption of a freshly picked single food: head & ":   " & serving size & " " & unit.
 QString foodPickCaption(const Catalogue &cat, int id, const QString &head);
+// The name a slot's rebuilt caption begins with.
+const QString &captionName(const FoodSlotData &slot);
 // Caption of a slot rebuilt from its servings text: the amount is the
 // servings times the serving size, snapped by Trunc.
 QString servingsCaption(const Catalogue &cat, const FoodSlotData &slot, const QString &servings);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <unistd.h>
 
 namespace db {
 
@@ -55,6 +56,37 @@ QString sqliteMessage(sqlite3 *h)
 
 QString folderOf(const QString &file) { return QFileInfo(file).absolutePath(); }
 
+// "The file "..." could not be written: why."
+QString notDoneText(const QString &file, const QString &done, const QString &why)
+{
+    return QStringLiteral("The file \"%1\" could not be %2: %3.").arg(file, done, why);
+}
+
+const char *const kReadOnly = "the file is read-only";
+const char *const kDiskReadOnly = "the disk is read-only";
+
+QString noPermissionText(const QString &doing) { return QStringLiteral("you have no permission to %1 it").arg(doing); }
+
+QString readOnlyText(const QString &file)
+{
+    return notDoneText(file, QStringLiteral("written"), QString::fromLatin1(kReadOnly));
+}
+
+// Why SQLite opened for reading only a file whose permission bits let it be
+// written: a disk mounted read-only, or a file that only its owner (or its
+// group) may write.
+QString openedReadOnlyText(const QString &file)
+{
+    const QString written = QStringLiteral("written");
+    if (::access(QFile::encodeName(file).constData(), W_OK) != 0) {
+        if (errno == EROFS)
+            return notDoneText(file, written, QString::fromLatin1(kDiskReadOnly));
+        if (errno == EACCES || errno == EPERM)
+            return notDoneText(file, written, noPermissionText(QStringLiteral("write")));
+    }
+    return readOnlyText(file);
+}
+
 // The words for a failure the user can act on, from the connection's last
 // result: another copy holding the lock, or a file the disk would not take
 // (which file, and why). Other failures give Cause::Other.
@@ -76,10 +108,10 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const QString done = opening ? QStringLiteral("opened") : reading ? QStringLiteral("read") : QStringLiteral("written");
     const QString doing = opening ? QStringLiteral("open") : reading ? QStringLiteral("read") : QStringLiteral("write");
     const auto because = [&](const QString &why) {
-        return std::pair{C::Disk, QStringLiteral("The file \"%1\" could not be %2: %3.").arg(file, done, why)};
+        return std::pair{C::Disk, notDoneText(file, done, why)};
     };
     const QString noSpace = QStringLiteral("there is no space left on the disk");
-    const QString noPermission = QStringLiteral("you have no permission to %1 it").arg(doing);
+    const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
         return {C::Busy, QStringLiteral("The database \"%1\" is in use by another running copy of Mensaro (or by "
@@ -98,7 +130,12 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
                                                   "write in the folder \"%2\".").arg(file, folderOf(file))};
         if (shm)
             return because(noPermission);
-        return {C::Other, {}};
+        if (rc == SQLITE_READONLY_DBMOVED)
+            return because(QStringLiteral("it was moved or deleted while it was open"));
+        // The file itself may not be written (its permission was taken
+        // away, or it was opened for reading only); a journal left for a
+        // read-only file cannot be played back either.
+        return because(QString::fromLatin1(kReadOnly));
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN: {
         const int err = sqlite3_system_errno(h) ? sqlite3_system_errno(h) : os.err;
@@ -107,7 +144,7 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
         if (err == EACCES || err == EPERM)
             return because(noPermission);
         if (err == EROFS)
-            return because(QStringLiteral("the disk is read-only"));
+            return because(QString::fromLatin1(kDiskReadOnly));
         if (err && !os.file.isEmpty())
             return because(QString::fromLocal8Bit(std::strerror(err)));
         return {C::Other, {}};
@@ -229,15 +266,16 @@ Connection::Connection(const QString &path) : m_path(path)
     // user meant it to be read or changed.
     const auto perms = QFile::permissions(path);
     if (!info.isReadable() || !(perms & (QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)))
-        throw Error(QStringLiteral("The database file \"%1\" cannot be read: you have no permission to read it.")
+        throw Error(Error::Cause::Disk,
+                    QStringLiteral("The database file \"%1\" cannot be read: you have no permission to read it.")
                         .arg(path));
     if (!(perms & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther)))
-        throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
+        throw Error(Error::Cause::Disk, readOnlyText(path));
 
     m_db = openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     try {
         if (sqlite3_db_readonly(m_db, "main") == 1)
-            throw Error(QStringLiteral("The database file \"%1\" is read-only.").arg(path));
+            throw Error(Error::Cause::Disk, openedReadOnlyText(path));
         checkSchemaVersion(m_db);
         // The journal mode is left as the file has it: switching it would
         // rewrite the file's header before anything is known to be readable.
@@ -532,6 +570,32 @@ QString Connection::notAStoredTable(const QString &name)
 }
 
 void Connection::limitValueSize(int bytes) { sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, bytes); }
+
+QString Connection::damage()
+{
+    // SQLite's quick check reads every page of the file and every record
+    // of every table (not the indexes' agreement with them): a page that is
+    // not what the file's structure says it is, or records cut short or
+    // out of order, make its first fault.
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The file could not be checked"));
+    QString found;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+        found = QString::fromUtf8(text ? text : "");
+        // "*** in database main ***\nOn tree page 43 cell 13: ...": the fault itself.
+        found = found.section(u'\n', -1).trimmed();
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const Error e = failure(m_db, QStringLiteral("The file could not be checked"));
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
+    return found == u"ok" ? QString() : found;
+}
 
 void Connection::updateField(const QString &table, const QString &field, const QString &value,
                              const QString &keyField, long long key)

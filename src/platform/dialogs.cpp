@@ -11,18 +11,24 @@ QString ScriptedDialogs::next()
 
 void ScriptedDialogs::message(const QString &text)
 {
+    if (onOpen)
+        onOpen(text);
     shown << text;
     messages << text;
 }
 
 bool ScriptedDialogs::askYesNo(const QString &text)
 {
+    if (onOpen)
+        onOpen(text);
     shown << text;
     return next() == QLatin1String("\x01yes");
 }
 
 QString ScriptedDialogs::input(const QString &prompt, const QString &, const QString &defaultText)
 {
+    if (onOpen)
+        onOpen(prompt);
     shown << prompt;
     inputDefaults << defaultText;
     return next();

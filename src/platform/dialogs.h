@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 class Dialogs {
 public:
@@ -40,6 +41,9 @@ public:
     // The text each input box showed in its box when it opened.
     QStringList inputDefaults;
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
+    // Runs as each box opens, with its text, while the windows are as the
+    // box finds them.
+    std::function<void(const QString &text)> onOpen;
     void clear() { shown.clear(); messages.clear(); inputDefaults.clear(); m_answers.clear(); }
 
 private:

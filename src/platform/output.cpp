@@ -84,9 +84,10 @@ QString WorkbookOutput::show(const wb::Workbook &book, const QString &title)
         QString reason;
         if (!wb::writeXlsx(book, path, &reason))
             return failed(reason);
-        if (!m_shell.open(path))
-            m_dialogs.message(QStringLiteral("The workbook was saved as %1 but could not be opened.")
-                                  .arg(QDir::toNativeSeparators(path)));
+        m_shell.open(path, {}, [&dialogs = m_dialogs, path](const QString &why) {
+            dialogs.message(QStringLiteral("The workbook was saved as %1 but could not be opened. %2")
+                                .arg(QDir::toNativeSeparators(path), why));
+        });
         return path;
     } catch (const std::exception &e) {
         return failed(QString::fromUtf8(e.what()));

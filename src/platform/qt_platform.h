@@ -1,7 +1,7 @@
 #pragma once
-// The Qt-backed message boxes and desktop opener used by the program.
+// The Qt-backed message boxes used by the program, and its desktop opener.
+#include "desktop_open.h"
 #include "dialogs.h"
-#include "shell.h"
 
 class QWidget;
 
@@ -11,9 +11,4 @@ public:
     bool askYesNo(const QString &text) override;
     QString input(const QString &prompt, const QString &title = {},
                   const QString &defaultText = {}) override;
-};
-
-class DesktopShell : public Shell {
-public:
-    bool open(const QString &target, const QString &dir = {}) override;
 };

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -136,6 +137,14 @@ TEST(MainMenu, HelpDocumentsAndVideos)
     EXPECT_EQ(m.app.dialogs.messages.count(QString::fromLatin1(kVideoReminder)), 1);
     EXPECT_TRUE(m.app.shell.requests.contains(QStringLiteral("/media/cd|Video3.avi")));
     EXPECT_TRUE(m.app.shell.requests.contains(QStringLiteral("/media/cd|Video1.avi")));
+
+    // A video the desktop cannot open is told, with the file and why.
+    m.app.shell.accept = false;
+    m.app.shell.refusal = QStringLiteral("The file is not there.");
+    w->helpItem(7)->trigger();
+    EXPECT_EQ(m.app.dialogs.messages.last(),
+              QStringLiteral("The video %1 could not be opened. The file is not there.")
+                  .arg(QDir::toNativeSeparators(QStringLiteral("/media/cd/Video2.avi"))));
 }
 
 TEST(MainMenu, VideosOffKeepTheirEntriesGreyed)

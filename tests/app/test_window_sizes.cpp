@@ -130,8 +130,13 @@ void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
         << name << " lies at " << w->frameGeometry().x() << "," << w->frameGeometry().y() << " size "
         << w->frameGeometry().width() << "x" << w->frameGeometry().height();
     for (QScrollArea *area : w->findChildren<QScrollArea *>()) {
+        // A list inside the window's content (the entree editor's lines)
+        // scrolls in its own fixed room.
+        bool inner = false;
+        for (QWidget *p = area->parentWidget(); p && p != w; p = p->parentWidget())
+            inner = inner || qobject_cast<QScrollArea *>(p);
         const QSize content = area->widget()->size(), room = area->viewport()->size();
-        if (roomy(free)) {
+        if (roomy(free) && !inner) {
             EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << name << ": a scroll bar across";
             EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << name << ": a scroll bar down";
             EXPECT_TRUE(content.width() <= room.width() && content.height() <= room.height())
@@ -288,3 +293,22 @@ TEST(WindowFonts, EveryCaptionIsInTheProgramsFontOrAComicFace)
 }
 
 } // namespace
+
+TEST(WindowSizes, EveryWindowOpensAsWideAsItsTitleNeeds)
+{
+    // The window manager cuts a title wider than the window; it draws it in
+    // the desktop's title-bar font, beside the window's buttons.
+    Program p;
+    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
+        const auto form = FormId(id);
+        if (!p.host.isBuilt(form))
+            continue;
+        Form *w = p.host.show(form);
+        if (!w)
+            continue;
+        settle(w);
+        EXPECT_GE(w->width(), titleBarWidth(w->windowTitle()))
+            << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
+        p.host.close(form);
+    }
+}

@@ -331,6 +331,45 @@ TEST_F(Compare, AmountDialogOfASingleFood)
     }
 }
 
+TEST_F(Compare, ANewAmountKeepsTheNameTheRowShowsAndNoFoodChoiceOpens)
+{
+    // The record's name is longer than the name the lists give the food.
+    st().cat.gName[1] = "Fruit - Apple";
+    st().cat.gName[2] = "Dairy - Egg";
+    auto *p = w->picker;
+    bool choiceShown = false;
+    dialogs().onOpen = [&](const QString &) { choiceShown = choiceShown || shown(p->fraTop); };
+
+    // A food put in by an example meal, and one found by name (whose list
+    // holds full names).
+    w->FillInTheBlanks(1, 1, pos(1));
+    p->optChange[3]->click(); // "Cancel ": back to the listings
+    w->chkItem[2]->click();
+    choose(3);
+    p->cmdSearch[1]->click();
+    p->txtSearch->setText("egg");
+    p->cmdSearchOn[1]->click();
+    pick(p->cboSearch[1], "Dairy - Egg");
+    const struct {
+        int row;
+        const char *filled, *answer, *changed, *item;
+    } cases[] = {
+        {1, "Apple:   1 each", "2", "Apple:   2 each", "Fruit - Apple"},
+        {2, "Egg:   2 large egg", "4", "Egg:   4 large egg", "Dairy - Egg"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(w->chkItem[c.row]->text(), c.filled);
+        dialogs().answerText(c.answer);
+        w->cmdPopUp[c.row]->click();
+        EXPECT_EQ(w->chkItem[c.row]->text(), c.changed);
+        EXPECT_EQ(w->row[size_t(c.row)].name, c.item); // the item name handed on stays as it was
+        EXPECT_FALSE(shown(p->fraTop));
+    }
+    ASSERT_EQ(dialogs().shown.size(), 2);
+    EXPECT_FALSE(choiceShown);
+}
+
 TEST_F(Compare, AmountDialogOfAnEntree)
 {
     auto *p = w->picker;
@@ -341,7 +380,7 @@ TEST_F(Compare, AmountDialogOfAnEntree)
     w->cmdPopUp[12]->click();
     EXPECT_EQ(w->windowTitle(), frmCompare::kPromptPanel);
     EXPECT_TRUE(shown(p->fraSelect));
-    EXPECT_TRUE(shown(p->fraTop));
+    EXPECT_FALSE(shown(p->fraTop)); // no food is chosen while the amount is asked
     EXPECT_EQ(p->optSelect[1]->text(), "2");
     EXPECT_EQ(p->optSelect[2]->text(), "4");
 

@@ -32,6 +32,14 @@ protected:
         addEntree(cat, 10011, QStringLiteral("Beef Stew"));
         addEntree(cat, 10012, QStringLiteral("Chili"));
     }
+    // A press or double click of the left button on the text box's page.
+    void press(frmCookbook *w, const QString &box, QEvent::Type type)
+    {
+        QWidget *page = child<QPlainTextEdit>(w, box)->viewport();
+        QMouseEvent e(type, QPointF(2, 2), page->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(page, &e);
+    }
     void multiply(frmCookbook *w, int option)
     {
         trigger(w, QStringLiteral("mnu1(2)"));
@@ -195,25 +203,40 @@ TEST_F(Cookbook, MultiplierMessageAndRedMarks)
     EXPECT_EQ(text(w, "lblServings"), QStringLiteral("2 Servings"));
 }
 
-TEST_F(Cookbook, TheMultiplierMovesNothing)
+// Moving between short and long recipes (a long title, thirteen lines and
+// more), and the multiplier opening and closing, move no control and keep
+// the window's size: the title, the ingredient lines and the scroll bar
+// keep their room.
+TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
 {
     addEntree(cat, 10010, QStringLiteral("Pancakes"), {{"1.5", "cup", "1-1/2 cup Flour", 7}}, 4, 1);
+    addEntree(cat, 10011, QStringLiteral("A Title Long Enough To Wrap Onto A Second Line Of The Page"),
+              numberedLines(24));
+    addEntree(cat, 10012, QStringLiteral("Dozen"), numberedLines(12));
     frmCookbook *w = open();
-    const QStringList still = {"lblTitle",        "lblingredient(1)", "ckCategory(1)", "txtInstructions",
-                               "txtPrepTime",     "cmdFoodSafety"};
-    auto places = [&] {
-        QList<QRect> out;
-        for (const QString &name : still)
-            out << ui::placeOf(child<QWidget>(w, name));
-        return out;
-    };
-    const QList<QRect> before = places();
-    trigger(w, "mnu1(2)");
-    EXPECT_EQ(places(), before) << "the multiplier opened";
-    click(w, "optMultiply(9)");
-    EXPECT_EQ(places(), before) << "another value asked for";
-    click(w, "cmdCancelMultiply");
-    EXPECT_EQ(places(), before) << "the multiplier closed";
+    w->show();
+    auto *instructions = child<QPlainTextEdit>(w, "txtInstructions");
+    EXPECT_GE(instructions->viewport()->height() / w->fontMetrics().lineSpacing(), 5);
+    const QRect instructionsPlace = ui::placeOf(instructions);
+    ui::expectStepsMoveNothing(w, {
+        {"a long recipe", [&] { click(w, "cmdNext"); }},
+        {"its lines scrolled", [&] { child<QScrollBar>(w, "vsb1")->setValue(5); }},
+        {"twelve lines", [&] { click(w, "cmdNext"); }},
+        {"a short recipe", [&] { click(w, "cmdFirst"); }},
+        {"the multiplier opened", [&] { trigger(w, "mnu1(2)"); }},
+        {"another value asked for", [&] { click(w, "optMultiply(9)"); }},
+        {"the multiplier closed", [&] { click(w, "cmdCancelMultiply"); }},
+        {"the instructions in a large font", [&] { press(w, "txtInstructions", QEvent::MouseButtonPress); }},
+        {"the large font closed", [&] { press(w, "txtLargeFont", QEvent::MouseButtonDblClick); }},
+        {"the long recipe again", [&] { click(w, "cmdLast"); click(w, "cmdPrevious"); }},
+    });
+    EXPECT_EQ(w->position(), 10002);
+    // The large font stands in the instructions' place.
+    press(w, "txtInstructions", QEvent::MouseButtonPress);
+    EXPECT_EQ(ui::placeOf(child<QWidget>(w, "txtLargeFont")), instructionsPlace);
+    EXPECT_FALSE(instructions->isVisible());
+    click(w, "cmdNext"); // the next recipe shows in the usual size
+    EXPECT_TRUE(instructions->isVisible());
 }
 
 // The multiplier takes the keyboard while it is open and gives it back to
@@ -346,11 +369,13 @@ TEST_F(Cookbook, FoodSafetyAndHelp)
     click(w, "cmdFoodSafety");
     EXPECT_EQ(app.shell.targets, QStringList{QString::fromLatin1(kFoodSafetyPage)});
     EXPECT_TRUE(app.dialogs.messages.isEmpty());
-    app.shell.accept = false; // no browser took the address: say so, naming it
+    app.shell.accept = false; // no browser took the address: say so, naming it and why
+    app.shell.refusal = QStringLiteral("The desktop has no web browser to open it.");
     click(w, "cmdFoodSafety");
     ASSERT_EQ(app.dialogs.messages.size(), 1);
     EXPECT_EQ(app.dialogs.messages.first(),
-              QStringLiteral("The food safety page %1 could not be opened.").arg(QString::fromLatin1(kFoodSafetyPage)));
+              QStringLiteral("The food safety page %1 could not be opened. The desktop has no web browser to open it.")
+                  .arg(QString::fromLatin1(kFoodSafetyPage)));
     app.shell.accept = true;
     app.shell.targets.clear();
     EXPECT_FALSE(child<QAction>(w, "mnu2(3)")->isEnabled());
@@ -359,6 +384,16 @@ TEST_F(Cookbook, FoodSafetyAndHelp)
     help.close();
     trigger(w, "mnu2(1)");
     EXPECT_EQ(app.shell.targets.last(), QStringLiteral("help1.pdf"));
+    EXPECT_EQ(app.dialogs.messages.size(), 1);
+
+    // A help document the desktop has no viewer for is not opened silently.
+    app.shell.accept = false;
+    app.shell.refusal = QStringLiteral("The desktop has no PDF viewer to open it.");
+    trigger(w, "mnu2(1)");
+    ASSERT_EQ(app.dialogs.messages.size(), 2);
+    EXPECT_EQ(app.dialogs.messages.last(),
+              QStringLiteral("The help document %1 could not be opened. The desktop has no PDF viewer to open it.")
+                  .arg(QDir::toNativeSeparators(st.gAppPath + QStringLiteral("help1.pdf"))));
 }
 
 TEST_F(Cookbook, PrintableCardIsWrittenAndOpened)

@@ -96,6 +96,33 @@ TEST_F(MultiTask, FullListsOfLongNamesKeepTheWindowOnTheScreen)
     EXPECT_LE(s.height() + 30, 768 - 40);
 }
 
+// Following one recipe after another (short and long, a long title),
+// adding one more after "Done" and searching an ingredient move no control
+// and keep the window's size.
+TEST_F(MultiTask, NothingMovesBetweenRecipes)
+{
+    addEntree(cat, 10010, QStringLiteral("Cake"), {{"2", "cup", "2 cup Flour", 7}});
+    addEntree(cat, 10011, QStringLiteral("A Title Long Enough To Wrap Onto A Second Line"), numberedLines(20));
+    addEntree(cat, 10012, QStringLiteral("Bread"), {{"3", "cup", "3 cup Flour", 7}, {"1", "cup", "1 cup Milk", 8}});
+    frmMultiTask *w = open();
+    w->show();
+    ui::expectStepsMoveNothing(w, {
+        {"a recipe chosen", [&] { pick(w, "cboEntree", 10001); }},
+        {"a recipe added", [&] { click(w, "cmdAdd"); }},
+        {"another added", [&] { add(w, 10002); }},
+        {"Done", [&] { click(w, "cmdStep2"); }},
+        {"a long recipe", [&] { click(w, "optEntree(2)"); }},
+        {"its lines scrolled", [&] { child<QScrollBar>(w, "vsb1")->setValue(4); }},
+        {"a short one", [&] { click(w, "optEntree(1)"); }},
+        {"the pointer over a line", [&] { hover(w, "lblingredient(1)"); }},
+        {"a recipe added after Done", [&] { add(w, 10003); }},
+        {"Done again", [&] { click(w, "cmdStep2"); }},
+        {"an ingredient searched", [&] { pick(w, "cboSearch", cat.gAlphaPos[7]); }},
+        {"the added recipe", [&] { click(w, "optEntree(3)"); }},
+    });
+    EXPECT_EQ(text(w, "lblTitle"), QStringLiteral("Bread"));
+}
+
 TEST_F(MultiTask, DoneTwiceListsEachIngredientOnce)
 {
     addEntree(cat, 10010, QStringLiteral("Cake"),
@@ -255,12 +282,14 @@ TEST_F(Finder, AFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(csv(), QByteArray("\"Bread (, )\",\"2\",\"cup\"\r\n"));
     EXPECT_EQ(app.dialogs.messages.size(), 1);
 
-    // Written, but the desktop would not open it: the user is told where it is.
+    // Written, but the desktop would not open it: the user is told where it is, and why.
     app.shell.accept = false;
+    app.shell.refusal = QStringLiteral("The desktop has no spreadsheet program to open it.");
     click(w, "cmdEnter");
     ASSERT_EQ(app.dialogs.messages.size(), 2);
-    EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("could not be opened")));
-    EXPECT_TRUE(app.dialogs.messages.last().contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(app.dialogs.messages.last(), QStringLiteral("The list was saved as %1 but could not be opened. The "
+                                                          "desktop has no spreadsheet program to open it.")
+                                               .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace

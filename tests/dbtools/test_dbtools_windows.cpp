@@ -97,15 +97,42 @@ TEST_F(DbToolsWindows, DownloadUpdatesHandsThePageToTheBrowserOncePerOpening)
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text().contains(QStringLiteral("was opened")));
 
-    // A desktop that takes no request: the address to open elsewhere.
+    // A desktop without a browser: why, and the address to open elsewhere;
+    // the window no longer says the page was opened.
     host.close(FormId::WWW);
     s.app.shell.accept = false;
+    s.app.shell.refusal = QStringLiteral("The desktop has no web browser to open it.");
+    const QString noBrowser = QStringLiteral("The update page could not be handed to a web browser. Open this "
+                                             "address in a browser:\n%1\nThe desktop has no web browser to open it.")
+                                  .arg(frmWWW::address());
     online->click();
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(frmWWW::address()));
+    EXPECT_EQ(dialogs.messages, QStringList{noBrowser});
     EXPECT_TRUE(host.find(FormId::WWW));
     EXPECT_EQ(child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text(),
               QStringLiteral("Open this address in a web browser:"));
+    // Its address, clicked, is handed over again, and a failure told again.
+    emit child<QLabel>(FormId::WWW, QStringLiteral("lblAddress"))->linkActivated(frmWWW::address());
+    EXPECT_EQ(s.app.shell.targets.size(), 4);
+    EXPECT_EQ(dialogs.messages, QStringList({noBrowser, noBrowser}));
+
+    // The desktop's answer may come a moment later, to the window or after
+    // it was closed.
+    auto intro = [&] { return child<QLabel>(FormId::WWW, QStringLiteral("lblIntro"))->text(); };
+    host.close(FormId::WWW);
+    s.app.shell.later = true;
+    online->click();
+    EXPECT_TRUE(intro().contains(QStringLiteral("was opened")));
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    s.app.shell.answer();
+    EXPECT_EQ(intro(), QStringLiteral("Open this address in a web browser:"));
+    EXPECT_EQ(dialogs.messages.size(), 3);
+    host.close(FormId::WWW);
+    online->click();
+    host.close(FormId::WWW);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(host.find(FormId::WWW));
+    s.app.shell.answer();
+    EXPECT_EQ(dialogs.messages, QStringList({noBrowser, noBrowser, noBrowser, noBrowser}));
 }
 
 class ReconcileWindow : public DbToolsWindows {

@@ -63,20 +63,34 @@ TEST(Reconcile, ANewIDIsStoredInMemoryAndInTheEntreeRow)
     EXPECT_EQ(reconcile::showLine(k.st.cat, 10001, 4, false).name, QStringLiteral("Apple"));
 }
 
-TEST(Reconcile, ALockedDatabaseIsReportedAndMemoryKeepsTheChange)
+TEST(Reconcile, ALockedDatabaseLeavesTheLineAsStoredAndTheSameChoiceWritesItLater)
 {
-    Kitchen k;
-    sqlite3 *h = nullptr;
-    sqlite3_open(k.db.path().toUtf8().constData(), &h);
-    sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const QString failure = reconcile::repoint(k.st, 10001, 2, 25000);
-    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(h);
-    EXPECT_TRUE(failure.contains(QStringLiteral("Line 2")) && failure.contains(QStringLiteral("ingredient.mdb")))
-        << failure.toStdString();
-    EXPECT_EQ(k.st.cat.gEntreeIngr(10001, 2, 4), QStringLiteral("25000"));
-    EXPECT_EQ(k.db.scalar(QStringLiteral("SELECT [Ingredient 2] FROM Entree WHERE [Entree ID] = 10001")).toString(),
-              QStringLiteral("0"));
+    // A write refused by another connection's lock must not leave the new
+    // ID in memory: the stored-lines check of every later change would then
+    // blame another running copy.
+    struct Case { int line, newID; const char *stored; };
+    const Case cases[] = {{2, 25000, "0"}, {4, 7, "77"}};
+    for (const Case &c : cases) {
+        Kitchen k;
+        sqlite3 *h = nullptr;
+        sqlite3_open(k.db.path().toUtf8().constData(), &h);
+        sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const QString failure = reconcile::repoint(k.st, 10001, c.line, c.newID);
+        EXPECT_TRUE(failure.contains(QStringLiteral("Line %1").arg(c.line)) &&
+                    failure.contains(QStringLiteral("ingredient.mdb")) && failure.contains(QStringLiteral("in use")))
+            << failure.toStdString();
+        EXPECT_EQ(k.st.cat.gEntreeIngr(10001, c.line, 4), QString::fromLatin1(c.stored)) << c.line;
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+
+        EXPECT_TRUE(reconcile::repoint(k.st, 10001, c.line, c.newID).isEmpty()) << c.line;
+        EXPECT_EQ(k.st.cat.gEntreeIngr(10001, c.line, 4), QString::number(c.newID));
+        EXPECT_EQ(k.db.scalar(QStringLiteral("SELECT [Ingredient %1] FROM Entree WHERE [Entree ID] = 10001").arg(c.line))
+                      .toString(),
+                  QString::number(c.newID));
+        // Nor is a later change of another line blamed on another copy.
+        EXPECT_TRUE(reconcile::repoint(k.st, 10001, 6, 25001).isEmpty());
+    }
 }
 
 TEST(Reconcile, LinesAnotherCopyMovedAreNotRepointed)

@@ -1,5 +1,6 @@
 #include "synch_fixture.h"
 #include "catalogue/loader.h"
+#include "catalogue/record_keys.h"
 #include "dbtools/synchronizer.h"
 #include "entree_editor/entree_store.h"
 #include "ingredient_editor/ingredient_logic.h"
@@ -7,6 +8,7 @@
 #include "platform/db.h"
 
 #include <QFile>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -155,6 +157,13 @@ TEST(Synchronizer, AMalformedUpdateFileImportsNothing)
         {"ingredient ID in the entree range", "INSERT INTO Table1 (ID, Name) VALUES (10000, 'far')", "field \"ID\""},
         {"entree ID in the spice range", "INSERT INTO Entree ([Entree ID], Name) VALUES (25000, 'far')", "Entree ID"},
         {"ID past the last", "INSERT INTO Spices (ID, Name) VALUES (30001, 'far')", "30001"},
+        {"the entree editor's scratch ID", "INSERT INTO Spices (ID, Name) VALUES (30000, 'scratch')",
+         "outside the spice range 25000..29999"},
+        // A key at or below the threshold is still a key of its kind.
+        {"an old row of ID 0", "INSERT INTO Entree ([Entree ID], Name) VALUES (0, 'cut')",
+         "outside the entree range 10000..24999"},
+        {"an old ingredient of ID 0", "INSERT INTO Table1 (ID, Name) VALUES (0, 'cut')",
+         "outside the ingredient range 1..9999"},
         {"ID twice", "INSERT INTO Table1 (ID, Name) VALUES (3, 'again')", "used twice"},
         {"25 lines", "UPDATE Entree SET [Number of Ingredients] = 25 WHERE [Entree ID] = 10002",
          "Number of Ingredients"},
@@ -282,6 +291,63 @@ TEST(Synchronizer, AWriteThatFailsAtThe500thRecordLeavesNothing)
     EXPECT_EQ(dumpRecords(s.db.path()), own);
 }
 
+TEST(Synchronizer, AnUpdateFileCutShortIsRefusedWholeOrImportedWhole)
+{
+    // An update file of the real layout (its unique keys too): the shipped
+    // records and new ones of every kind, the spices written last so that
+    // their rows fill the file's last pages.
+    SynchSetup s;
+    ASSERT_TRUE(QFile::copy(s.db.path(), s.updatePath()));
+    QFile::setPermissions(s.updatePath(), QFile::ReadOwner | QFile::WriteOwner);
+    s.update(QStringLiteral(
+        "WITH RECURSIVE n(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM n WHERE x < 150) "
+        "INSERT INTO Table1 (ID, Name, [List Name]) SELECT x, 'Food ' || x, 'Food ' || x FROM n;"
+        "WITH RECURSIVE n(x) AS (SELECT 10002 UNION ALL SELECT x + 1 FROM n WHERE x < 10060) "
+        "INSERT INTO Entree ([Entree ID], Name, [Number of Ingredients], [Ingredient 1], [Ingredient Name 1]) "
+        "SELECT x, 'Dish ' || x, 1, '2', '1 cup Bread' FROM n;"
+        "WITH RECURSIVE n(x) AS (SELECT 25001 UNION ALL SELECT x + 1 FROM n WHERE x < 25400) "
+        "INSERT INTO Spices (ID, Name, SodiumPerTsp) SELECT x, 'Spice number ' || x, x FROM n;"));
+    const QByteArray whole = fileBytes(s.updatePath());
+    const int page = s.db.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GE(whole.size(), 8 * page);
+
+    const QByteArray own = fileBytes(s.db.path());
+    const auto restoreOwn = [&] {
+        QFile::remove(s.db.path() + QStringLiteral("-wal"));
+        QFile::remove(s.db.path() + QStringLiteral("-shm"));
+        QFile f(s.db.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(own);
+    };
+    const QString ownRecords = dumpRecords(s.db.path());
+    ASSERT_TRUE(synch::Synchronizer(s.st).run().ok);
+    const QString merged = dumpRecords(s.db.path());
+    ASSERT_NE(merged, ownRecords);
+
+    int refused = 0;
+    for (qsizetype length = whole.size() - 4 * page; length < whole.size(); length += 512) {
+        restoreOwn();
+        {
+            QFile f(s.updatePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(whole.left(length));
+        }
+        const synch::Result r = synch::Synchronizer(s.st).run();
+        if (r.ok) {
+            EXPECT_TRUE(dumpRecords(s.db.path()) == merged) << "imported in part, cut at " << length;
+        } else {
+            ++refused;
+            const QString m = r.messages.value(0);
+            EXPECT_TRUE(m.contains(QStringLiteral("update.mdb")) && m.contains(QStringLiteral("nothing was imported")) &&
+                        (m.contains(QStringLiteral("The file is damaged: ")) || m.contains(QStringLiteral("malformed"))))
+                << m.toStdString();
+            EXPECT_TRUE(dumpRecords(s.db.path()) == ownRecords) << "refused but changed, cut at " << length;
+        }
+    }
+    // A cut that takes away stored rows is never imported.
+    EXPECT_GT(refused, 0);
+}
+
 // The editors number a new record as its kind's ID base plus the new row's
 // key. Records imported with the IDs the next additions would get (or
 // lying ahead of the key counters, in a database whose counters were never
@@ -303,6 +369,48 @@ Additions addOneOfEach(AppState &st)
     a.entree = entree::Store(st).add(e);
     a.spice = spice::addSpice(st, QStringLiteral("Sumac"), QStringLiteral("1"));
     return a;
+}
+
+TEST(RecordKeys, EachKindIsGivenIDsUpToItsLastAndNeverTheScratchRecord)
+{
+    // The counter set so that the next addition gets the kind's last ID:
+    // it is added; the one after it would leave the range (for spices, take
+    // the entree editor's scratch record 30000) and is refused unwritten.
+    struct Case { int kind; const char *table, *id; int last; std::function<int(AppState &)> add; };
+    const Case cases[] = {
+        {1, "Table1", "ID", 9999, [](AppState &st) {
+             ingr::IngredientForm f = ingr::clearedForm();
+             f.box[1] = f.box[2] = QStringLiteral("Kale");
+             return ingr::addIngredient(st, f);
+         }},
+        {2, "Entree", "Entree ID", 24999, [](AppState &st) {
+             entree::EntreeForm e;
+             e.title = QStringLiteral("Kale Soup");
+             st.cat.gNumIngr[kScratchEntreeID] = 0;
+             return entree::Store(st).add(e);
+         }},
+        {3, "Spices", "ID", 29999,
+         [](AppState &st) { return spice::addSpice(st, QStringLiteral("Sumac"), QStringLiteral("1")); }},
+    };
+    for (const Case &c : cases) {
+        SynchSetup s;
+        const int base = s.st.gIDBase[size_t(c.kind)];
+        s.db.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = %1 WHERE name = '%2'")
+                      .arg(c.last - base - 1)
+                      .arg(QLatin1String(c.table)));
+        EXPECT_EQ(c.add(s.st), c.last) << c.table;
+        const int rows = s.db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt();
+        EXPECT_ANY_THROW(c.add(s.st)) << c.table;
+        EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(c.table))).toInt(), rows)
+            << c.table;
+        EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [%2] > %3")
+                                  .arg(QLatin1String(c.table), QLatin1String(c.id))
+                                  .arg(c.last))
+                      .toInt(),
+                  0)
+            << c.table;
+    }
+    EXPECT_FALSE(recordkeys::newIDs(3).holds(kScratchEntreeID));
 }
 
 TEST(Synchronizer, ImportedIDsNeverBlockAdding)

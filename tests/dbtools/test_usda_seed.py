@@ -58,6 +58,15 @@ class SeedFolder(unittest.TestCase):
         with open(table, 'w', encoding='utf-8') as f:
             f.write(usda_seed.tsv_text(comments, header, rows))
 
+    def set_map(self, record, column, value):
+        """Sets one column of one record's mapping in the map copy."""
+        comments, header, rows = usda_seed.read_tsv(self.path('usda_map.tsv'))
+        row = next(r for r in rows if r[0] == record)
+        row += [''] * (len(header) - len(row))
+        row[header.index(column)] = value
+        with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+            f.write(usda_seed.tsv_text(comments, header, rows))
+
     def run_script(self, *args):
         err = io.StringIO()
         with contextlib.redirect_stderr(err), contextlib.redirect_stdout(io.StringIO()):
@@ -111,6 +120,62 @@ class Check(SeedFolder):
         self.assertIn('record 98 (Pasta - Whole Wheat Spaghetti): "Fiber Grams" 4.7 from 20107 Macaroni, whole-wheat, dry',
                       out.getvalue())
         self.assertIn('record 125 (Yogurt - Plain Nonfat Greek): "Vitamin B12 percentage" 38 from 01118 ', out.getvalue())
+        # The pesto's label gives no B12: its Parmesan's share of it.
+        self.assertIn('record 228 (Sauce - Basil Pesto): "Vitamin B12 percentage" 2 from mixture 50% 02044 Basil, fresh',
+                      out.getvalue())
+
+    def test_a_part_above_its_total_fails(self):
+        # Cheddar (60), each part made larger than its total by hand.
+        shipped = self.read('seed/Table1.tsv')
+        for part, total in usda_seed.PARTS.items():
+            with self.subTest(part=part):
+                self.set_field('60', part, '40')
+                code, err = self.run_script('check')
+                self.assertEqual(code, 1)
+                self.assertIn(f'record 60 (Cheese - Cheddar): "{part}" 40 is above its total "{total}"', err)
+            with open(self.path('seed/Table1.tsv'), 'w', encoding='utf-8') as f:
+                f.write(shipped)
+
+    def test_a_table_part_above_its_total_is_capped_and_the_map_says_so(self):
+        # The table gives whole milk (48) 12.3 g sugars in 11.7 g carbohydrate.
+        _, header, rows, derived, _, _ = usda_seed.derive_all()
+        out, amounts, _, capped, _ = derived['48']
+        self.assertEqual([f for f, *_ in capped], ['Sugars grams'])
+        self.assertEqual(out['Sugars grams'], out['Total Carbohydrates grams'])
+        self.set_map('48', 'Note', 'whole milk')
+        code, err = self.run_script('check')
+        self.assertEqual(code, 1)
+        self.assertIn('record 48 (Milk - Whole): the table\'s "Sugars grams" is above its total and capped, '
+                      'and the map\'s note does not say so', err)
+
+    def test_a_filled_part_takes_its_share_of_the_total_from_the_source(self):
+        # Canned coconut milk (207) is filled from raw coconut milk, whose
+        # carbohydrate is 60% sugars and 40% fibre: so is the canned one's.
+        _, _, _, derived, _, foods = usda_seed.derive_all()
+        amounts = derived['207'][1]
+        raw = foods['12117']['n']
+        for part in ('Sugars grams', 'Fiber Grams'):
+            name = next(n for f, n, *_ in usda_seed.FIELDS if f == part)
+            self.assertAlmostEqual(amounts[part] / amounts['Total Carbohydrates grams'], raw[name] / raw['Carbs'])
+
+    def test_a_plant_food_holds_nothing_of_an_animal(self):
+        # The vegetable broth (214) filled from chicken broth again; cheddar
+        # (60) called a plant food.
+        cases = [('214', 'Filled from', '06194 Soup, Chicken Broth, canned, ready-to-serve',
+                  ['a plant food filled from 06194 Soup, Chicken Broth, canned, ready-to-serve, which holds '
+                   'B12 (Cyanocobalamin): not a plant food']),
+                 ('60', 'Kind', 'plant', ['a plant food, but it carries 30 mg cholesterol'])]
+        shipped = self.read('usda_map.tsv')
+        for record, column, value, messages in cases:
+            with self.subTest(record=record):
+                self.set_map(record, column, value)
+                self.assertEqual(self.run_script('write')[0], 0)
+                code, err = self.run_script('check')
+                self.assertEqual(code, 1)
+                for message in messages:
+                    self.assertIn(message, err)
+            with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+                f.write(shipped)
 
     def test_drained_foods_count_the_drained_weight_of_their_can(self):
         # Kidney beans (188) are drained and rinsed: half a cup and a little
@@ -167,6 +232,30 @@ class VitaminA(unittest.TestCase):
                     self.assertAlmostEqual(got, rae)
 
 
+class LabelAmounts(unittest.TestCase):
+    def test_a_label_figure_is_an_amount_or_a_share_of_the_old_daily_value(self):
+        cases = [('Calcium percentage', '46%', 460.0),                  # of the old 1000 mg
+                 ('Vitamin D percentage', '24%', 96.0),                 # of the old 400 IU
+                 ('Vitamin A percentage', '10% as retinol', 150.0),     # 500 IU of retinol
+                 ('Vitamin A percentage', '6% as carotene', 15.0),      # 300 IU of beta-carotene
+                 ('Vitamin A percentage', '0%', 0.0),
+                 ('Vitamin A percentage', '150 ug', 150.0),
+                 ('Calcium percentage', '482 mg', 482.0),
+                 ('Sodium Grams', '170', 170.0)]
+        for field, text, amount in cases:
+            with self.subTest(text=text):
+                self.assertAlmostEqual(usda_seed.label_amount('1', field, text), amount)
+        refused = [('Vitamin A percentage', '10%', 'must say "as retinol" or "as carotene"'),
+                   ('Iron percentage', '10% as retinol', 'only vitamin A'),
+                   ('Calcium percentage', '482 ug', 'neither a percentage of the old daily value nor an amount in mg'),
+                   ('Sodium Grams', 'some', 'not a number')]
+        for field, text, message in refused:
+            with self.subTest(text=text):
+                with self.assertRaises(usda_seed.Refused) as caught:
+                    usda_seed.label_amount('1', field, text)
+                self.assertIn(message, str(caught.exception))
+
+
 class Refusals(SeedFolder):
     def assert_refused(self, message):
         before = self.read('seed/Table1.tsv')
@@ -220,6 +309,35 @@ class Refusals(SeedFolder):
             self.assert_refused('"Copper Percentage" has no daily value')
         finally:
             usda_seed.FIELDS[:] = saved
+
+    def test_map_columns_that_name_what_is_not_there(self):
+        cases = [('Kind', 'animal', 'record 60 is of the kind "animal"'),
+                 ('Replaced', 'Sugar', 'record 60: "Replaced" names "Sugar", not a figure of the seed'),
+                 ('Filled from', '98% 01009 Cheese, cheddar; 1% 01001 Butter, salted',
+                  'record 60: a mixture to fill from gives every food its share, and the shares make 100% '
+                  '(they make 99%)')]
+        for column, value, message in cases:
+            with self.subTest(column=column):
+                shipped = self.read('usda_map.tsv')
+                self.set_map('60', column, value)
+                self.assert_refused(message)
+                with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+                    f.write(shipped)
+
+    def test_a_fill_in_proportion_to_figures_that_cannot_scale_it(self):
+        # The whey powder's label gives no riboflavin to scale its fills by,
+        # and grams of protein do not add to milligrams of sodium.
+        cases = [('Riboflavin percentage',
+                  'record 35: fills are in proportion to "Riboflavin percentage", which the record does not give'),
+                 ('Protein grams, Sodium Grams', 'record 35: fills are in proportion to the sum of Protein grams, '
+                  'Sodium Grams, figures in different units')]
+        shipped = self.read('usda_map.tsv')
+        for value, message in cases:
+            with self.subTest(value=value):
+                self.set_map('35', 'Fill in proportion to', value)
+                self.assert_refused(message)
+                with open(self.path('usda_map.tsv'), 'w', encoding='utf-8') as f:
+                    f.write(shipped)
 
     def test_an_unmapped_record(self):
         text = self.read('usda_map.tsv')

@@ -326,6 +326,64 @@ TEST_F(EntreeStore, LineChangesAreWrittenOneTransactionEach)
     EXPECT_EQ(commits, 4);
 }
 
+TEST_F(EntreeStore, ALineAmountIsANumberItsSumsCanReadOrTheChangeIsRefused)
+{
+    // Add (after the last line), Change (line 2) and Insert (in front of
+    // line 1), each of the shown entree and of one being composed; each
+    // gives the line it changed.
+    using Change = std::function<int(Store &, int id, const Store::Line &)>;
+    const auto write = [](int id) { return id != kScratchEntreeID; };
+    const std::pair<const char *, Change> changes[] = {
+        {"add", [&](Store &s, int id, const Store::Line &l) {
+             const int k = s.st.cat.gNumIngr[id] + 1;
+             s.setLine(id, k, l, write(id));
+             return k;
+         }},
+        {"change", [&](Store &s, int id, const Store::Line &l) { s.setLine(id, 2, l, write(id)); return 2; }},
+        {"insert", [&](Store &s, int id, const Store::Line &l) { s.insertLine(id, 1, l, write(id)); return 1; }},
+    };
+    // The box's text and the amount stored; null where it is refused.
+    const std::pair<const char *, const char *> amounts[] = {
+        {"1,5", nullptr}, {"abc", nullptr},  {"1e999", nullptr},    {"3.5e38", nullptr}, {"-1e999", nullptr},
+        {"NaN", nullptr}, {"inf", nullptr},  {"1/2", nullptr},      {"2 cups", nullptr}, {"0x10", nullptr},
+        {"1.5", "1.5"},   {" 0.25 ", "0.25"}, {"1.33", "1.33"},     {"0.0625", "0.0625"}, {"3", "3"},
+        {"", "0"},        {"3.4e38", "3.4E+38"},
+    };
+    const QString refusal = QStringLiteral("\"Amount\" accepts a number from -3.402823E+38 to 3.402823E+38.");
+    cat.gNumIngr[kScratchEntreeID] = 2;
+    for (const auto &[what, change] : changes) {
+        for (const auto &[typed, kept] : amounts) {
+            for (const int id : {10030, int(kScratchEntreeID)}) {
+                const QStringList before = lineTexts(id);
+                const QVariant storedBefore = stored(10030, QStringLiteral("Number of Ingredients"));
+                const int commitsBefore = commits;
+                Store::Line l = line(QStringLiteral("typed"), 104);
+                l[1] = QString::fromLatin1(typed);
+                if (!kept) {
+                    try {
+                        change(store, id, l);
+                        ADD_FAILURE() << what << " stored " << typed;
+                    } catch (const Refused &r) {
+                        EXPECT_EQ(r.message, refusal);
+                    }
+                    EXPECT_EQ(lineTexts(id), before) << what << ' ' << typed;
+                    EXPECT_EQ(commits, commitsBefore) << what << ' ' << typed;
+                    EXPECT_EQ(stored(10030, QStringLiteral("Number of Ingredients")), storedBefore);
+                    continue;
+                }
+                const int k = change(store, id, l);
+                EXPECT_EQ(cat.gEntreeIngr(id, k, 1), QString::fromLatin1(kept)) << what << ' ' << typed;
+                if (write(id))
+                    EXPECT_EQ(stored(id, QStringLiteral("Ingredient Serving %1").arg(k)).toString(),
+                              QString::fromLatin1(kept))
+                        << what << ' ' << typed;
+                if (cat.gNumIngr[id] > 20) // room for the next addition
+                    store.deleteLine(id, k, write(id));
+            }
+        }
+    }
+}
+
 TEST_F(EntreeStore, DeletingTheOnlyLineLeavesZeroes)
 {
     store.deleteLine(10030, 3, true);

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -170,6 +172,25 @@ TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
     EXPECT_EQ(box("txtTitle")->text(), "Cake");
 }
 
+TEST_F(Editor, ADatabaseMadeReadOnlyWhileOpenIsNamedAsTheCause)
+{
+    auto *w = open();
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup);
+    box("txtTitle")->setText(QStringLiteral("Changed"));
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    EXPECT_EQ(app.dialogs.last(),
+              QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
+    // A line change says the same.
+    child<QAbstractButton>("optItem(1)")->click();
+    app.dialogs.answerYes();
+    click("cmdDelete");
+    EXPECT_TRUE(app.dialogs.last().endsWith(QStringLiteral("could not be written: the file is read-only.")));
+    EXPECT_EQ(cat.gNumIngr[10001], 3);
+    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
+}
+
 TEST_F(Editor, NameSearchListsAndPicks)
 {
     auto *w = open();
@@ -253,6 +274,56 @@ TEST_F(Editor, LinesAreChangedThroughTheLineEditor)
     EXPECT_FALSE(hidden("txtItem(4)"));
 }
 
+TEST_F(Editor, AnAmountThatIsNoNumberIsRefusedAndTheLineStaysToBeCorrected)
+{
+    // Make Change (Edit), Make Change (Insert) and Add Ingredient (while adding).
+    const char *const commands[] = {"edit", "insert", "add"};
+    for (const char *command : commands) {
+        const QString how = QString::fromLatin1(command);
+        open();
+        if (how == u"add")
+            click("cmdNewEntree");
+        const int id = how == u"add" ? kScratchEntreeID : 10001;
+        if (how == u"add") {
+            click("cmdAddNewIngredient");
+        } else if (how == u"insert") {
+            click("cmdInsert");
+            pick("cboInsert", 1);
+            click("cmdContinueInsert");
+        } else {
+            child<QAbstractButton>("optItem(2)")->click();
+            click("cmdEdit");
+        }
+        click("optType(1)");
+        pick("cboIngredient", 101);
+        const int lines = cat.gNumIngr[id];
+        const QString button = how == u"add" ? QStringLiteral("cmdAdd") : QStringLiteral("cmdChange");
+        box("txtAmount")->setText(QStringLiteral("1,5"));
+        const QVariant servingBefore = stored(10001, "Ingredient Serving 2");
+        const int messages = int(app.dialogs.messages.size());
+        click(button);
+        ASSERT_EQ(app.dialogs.messages.size(), messages + 1) << command;
+        EXPECT_EQ(app.dialogs.messages.last(),
+                  "\"Amount\" accepts a number from -3.402823E+38 to 3.402823E+38.") << command;
+        EXPECT_EQ(cat.gNumIngr[id], lines) << command;
+        EXPECT_FALSE(hidden("fraEditIngredient")) << command;
+        EXPECT_EQ(box("txtAmount")->selectedText(), "1,5") << command;
+        EXPECT_EQ(stored(10001, "Ingredient Serving 2"), servingBefore) << command;
+        EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), cat.gNumIngr[10001]) << command;
+
+        box("txtAmount")->setText(QStringLiteral("1.5"));
+        click(button);
+        EXPECT_TRUE(hidden("fraEditIngredient")) << command;
+        const int k = how == u"edit" ? 2 : 1;
+        EXPECT_EQ(cat.gEntreeIngr(id, k, 1), "1.5") << command;
+        EXPECT_EQ(cat.gEntreeIngr(id, k, 3), "1-1/2 Cup Flour") << command;
+        if (id != kScratchEntreeID)
+            EXPECT_EQ(stored(id, QStringLiteral("Ingredient Serving %1").arg(k)).toString(), "1.5") << command;
+        host.close(FormId::MainEdit);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
 {
     frmMainEdit *w = open();
@@ -282,6 +353,25 @@ TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
     QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), central->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(central, &away);
+    EXPECT_TRUE(child<QLabel>("lblExpand")->text().isEmpty());
+
+    // A line longer than the label's two lines ends its second with "…"
+    // (at a font of its own, large enough for a line box's 255 characters
+    // to need more than two lines); the page between the line boxes counts
+    // as the window.
+    auto *label = child<QLabel>("lblExpand");
+    QFont large = label->font();
+    large.setPixelSize(16);
+    label->setFont(large);
+    line->setText(QStringLiteral("word ").repeated(51));
+    QCoreApplication::sendEvent(line, &move);
+    const QStringList shown = label->text().split(u'\n');
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[1].endsWith(u'…'));
+    QWidget *page = child<QWidget>("linesPage");
+    QMouseEvent between(QEvent::MouseMove, QPointF(1, 1), page->mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(page, &between);
     EXPECT_TRUE(child<QLabel>("lblExpand")->text().isEmpty());
 }
 
@@ -522,6 +612,32 @@ TEST_F(Editor, TheCloseBoxIsTheCloseCommand)
     EXPECT_FALSE(host.find(FormId::Splash));
 }
 
+// The instructions and the line editor's special and details frames take
+// turns in one place below the totals; instructions being typed when a
+// frame takes their place are kept, and saved with the entree.
+TEST_F(Editor, InstructionsAndTheLineEditorsFramesTakeTurns)
+{
+    open();
+    pick("cboEntree", 10002);
+    click("cmdAddNewIngredient");
+    click("optType(1)");
+    pick("cboIngredient", 101);
+    click("cmdExpand");
+    click("cmdInstructions");
+    EXPECT_TRUE(hidden("fraExpand"));
+    child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Stew it for hours."));
+    click("cmdSI");
+    EXPECT_TRUE(hidden("fraInstructions"));
+    EXPECT_FALSE(hidden("fraSpecialInstructions"));
+    click("cmdInstructions");
+    EXPECT_EQ(child<QPlainTextEdit>("txtInstructions")->toPlainText(), "Stew it for hours.");
+    EXPECT_TRUE(hidden("fraSpecialInstructions"));
+    click("cmdExpand");
+    click("cmdCancel");
+    click("cmdPrevious");
+    EXPECT_EQ(stored(10002, "Instructions 1").toString(), "Stew it for hours.");
+}
+
 TEST_F(Editor, TextsBeingTypedAreSavedWhenTheWindowCloses)
 {
     open();
@@ -580,72 +696,110 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
     EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
 }
 
-TEST_F(Editor, NothingMovesAsTheSearchTheGradesAndAddingComeAndGo)
+// No control moves and the window keeps its size as lines are added one by
+// one (past the lines the view shows at once), as the line editor's steps,
+// its search, its panels and the insert list come and go, and as the grades
+// and a new entree come: the lines scroll in a view of their own, and every
+// panel keeps its room.
+TEST_F(Editor, NothingMovesAsLinesAndPanelsComeAndGo)
 {
-    open();
-    const QStringList still = {"txtTitle", "optMayBeEaten(1)", "ckSpecial(1)", "cmdInstructions", "txtItem(1)",
-                               "cmdAddNewIngredient", "cmdInsert", "cmdEdit", "cmdDelete"};
-    auto places = [&] {
-        QList<QRect> out;
-        for (const QString &name : still)
-            out << ui::placeOf(child<QWidget>(name));
-        return out;
-    };
-    const QList<QRect> before = places();
+    auto *w = open();
+    w->show();
     const QRect list = ui::placeOf(child<QWidget>("cboEntree"));
-    const struct Step {
-        const char *what;
-        std::function<void()> act;
-    } steps[] = {
-        {"line added", [&] {
-             click("cmdAddNewIngredient");
-             click("optType(1)");
-             pick("cboIngredient", 101);
-             click("cmdChange");
-         }},
+    auto addLine = [&] {
+        click("cmdAddNewIngredient");
+        click("optType(1)");
+        pick("cboIngredient", 101);
+        click("cmdChange");
+    };
+    // The line just added is in sight in the lines' view.
+    auto *view = child<QScrollArea>("linesView");
+    auto inSight = [&](int n) {
+        QCoreApplication::processEvents();
+        QWidget *line = child<QWidget>(QStringLiteral("txtItem(%1)").arg(n));
+        return view->viewport()->rect().contains(QRect(line->mapTo(view->viewport(), QPoint(0, 0)), line->size()));
+    };
+    std::vector<ui::Step> steps;
+    for (int n = 4; n <= 14; ++n)
+        steps.push_back({"line " + std::to_string(n) + " added", [&, n] {
+                             addLine();
+                             EXPECT_TRUE(inSight(n)) << n;
+                         }});
+    const ui::Step more[] = {
         {"line deleted", [&] {
              child<QAbstractButton>("optItem(4)")->click();
              app.dialogs.answerYes();
              click("cmdDelete");
          }},
-        {"search opened", [&] { click("cmdSearching(2)"); }},
-        {"search run", [&] { box("txtSearching")->setText("STEW"); click("cmdSearchOn(1)"); }},
+        {"line editor opened", [&] { click("cmdAddNewIngredient"); }},
+        {"search chosen", [&] { click("optType(100)"); }},
+        {"ingredients searched", [&] { box("txtSearch")->setText("FL"); click("cmdSearch(1)"); }},
+        {"ingredient picked", [&] { pick("cboIngredient", 101); }},
+        {"special instruction", [&] { click("cmdSI"); }},
+        {"details", [&] { click("cmdExpand"); }},
+        {"special instruction closed", [&] { click("cmdCloseSI"); }},
+        {"instructions opened", [&] { click("cmdInstructions"); }},
+        {"details again", [&] { click("cmdExpand"); }},
+        {"insert list opened", [&] { click("cmdInsert"); }},
+        {"insert list cancelled", [&] {
+             click("cmdCancelInsert");
+             EXPECT_FALSE(hidden("fraEditIngredient")); // the line being composed comes back
+         }},
+        {"line editor cancelled", [&] { click("cmdCancel"); }},
+        {"a spice chosen", [&] { click("cmdAddNewIngredient"); click("optType(6)"); }},
+        {"search chosen and cancelled", [&] { click("optType(100)"); click("cmdSearch(0)"); }},
+        {"line editor closed", [&] { click("cmdCancel"); }},
+        {"entree search opened", [&] { click("cmdSearching(2)"); }},
+        {"entree search run", [&] { box("txtSearching")->setText("STEW"); click("cmdSearchOn(1)"); }},
         {"grade list opened", [&] { click("optChangeGrade(1)"); }},
         {"grade picked", [&] { click("optGrade(2)"); }},
+        {"another entree", [&] { click("cmdNext"); }},
         {"adding", [&] { click("cmdNewEntree"); }},
     };
-    for (const Step &s : steps) {
-        s.act();
-        EXPECT_EQ(places(), before) << s.what;
-    }
+    steps.insert(steps.end(), std::begin(more), std::end(more));
+    ui::expectStepsMoveNothing(w, steps, child<QWidget>("linesPage"));
+    EXPECT_EQ(cat.gNumIngr[10001], 13);
+    EXPECT_EQ(cat.gEntreeIngr(10001, 13, 3), "1 Cup Flour");
     // The results list takes the entree list's place.
     click("cmdEnd");
     click("cmdSearching(2)");
     EXPECT_EQ(ui::placeOf(child<QWidget>("cboSearch")), list);
 }
 
+// With the longest entree (24 lines) and the line editor and its panels
+// open, the window shows everything at once without scrolling: the lines
+// scroll in their own view.
 TEST_F(Editor, FitsTheScreenWithItsPanels)
 {
-    // The longest entree: 24 lines.
     for (int k = 4; k <= 24; ++k)
         for (int p = 0; p < 5; ++p)
             cat.gEntreeIngr.set(10001, k, p, cat.gEntreeIngr(10001, 1, p));
     cat.gNumIngr[10001] = 24;
     auto *w = open();
     w->resize(1366, 768 - 40 - 30);
-    auto *scroll = w->findChild<QScrollArea *>();
+    w->show();
+    auto *scroll = qobject_cast<QScrollArea *>(w->centralWidget());
     ASSERT_TRUE(scroll);
-    const auto inView = [&](const QString &name) {
+    auto *linesView = child<QScrollArea>("linesView");
+    const auto inView = [&](QScrollArea *area, const QString &name) {
         QCoreApplication::processEvents();
         QWidget *c = child<QWidget>(name);
-        const QRect r(c->mapTo(scroll->viewport(), QPoint(0, 0)), c->size());
-        return scroll->viewport()->rect().contains(r);
+        const QRect r(c->mapTo(area->viewport(), QPoint(0, 0)), c->size());
+        return c->isVisible() && area->viewport()->rect().contains(r);
     };
-    // Browsing: the last line, its commands and every total at once.
-    for (const char *name : {"txtItem(24)", "cmdDelete", "txtCopper", "txtPhosphorous", "txtCalories",
-                             "cmdLast", "cmdInstructions"})
-        EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    auto expectAllInView = [&](std::initializer_list<const char *> names, const char *step) {
+        for (const char *name : names)
+            EXPECT_TRUE(inView(scroll, QString::fromLatin1(name))) << step << ": " << name;
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << step;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << step;
+    };
+    expectAllInView({"txtItem(1)", "cmdDelete", "txtCopper", "txtPhosphorous", "txtCalories", "cmdLast",
+                     "cmdInstructions", "linesView"},
+                    "browsing");
+    EXPECT_FALSE(inView(linesView, "txtItem(24)"));
+    linesView->verticalScrollBar()->setValue(linesView->verticalScrollBar()->maximum());
+    EXPECT_TRUE(inView(linesView, "txtItem(24)"));
+    linesView->verticalScrollBar()->setValue(0);
     // Each "Change Grade" is level with the grade it changes, and nearer to
     // it than to the other grade.
     const auto centre = [&](const QString &name) {
@@ -660,27 +814,28 @@ TEST_F(Editor, FitsTheScreenWithItsPanels)
         EXPECT_LT((option - own).manhattanLength(), (option - other).manhattanLength()) << k;
     }
 
-    // Room for one more line.
+    // Room for one more line: the insert list shows its whole prompt.
     cat.gNumIngr[10001] = 23;
     pick("cboEntree", 10002);
     pick("cboEntree", 10001);
-    // The insert list shows its whole prompt.
     click("cmdInsert");
     QCoreApplication::processEvents();
     auto *insert = child<QComboBox>("cboInsert");
     EXPECT_EQ(insert->placeholderText(), "Select the ingredient that this will be inserted in FRONT of");
     EXPECT_GE(insert->width(), insert->fontMetrics().horizontalAdvance(insert->placeholderText()) + 30);
+    expectAllInView({"cboInsert", "cmdContinueInsert", "cmdCancelInsert"}, "inserting");
     click("cmdCancelInsert");
 
-    // Composing a line: its buttons come into view, its detail panels too.
+    // Composing a line: the editor and its detail panels.
     click("cmdAddNewIngredient");
     click("optType(1)");
     pick("cboIngredient", 101);
     click("cmdSI");
     click("cmdExpand");
-    for (const char *name : {"cmdChange", "cmdCancel", "txtIngredient", "cmdCloseSI", "cmdExClose"})
-        EXPECT_TRUE(inView(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    expectAllInView({"cmdChange", "cmdCancel", "txtIngredient", "cmdCloseSI", "cmdExClose", "txtItem(1)"},
+                    "composing");
+    click("cmdInstructions");
+    expectAllInView({"cmdClose", "cmdCancelInstructions", "cmdChange"}, "instructions while composing");
 }
 
 class EmptyEditor : public Editor {

@@ -485,8 +485,8 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
     EXPECT_NO_THROW(GenerateList(cat(), db.path(), rows));
     EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192);
 
-    // A database that cannot be written; one another running copy holds
-    // past the wait reaches the window with its cause.
+    // A database that cannot be written (read-only) or that another running
+    // copy holds past the wait reaches the window with its cause.
     for (Block how : {ReadOnly, Locked}) {
         blocked(how, [&] {
             try {
@@ -495,7 +495,7 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
             } catch (const Failure &) {
                 EXPECT_EQ(how, ReadOnly);
             } catch (const db::Error &e) {
-                EXPECT_EQ(e.cause(), how == Locked ? db::Error::Cause::Busy : db::Error::Cause::Other);
+                EXPECT_EQ(e.cause(), how == Locked ? db::Error::Cause::Busy : db::Error::Cause::Disk);
             }
         });
         EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 192) << how;
@@ -515,7 +515,8 @@ TEST_F(GroceryDb, UpdateDatesRecordsTodayInOneStep)
     for (Block how : {ReadOnly, Locked}) {
         blocked(how, [&] { EXPECT_FALSE(EntreeDates::UpdateDates(st, {10000, 10001})) << how; });
         if (how == ReadOnly)
-            EXPECT_EQ(app.dialogs.messages.last(), QString::fromLatin1(kWriteFailed));
+            EXPECT_EQ(app.dialogs.messages.last(),
+                      QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
         else
             EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("another running copy of Mensaro")));
         EXPECT_EQ(st.cat.gLastMade[10000][1], 12) << how;

@@ -359,6 +359,15 @@ TEST_F(Grocery, TheAmountDialogOfAFoodAndItsRefusals)
     EXPECT_EQ(dialogs().shown.size(), 3);
     EXPECT_EQ(dialogs().shown.first(), "How many large egg of this would you like?");
     EXPECT_EQ(servings(1), "4");
+    // Servings beyond a Single's worth, which the list would count as 0,
+    // are refused the same way.
+    w->cmdPopUp[1]->click();
+    dialogs().clear();
+    dialogs().answerText("3e38");
+    option(3);
+    EXPECT_EQ(dialogs().messages, QStringList{QString::fromLatin1(kNoCancel)});
+    EXPECT_EQ(servings(1), "4");
+    option(4);
 
     // Multiplying works on the servings as written.
     fillFood(4, "Apple");
@@ -513,11 +522,13 @@ TEST_F(Grocery, OptionsRoundGenerateAndDate)
     EXPECT_EQ(s.text(6, 3), "2.5"); // 1 cup + 3 x 0.5 cup
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM GroceryList").toInt(), 1);
 
-    // A database that cannot be written: the list stays, no workbook.
+    // A database that cannot be written: the list stays, no workbook, and
+    // the message names the cause.
     QFile::setPermissions(db.path(), QFile::ReadOwner);
     w->mnu1[2]->trigger();
     QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(dialogs().messages.last(), grocery::kFailureMessage);
+    EXPECT_EQ(dialogs().messages.last(),
+              QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
     EXPECT_EQ(app.shell.targets.size(), 1);
 
     // An output folder that cannot be written: the output's message, the

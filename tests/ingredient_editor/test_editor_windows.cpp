@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace kitchen;
 
@@ -188,6 +189,31 @@ TEST_F(EditorWindows, TheReturnAndCreateButtonsStayWhileBrowsing)
     EXPECT_FALSE(host.find(FormId::AddIngredient));
 }
 
+// Browsing from item to item, opening the search and adding an item move
+// no control and keep the window's size: the on-hand levels, the grams per
+// serving (none for a liquid), the used-in list and the search keep their
+// room while hidden.
+TEST_F(EditorWindows, NothingMovesWhileBrowsingAndSearching)
+{
+    cat.gKanbanYN[kButter] = true;
+    cat.gKanban[kButter][1] = QStringLiteral("1");
+    cat.gKanban[kButter][2] = QStringLiteral("3");
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    w->show();
+    ui::expectStepsMoveNothing(w, {
+        {"to an item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item not kept on hand", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"to a liquid", [&] { click(w, QStringLiteral("cmdNext")); }},
+        {"back to the item kept on hand", [&] { pickData(w, QStringLiteral("cboEntree"), kButter); }},
+        {"to an item used nowhere", [&] { click(w, QStringLiteral("cmdFirst")); }},
+        {"search opened", [&] { click(w, QStringLiteral("cmdSearch")); }},
+        {"search cancelled", [&] { click(w, QStringLiteral("cmdSearchOn(0)")); }},
+        {"adding a new one", [&] { click(w, QStringLiteral("cmdAddNew")); }},
+        {"adding cancelled", [&] { click(w, QStringLiteral("cmdMainMenu")); }},
+    });
+    EXPECT_EQ(w->editor().currentID, 1);
+}
+
 TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeats)
 {
     // Flour: 2 cups a serving, 125 g a cup, shows 250; milk by the ounce, 250 g a cup, shows 250 too.
@@ -204,6 +230,51 @@ TEST_F(EditorWindows, GramsPerCupFollowsTheShownIngredientWhenTheGramsTextRepeat
     type(w, 3, QStringLiteral("Acme"));
     click(w, QStringLiteral("cmdPrevious"));
     EXPECT_FLOAT_EQ(cat.gCupToGram[kMilk], 250);
+}
+
+TEST_F(EditorWindows, GramsThatGiveNoWholeNumberOfGramsPerCupAreRefusedNamingTheBox)
+{
+    // Flour: 2 cups a serving, so the box's grams are halved into grams per
+    // cup; beyond 32767 a cup the save is refused and nothing is written,
+    // rather than keeping the grams per cup the box no longer shows. Text
+    // that is no number reads 0, as the box is read leniently.
+    cat.gServingSize[kFlour] = 2;
+    const QString refused =
+        QStringLiteral("Type a number of grams that gives from -32768 to 32767 grams per cup into: Grams per serving "
+                       "(See Yellow)");
+    // The box's text and the grams per cup saved; refused where none.
+    const struct { const char *grams; std::optional<int> perCup; } cases[] = {
+        {"65536", {}},       {"-65538", {}}, {"1e999", {}}, {"65534", 32767},
+        {"-65536", -32768}, {"abc", 0},     {"301", 150},
+    };
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    auto *grams = child<QLineEdit>(w, QStringLiteral("txtG2C"));
+    for (const auto &c : cases) {
+        pickData(w, QStringLiteral("cboEntree"), kFlour);
+        const float before = cat.gCupToGram[kFlour];
+        const QVariant stored = db.scalar(QStringLiteral("SELECT [cup to g] FROM Table1 WHERE ID = %1").arg(kFlour));
+        dialogs.clear();
+        grams->setText(QString::fromLatin1(c.grams));
+        type(w, 3, QStringLiteral("Brand ") + QString::fromLatin1(c.grams));
+        click(w, QStringLiteral("cmdNext"));
+        if (!c.perCup) {
+            EXPECT_EQ(dialogs.shown, QStringList{refused}) << c.grams;
+            EXPECT_EQ(w->editor().currentID, kFlour) << c.grams;
+            EXPECT_EQ(grams->palette().color(QPalette::Base), QColor(Qt::yellow)) << c.grams;
+            EXPECT_FLOAT_EQ(cat.gCupToGram[kFlour], before) << c.grams;
+            EXPECT_EQ(db.scalar(QStringLiteral("SELECT [cup to g] FROM Table1 WHERE ID = %1").arg(kFlour)), stored);
+            // Corrected, it is saved and the mark goes.
+            grams->setText(QStringLiteral("250"));
+            click(w, QStringLiteral("cmdNext"));
+            EXPECT_FLOAT_EQ(cat.gCupToGram[kFlour], 125) << c.grams;
+            EXPECT_NE(grams->palette().color(QPalette::Base), QColor(Qt::yellow)) << c.grams;
+            continue;
+        }
+        EXPECT_EQ(dialogs.shown.value(0), kUpdated) << c.grams;
+        EXPECT_FLOAT_EQ(cat.gCupToGram[kFlour], float(*c.perCup)) << c.grams;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT [cup to g] FROM Table1 WHERE ID = %1").arg(kFlour)).toInt(), *c.perCup)
+            << c.grams;
+    }
 }
 
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
@@ -428,9 +499,12 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_EQ(st.gSpiceMode, 1);
     EXPECT_LE(w->sizeHint().width(), 1366);
     EXPECT_LE(w->sizeHint().height(), 728);
-    click(w, QStringLiteral("optAddEdit(2)"));
-    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     auto *enter = child<QAbstractButton>(w, QStringLiteral("cmdEnter"));
+    click(w, QStringLiteral("optAddEdit(1)")); // nothing typed yet: nothing to enter
+    EXPECT_FALSE(enter->isEnabled());
+    click(w, QStringLiteral("optAddEdit(2)"));
+    EXPECT_FALSE(enter->isEnabled());
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     EXPECT_FALSE(enter->isEnabled());
     EXPECT_TRUE(shown(w, QStringLiteral("cboUsedIn")));
     auto *sodium = child<QLineEdit>(w, QStringLiteral("txtSodium"));
@@ -442,12 +516,29 @@ TEST_F(EditorWindows, TheSpiceEditorEditsAndAdds)
     EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2000);
     EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optAddEdit(0)"))->isChecked());
 
-    // Add: a sodium that is no number is marked; then the spice is added and listed.
-    dialogs.clear();
+    // A sodium with decimals, unchanged, is nothing to save: the box is
+    // compared with what it showed.
+    cat.gSodium[kPepper] = 0.75f;
     click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kPepper]);
+    EXPECT_EQ(sodium->text(), QStringLiteral("0.75"));
+    EXPECT_FALSE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0.8"));
+    EXPECT_TRUE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0.750"));
+    EXPECT_FALSE(enter->isEnabled());
+
+    // Add: nothing to enter until both boxes hold something; a sodium that
+    // is no number is marked; then the spice is added and listed.
+    dialogs.clear();
     pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
     click(w, QStringLiteral("optAddEdit(1)"));
     EXPECT_FALSE(shown(w, QStringLiteral("cboUsedIn"))); // no list of the spice picked before
+    EXPECT_FALSE(enter->isEnabled());
+    child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
+    EXPECT_FALSE(enter->isEnabled());
+    sodium->setText(QStringLiteral("0"));
+    EXPECT_TRUE(enter->isEnabled());
     child<QLineEdit>(w, QStringLiteral("Text1"))->setText(QStringLiteral("Baker's Cinnamon"));
     sodium->setText(QStringLiteral("abc"));
     enter->click();

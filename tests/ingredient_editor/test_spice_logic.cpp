@@ -56,6 +56,33 @@ TEST(SpiceCheck, TheCheckNamesTheBoxToMark)
     EXPECT_EQ(spice::message(5), QStringLiteral("\"Type in Name\" holds at most 255 characters: shorten the name."));
 }
 
+TEST(SpiceCheck, EnterIsOfferedOnceBothBoxesHoldSomethingAndAnEditChangesSomething)
+{
+    const QString sage = QStringLiteral("Sage");
+    const struct {
+        bool editing;
+        QString name, sodium;
+        bool on;
+    } cases[] = {
+        // Adding: both boxes must hold something.
+        {false, {}, {}, false},
+        {false, sage, {}, false},
+        {false, {}, "0", false},
+        {false, sage, "0", true},
+        // Editing Sage, picked with the sodium 2.5: unchanged, as the box
+        // showed it, is nothing to save; a sodium rounded would differ.
+        {true, sage, "2.5", false},
+        {true, sage, "2.50", false},
+        {true, sage, "3", true},
+        {true, sage, "2", true},
+        {true, "Sage, rubbed", "2.5", true},
+        {true, sage, {}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(spice::canEnter(c.editing, c.name, c.sodium, sage, QStringLiteral("2.5")), c.on)
+            << c.editing << ' ' << c.name.toStdString() << ' ' << c.sodium.toStdString();
+}
+
 TEST_F(SpiceLogic, AnEditRecomputesTheSodiumOfEveryUsingEntreeInOneCommit)
 {
     const std::vector<int> used = spice::usedIn(cat, kSalt);

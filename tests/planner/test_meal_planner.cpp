@@ -312,6 +312,15 @@ TEST_F(Planner, AmountDialogOfASingleFood)
         EXPECT_EQ(total("txtCalories"), calories);
         EXPECT_EQ(w->windowTitle(), frmMealPlanner::kPromptIdle);
     }
+    // Nor do servings beyond a Single's worth, which the sums would count
+    // as 0 and no saved plan could hold: 3.4e38 of a serving size of 0.5.
+    st().cat.gServingSize[3] = 0.5f;
+    dialogs().clear();
+    dialogs().answerText("3.4e38");
+    w->cmdPopUp[2]->click();
+    EXPECT_EQ(dialogs().messages, QStringList({kNoCancel}));
+    EXPECT_EQ(w->txtServings[2]->text(), "0.3333333");
+    EXPECT_EQ(total("txtCalories"), calories);
 }
 
 TEST_F(Planner, AmountDialogOfAnEntree)
@@ -405,6 +414,15 @@ TEST_F(Planner, RefusedTotalYieldLeavesTheSlotAsItWas)
     EXPECT_EQ(w->chkItem[8]->text(), "Beef Chili:   1 cup out of 6 cup");
     EXPECT_EQ(total("txtCalories"), "300");
 
+    // Servings beyond a Single's worth are refused, the slot as it was.
+    w->txtServings[8]->setText("1");
+    st().cat.gServingSize[10000] = 0.5f;
+    dialogs().clear();
+    dialogs().answerText("3.4e38");
+    p->optSelect[1]->click();
+    EXPECT_EQ(dialogs().messages, QStringList({kNoCancel}));
+    EXPECT_EQ(w->txtServings[8]->text(), "1");
+
     // The same option may be chosen again; Cancel changes nothing.
     dialogs().clear();
     dialogs().answerCancel();
@@ -416,8 +434,8 @@ TEST_F(Planner, RefusedTotalYieldLeavesTheSlotAsItWas)
 }
 
 // The meals' controls do not overlap; the picker and its panels open in the
-// band above the meals, each fits its place, none covers a meal, and the
-// window fits a 1400 x 1000 screen.
+// band above the meals, each fits its place, none covers a meal or the
+// picker, and the window fits a 1400 x 1000 screen.
 TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
 {
     w->show();
@@ -426,7 +444,7 @@ TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
     auto fits = [&](QWidget *panel, const char *what) {
         QCoreApplication::processEvents();
         EXPECT_TRUE(panel->isVisible()) << what;
-        EXPECT_LT(panel->geometry().bottom(), mealsTop) << what;
+        EXPECT_LT(panel->geometry().bottom() + 2, mealsTop) << what; // a gap above the meals' titles
         EXPECT_LE(panel->minimumSizeHint().width(), panel->width()) << what;
         EXPECT_LE(panel->minimumSizeHint().height(), panel->height()) << what;
     };
@@ -462,8 +480,10 @@ TEST_F(Planner, PanelsFitTheBandAboveTheMeals)
     choose(3);
     p->cmdSearch[1]->click();
     fits(p->fraSearch, "name search");
-    EXPECT_GE(p->fraSearch->geometry().left(),
-              p->cboOther->mapTo(p->fraTop, QPoint(p->cboOther->width(), 0)).x() + p->fraTop->x());
+    // It opens below the picker, whose controls (the food kinds, the list,
+    // "Show only ingredients that are eaten by themselves") stay in sight.
+    EXPECT_FALSE(p->fraSearch->geometry().intersects(p->fraTop->geometry()));
+    EXPECT_TRUE(p->chkSingle->isVisible());
     p->cmdSearchOn[0]->click();
     choose(2);
     p->cmdSearch[0]->click();

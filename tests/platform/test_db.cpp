@@ -2,6 +2,7 @@
 #include "platform/db.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +201,61 @@ TEST(Database, KeptStatementsAndFieldTypesFollowALayoutChange)
     c.close();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Note FROM Spices WHERE ID = 25001")).toString(), QStringLiteral("abc"));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Spices")).toInt(), 2);
+}
+
+TEST(Database, AFileThatMayNoLongerBeWrittenIsNamedWithTheCause)
+{
+    // Each way a file the program opened earlier can turn read-only while
+    // it runs; even as root (whom the permission bits do not stop), the
+    // write is refused with words that name the file and the cause.
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> write;
+        const char *cause;
+    };
+    const auto update = [](db::Connection &c) {
+        c.execute(QStringLiteral("UPDATE Spices SET Name = 'Sea salt' WHERE ID = 25000"));
+        c.close();
+    };
+    const Case cases[] = {
+        {"its write permission taken away",
+         [&](const QString &path) {
+             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             db::Connection c(path);
+             update(c);
+         },
+         "could not be written: the file is read-only."},
+        {"opened for reading only",
+         [&](const QString &path) {
+             db::Connection c(path, db::Connection::ReadOnly);
+             update(c);
+         },
+         "could not be written: the file is read-only."},
+        {"moved away while open",
+         [&](const QString &path) {
+             db::Connection c(path);
+             QFile::rename(path, path + QStringLiteral(".moved"));
+             update(c);
+         },
+         "could not be written: it was moved or deleted while it was open."},
+    };
+    for (const Case &k : cases) {
+        TestDb db;
+        db.addSpice(25000, QStringLiteral("Salt"));
+        try {
+            k.write(db.path());
+            ADD_FAILURE() << k.what << ": written";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.cause(), db::Error::Cause::Disk) << k.what << ": " << e.message().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("The file \"%1\" ").arg(db.path()) + QLatin1String(k.cause))
+                << k.what;
+            // What a window says: these words, not its own guess.
+            EXPECT_EQ(db::failureText(e, QStringLiteral("usual")), e.message());
+        }
+        QFile::rename(db.path() + QStringLiteral(".moved"), db.path());
+        QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Spices")).toString(), QStringLiteral("Salt")) << k.what;
+    }
 }
 
 TEST(Database, AReadOnlyOpenReadsAndNeverWrites)

@@ -594,12 +594,15 @@ TEST(WorkbookOutput, WritesIntoANewFolderAndOpensTheFile)
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_TRUE(zipPart(path, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("Soup")));
 
-    // The desktop refusing to open it is reported, the file stays.
+    // The desktop refusing to open it is reported with its reason, the file stays.
     shell.accept = false;
+    shell.refusal = QStringLiteral("The desktop has no spreadsheet program to open it.");
     const QString again = out.show(book, QStringLiteral("Recipe - Soup"));
     EXPECT_TRUE(QFileInfo::exists(again));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("could not be opened")));
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("The workbook was saved as %1 but could not be opened. The desktop "
+                                                  "has no spreadsheet program to open it.")
+                                       .arg(QDir::toNativeSeparators(again)));
 }
 
 TEST(WorkbookOutput, FailureShowsTheReasonAndOpensNothing)

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QHash>
 #include <QImage>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -24,16 +25,21 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Shows rectangles in test failures as x,y wxh.
 inline void PrintTo(const QRect &r, std::ostream *os)
 {
     *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
 }
+
+inline void PrintTo(const QSize &s, std::ostream *os) { *os << s.width() << "x" << s.height(); }
 
 namespace ui {
 
@@ -64,6 +70,80 @@ inline QRect placeOf(QWidget *c)
 {
     QCoreApplication::processEvents();
     return QRect(c->mapTo(c->window(), QPoint(0, 0)), c->size());
+}
+
+// Where each control the window shows lies in it, once its layouts have
+// settled; the controls inside `scrolled` (a view that scrolls them) are
+// left out.
+using Places = std::map<QWidget *, QRect>;
+inline Places placesOf(QWidget *w, const QWidget *scrolled = nullptr)
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        if (w->layout())
+            w->layout()->activate();
+    }
+    Places out;
+    for (QWidget *c : w->findChildren<QWidget *>())
+        if (c->isVisible() && !c->isWindow() && !(scrolled && scrolled->isAncestorOf(c)))
+            out[c] = QRect(c->mapTo(w, QPoint(0, 0)), c->size());
+    return out;
+}
+
+// A control's name, or its kind and its named parent's name.
+inline std::string nameOf(QWidget *c)
+{
+    if (!c->objectName().isEmpty())
+        return c->objectName().toStdString();
+    QWidget *named = c->parentWidget();
+    while (named && named->objectName().isEmpty())
+        named = named->parentWidget();
+    return std::string("a ") + c->metaObject()->className() + " in " +
+           (named ? named->objectName().toStdString() : std::string("the window"));
+}
+
+// Every control shown both before and after a step lies where it lay, as
+// large as it was (a label as wide as its text); a failure names those that
+// moved, with their place before and after.
+inline void expectNothingMoved(const Places &before, const Places &after, const std::string &step)
+{
+    std::string moved;
+    for (const auto &[c, place] : after) {
+        const auto was = before.find(c);
+        if (was == before.end() || place == was->second)
+            continue;
+        if (qobject_cast<QLabel *>(c) && place.topLeft() == was->second.topLeft() &&
+            place.height() == was->second.height())
+            continue;
+        const QRect &r = was->second;
+        moved += "\n  " + nameOf(c) + " from " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                 std::to_string(r.width()) + "x" + std::to_string(r.height()) + " to " + std::to_string(place.x()) +
+                 "," + std::to_string(place.y()) + " " + std::to_string(place.width()) + "x" +
+                 std::to_string(place.height());
+    }
+    EXPECT_TRUE(moved.empty()) << step << " moves" << moved;
+}
+
+// A step of a window test: what it does, and how.
+struct Step {
+    std::string what;
+    std::function<void()> act;
+};
+
+// Takes the steps in turn: after each, every control shown before and after
+// it lies where it lay, and the window keeps its size (the controls inside
+// `scrolled` left out).
+inline void expectStepsMoveNothing(QWidget *w, const std::vector<Step> &steps, const QWidget *scrolled = nullptr)
+{
+    const QSize size = w->size();
+    Places before = placesOf(w, scrolled);
+    for (const Step &s : steps) {
+        s.act();
+        const Places after = placesOf(w, scrolled);
+        expectNothingMoved(before, after, s.what);
+        EXPECT_EQ(w->size(), size) << s.what;
+        before = after;
+    }
 }
 
 // Picks the item with the text.
