@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 namespace {
@@ -49,6 +50,20 @@ struct Program {
     TestApp app;
     WindowHost host;
 };
+
+// Opens each window of the program in turn (the quit window too, where
+// withQuit), hands it to check and closes it.
+void forEachWindow(Program &p, const std::function<void(Form *)> &check, bool withQuit = true)
+{
+    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
+        const auto form = FormId(id);
+        if (!p.host.isBuilt(form) || (form == FormId::Quit && !withQuit))
+            continue;
+        if (Form *w = p.host.show(form))
+            check(w);
+        p.host.close(form);
+    }
+}
 
 // Lets the window and the window system settle after a change.
 void settle(QWidget *w)
@@ -188,13 +203,7 @@ void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
 TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
 {
     Program p;
-    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
-        const auto form = FormId(id);
-        if (!p.host.isBuilt(form) || form == FormId::Quit)
-            continue;
-        Form *w = p.host.show(form);
-        if (!w)
-            continue;
+    forEachWindow(p, [](Form *w) {
         const QString name = QString::fromLatin1(w->metaObject()->className());
         expectShowsAll(w, name, true);
         // Each panel the window keeps hidden until the user asks for it:
@@ -218,8 +227,7 @@ TEST(WindowSizes, EveryWindowShowsAllItHoldsWithEachPanelShown)
                         << what.toStdString() << " moves " << c->objectName().toStdString();
             panel->setVisible(false);
         }
-        p.host.close(form);
-    }
+    }, false);
 }
 
 // Where the text of a box starts: a text wider than its box is scrolled to
@@ -276,39 +284,25 @@ TEST(WindowFonts, EveryCaptionIsInTheProgramsFontOrAComicFace)
     const QStringList faces = {QFontInfo(QApplication::font()).family(), QStringLiteral("Comic Sans MS"),
                                QStringLiteral("Comic Neue")};
     Program p;
-    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
-        const auto form = FormId(id);
-        if (!p.host.isBuilt(form))
-            continue;
-        Form *w = p.host.show(form);
-        if (!w)
-            continue;
+    forEachWindow(p, [&](Form *w) {
         for (QWidget *c : w->findChildren<QWidget *>()) {
             const QString face = QFontInfo(c->font()).family();
             EXPECT_TRUE(faces.contains(face)) << w->metaObject()->className() << " "
                                               << c->objectName().toStdString() << ": " << face.toStdString();
         }
-        p.host.close(form);
-    }
+    });
 }
-
-} // namespace
 
 TEST(WindowSizes, EveryWindowOpensAsWideAsItsTitleNeeds)
 {
     // The window manager cuts a title wider than the window; it draws it in
     // the desktop's title-bar font, beside the window's buttons.
     Program p;
-    for (int id = int(FormId::Splash); id <= int(FormId::Reconcile); ++id) {
-        const auto form = FormId(id);
-        if (!p.host.isBuilt(form))
-            continue;
-        Form *w = p.host.show(form);
-        if (!w)
-            continue;
+    forEachWindow(p, [](Form *w) {
         settle(w);
         EXPECT_GE(w->width(), titleBarWidth(w->windowTitle()))
             << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\"";
-        p.host.close(form);
-    }
+    });
 }
+
+} // namespace
