@@ -9,9 +9,9 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   libsqlite3-dev libxlsxwriter-dev
   libgtest-dev libbenchmark-dev
-  fonts-dejavu-core unzip
+  fonts-dejavu-core fonts-comic-neue unzip
   python3
-  xvfb xauth
+  xvfb xauth x11-utils
   xdg-utils file
 )
 

@@ -5,18 +5,35 @@
 #include "catalogue/state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
-// Room a window manager's title bar and borders take around a window, and
-// the desktop every window is made to fit: 1366x768 less a 40-pixel panel.
-constexpr int kTitleBar = 30, kBorder = 2;
-constexpr QSize kDesktop(1366, 768 - 40);
+// Room a window manager's title bar and borders take around a window: at
+// least a 30-pixel title bar and 2-pixel borders, or what one of the
+// program's windows already shown has around it, where that is more.
+QMargins frameAround()
+{
+    constexpr int kTitleBar = 30, kBorder = 2;
+    QMargins m(kBorder, kTitleBar, kBorder, kBorder);
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        m = QMargins(std::max(m.left(), inner.left() - outer.left()), std::max(m.top(), inner.top() - outer.top()),
+                     std::max(m.right(), outer.right() - inner.right()),
+                     std::max(m.bottom(), outer.bottom() - inner.bottom()));
+    }
+    return m;
+}
 } // namespace
 
 Form::Form(AppState &state, FormId id, QWidget *parent) : QMainWindow(parent), st(state), m_id(id)
@@ -56,18 +73,69 @@ void Form::showEvent(QShowEvent *event)
 {
     if (!m_sized && !event->spontaneous()) {
         m_sized = true;
-        QSize want = sizeHint().expandedTo(minimumSizeHint());
-        if (testAttribute(Qt::WA_Resized))
-            want = want.expandedTo(size());
-        // Wide enough for the window manager to show the title whole.
-        want.setWidth(std::max(want.width(), titleBarWidth(windowTitle())));
-        QSize free = kDesktop;
-        if (const QScreen *s = screen())
-            free = free.boundedTo(s->availableGeometry().size());
-        want = want.boundedTo(free - QSize(2 * kBorder, kTitleBar + kBorder)).expandedTo(minimumSize());
-        resize(want);
+        fitToScreen();
     }
     QMainWindow::showEvent(event);
+}
+
+void Form::fitToScreen()
+{
+    const QScreen *s = screen();
+    if (!s)
+        return;
+    const QRect free = s->availableGeometry();
+    const QMargins frame = frameAround();
+    const QSize room = free.marginsRemoved(frame).size();
+    const bool ownSize = testAttribute(Qt::WA_Resized);
+    auto wanted = [&] {
+        QSize all = sizeHint().expandedTo(minimumSizeHint());
+        // Wide enough for the window manager to show the title whole.
+        all.setWidth(std::max(all.width(), titleBarWidth(windowTitle())));
+        return ownSize ? all.expandedTo(size()) : all;
+    };
+    QSize want = wanted();
+    // A window that cannot show all it holds in that room scrolls it (its
+    // least size may grow later, as a panel shows).
+    if ((want.width() > room.width() || want.height() > room.height()) && scrollContent()) {
+        want = wanted();
+        // A scroll bar along one side takes its room from the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        Qt::Orientations bars;
+        if (want.height() > room.height()) {
+            want.rwidth() += bar;
+            bars |= Qt::Vertical;
+        }
+        if (want.width() > room.width()) {
+            want.rheight() += bar;
+            bars |= Qt::Horizontal;
+        }
+        static_cast<WindowScrollArea *>(centralWidget())->keepRoomForBars(bars);
+    }
+    resize(want.boundedTo(room).expandedTo(minimumSize()));
+    // A window the window system placed partly off the free area moves into it.
+    const QSize outer = size().grownBy(frame);
+    const QPoint at(std::clamp(x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())),
+                    std::clamp(y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
+    if (at != pos())
+        move(at);
+}
+
+bool Form::scrollContent()
+{
+    QWidget *content = centralWidget();
+    if (!content || qobject_cast<QScrollArea *>(content))
+        return false;
+    takeCentralWidget();
+    auto *scroll = new WindowScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollContent"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    setCentralWidget(scroll);
+    // The window is showing: its new child shows now, and its least size
+    // is the scroll area's.
+    scroll->show();
+    layout()->activate();
+    return true;
 }
 
 void Form::addEndProgram(QMenu *menu, const QString &objectName)

@@ -53,13 +53,18 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The first showing opens the window at the size that shows all it
     // holds (Qt's own first size stops at two thirds of the screen), within
-    // the screen's free area and the 1366x728 desktop, less a title bar; a
-    // size the window set itself is kept where it is larger.
+    // the free area of its screen less the window frame; a size the window
+    // set itself is kept where it is larger. A window whose least size is
+    // larger than that area scrolls its content.
     void showEvent(QShowEvent *event) override;
 
     AppState &st;
 
 private:
+    void fitToScreen();
+    // Puts the window's content into a scroll area; false where it is one already.
+    bool scrollContent();
+
     FormId m_id;
     bool m_closingByCode = false;
     bool m_sized = false;

@@ -2,6 +2,7 @@
 #include "help_menu.h"
 #include "startup.h"
 #include "window_host.h"
+#include "window_layout.h"
 #include "catalogue/state.h"
 
 #include <QAbstractButton>
@@ -70,13 +71,13 @@ void frmSplash::buildWindow()
     outer->addWidget(title);
 
     auto *grid = new QGridLayout;
-    QFont buttonFont(QStringLiteral("Comic Sans MS"));
+    QFont buttonFont = captionFont(QStringLiteral("Comic Sans MS"));
     buttonFont.setPointSize(10);
     int col = 0;
     for (const Column &c : columns()) {
         auto *heading = new QLabel(QString::fromLatin1(c.heading), central);
         heading->setObjectName(QStringLiteral("Label4(%1)").arg(c.labelIndex));
-        heading->setFont(QFont(QStringLiteral("MS Sans Serif")));
+        heading->setFont(captionFont(QStringLiteral("MS Sans Serif")));
         heading->setAlignment(Qt::AlignCenter);
         grid->addWidget(heading, 0, col);
         int row = 1;

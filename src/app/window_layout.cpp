@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -15,6 +17,59 @@ QSize ContentScrollArea::sizeHint() const
         return QScrollArea::sizeHint();
     const int f = 2 * frameWidth();
     return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(f, f);
+}
+
+bool WindowScrollArea::viewportEvent(QEvent *e)
+{
+    if (e->type() == QEvent::Resize)
+        fitContent();
+    return ContentScrollArea::viewportEvent(e);
+}
+
+bool WindowScrollArea::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == widget() && e->type() == QEvent::LayoutRequest)
+        fitContent();
+    return ContentScrollArea::eventFilter(watched, e);
+}
+
+void WindowScrollArea::keepRoomForBars(Qt::Orientations bars)
+{
+    m_keep = bars;
+    fitContent();
+}
+
+void WindowScrollArea::fitContent()
+{
+    QWidget *content = widget();
+    if (!content)
+        return;
+    const QSize least = content->minimumSizeHint().expandedTo(content->minimumSize());
+    // The view without scroll bars, less those kept or needed.
+    const QSize all = maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool down = m_keep.testFlag(Qt::Vertical) || least.height() > all.height();
+    const bool across = m_keep.testFlag(Qt::Horizontal) || least.width() > all.width() - (down ? bar : 0);
+    down = down || (across && least.height() > all.height() - bar);
+    const QSize room(all.width() - (down ? bar : 0), all.height() - (across ? bar : 0));
+    const QSize size = room.expandedTo(least).boundedTo(content->maximumSize());
+    if (content->size() != size)
+        content->resize(size);
+}
+
+QFont captionFont(const QString &family)
+{
+    QStringList families{family};
+    if (family == u"Comic Sans MS")
+        families << QStringLiteral("Comic Neue"); // Debian's fonts-comic-neue
+    for (const QString &sans : QGuiApplication::font().families()) // the desktop's, unless the program set one
+        if (!families.contains(sans))
+            families << sans;
+    QFont f;
+    f.setFamilies(families);
+    // Where none of them is installed, the fallback is a sans serif.
+    f.setStyleHint(QFont::SansSerif);
+    return f;
 }
 
 void keepRoomWhenHidden(QWidget *w)
@@ -125,6 +180,10 @@ private:
 
 void fitTotalBox(QLineEdit *box)
 {
+    // A total is read, not typed: the focus never moves on to it by itself
+    // (by Tab, or off a control that is disabled or hidden); a click still
+    // puts it there to copy the value.
+    box->setFocusPolicy(Qt::ClickFocus);
     box->setFixedHeight(box->sizeHint().height());
     const int around = box->width() - textRoom(box); // the frame and margins round the text
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("8.888888E+88")) + around);

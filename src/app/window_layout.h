@@ -1,8 +1,8 @@
 #pragma once
 // Layout pieces every window shares: a scroll area that asks for room for
 // all it holds, room kept for a control while it is hidden, captions cut
-// with "…" that offer their whole text as tooltip, and total boxes that
-// show their whole value.
+// with "…" that offer their whole text as tooltip, total boxes that show
+// their whole value, and the font of captions drawn in a named family.
 #include <QCheckBox>
 #include <QEvent>
 #include <QHelpEvent>
@@ -15,7 +15,16 @@
 #include <type_traits>
 
 class QComboBox;
+class QFont;
 class QLineEdit;
+
+// The font for captions drawn in family: that family where it is
+// installed, else an installed look-alike ("Comic Neue" for "Comic Sans
+// MS"), else the program's font (the desktop's sans serif), else any sans
+// serif; never the face fontconfig hands out for a missing family, which
+// for "Comic Sans MS" may be a narrow script. Only the family is set: the
+// size comes from the widget, as with QFont(family).
+QFont captionFont(const QString &family);
 
 // A scroll area whose size hint is the whole of its content (Qt's own stops
 // at a few dozen lines), so that a window built around one opens showing
@@ -24,6 +33,27 @@ class ContentScrollArea : public QScrollArea {
 public:
     using QScrollArea::QScrollArea;
     QSize sizeHint() const override;
+};
+
+// The scroll area a window puts all it holds in where its screen is too
+// small for it: the content takes the view's size, but never less than
+// the least size of its layout, and scrolls where the view is smaller. As
+// in the window itself, a word-wrapped label counts with its least height,
+// not with the lines it would wrap to at that width.
+class WindowScrollArea : public ContentScrollArea {
+public:
+    using ContentScrollArea::ContentScrollArea;
+    // Room kept for the scroll bars of these directions whether they show
+    // or not, so that nothing moves when the content grows and one comes.
+    void keepRoomForBars(Qt::Orientations bars);
+
+protected:
+    bool viewportEvent(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void fitContent();
+    Qt::Orientations m_keep;
 };
 
 // The widget keeps its place in its layout while hidden, so that showing it
@@ -106,7 +136,7 @@ void SizeToContentsLength(QComboBox *list, int chars);
 // never fewer digits: it is as wide as the widest total of up to seven
 // significant digits, "8.888888E+88", and it draws a longer text (a
 // double's fifteen digits, a sign) in a smaller font within that width, at
-// the same height.
+// the same height. The focus comes to it only by a click.
 void fitTotalBox(QLineEdit *box);
 
 // The width a window needs for the window manager to show its title whole:

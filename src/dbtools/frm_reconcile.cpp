@@ -135,8 +135,7 @@ frmReconcile::frmReconcile(AppState &state) : Form(state, FormId::Reconcile)
     const int tall = top->sizeHint().height() + rowHeight * (kMaxLines + 1) + 3 * (m.top() + m.bottom());
     const int wide = rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
                      2 * scroll->frameWidth() + m.left() + m.right();
-    // A 1366x768 screen less its panel and the title bar.
-    resize(QSize(std::max(wide, sizeHint().width()), tall).boundedTo(QSize(1366, 698)));
+    resize(std::max(wide, sizeHint().width()), tall); // the first showing fits it to the screen
 
     connect(cboEntree, &QComboBox::activated, this, &frmReconcile::onEntreeChosen);
 

@@ -1226,6 +1226,7 @@ void frmMainEdit::optType_Click(int i)
         fraSearch->setVisible(true);
         SetComboText(cboIngredient, NameSearch::kResultsPrompt);
         txtSearch->clear();
+        txtSearch->setFocus(); // typing and Enter go to the search
     } else if (i >= 0 && i <= 5) {
         cboIngredient->setVisible(true);
         EntryList list;

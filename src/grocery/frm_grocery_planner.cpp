@@ -101,7 +101,7 @@ void frmGroceryPlanner::buildWindow()
 
     // Two pages of 30 rows in the same place: three columns of ten.
     auto *pages = new QGridLayout;
-    QFont rowFont(QStringLiteral("Comic Sans MS"));
+    const QFont rowFont = captionFont(QStringLiteral("Comic Sans MS"));
     int captionHeight = 0;
     {
         QCheckBox probe(QStringLiteral("Xy"));

@@ -343,12 +343,13 @@ void writeSheet(wb::Sheet &sheet, const Catalogue &cat, const std::vector<const 
     page.marginRight = 0.75;
     page.marginTop = 1;
     page.marginBottom = 1;
-    page.fitWidth = 1;
-    page.fitHeight = 100;
     page.gridlines = false;
     sheet.setValue(header, 5, QStringLiteral("Check Box"));
     sheet.autoFit(QStringLiteral("E"));
     sheet.setBorders(QStringLiteral("B1:C%1").arg(header - 3));
+    // One landscape page wide, and one page tall while it stays readable
+    // (some 60 rows), as the weekly menu.
+    sheet.fitOnePageWhileReadable();
 }
 
 } // namespace grocery

@@ -990,6 +990,7 @@ void FoodPicker::popUpClicked(int i)
         Trunc(x);
         optSelect[1]->setText(num::str(x));
         optSelect[2]->setText(num::str(slot.permServing));
+        optSelect[1]->setFocus(); // the dialog's first answer, not the next box of the window
         return;
     }
     QString prompt;
@@ -1009,6 +1010,7 @@ void FoodPicker::popUpClicked(int i)
     if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 || !num::fitsSingle(servings())) {
         st.dialogs.message(QString::fromLatin1(kNoCancel));
         host.enable(n, i, 0);
+        focusPopUp(i);
         optSelect[0]->setChecked(true);
         return;
     }
@@ -1020,6 +1022,7 @@ void FoodPicker::popUpClicked(int i)
         host.slotBox(i)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
     host.enable(n, i, 0);
+    focusPopUp(i);
 }
 
 void FoodPicker::optSelectClick(int k)
@@ -1032,6 +1035,7 @@ void FoodPicker::optSelectClick(int k)
     if (k == 3) {
         fraSelect->hide();
         host.enable(n, 0, 0);
+        focusPopUp(amountSlot);
         return;
     }
     const int s = amountSlot;
@@ -1081,6 +1085,7 @@ void FoodPicker::optSelectClick(int k)
     }
     fraSelect->hide();
     host.enable(n, 0, 0);
+    focusPopUp(s);
 }
 
 void FoodPicker::recipeClicked(int i)
@@ -1217,6 +1222,7 @@ void FoodPicker::openRecipeAmounts(int i)
     Trunc(a);
     optSelect[1]->setText(num::str(a));
     optSelect[3]->setText(QStringLiteral("Multiply ") + num::str(a) + QStringLiteral(" by an amount"));
+    optSelect[1]->setFocus(); // the dialog's first answer, not the next box of the window
 }
 
 void FoodPicker::recipeAmountClick(int k)
@@ -1227,6 +1233,7 @@ void FoodPicker::recipeAmountClick(int k)
     if (k == 4) {
         fraSelect->hide();
         host.enable(count, 0, 0);
+        focusPopUp(amountSlot);
         return;
     }
     const int s = amountSlot;
@@ -1298,6 +1305,7 @@ void FoodPicker::recipeAmountClick(int k)
     }
     fraSelect->hide();
     host.enable(count, 0, 0);
+    focusPopUp(s);
 }
 
 void FoodPicker::cboMultipleClick(int index)
@@ -1316,6 +1324,16 @@ void FoodPicker::cboMultipleClick(int index)
         host.slotServings(s)->setText(num::str(value));
     fraSelect->hide();
     host.enable(host.slotCount(), 0, 0);
+    focusPopUp(s);
+}
+
+void FoodPicker::focusPopUp(int slot)
+{
+    if (slot < 1 || slot > host.slotCount())
+        return;
+    QPushButton *b = host.slotPopUp(slot);
+    if (b && b->isVisible() && b->isEnabled())
+        b->setFocus();
 }
 
 // --- The first panel of a ticked slot ---

@@ -256,6 +256,10 @@ private:
     // Asks until the answer is above 0; false for a cancel, text that is no
     // number or a number beyond the Single range.
     bool askAmount(const QString &prompt, float &amount);
+    // The amount is settled: the focus goes back to the slot's "*" button,
+    // where the user left it (it was disabled while the amount was asked,
+    // and the focus had moved on).
+    void focusPopUp(int slot);
 
     // Planners with the basic lists only, and the recipe-amount dialog.
     void buildHostSettings();

@@ -491,6 +491,21 @@ std::optional<double> Sheet::rowHeight(int row) const
     return it != m_rowHeights.cend() ? std::optional<double>(*it) : std::nullopt;
 }
 
+void Sheet::fitOnePageWhileReadable()
+{
+    constexpr double kPointsPerInch = 72, kDefaultRowHeight = 15, kDefaultMargin = 0.75;
+    constexpr double kSmallest = 0.5; // the least print size that still reads well
+    // The shorter page of the two papers: letter 8.5 x 11 inches, A4 8.27 x 11.69.
+    const double paper = m_page.orientation == Orientation::Portrait ? 11 : 8.27;
+    const double page = (paper - m_page.marginTop.value_or(kDefaultMargin) -
+                         m_page.marginBottom.value_or(kDefaultMargin)) * kPointsPerInch;
+    double rows = 0;
+    for (int r = 1; r <= lastRow(); ++r)
+        rows += rowHeight(r).value_or(kDefaultRowHeight);
+    m_page.fitWidth = 1;
+    m_page.fitHeight = rows * kSmallest <= page ? 1 : 0;
+}
+
 void Sheet::autoFit(const QString &columns)
 {
     const Range r = columnsOf(columns);

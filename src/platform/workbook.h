@@ -138,6 +138,14 @@ public:
 
     PageSetup &pageSetup() { return m_page; }
     const PageSetup &pageSetup() const { return m_page; }
+    // Printed one page wide and, while that keeps the print at half its
+    // size or more, one page tall; a longer sheet runs on over more pages,
+    // one page wide, rather than shrink out of reading. A page is the
+    // shorter of a letter and an A4 page in the page setup's orientation,
+    // less its top and bottom margins (0.75 inch where none is set); a row
+    // is as high as set, else 15 points. Called once the sheet holds all
+    // its rows.
+    void fitOnePageWhileReadable();
     // Cells formatted one by one (whole-row/column bands included in each).
     const QMap<CellRef, Format> &formats() const { return m_formats; }
     const QMap<int, double> &columnWidths() const { return m_colWidths; }

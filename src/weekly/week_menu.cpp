@@ -131,11 +131,8 @@ void WriteWeekSheet(wb::Sheet &sheet, Catalogue &cat, const WeekPlan &w, int day
     // tall while that keeps the print at about half size or more (some 90
     // rows on a letter or A4 page). A longer listing (a week can hold 35
     // saved meals) runs on over more pages rather than shrink out of reading.
-    constexpr int kOnePageRows = 90;
-    wb::PageSetup &page = sheet.pageSetup();
-    page.orientation = wb::Orientation::Portrait;
-    page.fitWidth = 1;
-    page.fitHeight = r - 1 <= kOnePageRows ? 1 : 0;
+    sheet.pageSetup().orientation = wb::Orientation::Portrait;
+    sheet.fitOnePageWhileReadable();
 }
 
 } // namespace week

@@ -3,6 +3,8 @@
 #include "app/window_layout.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -36,7 +38,9 @@ TEST(CutCaption, ACaptionThatDoesNotFitEndsWithAnEllipsisAndKeepsItsAmounts)
 TEST(CutCaption, ACutOptionCaptionOffersItsWholeTextAsTooltip)
 {
     CaptionRadioButton option;
-    option.resize(160, option.sizeHint().height());
+    const QString meal = QStringLiteral("Oatmeal, Blueberries, Walnuts, Milk - 1% Low Fat");
+    option.setText(meal);
+    option.resize(option.sizeHint().width() / 2, option.sizeHint().height()); // room for half of it, in any font
     option.show();
     auto tip = [&option] {
         QToolTip::hideText();
@@ -47,12 +51,28 @@ TEST(CutCaption, ACutOptionCaptionOffersItsWholeTextAsTooltip)
     option.setText(QStringLiteral("Oatmeal"));
     EXPECT_FALSE(option.isCut());
     EXPECT_EQ(tip(), QString());
-    const QString meal = QStringLiteral("Oatmeal, Blueberries, Walnuts, Milk - 1% Low Fat");
     option.setText(meal);
     EXPECT_TRUE(option.isCut());
     EXPECT_TRUE(option.shownText().endsWith(QStringLiteral("…")));
     EXPECT_EQ(tip(), meal);
     QToolTip::hideText();
+}
+
+// Where "Comic Sans MS" is missing, fontconfig hands out its "cursive"
+// stand-in, a narrow script on a desktop with ghostscript's fonts: a caption
+// takes the installed look-alike instead, or else the program's own font.
+TEST(CaptionFont, AMissingFamilyFallsToItsLookAlikeOrTheProgramsFont)
+{
+    const QString program = QFontInfo(QApplication::font()).family();
+    const QString comic = QFontInfo(captionFont(QStringLiteral("Comic Sans MS"))).family();
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(QStringLiteral("Comic Sans MS")))
+        EXPECT_EQ(comic, "Comic Sans MS");
+    else if (installed.contains(QStringLiteral("Comic Neue")))
+        EXPECT_EQ(comic, "Comic Neue");
+    else
+        EXPECT_EQ(comic, program);
+    EXPECT_EQ(QFontInfo(captionFont(QStringLiteral("MS Sans Serif Xq"))).family(), program);
 }
 
 } // namespace

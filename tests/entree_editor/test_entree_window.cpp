@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -332,15 +333,20 @@ TEST_F(Editor, AnAmountThatIsNoNumberIsRefusedAndTheLineStaysToBeCorrected)
 
 TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
 {
-    open();
+    frmMainEdit *w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     click("cmdAddNewIngredient");
     click("optType(100)");
     EXPECT_FALSE(hidden("fraSearch"));
-    box("txtSearch")->setText(QStringLiteral("FL"));
-    click("cmdSearch(1)");
+    // The search box has the cursor: typing and Enter search.
+    ASSERT_EQ(QApplication::focusWidget(), box("txtSearch"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("FL"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(hidden("fraSearch"));
+    EXPECT_EQ(items("cboIngredient"), (QStringList{"Flour"}));
     box("txtSearch")->setText(QStringLiteral("egg"));
-    QTest::keyClick(box("txtSearch"), Qt::Key_Return);
+    click("cmdSearch(1)");
     EXPECT_EQ(items("cboIngredient"), (QStringList{"Flour", "Eggs"}));
     click("cmdSearch(0)");
     EXPECT_TRUE(child<QAbstractButton>("optType(999)")->isChecked());

@@ -333,6 +333,26 @@ protected:
 
 } // namespace
 
+// A list prints on one landscape page wide and, while it stays readable,
+// one page tall: 38 rows on one page, a list of 90 rows over more.
+TEST(GrocerySheet, PrintsOnOnePageWhileItStaysReadable)
+{
+    Kitchen k;
+    const Row entree = k.entreeRow(1, "1", "cup");
+    const std::vector<const Row *> entrees = {&entree, &entree};
+    for (const auto &[rows, fitHeight] : {std::pair{38, 1}, std::pair{90, 0}}) {
+        std::vector<Entry> listed;
+        for (int i = 1; listed.size() + 6 < size_t(rows); ++i)
+            listed.push_back({1, QStringLiteral("Item %1").arg(i), 1, 1, QStringLiteral("cup"), 0});
+        wb::Sheet s;
+        writeSheet(s, *k.cat, entrees, listed);
+        ASSERT_EQ(s.lastRow(), rows);
+        EXPECT_EQ(s.pageSetup().orientation, wb::Orientation::Landscape);
+        EXPECT_EQ(s.pageSetup().fitWidth, 1) << rows;
+        EXPECT_EQ(s.pageSetup().fitHeight, fitHeight) << rows;
+    }
+}
+
 TEST_F(GroceryDb, NoRowsGiveTheEntreeBlockAndAnEmptyList)
 {
     db.exec("INSERT INTO GroceryList ([Ingredient Name]) VALUES ('old')");

@@ -563,8 +563,12 @@ TEST_F(Grocery, ALongRowCaptionKeepsItsAmountAndMarksTheCut)
     w->chkItem[1]->setText(caption);
     auto *row = dynamic_cast<CaptionCheckBox *>(w->chkItem[1]);
     ASSERT_TRUE(row);
+    // Half the room the whole caption needs, in whatever font the row has.
+    row->setFixedWidth(row->sizeHint().width() / 2);
     ui::placeOf(row);
-    EXPECT_TRUE(row->shownText().endsWith(QStringLiteral("…:   16 oz"))) << row->shownText().toStdString();
+    const QString shown = row->shownText();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…:   16 oz"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Chicken - "))) << shown.toStdString();
 }
 
 TEST_F(Grocery, ClosingRunsTheCloseStepsFromTheMenuOrTheCloseBox)

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <QApplication>
 
 namespace {
 
@@ -351,6 +352,43 @@ TEST_F(Planner, AmountDialogOfAnEntree)
     EXPECT_EQ(dialogs().last(), "How many cup of this would you like?");
     EXPECT_EQ(w->txtServings[9]->text(), "0.333333333333333");
     EXPECT_EQ(w->chkItem[9]->text(), "Crock Stew:   1 cup out of 4 cup");
+}
+
+// The amount dialog takes the keyboard: its first answer has the focus (not
+// the read-only "Total Daily Calories", where the focus moved on to as the
+// "*" button was disabled), and once the amount is settled the focus is
+// back on the slot's "*".
+TEST_F(Planner, TheAmountDialogHasTheFocusAndGivesItBack)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto *p = w->picker;
+    fill(8, 2, p->cboEntree, st().cat.gEntreeLabel[10000]);
+    w->cmdPopUp[8]->setFocus();
+    QTest::mouseClick(w->cmdPopUp[8], Qt::LeftButton);
+    ASSERT_TRUE(shown(p->fraSelect));
+    EXPECT_EQ(QApplication::focusWidget(), p->optSelect[1]);
+    dialogs().answerText("2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // answers with the keyboard
+    EXPECT_EQ(dialogs().last(), "How many cup of this would you like?");
+    EXPECT_FALSE(shown(p->fraSelect));
+    EXPECT_EQ(w->chkItem[8]->text(), "Beef Chili:   2 cup out of 6 cup");
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdPopUp[8]);
+
+    // A single food's amount is asked in a box of its own.
+    fill(1, 3, p->cboOther, "Egg");
+    dialogs().answerText("1");
+    w->cmdPopUp[1]->setFocus();
+    QTest::mouseClick(w->cmdPopUp[1], Qt::LeftButton);
+    EXPECT_EQ(w->chkItem[1]->text(), "Egg:   1 large egg");
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdPopUp[1]);
+
+    // A total takes the focus only from a click, never as the focus moves on.
+    w->cmdPopUp[1]->setEnabled(false);
+    auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    EXPECT_FALSE(box && box->isReadOnly()) << box->objectName().toStdString();
+    w->cmdPopUp[1]->setEnabled(true);
 }
 
 TEST_F(Planner, RefusedTotalYieldLeavesTheSlotAsItWas)

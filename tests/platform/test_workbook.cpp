@@ -312,6 +312,41 @@ TEST(SheetSort, SecondKeyBreaksTiesAndWholeColumnsStopAtTheLastRow)
 
 // ---- the .xlsx file -------------------------------------------------------
 
+// Printed one page wide, and one page tall while the print keeps half its
+// size or more: some 91 rows of 15 points on a portrait page with the
+// default margins, 60 on a landscape page with margins of an inch.
+TEST(SheetPage, OnePageTallWhileThePrintStaysReadable)
+{
+    const struct {
+        const char *what;
+        Orientation orientation;
+        double margins; // top and bottom; 0: none set
+        int rows;
+        double rowHeight; // 0: the default
+        int fitHeight;
+    } cases[] = {
+        {"portrait, 91 rows", Orientation::Portrait, 0, 91, 0, 1},
+        {"portrait, 92 rows", Orientation::Portrait, 0, 92, 0, 0},
+        {"landscape, 60 rows", Orientation::Landscape, 1, 60, 0, 1},
+        {"landscape, 61 rows", Orientation::Landscape, 1, 61, 0, 0},
+        {"landscape, 31 rows of twice the height", Orientation::Landscape, 1, 31, 30, 0},
+    };
+    for (const auto &c : cases) {
+        Sheet s;
+        s.pageSetup().orientation = c.orientation;
+        if (c.margins > 0)
+            s.pageSetup().marginTop = s.pageSetup().marginBottom = c.margins;
+        for (int r = 1; r <= c.rows; ++r) {
+            s.setValue(r, 1, r);
+            if (c.rowHeight > 0)
+                s.setRowHeight(r, c.rowHeight);
+        }
+        s.fitOnePageWhileReadable();
+        EXPECT_EQ(s.pageSetup().fitWidth, 1) << c.what;
+        EXPECT_EQ(s.pageSetup().fitHeight, c.fitHeight) << c.what;
+    }
+}
+
 TEST(WorkbookFile, HoldsValuesMergesFormatsAndPageSetup)
 {
     QTemporaryDir dir;

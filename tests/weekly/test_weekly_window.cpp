@@ -372,6 +372,7 @@ TEST_F(Weekly, ALongMealNameIsCutWithAnEllipsis)
     pickData(w->cboSelectMeal, 1);
     auto *option = dynamic_cast<CaptionRadioButton *>(w->optItem[1]);
     ASSERT_TRUE(option);
+    option->setFixedWidth(option->sizeHint().width() / 2); // half the room the name needs, in any font
     ui::placeOf(option);
     EXPECT_EQ(option->text(), name);
     EXPECT_TRUE(option->shownText().endsWith(QStringLiteral("…")));
