@@ -1530,7 +1530,7 @@ void frmMainEdit::DeleteIng()
             lineWriteFailed(e);
         }
         refreshLines();
-        fraEditIngredient->setVisible(false);
+        closeLineEditor();
         composerBeforeInsert = false; // the line being composed is dropped
         SumEmUp();
         ClearFrame();
@@ -1565,7 +1565,7 @@ void frmMainEdit::cmdChange_Click()
     inserting = false;
     refreshLines();
     showLine(currentLine);
-    fraEditIngredient->setVisible(false);
+    closeLineEditor();
     optItem[0]->setChecked(true);
     optItem_Click(0);
     SumEmUp();
@@ -1593,7 +1593,7 @@ void frmMainEdit::cmdAdd_Click()
     currentLine = n + 1;
     refreshLines();
     showLine(currentLine);
-    fraEditIngredient->setVisible(false);
+    closeLineEditor();
     optItem[0]->setChecked(true);
     optItem_Click(0);
     SumEmUp();
@@ -1604,10 +1604,17 @@ void frmMainEdit::cmdAdd_Click()
         cmdInsert->setEnabled(true);
 }
 
+void frmMainEdit::closeLineEditor()
+{
+    if (fraEditIngredient->isAncestorOf(focusWidget()) && cmdAddNewIngredient->isEnabled())
+        cmdAddNewIngredient->setFocus();
+    fraEditIngredient->setVisible(false);
+}
+
 void frmMainEdit::cmdCancel_Click()
 {
     inserting = false;
-    fraEditIngredient->setVisible(false);
+    closeLineEditor();
     optItem[0]->setChecked(true);
     optItem_Click(0);
     ClearFrame();

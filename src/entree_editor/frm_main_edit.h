@@ -104,6 +104,10 @@ private:
     void cmdChange_Click();
     void cmdAdd_Click();
     void cmdCancel_Click();
+    // The line editor closes (a line committed, cancelled or deleted); the
+    // keyboard, where it was in the editor, goes on to "Add additional
+    // ingredient to list" rather than to whatever control follows it.
+    void closeLineEditor();
     void txtItem_LostFocus(int k);
     void txtIngredient_LostFocus();
     entree::Store::Line editedLine() const;

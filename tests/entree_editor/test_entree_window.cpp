@@ -331,6 +331,42 @@ TEST_F(Editor, AnAmountThatIsNoNumberIsRefusedAndTheLineStaysToBeCorrected)
     }
 }
 
+// Each command that closes the line editor hands the keyboard on to "Add
+// additional ingredient to list" (the next line's start), not to a total
+// or to whatever control follows the editor.
+TEST_F(Editor, ClosingTheLineEditorHandsTheKeyboardOnToTheNextLine)
+{
+    frmMainEdit *w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const struct {
+        const char *opening;
+        std::function<void()> open;
+        const char *command, *caption;
+    } cases[] = {
+        {"a line added", [&] { click("cmdAddNewIngredient"); }, "cmdCancel", "Cancel Change"},
+        {"a line added", [&] { click("cmdAddNewIngredient"); }, "cmdChange", "Add Ingredient"},
+        {"a line edited", [&] { click("optItem(2)"); click("cmdEdit"); }, "cmdChange", "Edit Ingredient"},
+        {"a line inserted", [&] { click("cmdInsert"); pick("cboInsert", 1); click("cmdContinueInsert"); },
+         "cmdChange", "Insert Ingredient"},
+        {"a new entree's line", [&] { click("cmdNewEntree"); click("cmdAddNewIngredient"); }, "cmdAdd",
+         "Add Ingredient"},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.opening) + ", " + c.caption;
+        c.open();
+        click("optType(1)");
+        pick("cboIngredient", 101);
+        auto *command = child<QAbstractButton>(c.command);
+        ASSERT_TRUE(command->isVisible()) << what;
+        EXPECT_EQ(command->text(), c.caption) << what;
+        QTest::mouseClick(command, Qt::LeftButton); // the keyboard goes with the click
+        EXPECT_TRUE(hidden("fraEditIngredient")) << what;
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>("cmdAddNewIngredient"))
+            << what << ": " << QApplication::focusWidget()->objectName().toStdString();
+    }
+}
+
 TEST_F(Editor, IngredientSearchAddsToItsListAndTheHoverLabelShowsALine)
 {
     frmMainEdit *w = open();
