@@ -96,20 +96,27 @@ void Form::fitToScreen()
     QSize want = wanted();
     // A window that cannot show all it holds in that room scrolls it (its
     // least size may grow later, as a panel shows).
-    if ((want.width() > room.width() || want.height() > room.height()) && scrollContent()) {
+    WindowScrollArea *area = nullptr;
+    if (want.width() > room.width() || want.height() > room.height())
+        area = scrollContent();
+    if (area) {
         want = wanted();
-        // A scroll bar along one side takes its room from the other.
+        // A scroll bar along one side takes its room from the other, which
+        // may then need one too.
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        bool down = want.height() > room.height();
+        const bool across = want.width() + (down ? bar : 0) > room.width();
+        down = down || (across && want.height() + bar > room.height());
         Qt::Orientations bars;
-        if (want.height() > room.height()) {
+        if (down) {
             want.rwidth() += bar;
             bars |= Qt::Vertical;
         }
-        if (want.width() > room.width()) {
+        if (across) {
             want.rheight() += bar;
             bars |= Qt::Horizontal;
         }
-        static_cast<WindowScrollArea *>(centralWidget())->keepRoomForBars(bars);
+        area->keepRoomForBars(bars);
     }
     resize(want.boundedTo(room).expandedTo(minimumSize()));
     // A window the window system placed partly off the free area moves into it.
@@ -120,11 +127,13 @@ void Form::fitToScreen()
         move(at);
 }
 
-bool Form::scrollContent()
+WindowScrollArea *Form::scrollContent()
 {
     QWidget *content = centralWidget();
+    if (auto *area = dynamic_cast<WindowScrollArea *>(content))
+        return area; // the window scrolls its content itself
     if (!content || qobject_cast<QScrollArea *>(content))
-        return false;
+        return nullptr;
     takeCentralWidget();
     auto *scroll = new WindowScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollContent"));
@@ -135,7 +144,7 @@ bool Form::scrollContent()
     // is the scroll area's.
     scroll->show();
     layout()->activate();
-    return true;
+    return scroll;
 }
 
 void Form::addEndProgram(QMenu *menu, const QString &objectName)

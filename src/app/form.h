@@ -12,6 +12,7 @@
 class AppState;
 class QAction;
 class QMenu;
+class WindowScrollArea;
 
 class Form : public QMainWindow {
     Q_OBJECT
@@ -62,8 +63,10 @@ protected:
 
 private:
     void fitToScreen();
-    // Puts the window's content into a scroll area; false where it is one already.
-    bool scrollContent();
+    // The scroll area of the window's content: the window's own where it
+    // has one, else one the content is put into now; none where the
+    // content is another kind of scroll area.
+    WindowScrollArea *scrollContent();
 
     FormId m_id;
     bool m_closingByCode = false;

@@ -19,6 +19,8 @@ QSize ContentScrollArea::sizeHint() const
     return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(f, f);
 }
 
+WindowScrollArea::WindowScrollArea(QWidget *parent) : ContentScrollArea(parent) { setFocusPolicy(Qt::NoFocus); }
+
 bool WindowScrollArea::viewportEvent(QEvent *e)
 {
     if (e->type() == QEvent::Resize)

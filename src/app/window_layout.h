@@ -36,13 +36,17 @@ public:
 };
 
 // The scroll area a window puts all it holds in where its screen is too
-// small for it: the content takes the view's size, but never less than
-// the least size of its layout, and scrolls where the view is smaller. As
-// in the window itself, a word-wrapped label counts with its least height,
+// small for it, or keeps it in from the start (a window whose panels may
+// outgrow the screen); the window's first showing keeps room for the bars
+// it needs. The content takes the view's size, but never less than the
+// least size of its layout, and scrolls where the view is smaller. As in
+// the window itself, a word-wrapped label counts with its least height,
 // not with the lines it would wrap to at that width.
 class WindowScrollArea : public ContentScrollArea {
 public:
-    using ContentScrollArea::ContentScrollArea;
+    // The area itself never takes the keyboard: Tab and a hidden control
+    // hand it on to the controls it holds.
+    explicit WindowScrollArea(QWidget *parent = nullptr);
     // Room kept for the scroll bars of these directions whether they show
     // or not, so that nothing moves when the content grows and one comes.
     void keepRoomForBars(Qt::Orientations bars);

@@ -153,8 +153,7 @@ QWidget *frmCompare::buildListing(int side, QWidget *parent)
 void frmCompare::buildWindow()
 {
     setWindowTitle(QString::fromLatin1(kCaption));
-    auto *scroll = new ContentScrollArea(this);
-    scroll->setWidgetResizable(true);
+    auto *scroll = new WindowScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("compareArea"));

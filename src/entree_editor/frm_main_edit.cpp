@@ -163,8 +163,7 @@ frmMainEdit::frmMainEdit(AppState &state) : Form(state, FormId::MainEdit), m_sto
 
 void frmMainEdit::buildWindow()
 {
-    auto *scroll = new ContentScrollArea(this);
-    scroll->setWidgetResizable(true);
+    auto *scroll = new WindowScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("central"));

@@ -55,8 +55,7 @@ frmAddIngredient::frmAddIngredient(AppState &state) : Form(state, FormId::AddIng
 
 void frmAddIngredient::buildWindow()
 {
-    auto *scroll = new ContentScrollArea(this);
-    scroll->setWidgetResizable(true);
+    auto *scroll = new WindowScrollArea(this);
     auto *central = new QWidget(scroll);
     auto *outer = new QVBoxLayout(central);
     // Tight spacing: every panel fits a 1366x768 screen without scrolling.

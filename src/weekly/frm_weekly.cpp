@@ -69,8 +69,7 @@ frmWeekly::frmWeekly(AppState &state) : Form(state, FormId::Weekly)
 void frmWeekly::buildWindow()
 {
     setWindowTitle(QString::fromLatin1(kPromptIdle));
-    auto *scroll = new ContentScrollArea(this);
-    scroll->setWidgetResizable(true);
+    auto *scroll = new WindowScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *central = new QWidget(scroll);
     central->setObjectName(QStringLiteral("weeklyContent"));

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
@@ -150,6 +151,17 @@ void expectShowsAll(QWidget *w, const QString &what, bool opening = false)
             EXPECT_TRUE(content.width() <= room.width() && content.height() <= room.height())
                 << name << ": content " << content.width() << "x" << content.height() << " in a view of "
                 << room.width() << "x" << room.height();
+        }
+        // The window scrolls only where its screen has no more room for it:
+        // across only at the free area's width, down only at its height
+        // (less a window manager's frame of some pixels, and the title bar).
+        if (area == static_cast<QMainWindow *>(w)->centralWidget()) {
+            constexpr int kFrames = 16;
+            if (area->horizontalScrollBar()->isVisible())
+                EXPECT_GE(w->width() + kFrames, free.width()) << name << ": scrolls across at " << w->width();
+            if (area->verticalScrollBar()->isVisible())
+                EXPECT_GE(w->height() + kTitleBar + kFrames, free.height()) << name << ": scrolls down at "
+                                                                         << w->height();
         }
         // Content larger than its view scrolls to its last pixel.
         EXPECT_GE(area->horizontalScrollBar()->maximum(), content.width() - room.width()) << name;
