@@ -119,7 +119,12 @@ void Form::fitToScreen()
         area->keepRoomForBars(bars);
     }
     resize(want.boundedTo(room).expandedTo(minimumSize()));
-    // A window the window system placed partly off the free area moves into it.
+    // A window the program placed itself, partly off the free area, moves
+    // into it; one it did not place is left to the window manager, which
+    // places it within the free area (moving it here would pin every window
+    // to the corner of a desktop whose panel is at the top).
+    if (!testAttribute(Qt::WA_Moved))
+        return;
     const QSize outer = size().grownBy(frame);
     const QPoint at(std::clamp(x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())),
                     std::clamp(y(), free.top(), std::max(free.top(), free.bottom() + 1 - outer.height())));
