@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <clocale>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -17,7 +18,16 @@
 // prefers for its sans serif: DejaVu Sans (fonts-dejavu-core, which the
 // scripts install) at Qt's own 9 points, so that a test of a window's fit
 // measures the same font on every machine.
-static void pinFont() { QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9)); }
+// Where it is missing, the tests that measure a fit say why they fail.
+static void pinFont()
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    if (QFontInfo(font).family() != font.family())
+        std::fprintf(stderr, "DejaVu Sans is not installed (fonts-dejavu-core): the tests of a window's fit measure "
+                             "%s instead and may fail\n",
+                     qPrintable(QFontInfo(font).family()));
+    QApplication::setFont(font);
+}
 
 // The offscreen platform reports what it cannot do (raise a window, size
 // hints); that is noise here. Every other message goes to Qt's own handler.
