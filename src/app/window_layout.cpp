@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-QSize ContentScrollArea::sizeHint() const
+QSize WindowScrollArea::sizeHint() const
 {
     QWidget *content = widget();
     if (!content)
@@ -19,20 +19,20 @@ QSize ContentScrollArea::sizeHint() const
     return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(f, f);
 }
 
-WindowScrollArea::WindowScrollArea(QWidget *parent) : ContentScrollArea(parent) { setFocusPolicy(Qt::NoFocus); }
+WindowScrollArea::WindowScrollArea(QWidget *parent) : QScrollArea(parent) { setFocusPolicy(Qt::NoFocus); }
 
 bool WindowScrollArea::viewportEvent(QEvent *e)
 {
     if (e->type() == QEvent::Resize)
         fitContent();
-    return ContentScrollArea::viewportEvent(e);
+    return QScrollArea::viewportEvent(e);
 }
 
 bool WindowScrollArea::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == widget() && e->type() == QEvent::LayoutRequest)
         fitContent();
-    return ContentScrollArea::eventFilter(watched, e);
+    return QScrollArea::eventFilter(watched, e);
 }
 
 void WindowScrollArea::keepRoomForBars(Qt::Orientations bars)

@@ -26,23 +26,16 @@ class QLineEdit;
 // size comes from the widget, as with QFont(family).
 QFont captionFont(const QString &family);
 
-// A scroll area whose size hint is the whole of its content (Qt's own stops
-// at a few dozen lines), so that a window built around one opens showing
-// everything it holds; it scrolls only on a screen too small for that.
-class ContentScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override;
-};
-
 // The scroll area a window puts all it holds in where its screen is too
 // small for it, or keeps it in from the start (a window whose panels may
 // outgrow the screen); the window's first showing keeps room for the bars
-// it needs. The content takes the view's size, but never less than the
-// least size of its layout, and scrolls where the view is smaller. As in
-// the window itself, a word-wrapped label counts with its least height,
-// not with the lines it would wrap to at that width.
-class WindowScrollArea : public ContentScrollArea {
+// it needs. Its size hint is the whole of its content (Qt's own stops at a
+// few dozen lines), so that the window opens showing everything it holds
+// where the screen has room. The content takes the view's size, but never
+// less than the least size of its layout, and scrolls where the view is
+// smaller. As in the window itself, a word-wrapped label counts with its
+// least height, not with the lines it would wrap to at that width.
+class WindowScrollArea : public QScrollArea {
 public:
     // The area itself never takes the keyboard: Tab and a hidden control
     // hand it on to the controls it holds.
@@ -50,6 +43,7 @@ public:
     // Room kept for the scroll bars of these directions whether they show
     // or not, so that nothing moves when the content grows and one comes.
     void keepRoomForBars(Qt::Orientations bars);
+    QSize sizeHint() const override;
 
 protected:
     bool viewportEvent(QEvent *e) override;
