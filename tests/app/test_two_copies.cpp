@@ -342,10 +342,11 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
 }
 
 // A lock file that this computer cannot judge is never taken over: one of
-// another computer (whether or not a process of its number runs here), or
-// one that names no copy. The message names what there is to name and
-// the lock file to delete; nothing is written. One of this computer whose
-// copy has ended is taken over.
+// another computer (whether or not a process of its number runs here, and
+// whether or not that computer has this one's name), or one that names no
+// copy. The message names what there is to name and the lock file to
+// delete; nothing is written. One of this computer whose copy has ended is
+// taken over.
 TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 {
     const QString here = QSysInfo::machineHostName();
@@ -359,6 +360,9 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on the computer \"other-host.example\" (process 999999 there)")}},
         {"another computer, a process of that number here", QStringLiteral("1\nmensaro\nother-host.example\n"),
          {QStringLiteral("on the computer \"other-host.example\" (process 1 there)")}},
+        {"another computer of this one's name, a process of that number here",
+         QStringLiteral("%1\nmensaro\n%2\nanother-machine-id\n").arg(QCoreApplication::applicationPid()).arg(here),
+         {QStringLiteral("on the computer \"%1\" (process %2 there)").arg(here).arg(QCoreApplication::applicationPid())}},
         {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
         {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
     };
