@@ -297,13 +297,15 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
 {
     TestDb db;
     fillKitchen(db);
+    const auto startCopy = [&db](QProcess &copy) {
+        copy.setProcessEnvironment(
+            roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(testProgram(), {});
+        return copy.waitForReadyRead(30000) && copy.readLine().trimmed() == "running";
+    };
     QProcess first;
-    first.setProcessEnvironment(
-        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(testProgram(), {});
-    ASSERT_TRUE(first.waitForReadyRead(30000));
-    ASSERT_EQ(first.readLine().trimmed(), "running");
+    ASSERT_TRUE(startCopy(first));
     const QString lockFile = db::DatabaseLock::fileFor(db.path());
     ASSERT_TRUE(QFileInfo::exists(lockFile));
     setAge(lockFile, 24); // however long the first copy has run
@@ -331,14 +333,27 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
     ::kill(pid_t(first.processId()), SIGKILL);
     ASSERT_TRUE(first.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(lockFile));
-    ProgramStart next(db);
-    EXPECT_TRUE(next.run());
-    EXPECT_TRUE(next.app.dialogs.messages.isEmpty());
-    QLockFile held(lockFile);
-    qint64 pid = 0;
-    QString host, program;
-    ASSERT_TRUE(held.getLockInfo(&pid, &host, &program));
-    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    {
+        ProgramStart next(db);
+        EXPECT_TRUE(next.run());
+        EXPECT_TRUE(next.app.dialogs.messages.isEmpty());
+        QLockFile held(lockFile);
+        qint64 pid = 0;
+        QString host, program;
+        ASSERT_TRUE(held.getLockInfo(&pid, &host, &program));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    }
+
+    // A copy that ends as the program ends gives its lock file up.
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    QProcess last;
+    ASSERT_TRUE(startCopy(last));
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    last.closeWriteChannel();
+    ASSERT_TRUE(last.waitForFinished(30000));
+    EXPECT_EQ(last.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(last.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
 // A lock file that this computer cannot judge is never taken over: one of
