@@ -377,7 +377,9 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on the computer \"other-host.example\" (process 1 there)")}},
         {"another computer of this one's name, a process of that number here",
          QStringLiteral("%1\nmensaro\n%2\nanother-machine-id\n").arg(QCoreApplication::applicationPid()).arg(here),
-         {QStringLiteral("on the computer \"%1\" (process %2 there)").arg(here).arg(QCoreApplication::applicationPid())}},
+         {QStringLiteral("on the computer \"%1\" (process %2 there)")
+              .arg(here)
+              .arg(QCoreApplication::applicationPid())}},
         {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
         {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
     };
@@ -405,8 +407,8 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
     }
 }
 
-// A copy that holds the database longer than the wait: the user is told
-// that another running copy holds it, and nothing is written.
+// Another program that holds the database longer than the wait: the user
+// is told so, and nothing is written.
 TEST(TwoCopies, ALockHeldPastTheWaitNamesTheOtherCopy)
 {
     TestDb db;
@@ -430,8 +432,9 @@ TEST(TwoCopies, ALockHeldPastTheWaitNamesTheOtherCopy)
     sqlite3_close(other);
 
     const QString shown = mine.dialogs.messages.value(0);
-    EXPECT_TRUE(shown.contains(QStringLiteral("in use by another running copy of Mensaro")) &&
-                shown.contains(db.path()))
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("in use by another program (or by a copy of Mensaro on another computer)")) &&
+        shown.contains(db.path()))
         << shown.toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Entree WHERE [Entree ID] = 10001")).toString(), "Pie");
     host.close(FormId::MainEdit);
