@@ -310,23 +310,29 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
     ASSERT_TRUE(QFileInfo::exists(lockFile));
     setAge(lockFile, 24); // however long the first copy has run
 
-    // The second start: one message naming the database and the first
-    // copy, and not a byte written.
+    // The second start, from the same folder or from one where a link
+    // leads to the same database: one message naming the database and the
+    // first copy, and not a byte written.
     const QStringList before = folderState(db.dir());
-    {
+    QTemporaryDir linked;
+    ASSERT_TRUE(QFile::link(db.path(), linked.filePath(QStringLiteral("ingredient.mdb"))));
+    for (const QString &folder : {db.dir(), linked.path() + QLatin1Char('/')}) {
         ProgramStart second(db);
-        EXPECT_FALSE(second.host.startup().run());
+        second.app.st->gAppPath = folder;
+        EXPECT_FALSE(second.host.startup().run()) << folder.toStdString();
         EXPECT_TRUE(second.host.startFailed());
         ASSERT_EQ(second.app.dialogs.messages.size(), 1);
         const QString shown = second.app.dialogs.messages[0];
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Mensaro is already running with the database \"%1\"")
-                                         .arg(db.path())) &&
+                                         .arg(second.app.st->dbPath())) &&
                     shown.contains(QStringLiteral("process %1 on this computer, \"%2\"")
                                        .arg(first.processId())
                                        .arg(QSysInfo::machineHostName())))
             << shown.toStdString();
     }
     EXPECT_EQ(folderState(db.dir()), before);
+    EXPECT_EQ(QDir(linked.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("ingredient.mdb")});
 
     // Killed, the first copy leaves its lock file behind; the next start
     // takes it over.
