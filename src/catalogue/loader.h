@@ -36,9 +36,11 @@ void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
 // to be stored, the catalogue holds what the fix-up leaves (the days filter
 // 30 and every entree cooked on 1/1/2000). A later start reads in a read
 // transaction, so that other connections write meanwhile; only a first
-// start, which stores its fix-up, holds the database's write lock from its
-// first read. The second step (finish) reads the lines and stores the
-// fix-up; until it has run, the first reader or writer of a line runs it.
+// start, which stores its fix-up, takes the database's write lock, as soon
+// as the settings row shows the fix-up still to be stored, and reads that
+// row again under it. The second step (finish) reads the lines and stores
+// the fix-up; until it has run, the first reader or writer of a line runs
+// it.
 class StartLoad {
 public:
     // Throws db::Error, having stored nothing.

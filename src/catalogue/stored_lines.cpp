@@ -6,8 +6,8 @@
 namespace storedlines {
 
 namespace {
-const char *const kMessage = "This entree was changed by another running copy of Mensaro, so nothing was saved. "
-                             "Restart the program to see the change.";
+const char *const kMessage = "This entree was changed by another program (or by a copy of Mensaro on another "
+                             "computer), so nothing was saved. Restart the program to see the change.";
 } // namespace
 
 Changed::Changed() : std::runtime_error(kMessage), message(QString::fromLatin1(kMessage)) {}

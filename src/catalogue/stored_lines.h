@@ -1,8 +1,8 @@
 #pragma once
 // A line change rewrites an entree's lines from the copy this program holds
-// in memory. Another running copy of the program may have changed the
-// stored lines since this one loaded them: writing then would remove or
-// overwrite that copy's lines. Each line change therefore checks, inside its
+// in memory. Another program (or a copy of this one on another computer)
+// may have changed the stored lines since this one loaded them: writing
+// then would remove or overwrite its lines. Each line change therefore checks, inside its
 // operation (which holds the write lock), that the stored lines are the ones
 // it holds, and writes nothing when they are not.
 #include "catalogue.h"

@@ -217,7 +217,7 @@ void frmReconcile::onNameChosen(int line, int index)
     if (!failure.isEmpty())
         st.dialogs.message(failure);
     if (cat.gEntreeIngr.item(id, line) != newID) {
-        // Not taken (another running copy changed the lines): the line
+        // Not taken (another program changed the lines): the line
         // shows what it holds.
         showLine(id, line);
         return;

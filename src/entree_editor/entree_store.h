@@ -94,7 +94,7 @@ struct Store {
     // the lines it moved (and the line count) in one transaction unless
     // `write` is false, and puts the lines back when the write fails
     // (rethrowing the db::Error). The write first checks that the stored
-    // lines are those the catalogue held; when another running copy changed
+    // lines are those the catalogue held; when another program changed
     // them, nothing is written and storedlines::Changed is thrown. parts are
     // the five parts of a line, the amount (part 1) as typed in its box:
     // checked first (Refused, nothing changed), then stored as its number

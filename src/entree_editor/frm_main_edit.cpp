@@ -1506,7 +1506,7 @@ void frmMainEdit::showLine(int k)
 
 void frmMainEdit::lineWriteFailed(const std::exception &e)
 {
-    // Lines another running copy changed are not a failed save: nothing was
+    // Lines another program changed are not a failed save: nothing was
     // written, and this copy only learns of them at its next start.
     if (const auto *changed = dynamic_cast<const storedlines::Changed *>(&e)) {
         st.dialogs.message(changed->message);

@@ -90,7 +90,7 @@ int16_t onHandStatus(const Catalogue &cat, int id, int16_t containers);
 // The whole generation: entree block, collection, status, the table
 // emptied and refilled and read back through "Sorted Grocery List" in one
 // transaction, and the sheet. Throws Failure, or db::Error where another
-// running copy holds the database or a file could not be written (nothing
+// program holds the database or a file could not be written (nothing
 // written either way).
 wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std::vector<Row> &rows);
 

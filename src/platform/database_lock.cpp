@@ -38,6 +38,18 @@ int whyNotMade(const QString &file)
 // The process runs on this computer (as this user or another).
 bool runsHere(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
+// The lock was made on this computer: its host name, and the computer's
+// unique ID written on the line after it, are this one's (either may be
+// missing). Two computers may share a name.
+bool madeHere(const QString &file, const QString &host)
+{
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return false;
+    QFile f(file);
+    const QByteArray machine = f.open(QIODevice::ReadOnly) ? f.read(4096).split('\n').value(3).trimmed() : QByteArray();
+    return machine.isEmpty() || machine == QSysInfo::machineUniqueId();
+}
+
 } // namespace
 
 DatabaseLock::DatabaseLock(const QString &databasePath) : m_database(databasePath) {}
@@ -76,7 +88,7 @@ DatabaseLock::Outcome DatabaseLock::take()
                     .arg(m_database, file, ends);
         return Outcome::Held;
     }
-    if ((host.isEmpty() || host == QSysInfo::machineHostName()) && runsHere(pid)) {
+    if (madeHere(file, host) && runsHere(pid)) {
         m_why = QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 on this computer, "
                                "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                                "that is running. %4")

@@ -95,8 +95,8 @@ QString noFolderPermission(const QString &folder)
 }
 
 // The words for a failure the user can act on, from the connection's last
-// result: another copy holding the lock, or a file the disk would not take
-// (which file, and why). Other failures give Cause::Other.
+// result: another program holding the lock, or a file the disk would not
+// take (which file, and why). Other failures give Cause::Other.
 std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
 {
     using C = Error::Cause;
@@ -121,9 +121,9 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-        return {C::Busy, QStringLiteral("The database \"%1\" is in use by another running copy of Mensaro (or by "
-                                        "another program), which held it for longer than %2 seconds. Nothing was "
-                                        "changed; try again when it has finished.")
+        return {C::Busy, QStringLiteral("The database \"%1\" is in use by another program (or by a copy of "
+                                        "Mensaro on another computer), which held it for longer than %2 seconds. "
+                                        "Nothing was changed; try again when it has finished.")
                              .arg(database)
                              .arg(kBusyTimeoutMs / 1000)};
     case SQLITE_FULL:
@@ -281,7 +281,7 @@ void checkSchemaVersion(sqlite3 *db)
 Connection::Connection(const QString &path) : m_path(path)
 {
     // The write lock is taken first: a transaction that read before it
-    // wrote would be refused at once, without waiting, when another copy
+    // wrote would be refused at once, without waiting, when another program
     // wrote in between.
     openForWriting("BEGIN IMMEDIATE");
 }

@@ -8,8 +8,8 @@
 // without close() (an exception on the way out), so a failed save leaves
 // nothing half-written. Values are always bound as parameters. A connection
 // that may write takes the database's write lock when it opens, so another
-// running copy's write waits for it (up to the busy timeout) instead of
-// being refused half-way.
+// program's write waits for it (up to the busy timeout) instead of being
+// refused half-way.
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -31,7 +31,7 @@ public:
     // Where a failure comes from, when the user can do something about it.
     enum class Cause {
         Other,
-        Busy, // another running copy (or program) held the database longer than the busy timeout
+        Busy, // another program held the database longer than the busy timeout
         Disk, // a file could not be written: no space left, no permission, a read-only disk
     };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
@@ -52,11 +52,11 @@ private:
 };
 
 // What a window tells the user when an operation failed: its own text, or,
-// when the failure has a cause the user can act on (another running copy
-// holds the database, a file could not be written), the words for it.
+// when the failure has a cause the user can act on (another program holds
+// the database, a file could not be written), the words for it.
 QString failureText(const std::exception &e, const QString &usual);
 
-// How long a connection waits for another running copy's lock.
+// How long a connection waits for another program's lock.
 constexpr int kBusyTimeoutMs = 2000;
 
 // Why a file beside the database could not be made, from the system's

@@ -96,8 +96,9 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
         // A file the user may not read is not called read-only.
         EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("read-only")), kind == ReadOnly) << kind;
         EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("cannot be read")), kind == NoAccess) << kind;
-        // A file another copy holds past the wait says so.
-        EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("another running copy")), kind == Locked) << kind;
+        // A file another program holds past the wait says so.
+        EXPECT_EQ(s.app.dialogs.messages[0].contains(QStringLiteral("in use by another program")), kind == Locked)
+            << kind;
         if (locker) {
             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(locker);

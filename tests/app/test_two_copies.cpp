@@ -297,55 +297,77 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
 {
     TestDb db;
     fillKitchen(db);
+    const auto startCopy = [&db](QProcess &copy) {
+        copy.setProcessEnvironment(
+            roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+        copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        copy.start(testProgram(), {});
+        return copy.waitForReadyRead(30000) && copy.readLine().trimmed() == "running";
+    };
     QProcess first;
-    first.setProcessEnvironment(
-        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(testProgram(), {});
-    ASSERT_TRUE(first.waitForReadyRead(30000));
-    ASSERT_EQ(first.readLine().trimmed(), "running");
+    ASSERT_TRUE(startCopy(first));
     const QString lockFile = db::DatabaseLock::fileFor(db.path());
     ASSERT_TRUE(QFileInfo::exists(lockFile));
     setAge(lockFile, 24); // however long the first copy has run
 
-    // The second start: one message naming the database and the first
-    // copy, and not a byte written.
+    // The second start, from the same folder or from one where a link
+    // leads to the same database: one message naming the database and the
+    // first copy, and not a byte written.
     const QStringList before = folderState(db.dir());
-    {
+    QTemporaryDir linked;
+    ASSERT_TRUE(QFile::link(db.path(), linked.filePath(QStringLiteral("ingredient.mdb"))));
+    for (const QString &folder : {db.dir(), linked.path() + QLatin1Char('/')}) {
         ProgramStart second(db);
-        EXPECT_FALSE(second.host.startup().run());
+        second.app.st->gAppPath = folder;
+        EXPECT_FALSE(second.host.startup().run()) << folder.toStdString();
         EXPECT_TRUE(second.host.startFailed());
         ASSERT_EQ(second.app.dialogs.messages.size(), 1);
         const QString shown = second.app.dialogs.messages[0];
         EXPECT_TRUE(shown.startsWith(QStringLiteral("Mensaro is already running with the database \"%1\"")
-                                         .arg(db.path())) &&
+                                         .arg(second.app.st->dbPath())) &&
                     shown.contains(QStringLiteral("process %1 on this computer, \"%2\"")
                                        .arg(first.processId())
                                        .arg(QSysInfo::machineHostName())))
             << shown.toStdString();
     }
     EXPECT_EQ(folderState(db.dir()), before);
+    EXPECT_EQ(QDir(linked.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("ingredient.mdb")});
 
     // Killed, the first copy leaves its lock file behind; the next start
     // takes it over.
     ::kill(pid_t(first.processId()), SIGKILL);
     ASSERT_TRUE(first.waitForFinished(30000));
     ASSERT_TRUE(QFileInfo::exists(lockFile));
-    ProgramStart next(db);
-    EXPECT_TRUE(next.run());
-    EXPECT_TRUE(next.app.dialogs.messages.isEmpty());
-    QLockFile held(lockFile);
-    qint64 pid = 0;
-    QString host, program;
-    ASSERT_TRUE(held.getLockInfo(&pid, &host, &program));
-    EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    {
+        ProgramStart next(db);
+        EXPECT_TRUE(next.run());
+        EXPECT_TRUE(next.app.dialogs.messages.isEmpty());
+        QLockFile held(lockFile);
+        qint64 pid = 0;
+        QString host, program;
+        ASSERT_TRUE(held.getLockInfo(&pid, &host, &program));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+    }
+
+    // A copy that ends as the program ends gives its lock file up.
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    QProcess last;
+    ASSERT_TRUE(startCopy(last));
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    last.closeWriteChannel();
+    ASSERT_TRUE(last.waitForFinished(30000));
+    EXPECT_EQ(last.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(last.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
 // A lock file that this computer cannot judge is never taken over: one of
-// another computer (whether or not a process of its number runs here), or
-// one that names no copy. The message names what there is to name and
-// the lock file to delete; nothing is written. One of this computer whose
-// copy has ended is taken over.
+// another computer (whether or not a process of its number runs here, and
+// whether or not that computer has this one's name), or one that names no
+// copy. The message names what there is to name and the lock file to
+// delete; nothing is written. One of this computer whose copy has ended is
+// taken over.
 TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 {
     const QString here = QSysInfo::machineHostName();
@@ -359,6 +381,11 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on the computer \"other-host.example\" (process 999999 there)")}},
         {"another computer, a process of that number here", QStringLiteral("1\nmensaro\nother-host.example\n"),
          {QStringLiteral("on the computer \"other-host.example\" (process 1 there)")}},
+        {"another computer of this one's name, a process of that number here",
+         QStringLiteral("%1\nmensaro\n%2\nanother-machine-id\n").arg(QCoreApplication::applicationPid()).arg(here),
+         {QStringLiteral("on the computer \"%1\" (process %2 there)")
+              .arg(here)
+              .arg(QCoreApplication::applicationPid())}},
         {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
         {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
     };
@@ -386,8 +413,8 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
     }
 }
 
-// A copy that holds the database longer than the wait: the user is told
-// that another running copy holds it, and nothing is written.
+// Another program that holds the database longer than the wait: the user
+// is told so, and nothing is written.
 TEST(TwoCopies, ALockHeldPastTheWaitNamesTheOtherCopy)
 {
     TestDb db;
@@ -411,8 +438,9 @@ TEST(TwoCopies, ALockHeldPastTheWaitNamesTheOtherCopy)
     sqlite3_close(other);
 
     const QString shown = mine.dialogs.messages.value(0);
-    EXPECT_TRUE(shown.contains(QStringLiteral("in use by another running copy of Mensaro")) &&
-                shown.contains(db.path()))
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("in use by another program (or by a copy of Mensaro on another computer)")) &&
+        shown.contains(db.path()))
         << shown.toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM Entree WHERE [Entree ID] = 10001")).toString(), "Pie");
     host.close(FormId::MainEdit);

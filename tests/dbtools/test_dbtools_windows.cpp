@@ -246,7 +246,7 @@ TEST_F(ReconcileWindow, ANameChosenOnLinesAnotherCopyChangedIsNotShownAsStored)
     s.db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 2] = 'their line' WHERE [Entree ID] = 10002"));
     choose(1, QStringLiteral("Bread"));
     ASSERT_EQ(fresh->dialogs.messages.size(), 1);
-    EXPECT_TRUE(fresh->dialogs.messages[0].contains(QStringLiteral("another running copy")));
+    EXPECT_TRUE(fresh->dialogs.messages[0].contains(QStringLiteral("changed by another program")));
     EXPECT_EQ(s.db.scalar(QStringLiteral("SELECT [Ingredient 1] FROM Entree WHERE [Entree ID] = 10002")).toString(),
               QStringLiteral("7"));
     EXPECT_EQ(fresh->st->cat.gEntreeIngr(10002, 1, 4), QStringLiteral("7"));

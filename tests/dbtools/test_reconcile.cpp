@@ -101,7 +101,7 @@ TEST(Reconcile, LinesAnotherCopyMovedAreNotRepointed)
     k.db.exec(QStringLiteral("UPDATE Entree SET [Number of Ingredients] = 7, [Ingredient Name 7] = 'line 6', "
                              "[Ingredient 7] = 'abc' WHERE [Entree ID] = 10001"));
     const QString failure = reconcile::repoint(k.st, 10001, 4, 7);
-    EXPECT_TRUE(failure.contains(QStringLiteral("another running copy"))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("changed by another program"))) << failure.toStdString();
     EXPECT_EQ(k.db.scalar(QStringLiteral("SELECT [Ingredient 4] FROM Entree WHERE [Entree ID] = 10001")).toString(),
               QStringLiteral("77"));
     EXPECT_EQ(k.st.cat.gEntreeIngr(10001, 4, 4), QStringLiteral("77"));

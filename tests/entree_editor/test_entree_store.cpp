@@ -461,8 +461,8 @@ TEST_F(EntreeStore, LinesAnotherCopyChangedAreNeverOverwritten)
             EXPECT_NE(row(), stored) << k.what;
         } catch (const storedlines::Changed &e) {
             EXPECT_TRUE(k.refused) << k.what;
-            EXPECT_EQ(e.message, "This entree was changed by another running copy of Mensaro, so nothing was saved. "
-                                 "Restart the program to see the change.");
+            EXPECT_EQ(e.message, "This entree was changed by another program (or by a copy of Mensaro on another "
+                                 "computer), so nothing was saved. Restart the program to see the change.");
             EXPECT_EQ(row(), stored) << k.what;
             QStringList after;
             for (int n = 1; n <= mine.cat.gNumIngr[10030]; ++n)

@@ -464,8 +464,9 @@ TEST_F(Editor, LinesAnotherRunningCopyChangedAreLeftWithAMessage)
     child<QAbstractButton>("optItem(2)")->click();
     app.dialogs.answerYes();
     click("cmdDelete");
-    EXPECT_EQ(app.dialogs.messages.value(0), "This entree was changed by another running copy of Mensaro, so nothing "
-                                             "was saved. Restart the program to see the change.");
+    EXPECT_EQ(app.dialogs.messages.value(0), "This entree was changed by another program (or by a copy of Mensaro on "
+                                             "another computer), so nothing was saved. Restart the program to see the "
+                                             "change.");
     EXPECT_FALSE(w->saveFailedFlag());
     EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 4);
     EXPECT_EQ(stored(10001, "Ingredient Name 1").toString(), "their line");

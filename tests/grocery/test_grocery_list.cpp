@@ -458,8 +458,8 @@ TEST_F(GroceryDb, AFailedGenerationLeavesThePreviousList)
     EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "2"), food(1, "1"), food(3, "1")}), Failure);
     EXPECT_EQ(table("SELECT COUNT(*) FROM GroceryList").toInt(), 1);
     EXPECT_FLOAT_EQ(table("SELECT Amount FROM GroceryList").toFloat(), 1);
-    // They are found before the write begins: while another running copy
-    // holds the database, the refusal is the same, and waits for nothing.
+    // They are found before the write begins: while another program holds
+    // the database, the refusal is the same, and waits for nothing.
     blocked(Locked, [&] {
         EXPECT_THROW(GenerateList(cat(), db.path(), {food(4, "2"), food(1, "1"), food(3, "1")}), Failure);
     });
@@ -518,7 +518,7 @@ TEST_F(GroceryDb, UpdateDatesRecordsTodayInOneStep)
             EXPECT_EQ(app.dialogs.messages.last(),
                       QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
         else
-            EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("another running copy of Mensaro")));
+            EXPECT_TRUE(app.dialogs.messages.last().contains(QStringLiteral("in use by another program")));
         EXPECT_EQ(st.cat.gLastMade[10000][1], 12) << how;
         EXPECT_EQ(table("SELECT I3 FROM Entree WHERE [Entree ID] = 10000").toInt(), 2026) << how;
         EXPECT_EQ(table("SELECT COUNT(*) FROM Entree WHERE I3 = 2027").toInt(), 0) << how;
