@@ -23,9 +23,9 @@ int ingredientPos(const Catalogue &cat, double id);
 
 // Stores newID as line k's record ID: in field "Ingredient k" of the
 // entree's row, in one transaction, then in memory. Returns the failure
-// message (empty when stored). A failed write, and lines another running
-// copy changed (nothing is written then), leave the line in memory as the
-// file holds it.
+// message (empty when stored). A failed write, and lines another program
+// changed (nothing is written then), leave the line in memory as the file
+// holds it.
 QString repoint(AppState &st, int entreeID, int line, int newID);
 
 } // namespace reconcile

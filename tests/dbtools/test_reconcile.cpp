@@ -67,7 +67,7 @@ TEST(Reconcile, ALockedDatabaseLeavesTheLineAsStoredAndTheSameChoiceWritesItLate
 {
     // A write refused by another connection's lock must not leave the new
     // ID in memory: the stored-lines check of every later change would then
-    // blame another running copy.
+    // blame another program.
     struct Case { int line, newID; const char *stored; };
     const Case cases[] = {{2, 25000, "0"}, {4, 7, "77"}};
     for (const Case &c : cases) {

@@ -1,5 +1,5 @@
 #pragma once
-// Parts of a test that must run in another process: a second running copy
+// Steps of a test that must run in another process: a second running copy
 // of the program, or a process that sees a disk of its own. A test program
 // started with MENSARO_TEST_ROLE set runs that role (registered with a
 // static ChildRole in the test's own file) instead of its tests, and exits
