@@ -62,6 +62,9 @@ void AddEntreeChooser(QGroupBox *frame, QGridLayout *grid, int columns, const Ca
     options[1]->setChecked(true);
     QComboBox *category = cboCategory = new QComboBox(frame);
     category->setObjectName(QStringLiteral("cboCategory"));
+    // Its room is kept while it is hidden: the entree list and the controls
+    // below it stay where they are as it comes and goes.
+    keepRoomWhenHidden(category);
     category->setVisible(false);
     grid->addWidget(category, 1, 0, 1, columns);
     QComboBox *entree = cboEntree = new QComboBox(frame);

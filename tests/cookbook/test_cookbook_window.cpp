@@ -204,9 +204,9 @@ TEST_F(Cookbook, MultiplierMessageAndRedMarks)
 }
 
 // Moving between short and long recipes (a long title, thirteen lines and
-// more), and the multiplier opening and closing, move no control and keep
-// the window's size: the title, the ingredient lines and the scroll bar
-// keep their room.
+// more), the multiplier opening and closing, and the category list coming
+// and going move no control and keep the window's size: the title, the
+// ingredient lines, the scroll bar and the category list keep their room.
 TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
 {
     addEntree(cat, 10010, QStringLiteral("Pancakes"), {{"1.5", "cup", "1-1/2 cup Flour", 7}}, 4, 1);
@@ -229,6 +229,8 @@ TEST_F(Cookbook, NothingMovesAsRecipesAndTheMultiplierComeAndGo)
         {"the instructions in a large font", [&] { press(w, "txtInstructions", QEvent::MouseButtonPress); }},
         {"the large font closed", [&] { press(w, "txtLargeFont", QEvent::MouseButtonDblClick); }},
         {"the long recipe again", [&] { click(w, "cmdLast"); click(w, "cmdPrevious"); }},
+        {"entrees by category", [&] { click(w, "optEntreeList(2)"); }},
+        {"all entrees again", [&] { click(w, "optEntreeList(1)"); }},
     });
     EXPECT_EQ(w->position(), 10002);
     // The large font stands in the instructions' place.

@@ -96,9 +96,9 @@ TEST_F(MultiTask, FullListsOfLongNamesKeepTheWindowOnTheScreen)
     EXPECT_LE(s.height() + 30, 768 - 40);
 }
 
-// Following one recipe after another (short and long, a long title),
-// adding one more after "Done" and searching an ingredient move no control
-// and keep the window's size.
+// Choosing entrees by category, following one recipe after another (short
+// and long, a long title), adding one more after "Done" and searching an
+// ingredient move no control and keep the window's size.
 TEST_F(MultiTask, NothingMovesBetweenRecipes)
 {
     addEntree(cat, 10010, QStringLiteral("Cake"), {{"2", "cup", "2 cup Flour", 7}});
@@ -107,6 +107,8 @@ TEST_F(MultiTask, NothingMovesBetweenRecipes)
     frmMultiTask *w = open();
     w->show();
     ui::expectStepsMoveNothing(w, {
+        {"entrees by category", [&] { click(w, "optEntreeList(2)"); }},
+        {"all entrees again", [&] { click(w, "optEntreeList(1)"); }},
         {"a recipe chosen", [&] { pick(w, "cboEntree", 10001); }},
         {"a recipe added", [&] { click(w, "cmdAdd"); }},
         {"another added", [&] { add(w, 10002); }},
