@@ -26,8 +26,8 @@ bool Startup::lock()
     m_lock = std::make_unique<db::DatabaseLock>(m_st.dbPath());
     switch (m_lock->take()) {
     case db::DatabaseLock::Outcome::Taken: emit locked(); return true;
-    case db::DatabaseLock::Outcome::Held: fail(m_lock->why()); return false;
-    case db::DatabaseLock::Outcome::NotMade: failReading(m_lock->why()); return false;
+    case db::DatabaseLock::Outcome::Held:
+    case db::DatabaseLock::Outcome::NotMade: fail(m_lock->why()); return false;
     }
     return false;
 }

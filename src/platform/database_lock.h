@@ -2,8 +2,9 @@
 // The lock file beside a database, held by the one running copy of Mensaro
 // that uses the database, for as long as it runs. A lock left behind by a
 // copy that ended without removing it (it crashed or was killed) on this
-// computer is taken over; a lock from another computer never is, as this
-// one cannot tell whether that copy still runs.
+// computer is taken over, where this user may write it; a lock from another
+// computer never is (whatever unique ID it carries: cloned computers share
+// one), as this one cannot tell whether that copy still runs.
 #include <QString>
 #include <memory>
 
@@ -21,7 +22,7 @@ public:
     enum class Outcome {
         Taken,
         Held,    // another copy holds it: why() names the database, that copy and what to do
-        NotMade, // the lock file could not be made: why() names the file and the reason
+        NotMade, // the lock file could not be made: why() names the database, the lock file and the reason
     };
     // Takes the lock, writing nothing but the lock file; waits a moment for
     // a copy that is just ending.

@@ -428,7 +428,9 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
         EXPECT_EQ(child.exitCode(), 0) << what << ": the start did not end";
         ASSERT_EQ(shown.size(), 1) << what << ": " << shown.join(u'\n').toStdString()
                                    << QString::fromUtf8(child.readAllStandardError()).toStdString();
-        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Reading the database")) &&
+        const bool lockFile = QString::fromLatin1(k.file).startsWith(u"ingredient.mdb.lock\"");
+        EXPECT_TRUE(shown[0].startsWith(lockFile ? QStringLiteral("The lock file of the database")
+                                                 : QStringLiteral("Reading the database")) &&
                     shown[0].contains(QString::fromLatin1(k.file)) && shown[0].contains(QString::fromLatin1(k.why)))
             << what << ": " << shown[0].toStdString();
         EXPECT_EQ(bytes(db.path()), before) << what;

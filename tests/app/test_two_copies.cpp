@@ -36,6 +36,7 @@
 #include <iostream>
 #include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -381,6 +382,9 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on the computer \"other-host.example\" (process 999999 there)")}},
         {"another computer, a process of that number here", QStringLiteral("1\nmensaro\nother-host.example\n"),
          {QStringLiteral("on the computer \"other-host.example\" (process 1 there)")}},
+        {"another computer cloned from this one (its machine ID)",
+         QStringLiteral("999999\nmensaro\nother-host.example\n%1\n").arg(QString::fromLatin1(QSysInfo::machineUniqueId())),
+         {QStringLiteral("on the computer \"other-host.example\" (process 999999 there)")}},
         {"another computer of this one's name, a process of that number here",
          QStringLiteral("%1\nmensaro\n%2\nanother-machine-id\n").arg(QCoreApplication::applicationPid()).arg(here),
          {QStringLiteral("on the computer \"%1\" (process %2 there)")
@@ -411,6 +415,55 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
             EXPECT_TRUE(shown.contains(part)) << k.what << ": " << shown.toStdString();
         EXPECT_EQ(folderState(db.dir()), before) << k.what;
     }
+}
+
+// A lock file left on this computer by a copy of another user that no
+// longer runs, in a folder both users write: the start may not take it over
+// and says what it is, naming that user and the file to delete. Root, whom
+// the permission bits do not stop, starts as a user of no rights; another
+// user meets a lock file it may only read.
+TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
+{
+    TestDb db;
+    fillKitchen(db);
+    const QString lockFile = db::DatabaseLock::fileFor(db.path());
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QStringLiteral("999999\nmensaro\n%1\n%2\n")
+                   .arg(QSysInfo::machineHostName(), QString::fromLatin1(QSysInfo::machineUniqueId()))
+                   .toUtf8());
+    lock.close();
+    const bool root = geteuid() == 0;
+    lock.setPermissions(root ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther
+                             : QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+                     QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(db.dir(), all));
+    const QStringList before = folderState(db.dir());
+
+    QProcess start;
+    start.setProcessEnvironment(
+        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+    if (root) {
+        start.setProgram(QStringLiteral("setpriv"));
+        start.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), testProgram()});
+    } else {
+        start.setProgram(testProgram());
+    }
+    start.start();
+    ASSERT_TRUE(start.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(start.readAllStandardOutput());
+    if (start.exitCode() != 1 && shown.isEmpty())
+        GTEST_SKIP() << "a user of no rights cannot run this program here: "
+                     << start.readAllStandardError().toStdString();
+    EXPECT_EQ(start.exitCode(), 1);
+    for (const QString &part :
+         {db.path(), lockFile, QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs"),
+          QStringLiteral("(process 999999 of the user \"%1\")").arg(QFileInfo(lockFile).owner()),
+          QStringLiteral("Delete the lock file")})
+        EXPECT_TRUE(shown.contains(part)) << shown.toStdString();
+    EXPECT_EQ(folderState(db.dir()), before);
 }
 
 // Another program that holds the database longer than the wait: the user
