@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -55,14 +57,17 @@ Verdict judge(const Answers &a)
     case Answers::Run::Ended:
         break;
     }
-    // xdg-open's exit status: 2 the file is missing; any other failure
-    // (3 no method, 4 the desktop's tool failed) means nothing took it.
+    // xdg-open's exit status: 2 the file is missing; 126 and 127 (the
+    // shell's) it could not be run; any other failure (3 no method, 4 the
+    // desktop's tool failed) means nothing took it.
     if (a.exitCode == 0)
         return Verdict::Opened;
+    if (a.exitCode == 126 || a.exitCode == 127)
+        return Verdict::OpenerFailed;
     return a.exitCode == 2 ? Verdict::NotFound : Verdict::NoProgram;
 }
 
-QString reason(Verdict v, const Target &t)
+QString reason(Verdict v, const Target &t, const QString &opener)
 {
     switch (v) {
     case Verdict::Opened:
@@ -75,7 +80,9 @@ QString reason(Verdict v, const Target &t)
     case Verdict::NoProgram:
         return QStringLiteral("The desktop has no %1 to open it.").arg(t.program);
     case Verdict::OpenerFailed:
-        return QStringLiteral("The desktop's opener xdg-open could not be started.");
+        if (opener.isEmpty())
+            return QStringLiteral("The desktop's opener xdg-open could not be run.");
+        return QStringLiteral("The desktop's opener xdg-open (\"%1\") could not be run.").arg(opener);
     }
     return {};
 }
@@ -113,21 +120,50 @@ bool desktopFileInstalled(const QString &name, const QStringList &dataDirs)
 } // namespace desktop
 
 namespace {
-// xdg-mime only reads the desktop's settings; it ends within this or is stopped.
+// xdg-mime only reads the desktop's settings; it ends within this or is
+// stopped, which counts as no answer.
 constexpr int kQueryMs = 5000;
 // How often an awaited answer is looked for.
 constexpr int kPollMs = 25;
+
+// The first line of a query's answer that says something, without
+// parameters ("text/plain; charset=us-ascii"); empty where it failed.
+QString answerOf(QProcess &query)
+{
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return {};
+    const QStringList lines = QString::fromLocal8Bit(query.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (const QString &line : lines)
+        if (const QString answer = line.section(QLatin1Char(';'), 0, 0).trimmed(); !answer.isEmpty())
+            return answer;
+    return {};
+}
 } // namespace
 
-// xdg-open runs detached, so that a program it runs outlives this program;
-// a shell around it writes its exit status to a file of its own folder.
-struct DesktopShell::Awaited {
+// One target on its way to the desktop: first the desktop is asked, without
+// waiting, which program it keeps for the target's type (each xdg-mime
+// query answers through the event loop); then xdg-open is left to it, or,
+// where no program was named, it runs detached, so that a program it runs
+// outlives this program, and a shell around it writes its exit status to a
+// file of its own folder, awaited for a bounded time.
+struct DesktopShell::Request {
     desktop::Target target;
     desktop::Answers answers;
-    QTemporaryDir dir;
-    QDeadlineTimer deadline;
     Failed failed;
-    QString statusFile() const { return dir.filePath(QStringLiteral("status")); }
+    QString xdgOpen, xdgMime;
+    QString type;              // the target's type, once known
+    QProcess *query = nullptr; // the xdg-mime query under way
+    std::unique_ptr<QTemporaryDir> dir; // set once xdg-open's answer is awaited
+    QDeadlineTimer deadline;
+    QString statusFile() const { return dir->filePath(QStringLiteral("status")); }
+    ~Request()
+    {
+        if (query) {
+            QObject::disconnect(query, nullptr, nullptr, nullptr);
+            query->kill();
+            query->deleteLater();
+        }
+    }
 };
 
 DesktopShell::DesktopShell(QProcessEnvironment env, int waitMs) : m_env(std::move(env)), m_waitMs(waitMs)
@@ -144,45 +180,35 @@ QString DesktopShell::findTool(const QString &name) const
     return path.isEmpty() ? QString() : QStandardPaths::findExecutable(name, path);
 }
 
-QString DesktopShell::query(const QString &xdgMime, const QStringList &args) const
+void DesktopShell::ask(Request *r, const QStringList &args)
 {
-    QProcess p;
-    p.setProcessEnvironment(m_env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(xdgMime, args);
-    if (!p.waitForFinished(kQueryMs)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    // The first line that says something, without parameters ("text/plain;
-    // charset=us-ascii").
-    const QStringList lines = QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'));
-    for (const QString &line : lines)
-        if (const QString answer = line.section(QLatin1Char(';'), 0, 0).trimmed(); !answer.isEmpty())
-            return answer;
-    return {};
+    auto *query = new QProcess;
+    r->query = query;
+    query->setProcessEnvironment(m_env);
+    query->setStandardInputFile(QProcess::nullDevice());
+    query->setStandardErrorFile(QProcess::nullDevice());
+    QTimer::singleShot(kQueryMs, query, [query] { query->kill(); });
+    QObject::connect(query, &QProcess::finished, query, [this, r, query] { answered(r, answerOf(*query)); });
+    QObject::connect(query, &QProcess::errorOccurred, query, [this, r](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            answered(r, {});
+    });
+    query->start(r->xdgMime, args);
 }
 
-QString DesktopShell::defaultProgram(const desktop::Target &t) const
+void DesktopShell::answered(Request *r, const QString &answer)
 {
-    // Without a display xdg-open passes over the desktop's programs.
-    if (m_env.value(QStringLiteral("DISPLAY")).isEmpty() && m_env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
-        return {};
-    const QString xdgMime = findTool(QStringLiteral("xdg-mime"));
-    if (xdgMime.isEmpty())
-        return {};
-    // The type as xdg-open itself finds it: a file's from its contents, an
-    // address's from its scheme.
-    const QString type = t.isAddress ? QStringLiteral("x-scheme-handler/") + t.location.section(u':', 0, 0).toLower()
-                                     : query(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), t.location});
-    if (type.isEmpty())
-        return {};
-    const QString program = query(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), type});
-    return desktop::desktopFileInstalled(program, desktop::dataDirs(m_env)) ? program : QString();
+    QObject::disconnect(r->query, nullptr, nullptr, nullptr);
+    r->query->deleteLater(); // it is telling this now
+    r->query = nullptr;
+    if (r->type.isEmpty() && !answer.isEmpty()) {
+        r->type = answer;
+        ask(r, {QStringLiteral("query"), QStringLiteral("default"), r->type});
+        return;
+    }
+    if (!r->type.isEmpty() && desktop::desktopFileInstalled(answer, desktop::dataDirs(m_env)))
+        r->answers.defaultProgram = answer;
+    proceed(r);
 }
 
 bool DesktopShell::startDetached(const QString &program, const QStringList &args) const
@@ -197,70 +223,106 @@ bool DesktopShell::startDetached(const QString &program, const QStringList &args
     return p.startDetached();
 }
 
-bool DesktopShell::startAwaited(const QString &xdgOpen, const desktop::Target &t, Failed &failed)
+bool DesktopShell::startAwaited(Request &r)
 {
-    auto w = std::make_unique<Awaited>();
-    if (!w->dir.isValid())
+    r.dir = std::make_unique<QTemporaryDir>();
+    if (!r.dir->isValid())
         return false;
     const QString script = QStringLiteral("\"$0\" \"$1\"; echo $? >\"$2\"");
-    if (!startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, xdgOpen, t.location, w->statusFile()}))
+    if (!startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, r.xdgOpen, r.target.location,
+                                                    r.statusFile()}))
         return false;
-    w->target = t;
-    w->answers.openerInstalled = true;
-    w->answers.run = desktop::Answers::Run::StillRunning;
-    w->deadline = QDeadlineTimer(m_waitMs);
-    w->failed = std::move(failed);
-    m_awaited.push_back(std::move(w));
+    r.answers.run = desktop::Answers::Run::StillRunning;
+    r.deadline = QDeadlineTimer(m_waitMs);
     m_poll.start();
     return true;
 }
 
+void DesktopShell::proceed(Request *r)
+{
+    if (desktop::awaitOpener(r->answers) && startAwaited(*r))
+        return; // told when the answer comes
+    // Where no answer can be awaited, xdg-open is left to it.
+    r->dir.reset();
+    r->answers.run = startDetached(r->xdgOpen, {r->target.location}) ? desktop::Answers::Run::Started
+                                                                     : desktop::Answers::Run::NotStarted;
+    const auto it = std::find_if(m_requests.begin(), m_requests.end(), [r](const auto &q) { return q.get() == r; });
+    std::vector<std::unique_ptr<Request>> done;
+    done.push_back(std::move(*it));
+    m_requests.erase(it);
+    tell(done);
+}
+
+void DesktopShell::tell(const std::vector<std::unique_ptr<Request>> &done)
+{
+    // The requests told have left the list: telling one shows a message,
+    // in whose event loop more may be opened.
+    for (const auto &r : done)
+        if (const desktop::Verdict v = desktop::judge(r->answers); v != desktop::Verdict::Opened && r->failed)
+            r->failed(desktop::reason(v, r->target, r->xdgOpen));
+}
+
 void DesktopShell::poll()
 {
-    // The answers that came, and the waits that are over, leave the list
-    // before any failure is told: telling one shows a message, in whose
-    // event loop more may be opened.
-    std::vector<std::unique_ptr<Awaited>> due;
-    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
-        Awaited &w = **it;
-        QFile f(w.statusFile());
+    std::vector<std::unique_ptr<Request>> due;
+    bool awaited = false;
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
+        Request &r = **it;
+        if (!r.dir) { // the desktop is still being asked
+            ++it;
+            continue;
+        }
+        QFile f(r.statusFile());
         const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         if (text.endsWith('\n')) {
-            w.answers.run = desktop::Answers::Run::Ended;
-            w.answers.exitCode = text.trimmed().toInt();
-        } else if (!w.deadline.hasExpired()) {
+            r.answers.run = desktop::Answers::Run::Ended;
+            r.answers.exitCode = text.trimmed().toInt();
+        } else if (!r.deadline.hasExpired()) {
+            awaited = true;
             ++it;
             continue;
         }
         due.push_back(std::move(*it));
-        it = m_awaited.erase(it);
+        it = m_requests.erase(it);
     }
-    if (m_awaited.empty())
+    if (!awaited)
         m_poll.stop();
-    for (const auto &w : due)
-        if (const desktop::Verdict v = desktop::judge(w->answers); v != desktop::Verdict::Opened && w->failed)
-            w->failed(desktop::reason(v, w->target));
+    tell(due);
 }
 
 void DesktopShell::open(const QString &target, const QString &dir, Failed failed)
 {
-    const desktop::Target t = desktop::describe(target, dir);
-    // Asked again while awaited: the first request answers for both.
-    for (const auto &w : m_awaited)
-        if (w->target.location == t.location)
+    auto r = std::make_unique<Request>();
+    r->target = desktop::describe(target, dir);
+    // Asked again while under way: the first request answers for both.
+    for (const auto &q : m_requests)
+        if (q->target.location == r->target.location)
             return;
-    desktop::Answers a;
-    const QString xdgOpen = findTool(QStringLiteral("xdg-open"));
-    a.openerInstalled = !xdgOpen.isEmpty();
-    a.targetFound = t.isAddress || QFileInfo::exists(t.location);
-    if (a.openerInstalled && a.targetFound) {
-        a.defaultProgram = defaultProgram(t);
-        if (desktop::awaitOpener(a) && startAwaited(xdgOpen, t, failed))
-            return; // told when the answer comes
-        // Where no answer can be awaited, xdg-open is left to it.
-        a.run = startDetached(xdgOpen, {t.location}) ? desktop::Answers::Run::Started
-                                                     : desktop::Answers::Run::NotStarted;
+    r->failed = std::move(failed);
+    r->xdgOpen = findTool(QStringLiteral("xdg-open"));
+    r->answers.openerInstalled = !r->xdgOpen.isEmpty();
+    r->answers.targetFound = r->target.isAddress || QFileInfo::exists(r->target.location);
+    std::vector<std::unique_ptr<Request>> done;
+    if (!r->answers.openerInstalled || !r->answers.targetFound) {
+        done.push_back(std::move(r));
+        tell(done); // at once
+        return;
     }
-    if (const desktop::Verdict v = desktop::judge(a); v != desktop::Verdict::Opened && failed)
-        failed(desktop::reason(v, t));
+    // Without a display xdg-open passes over the desktop's programs.
+    if (!m_env.value(QStringLiteral("DISPLAY")).isEmpty() || !m_env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty())
+        r->xdgMime = findTool(QStringLiteral("xdg-mime"));
+    Request *request = r.get();
+    m_requests.push_back(std::move(r));
+    if (request->xdgMime.isEmpty()) {
+        proceed(request);
+        return;
+    }
+    // The type as xdg-open itself finds it: a file's from its contents, an
+    // address's from its scheme.
+    if (request->target.isAddress) {
+        request->type = QStringLiteral("x-scheme-handler/") + request->target.location.section(u':', 0, 0).toLower();
+        ask(request, {QStringLiteral("query"), QStringLiteral("default"), request->type});
+    } else {
+        ask(request, {QStringLiteral("query"), QStringLiteral("filetype"), request->target.location});
+    }
 }

@@ -48,8 +48,9 @@ enum class Verdict { Opened, NoOpener, NotFound, NoProgram, OpenerFailed };
 bool awaitOpener(const Answers &a);
 Verdict judge(const Answers &a);
 
-// Why the target did not open, as one sentence (empty for Opened).
-QString reason(Verdict v, const Target &t);
+// Why the target did not open, as one sentence (empty for Opened); `opener`
+// is xdg-open's path, where it was found.
+QString reason(Verdict v, const Target &t, const QString &opener = {});
 
 // The folders the desktop's program files lie in ("applications" below
 // each), as xdg-utils reads them from `env`.
@@ -62,28 +63,32 @@ bool desktopFileInstalled(const QString &name, const QStringList &dataDirs);
 
 // The opener of the running program. Its tools and the programs they start
 // see `env` (tests give a desktop of their own); `waitMs` bounds the wait
-// for xdg-open's answer, during which the windows answer as usual.
+// for xdg-open's answer. The desktop is asked, and the answer awaited,
+// without holding up the windows: they answer as usual meanwhile.
 class DesktopShell : public Shell {
 public:
     explicit DesktopShell(QProcessEnvironment env = QProcessEnvironment::systemEnvironment(), int waitMs = 3000);
     ~DesktopShell() override;
-    // A target asked for again while its answer is awaited (a second click)
-    // is neither opened again nor told again.
+    // A target asked for again while it is under way (a second click) is
+    // neither opened again nor told again.
     void open(const QString &target, const QString &dir, Failed failed) override;
-    // Whether xdg-open's answer is awaited for some target.
-    bool awaiting() const { return !m_awaited.empty(); }
+    // Whether some target is under way: the desktop is being asked about
+    // it, or xdg-open's answer is awaited.
+    bool awaiting() const { return !m_requests.empty(); }
 
 private:
-    struct Awaited;
+    struct Request;
     QString findTool(const QString &name) const;
-    QString query(const QString &xdgMime, const QStringList &args) const;
-    QString defaultProgram(const desktop::Target &t) const;
+    void ask(Request *r, const QStringList &args);
+    void answered(Request *r, const QString &answer);
+    void proceed(Request *r);
     bool startDetached(const QString &program, const QStringList &args) const;
-    bool startAwaited(const QString &xdgOpen, const desktop::Target &t, Failed &failed);
+    bool startAwaited(Request &r);
     void poll();
+    static void tell(const std::vector<std::unique_ptr<Request>> &done);
 
     QProcessEnvironment m_env;
     int m_waitMs;
-    std::vector<std::unique_ptr<Awaited>> m_awaited;
+    std::vector<std::unique_ptr<Request>> m_requests;
     QTimer m_poll;
 };

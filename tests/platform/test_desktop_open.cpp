@@ -19,6 +19,8 @@
 
 #include <optional>
 
+#include <csignal>
+
 using desktop::Answers;
 using desktop::Verdict;
 
@@ -183,10 +185,10 @@ protected:
         return file;
     }
     // A program of the desktop for a type, chosen as its default.
-    void keepProgramFor(const char *mimeType)
+    void keepProgramFor(const char *mimeType, Program kind = Program::Quick)
     {
         write(path("data/applications/stand-in.desktop"),
-              "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" + program("stand-in", Program::Quick).toUtf8() +
+              "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" + program("stand-in", kind).toUtf8() +
                   " %f\nMimeType=" + mimeType + ";\n");
         write(path("config/mimeapps.list"),
               QByteArray("[Default Applications]\n") + mimeType + "=stand-in.desktop\n");
@@ -275,13 +277,12 @@ TEST_F(PrivateDesktop, TheProgramTheDesktopKeepsForTheTypeOpensTheFile)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         QFile::remove(path("opened"));
-        keepProgramFor(c.type);
-        DesktopShell shell(env);
-        bool told = false;
-        shell.open(QFileInfo(c.file).fileName(), root.path(), [&told](const QString &) { told = true; });
-        EXPECT_FALSE(shell.awaiting()); // the program is left to run
+        keepProgramFor(c.type, Program::StaysOpen);
+        // The program is left to run: nothing waits for it, though it
+        // stays open and the shell would wait a minute for xdg-open.
+        DesktopShell shell(env, 60000);
+        EXPECT_EQ(open(shell, QFileInfo(c.file).fileName(), root.path()).reason, std::nullopt);
         EXPECT_EQ(opened(), c.file);
-        EXPECT_FALSE(told);
     }
 }
 
@@ -333,4 +334,65 @@ TEST_F(PrivateDesktop, AMissingFileOrAMissingOpenerIsToldAtOnce)
     EXPECT_TRUE(told.reason->contains(QStringLiteral("xdg-open (package xdg-utils)"))) << told.reason->toStdString();
     EXPECT_TRUE(told.atOnce);
     EXPECT_FALSE(QFile::exists(path("opened")));
+}
+
+TEST_F(PrivateDesktop, AnOpenerThatCannotBeRunIsNamed)
+{
+    // The shell runs xdg-open but cannot: 127 where its interpreter is
+    // missing, 126 where it may not be run; or the program cannot start it.
+    write(path("not-a-program"), "");
+    const struct {
+        const char *what;
+        QByteArray interpreter;
+        bool programKept; // xdg-open is then started alone, not awaited
+    } cases[] = {
+        {"its interpreter is missing", path("missing").toUtf8(), false},
+        {"its interpreter may not be run", path("not-a-program").toUtf8(), false},
+        {"its interpreter is missing, a program kept for the type", path("missing").toUtf8(), true},
+    };
+    const QString opener = path("bin/xdg-open");
+    QFile::remove(opener);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(opener, "#!" + c.interpreter + "\n");
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (c.programKept)
+            keepProgramFor("application/pdf");
+        DesktopShell shell(env);
+        EXPECT_EQ(open(shell, pdf).reason,
+                  QStringLiteral("The desktop's opener xdg-open (\"%1\") could not be run.").arg(opener));
+    }
+    EXPECT_FALSE(QFile::exists(path("opened")));
+}
+
+TEST_F(PrivateDesktop, TheWindowsAnswerWhileTheDesktopIsAsked)
+{
+    // An xdg-mime that does not answer: open returns while it runs, and
+    // the windows answer meanwhile; once it is stopped, it counts as no
+    // answer, and xdg-open's own answer tells.
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    write(path("hold"), "");
+    QFile::remove(path("bin/xdg-mime"));
+    // The first query hangs; those of xdg-open later do not.
+    const QByteArray asked = path("asked").toUtf8(), hold = path("hold").toUtf8();
+    write(path("bin/xdg-mime"), "#!/bin/sh\nif [ ! -e '" + asked + "' ]; then\necho $$ >'" + asked +
+                                    "'\ni=0\nwhile [ -e '" + hold +
+                                    "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\nfi\nexec '" +
+                                    real.toUtf8() + "' \"$@\"\n");
+    QFile::setPermissions(path("bin/xdg-mime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    DesktopShell shell(env);
+    std::optional<QString> told;
+    shell.open(pdf, {}, [&told](const QString &why) { told = why; });
+    EXPECT_TRUE(shell.awaiting());
+    qint64 query = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(path("asked"));
+            return f.open(QIODevice::ReadOnly) && (query = f.readAll().trimmed().toLongLong()) > 0;
+        },
+        10000));
+    EXPECT_EQ(::kill(pid_t(query), 0), 0); // still asking
+    EXPECT_EQ(told, std::nullopt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.awaiting(); }, 20000));
+    EXPECT_EQ(told, QStringLiteral("The desktop has no PDF viewer to open it."));
 }
