@@ -342,8 +342,9 @@ Result Synchronizer::run()
     try {
         db::Connection update(updatePath(), db::Connection::ReadOnly);
         update.limitValueSize(kMaxValueBytes);
-        // A damaged file can read a cut record as an old one, skipped
-        // without a word: the whole file is checked before anything is read.
+        // A damaged file can read a cut record, or a new record whose ID
+        // lost a bit, as an old one, skipped without a word: the whole
+        // file, its indexes too, is checked before anything is read.
         const QString damage = update.damage();
         if (!damage.isEmpty())
             throw db::Error(QStringLiteral("The file is damaged: %1.").arg(damage));

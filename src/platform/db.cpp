@@ -612,12 +612,14 @@ void Connection::limitValueSize(int bytes) { sqlite3_limit(m_db, SQLITE_LIMIT_LE
 
 QString Connection::damage()
 {
-    // SQLite's quick check reads every page of the file and every record
-    // of every table (not the indexes' agreement with them): a page that is
-    // not what the file's structure says it is, or records cut short or
-    // out of order, make its first fault.
+    // SQLite's integrity check reads every page of the file and every
+    // record of every table, and compares each table with its indexes: a
+    // page that is not what the file's structure says it is, records cut
+    // short or out of order, or a row whose key its index holds otherwise
+    // (one bit of a record ID flipped in the table but not in the index),
+    // make its first fault.
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The file could not be checked"));
     QString found;
     const int rc = sqlite3_step(st);

@@ -150,9 +150,11 @@ public:
     // For a file from outside: no value read over this connection may
     // exceed `bytes`; reading a larger one fails.
     void limitValueSize(int bytes);
-    // For a file from outside: the first fault found in its pages and
-    // records (a file cut short, a page overwritten), empty when there is
-    // none. Reads the whole file. Throws Error when it cannot be read.
+    // For a file from outside: the first fault found in its pages, its
+    // records and the agreement of each table with its indexes (a file cut
+    // short, a page overwritten, a key changed in a table but not in its
+    // index), empty when there is none. Reads the whole file. Throws Error
+    // when it cannot be read.
     QString damage();
 
 private:
