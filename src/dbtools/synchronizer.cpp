@@ -316,11 +316,13 @@ std::array<int, 4> ownRecords(db::Connection &own, std::vector<bool> &held)
     return rows;
 }
 
-QString failure(const QString &file, const db::Error &e)
+// `own`: the failure is the own database's, which the start opened (a
+// cause the user can act on is worded as every window words it).
+QString failure(const QString &file, const db::Error &e, bool own)
 {
     return QStringLiteral("The synchronization failed and nothing was imported; both databases are unchanged.\n\n"
                           "File \"%1\": %2")
-        .arg(file, e.describe());
+        .arg(file, own ? db::failureText(e, e.describe()) : e.describe());
 }
 
 } // namespace
@@ -390,10 +392,10 @@ Result Synchronizer::run()
         }
         own.close();
     } catch (const db::Error &e) {
-        res.messages = {failure(file, e)};
+        res.messages = {failure(file, e, file == st.dbPath())};
         return res;
     } catch (const std::exception &e) {
-        res.messages = {failure(file, db::Error(QString::fromLocal8Bit(e.what())))};
+        res.messages = {failure(file, db::Error(QString::fromLocal8Bit(e.what())), false)};
         return res;
     }
 

@@ -214,7 +214,14 @@ QString fileNotMade(const QString &file, int err)
 QString failureText(const std::exception &e, const QString &usual)
 {
     const auto *error = dynamic_cast<const Error *>(&e);
-    return error && error->cause() != Error::Cause::Other ? error->message() : usual;
+    if (!error || error->cause() == Error::Cause::Other)
+        return usual;
+    // A window works on the database the start opened: a file no longer
+    // there has been moved or deleted since.
+    if (error->cause() == Error::Cause::Missing)
+        return error->message() +
+               QStringLiteral(" It was moved or deleted while Mensaro was running: put it back and try again.");
+    return error->message();
 }
 
 QString bracket(const QString &name)
@@ -233,7 +240,7 @@ QFileInfo existingDatabaseFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw Error(QStringLiteral("The database file \"%1\" was not found.").arg(path));
+        throw Error(Error::Cause::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
     if (!info.isFile())
         throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
     if (info.size() == 0)

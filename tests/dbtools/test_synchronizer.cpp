@@ -229,6 +229,7 @@ TEST(Synchronizer, AnUnreadableUpdateFileImportsNothing)
     synch::Result r = synch::Synchronizer(s.st).run(); // no file
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("update.mdb")) && r.messages[0].contains(QStringLiteral("not found")));
+    EXPECT_FALSE(r.messages[0].contains(QStringLiteral("moved or deleted"))); // it was never there
 
     QFile junk(s.updatePath());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -240,8 +241,19 @@ TEST(Synchronizer, AnUnreadableUpdateFileImportsNothing)
     EXPECT_EQ(dumpRecords(s.db.path()), own);
     EXPECT_TRUE(QFile::remove(s.updatePath()));
 
-    // Locked by another program.
+    // The own database moved away while the program ran.
     s.makeUpdate();
+    ASSERT_TRUE(QFile::rename(s.db.path(), s.db.dir() + QStringLiteral("moved.mdb")));
+    r = synch::Synchronizer(s.st).run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages.value(0).contains(
+        QStringLiteral("File \"%1\": The database file \"%1\" was not found. It was moved or deleted while Mensaro "
+                       "was running").arg(s.db.path())))
+        << r.messages.value(0).toStdString();
+    ASSERT_TRUE(QFile::rename(s.db.dir() + QStringLiteral("moved.mdb"), s.db.path()));
+    EXPECT_EQ(dumpRecords(s.db.path()), own);
+
+    // Locked by another program.
     s.update(QStringLiteral("INSERT INTO Table1 (ID, Name) VALUES (3, 'Good')"));
     sqlite3 *h = nullptr;
     sqlite3_open(s.updatePath().toUtf8().constData(), &h);
