@@ -368,12 +368,13 @@ TEST(Synchronizer, AnUpdateFileCutShortIsRefusedWholeOrImportedWhole)
 TEST(Synchronizer, AnUpdateFileWhoseTableDisagreesWithItsIndexIsRefused)
 {
     struct Case {
-        const char *table;
+        const char *name; // the new record's first text: an ingredient's list name, an entree's or spice's name
         int id, flipped;
     };
-    const Case cases[] = {{"Table1", 321, 257}, {"Entree", 10136, 10008}, {"Spices", 25072, 25008}};
+    const Case cases[] = {{"New food", 321, 257}, {"New dish", 10136, 10008}, {"New spice", 25072, 25008}};
     for (const Case &k : cases) {
-        const std::string what = std::string(k.table) + " " + std::to_string(k.id);
+        const QString name = QString::fromLatin1(k.name);
+        const std::string what = std::string(k.name) + " " + std::to_string(k.id);
         // The highest shipped IDs of the starter database.
         SynchSetup s;
         s.db.addIngredient(320, QStringLiteral("Shipped food"));
@@ -382,17 +383,13 @@ TEST(Synchronizer, AnUpdateFileWhoseTableDisagreesWithItsIndexIsRefused)
         TestApp app(s.db);
         app.load();
         app.st->gNumEntreeCats = 14;
-        // The update file: the real layout, the new records' first text
-        // (the ingredient's list name, the others' name) right after the ID
-        // in the row.
+        // The update file: the real layout, each new record's first text
+        // right after its ID in the row.
         ASSERT_TRUE(QFile::copy(s.db.path(), s.updatePath()));
         QFile::setPermissions(s.updatePath(), QFile::ReadOwner | QFile::WriteOwner);
         s.update(QStringLiteral("INSERT INTO Table1 (ID, Name, [List Name]) VALUES (321, 'New food', 'New food');"
                                 "INSERT INTO Entree ([Entree ID], Name) VALUES (10136, 'New dish');"
                                 "INSERT INTO Spices (ID, Name) VALUES (25072, 'New spice');"));
-        const QString name = k.id == 321 ? QStringLiteral("New food")
-                             : k.id == 10136 ? QStringLiteral("New dish")
-                                             : QStringLiteral("New spice");
         const auto rowBytes = [&](int id) {
             const char key[2] = {char(id >> 8), char(id & 0xff)}; // as SQLite stores it
             return QByteArray(key, 2) + name.toUtf8();
