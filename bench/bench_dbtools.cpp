@@ -77,7 +77,8 @@ void BM_Synchronize(benchmark::State &state)
 }
 
 // The merge's first step on its own: the whole update file checked (its
-// pages and records), as every merge does before it reads a record.
+// pages, its records and each table against its indexes), as every merge
+// does before it reads a record.
 void BM_CheckUpdateFile(benchmark::State &state)
 {
     for (auto _ : state) {

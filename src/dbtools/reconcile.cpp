@@ -62,7 +62,7 @@ QString repoint(AppState &st, int entreeID, int line, int newID)
         return QStringLiteral("Line %1 could not be stored in the database \"%2\": %3\n"
                               "The line keeps its stored record; choose the name again to store it.")
             .arg(line)
-            .arg(st.dbPath(), e.describe());
+            .arg(st.dbPath(), db::failureText(e, e.describe()));
     }
     st.cat.gEntreeIngr.set(entreeID, line, 4, text);
     return {};

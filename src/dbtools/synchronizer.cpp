@@ -316,11 +316,13 @@ std::array<int, 4> ownRecords(db::Connection &own, std::vector<bool> &held)
     return rows;
 }
 
-QString failure(const QString &file, const db::Error &e)
+// `own`: the failure is the own database's, which the start opened (a
+// cause the user can act on is worded as every window words it).
+QString failure(const QString &file, const db::Error &e, bool own)
 {
     return QStringLiteral("The synchronization failed and nothing was imported; both databases are unchanged.\n\n"
                           "File \"%1\": %2")
-        .arg(file, e.describe());
+        .arg(file, own ? db::failureText(e, e.describe()) : e.describe());
 }
 
 } // namespace
@@ -342,8 +344,9 @@ Result Synchronizer::run()
     try {
         db::Connection update(updatePath(), db::Connection::ReadOnly);
         update.limitValueSize(kMaxValueBytes);
-        // A damaged file can read a cut record as an old one, skipped
-        // without a word: the whole file is checked before anything is read.
+        // A damaged file can read a cut record, or a new record whose ID
+        // lost a bit, as an old one, skipped without a word: the whole
+        // file, its indexes too, is checked before anything is read.
         const QString damage = update.damage();
         if (!damage.isEmpty())
             throw db::Error(QStringLiteral("The file is damaged: %1.").arg(damage));
@@ -389,10 +392,10 @@ Result Synchronizer::run()
         }
         own.close();
     } catch (const db::Error &e) {
-        res.messages = {failure(file, e)};
+        res.messages = {failure(file, e, file == st.dbPath())};
         return res;
     } catch (const std::exception &e) {
-        res.messages = {failure(file, db::Error(QString::fromLocal8Bit(e.what())))};
+        res.messages = {failure(file, db::Error(QString::fromLocal8Bit(e.what())), false)};
         return res;
     }
 

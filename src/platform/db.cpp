@@ -214,7 +214,14 @@ QString fileNotMade(const QString &file, int err)
 QString failureText(const std::exception &e, const QString &usual)
 {
     const auto *error = dynamic_cast<const Error *>(&e);
-    return error && error->cause() != Error::Cause::Other ? error->message() : usual;
+    if (!error || error->cause() == Error::Cause::Other)
+        return usual;
+    // A window works on the database the start opened: a file no longer
+    // there has been moved or deleted since.
+    if (error->cause() == Error::Cause::Missing)
+        return error->message() +
+               QStringLiteral(" It was moved or deleted while Mensaro was running: put it back and try again.");
+    return error->message();
 }
 
 QString bracket(const QString &name)
@@ -233,7 +240,7 @@ QFileInfo existingDatabaseFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw Error(QStringLiteral("The database file \"%1\" was not found.").arg(path));
+        throw Error(Error::Cause::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
     if (!info.isFile())
         throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
     if (info.size() == 0)
@@ -612,12 +619,14 @@ void Connection::limitValueSize(int bytes) { sqlite3_limit(m_db, SQLITE_LIMIT_LE
 
 QString Connection::damage()
 {
-    // SQLite's quick check reads every page of the file and every record
-    // of every table (not the indexes' agreement with them): a page that is
-    // not what the file's structure says it is, or records cut short or
-    // out of order, make its first fault.
+    // SQLite's integrity check reads every page of the file and every
+    // record of every table, and compares each table with its indexes: a
+    // page that is not what the file's structure says it is, records cut
+    // short or out of order, or a row whose key its index holds otherwise
+    // (one bit of a record ID flipped in the table but not in the index),
+    // make its first fault.
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The file could not be checked"));
     QString found;
     const int rc = sqlite3_step(st);

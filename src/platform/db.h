@@ -33,6 +33,7 @@ public:
         Other,
         Busy, // another program held the database longer than the busy timeout
         Disk, // a file could not be written: no space left, no permission, a read-only disk
+        Missing, // the database file is not where it was opened: moved or deleted
     };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
                    const QString &field = {});
@@ -53,7 +54,8 @@ private:
 
 // What a window tells the user when an operation failed: its own text, or,
 // when the failure has a cause the user can act on (another program holds
-// the database, a file could not be written), the words for it.
+// the database, a file could not be written, the database file was moved
+// or deleted while the program ran), the words for it.
 QString failureText(const std::exception &e, const QString &usual);
 
 // How long a connection waits for another program's lock.
@@ -150,9 +152,11 @@ public:
     // For a file from outside: no value read over this connection may
     // exceed `bytes`; reading a larger one fails.
     void limitValueSize(int bytes);
-    // For a file from outside: the first fault found in its pages and
-    // records (a file cut short, a page overwritten), empty when there is
-    // none. Reads the whole file. Throws Error when it cannot be read.
+    // For a file from outside: the first fault found in its pages, its
+    // records and the agreement of each table with its indexes (a file cut
+    // short, a page overwritten, a key changed in a table but not in its
+    // index), empty when there is none. Reads the whole file. Throws Error
+    // when it cannot be read.
     QString damage();
 
 private:

@@ -236,6 +236,34 @@ TEST(TwoCopies, WritersAtTheSameMomentBothSucceed)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Table1 WHERE Name LIKE 'Food %'")).toInt(), 4);
 }
 
+// The database moved or deleted while the program runs: every writer that a
+// window reaches names the cause in the words its window shows.
+TEST(Writers, EachNamesADatabaseMovedAwayAsTheCause)
+{
+    TestDb db;
+    fillKitchen(db);
+    TestApp mine(db);
+    mine.load();
+    ASSERT_TRUE(QFile::rename(db.path(), db.dir() + QStringLiteral("moved.mdb")));
+    const QString cause = QStringLiteral("The database file \"%1\" was not found. It was moved or deleted while "
+                                         "Mensaro was running: put it back and try again.")
+                              .arg(db.path());
+    for (const auto &[what, writer] : writers()) {
+        if (QByteArrayView(what) == "first-start fix-up")
+            continue; // the start's, not a window's
+        QString shown;
+        try {
+            writer(*mine.st, 0, 0);
+        } catch (const std::exception &e) {
+            // A window shows a failure's cause in its words (otherwise its
+            // own text); a message a writer returns, as it stands.
+            shown = dynamic_cast<const db::Error *>(&e) ? db::failureText(e, QStringLiteral("the window's text"))
+                                                        : QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(shown.contains(cause)) << what << ": " << shown.toStdString();
+    }
+}
+
 // The program's start over the folder MENSARO_FOLDER, all of it: says
 // "running" once its lines are read and then runs until its input ends;
 // says what it was told, and ends, when its start fails.

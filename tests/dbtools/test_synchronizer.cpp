@@ -229,6 +229,7 @@ TEST(Synchronizer, AnUnreadableUpdateFileImportsNothing)
     synch::Result r = synch::Synchronizer(s.st).run(); // no file
     ASSERT_EQ(r.messages.size(), 1);
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("update.mdb")) && r.messages[0].contains(QStringLiteral("not found")));
+    EXPECT_FALSE(r.messages[0].contains(QStringLiteral("moved or deleted"))); // it was never there
 
     QFile junk(s.updatePath());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
@@ -240,8 +241,19 @@ TEST(Synchronizer, AnUnreadableUpdateFileImportsNothing)
     EXPECT_EQ(dumpRecords(s.db.path()), own);
     EXPECT_TRUE(QFile::remove(s.updatePath()));
 
-    // Locked by another program.
+    // The own database moved away while the program ran.
     s.makeUpdate();
+    ASSERT_TRUE(QFile::rename(s.db.path(), s.db.dir() + QStringLiteral("moved.mdb")));
+    r = synch::Synchronizer(s.st).run();
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages.value(0).contains(
+        QStringLiteral("File \"%1\": The database file \"%1\" was not found. It was moved or deleted while Mensaro "
+                       "was running").arg(s.db.path())))
+        << r.messages.value(0).toStdString();
+    ASSERT_TRUE(QFile::rename(s.db.dir() + QStringLiteral("moved.mdb"), s.db.path()));
+    EXPECT_EQ(dumpRecords(s.db.path()), own);
+
+    // Locked by another program.
     s.update(QStringLiteral("INSERT INTO Table1 (ID, Name) VALUES (3, 'Good')"));
     sqlite3 *h = nullptr;
     sqlite3_open(s.updatePath().toUtf8().constData(), &h);
@@ -346,6 +358,76 @@ TEST(Synchronizer, AnUpdateFileCutShortIsRefusedWholeOrImportedWhole)
     }
     // A cut that takes away stored rows is never imported.
     EXPECT_GT(refused, 0);
+}
+
+// One bit of a new record's ID flipped in its table's row but not in the
+// ID's unique index: each row still reads whole, with an ID at or below the
+// highest shipped one, so that a merge would skip the record as an old one
+// and report success. The file is refused, naming it; the intact file
+// imports the record.
+TEST(Synchronizer, AnUpdateFileWhoseTableDisagreesWithItsIndexIsRefused)
+{
+    struct Case {
+        const char *name; // the new record's first text: an ingredient's list name, an entree's or spice's name
+        int id, flipped;
+    };
+    const Case cases[] = {{"New food", 321, 257}, {"New dish", 10136, 10008}, {"New spice", 25072, 25008}};
+    for (const Case &k : cases) {
+        const QString name = QString::fromLatin1(k.name);
+        const std::string what = std::string(k.name) + " " + std::to_string(k.id);
+        // The highest shipped IDs of the starter database.
+        SynchSetup s;
+        s.db.addIngredient(320, QStringLiteral("Shipped food"));
+        s.db.addEntree(10106, QStringLiteral("Shipped dish"));
+        s.db.addSpice(25071, QStringLiteral("Shipped spice"));
+        TestApp app(s.db);
+        app.load();
+        app.st->gNumEntreeCats = 14;
+        // The update file: the real layout, each new record's first text
+        // right after its ID in the row.
+        ASSERT_TRUE(QFile::copy(s.db.path(), s.updatePath()));
+        QFile::setPermissions(s.updatePath(), QFile::ReadOwner | QFile::WriteOwner);
+        s.update(QStringLiteral("INSERT INTO Table1 (ID, Name, [List Name]) VALUES (321, 'New food', 'New food');"
+                                "INSERT INTO Entree ([Entree ID], Name) VALUES (10136, 'New dish');"
+                                "INSERT INTO Spices (ID, Name) VALUES (25072, 'New spice');"));
+        const auto rowBytes = [&](int id) {
+            const char key[2] = {char(id >> 8), char(id & 0xff)}; // as SQLite stores it
+            return QByteArray(key, 2) + name.toUtf8();
+        };
+        QByteArray file = fileBytes(s.updatePath());
+        ASSERT_EQ(file.count(rowBytes(k.id)), 1) << what;
+        const QByteArray intact = file;
+        file.replace(rowBytes(k.id), rowBytes(k.flipped));
+        const auto write = [&](const QByteArray &bytes) {
+            QFile f(s.updatePath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        };
+        write(file);
+        // Every page and record reads whole: only the index disagrees.
+        sqlite3 *h = nullptr;
+        sqlite3_stmt *check = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(s.updatePath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)), "ok") << what;
+        sqlite3_finalize(check);
+        sqlite3_close(h);
+
+        const QString own = dumpRecords(s.db.path());
+        synch::Result r = synch::Synchronizer(*app.st).run();
+        EXPECT_FALSE(r.ok) << what;
+        ASSERT_EQ(r.messages.size(), 1) << what;
+        EXPECT_TRUE(r.messages[0].contains(QStringLiteral("nothing was imported")) &&
+                    r.messages[0].contains(QStringLiteral("File \"%1\": The file is damaged: ").arg(s.updatePath())))
+            << r.messages[0].toStdString();
+        EXPECT_EQ(dumpRecords(s.db.path()), own) << what;
+
+        write(intact);
+        r = synch::Synchronizer(*app.st).run();
+        EXPECT_TRUE(r.ok) << r.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(r.messages.contains(name + QStringLiteral(" Added"))) << what;
+    }
 }
 
 // The editors number a new record as its kind's ID base plus the new row's

@@ -172,23 +172,49 @@ TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
     EXPECT_EQ(box("txtTitle")->text(), "Cake");
 }
 
-TEST_F(Editor, ADatabaseMadeReadOnlyWhileOpenIsNamedAsTheCause)
+// A database made read-only, or moved or deleted, while the editor is open:
+// the save and a line change each name the cause, and nothing is stored.
+TEST_F(Editor, ADatabaseMadeReadOnlyOrMovedAwayWhileOpenIsNamedAsTheCause)
 {
+    const QString away = db.dir() + QStringLiteral("moved.mdb");
+    const QString missing = QStringLiteral("The database file \"%1\" was not found. It was moved or deleted while "
+                                           "Mensaro was running: put it back and try again.")
+                                .arg(db.path());
+    struct Case {
+        const char *what;
+        std::function<void()> block, unblock;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"read-only", [&] { QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup); },
+         [&] { QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner); },
+         QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path())},
+        {"moved away", [&] { ASSERT_TRUE(QFile::rename(db.path(), away)); },
+         [&] { ASSERT_TRUE(QFile::rename(away, db.path())); }, missing},
+        {"deleted",
+         [&] {
+             ASSERT_TRUE(QFile::copy(db.path(), away));
+             ASSERT_TRUE(QFile::remove(db.path()));
+         },
+         [&] { ASSERT_TRUE(QFile::rename(away, db.path())); }, missing},
+    };
     auto *w = open();
-    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::ReadGroup);
-    box("txtTitle")->setText(QStringLiteral("Changed"));
-    click("cmdNext");
-    EXPECT_EQ(w->position(), 10001);
-    EXPECT_EQ(app.dialogs.last(),
-              QStringLiteral("The file \"%1\" could not be written: the file is read-only.").arg(db.path()));
-    // A line change says the same.
-    child<QAbstractButton>("optItem(1)")->click();
-    app.dialogs.answerYes();
-    click("cmdDelete");
-    EXPECT_TRUE(app.dialogs.last().endsWith(QStringLiteral("could not be written: the file is read-only.")));
-    EXPECT_EQ(cat.gNumIngr[10001], 3);
-    QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
+    for (const Case &k : cases) {
+        k.block();
+        box("txtPrepTime")->setText(QStringLiteral("25"));
+        click("cmdNext");
+        EXPECT_EQ(w->position(), 10001) << k.what;
+        EXPECT_EQ(app.dialogs.last(), k.shown) << k.what;
+        // A line change says the same.
+        child<QAbstractButton>("optItem(1)")->click();
+        app.dialogs.answerYes();
+        click("cmdDelete");
+        EXPECT_EQ(app.dialogs.last(), k.shown) << k.what;
+        EXPECT_EQ(cat.gNumIngr[10001], 3) << k.what;
+        k.unblock();
+        EXPECT_EQ(stored(10001, "Prep Time (minutes)").toInt(), 0) << k.what;
+        EXPECT_EQ(stored(10001, "Number of Ingredients").toInt(), 3) << k.what;
+    }
 }
 
 TEST_F(Editor, NameSearchListsAndPicks)
