@@ -25,6 +25,11 @@ struct Menu {
         registerAllForms(host);
         host.modalBlocks = false;
     }
+    Menu(TestDb &db, std::initializer_list<FormId> stubbed) : Menu(db)
+    {
+        for (FormId id : stubbed)
+            stub(id);
+    }
     frmSplash *open() { return qobject_cast<frmSplash *>(host.show(FormId::Splash)); }
     void stub(FormId id)
     {
@@ -88,9 +93,7 @@ TEST(MainMenu, ComesBackWhereItWas)
 {
     TestDb db;
     db.setSettings();
-    Menu m(db);
-    m.stub(FormId::Cookbook);
-    m.stub(FormId::MultiTask);
+    Menu m(db, {FormId::Cookbook, FormId::MultiTask});
     frmSplash *w = m.open();
     // Opens the tool from the menu, returns from it, and gives the menu's place.
     auto back = [&](FormId tool) {
