@@ -56,8 +56,8 @@ static long long dayNumber(long long month, long long day, long long year)
     long long y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
     m0 -= (y - year) * 12;
     constexpr long long kCycleYears = 400, kCycleDays = 146097;
-    long long offset = y - 2000;
-    long long cycles = offset >= 0 ? offset / kCycleYears : -((kCycleYears - 1 - offset) / kCycleYears);
+    const long long offset = y - 2000;
+    const long long cycles = offset >= 0 ? offset / kCycleYears : -((kCycleYears - 1 - offset) / kCycleYears);
     const QDate first(int(2000 + offset - cycles * kCycleYears), int(m0 + 1), 1);
     return first.toJulianDay() + cycles * kCycleDays + day - 1;
 }

@@ -195,11 +195,11 @@ QString refusal(const EntreeForm &f, int id)
             .arg(kPieceLength)
             .arg(5 * kPieceLength)
             .arg(f.instructionsRest.size());
-    // An empty box stands for 0; any other text must be one number its field holds.
-    using num::Field;
     for (const QString &why : {servingSizeRefusal(f.servings), totalServingsRefusal(f.servingsTotal)})
         if (!why.isEmpty())
             return why;
+    // Elsewhere an empty box stands for 0; any other text must be one number its field holds.
+    using num::Field;
     std::vector<std::tuple<QString, const QString *, Field>> boxes = {
         {QStringLiteral("Calories"), &f.calories, Field::Integer},
         {QStringLiteral("Fat Calories"), &f.caloriesFromFat, Field::Integer}};

@@ -99,8 +99,8 @@ struct Store {
 
     // Saves the entree's fields with one UPDATE (defaults applied, checked
     // first, the servings against the entree's lines), then patches the
-    // catalogue. Throws Refused (nothing written)
-    // or db::Error (rolled back; catalogue unchanged).
+    // catalogue. Throws Refused (nothing written) or db::Error (rolled back;
+    // catalogue unchanged).
     void save(int id, EntreeForm f);
 
     // Adds a new entree with the lines of the scratch record at the end of
