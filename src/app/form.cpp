@@ -7,12 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -76,6 +78,27 @@ void Form::showEvent(QShowEvent *event)
         fitToScreen();
     }
     QMainWindow::showEvent(event);
+}
+
+void Form::returnTo(QPoint at)
+{
+    // `at` is the inside's corner: the frame a window manager draws round a
+    // window is known only once it has drawn it (on X11, after the window
+    // shows), and a frame's corner given before that would bring the window
+    // back shifted by its frame. move() takes the frame's corner as Qt knows
+    // the frame now, on the window's own native window.
+    winId();
+    move(at - (geometry().topLeft() - pos()));
+    // Also where it is already: the window manager then keeps it there
+    // instead of placing it anew as it shows again.
+    windowHandle()->setPosition(at);
+}
+
+void Form::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous() && st.host)
+        st.host->remember(this);
+    QMainWindow::hideEvent(event);
 }
 
 void Form::fitToScreen()

@@ -47,6 +47,11 @@ public:
     // no other planner is open.
     void leavePlanner(int plannerFlag);
 
+    // Puts the window back where it was, its inside's top-left corner at
+    // `at`, before it shows again (its first showing keeps it within the
+    // free area of its screen).
+    void returnTo(QPoint at);
+
 protected:
     // What the title-bar close box does: by default the same as closeByCode();
     // windows with a main-menu command run that command instead.
@@ -58,6 +63,8 @@ protected:
     // set itself is kept where it is larger. A window whose least size is
     // larger than that area scrolls its content.
     void showEvent(QShowEvent *event) override;
+    // The program hiding or closing the window: the host keeps its place.
+    void hideEvent(QHideEvent *event) override;
 
     AppState &st;
 

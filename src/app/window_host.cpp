@@ -38,6 +38,10 @@ Form *WindowHost::show(FormId id, bool modal)
     if (id == FormId::Splash && !m_st.gStarted)
         return m_startup->run();
     Form *f = find(id);
+    // A window the program hid comes back where it was; so does the main
+    // menu, which a tool closes and its return makes anew: to the user it
+    // is one window, hidden while the tool is open.
+    bool returning = f && f->isHidden();
     if (!f) {
         const auto it = m_factories.find(id);
         if (it == m_factories.end())
@@ -46,7 +50,10 @@ Form *WindowHost::show(FormId id, bool modal)
             return nullptr;
         f = it->second(m_st);
         m_open[id] = f;
+        returning = id == FormId::Splash;
     }
+    if (const auto place = m_places.find(id); returning && place != m_places.end())
+        f->returnTo(place->second);
     if (modal) {
         f->setWindowModality(Qt::ApplicationModal);
         f->show();
@@ -85,6 +92,8 @@ void WindowHost::endProgram()
     if (onEndProgram)
         onEndProgram();
 }
+
+void WindowHost::remember(const Form *form) { m_places[form->formId()] = form->geometry().topLeft(); }
 
 void WindowHost::forget(Form *form)
 {

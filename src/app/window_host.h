@@ -3,6 +3,7 @@
 // factory for every window that exists; the main menu offers only those.
 #include "forms.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <functional>
 #include <map>
@@ -41,6 +42,9 @@ public:
     void hide(FormId id);
     // Called by a window as it closes, so that a later show() makes a new one.
     void forget(Form *form);
+    // Called by a window as the program hides or closes it: where it was
+    // (the top-left corner of its inside), for its return.
+    void remember(const Form *form);
 
     bool modalBlocks = true;
 
@@ -56,6 +60,7 @@ private:
     AppState &m_st;
     std::map<FormId, Factory> m_factories;
     std::map<FormId, QPointer<Form>> m_open;
+    std::map<FormId, QPoint> m_places; // where each window was when last hidden or closed
     bool m_ending = false;
     bool m_startFailed = false;
     std::unique_ptr<Startup> m_startup;

@@ -594,7 +594,6 @@ SettingsRow startLoad(AppState &st, db::Connection &conn)
 {
     st.gStarted = true;
     st.gVideoHintShown = false;
-    st.gDaysInMonth = kDaysInMonth;
     mapForReading(conn);
     const SettingsRow row = readSettings(st, conn);
     st.gSettingsID = row.id < 0 ? 1 : row.id;

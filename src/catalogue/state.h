@@ -100,7 +100,6 @@ public:
     // Start-up.
     bool gStarted = false;
     QString gAppPath;                 // with a trailing "/"
-    std::array<int16_t, 13> gDaysInMonth{};
     bool gVideoHintShown = false;
     std::array<int16_t, 4> gIDBase{0, 5000, 15000, 26000};
     int16_t gNumEntreeCats = 0;

@@ -46,22 +46,26 @@ void RemoveWord(QString &text, const QString &word)
     }
 }
 
-static long dayNumber(long month, long day, long year)
+// Calendar day number of month/day/year. A month outside 1..12 is carried
+// into the year and the day is counted on from the first of that month, so
+// every input has a number. The calendar repeats every 400 years, which lets
+// any year be counted through a year that QDate holds.
+static long long dayNumber(long long month, long long day, long long year)
 {
-    // Carry a month outside 1..12 into the year.
-    long m0 = month - 1;
-    long y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
+    long long m0 = month - 1;
+    long long y = year + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
     m0 -= (y - year) * 12;
-    long days = y * 365 + day;
-    for (int m = 1; m <= m0; ++m)
-        days += kDaysInMonth[m];
-    return days;
+    constexpr long long kCycleYears = 400, kCycleDays = 146097;
+    const long long offset = y - 2000;
+    const long long cycles = offset >= 0 ? offset / kCycleYears : -((kCycleYears - 1 - offset) / kCycleYears);
+    const QDate first(int(2000 + offset - cycles * kCycleYears), int(m0 + 1), 1);
+    return first.toJulianDay() + cycles * kCycleDays + day - 1;
 }
 
 int32_t DaysSince(int month, int day, int year, const QDate &today)
 {
-    const long d = dayNumber(today.month(), today.day(), today.year()) - dayNumber(month, day, year);
-    return int32_t(std::clamp<long>(d, INT32_MIN, INT32_MAX));
+    const long long d = today.toJulianDay() - dayNumber(month, day, year);
+    return int32_t(std::clamp<long long>(d, INT32_MIN, INT32_MAX));
 }
 
 static double cutDecimalText(const QString &shortest, int digits)

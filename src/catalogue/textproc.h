@@ -2,7 +2,6 @@
 // Shared text and date procedures used by several windows.
 #include <QDate>
 #include <QString>
-#include <array>
 #include <cstdint>
 
 // Doubles each lone apostrophe of the text. Returns true (and rewrites the
@@ -14,10 +13,7 @@ bool EscapeQuotes(QString &text);
 // word ends the text, the one space before it goes too.
 void RemoveWord(QString &text, const QString &word);
 
-// Month lengths with February always 28 days; element 0 unused.
-constexpr std::array<int16_t, 13> kDaysInMonth = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// Days from month/day/year to today, counting every February as 28 days.
+// Calendar days from month/day/year to today, leap days included.
 // A date later than today gives a negative count; a month outside 1..12 is
 // carried into the year. Always returns.
 int32_t DaysSince(int month, int day, int year, const QDate &today);

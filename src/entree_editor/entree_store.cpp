@@ -3,12 +3,14 @@
 #include "catalogue/state.h"
 #include "catalogue/stored_lines.h"
 #include "catalogue/textproc.h"
+#include "recipe_math.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
 #include "platform/text_cut.h"
 
 #include <QDate>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +24,8 @@ constexpr int kPieceLength = int(textcut::kFieldLimit);
 constexpr int kTextLimit = int(textcut::kFieldLimit);
 const QString kTable = QStringLiteral("Entree");
 const QString kIdField = QStringLiteral("Entree ID");
+const QString kServingSizeBox = QStringLiteral("Serving Size");
+const QString kTotalServingsBox = QStringLiteral("Out of a total of (servings)");
 
 QString numberText(const QString &box) { return num::strD(num::val(box)); }
 
@@ -191,11 +195,12 @@ QString refusal(const EntreeForm &f, int id)
             .arg(kPieceLength)
             .arg(5 * kPieceLength)
             .arg(f.instructionsRest.size());
-    // An empty box stands for 0; any other text must be one number its field holds.
+    for (const QString &why : {servingSizeRefusal(f.servings), totalServingsRefusal(f.servingsTotal)})
+        if (!why.isEmpty())
+            return why;
+    // Elsewhere an empty box stands for 0; any other text must be one number its field holds.
     using num::Field;
     std::vector<std::tuple<QString, const QString *, Field>> boxes = {
-        {QStringLiteral("Serving Size"), &f.servings, Field::Single},
-        {QStringLiteral("Out of a total of (servings)"), &f.servingsTotal, Field::Integer},
         {QStringLiteral("Calories"), &f.calories, Field::Integer},
         {QStringLiteral("Fat Calories"), &f.caloriesFromFat, Field::Integer}};
     for (int n = 0; n < kNutrientCount; ++n)
@@ -211,6 +216,48 @@ QString refusal(const EntreeForm &f, int id)
         return QStringLiteral("\"Date Last Cooked\" accepts a real date: month 1 to 12, a day of that month and "
                               "a year, in whole numbers.");
     return {};
+}
+
+bool zeroOrBlank(const QString &box)
+{
+    return box.trimmed().isEmpty() || (num::isNumber(box) && num::val(box.trimmed()) == 0);
+}
+
+QString servingSizeRefusal(const QString &servings)
+{
+    // Above 0 as the catalogue's Single holds it: 1e-50 would be 0.
+    if (num::holds(num::Field::Single, servings) && float(num::val(servings.trimmed())) > 0)
+        return {};
+    return QStringLiteral("\"%1\" accepts a number above 0, from %2 to %3.")
+        .arg(kServingSizeBox, num::str(std::numeric_limits<float>::denorm_min()),
+             num::str(std::numeric_limits<float>::max()));
+}
+
+QString totalServingsRefusal(const QString &total)
+{
+    int n = 0;
+    if (wholeNumber(total, &n) && n >= 1)
+        return {};
+    return QStringLiteral("\"%1\" accepts a whole number of servings from 1 to 32767.").arg(kTotalServingsBox);
+}
+
+QString servingTotalsRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total)
+{
+    if (!servingSizeRefusal(servings).isEmpty() || !totalServingsRefusal(total).isEmpty())
+        return {};
+    const float size = float(num::val(servings.trimmed())), count = float(num::val(total.trimmed()));
+    if (!recipe::sumEntree(cat, linesID, size, count).cut)
+        return {};
+    return QStringLiteral("One serving of %1 out of %2 comes to more than the entree's fields hold (\"Calories\" "
+                          "and \"Fat Calories\" hold from -32768 to 32767): make \"%3\" smaller or \"%4\" larger.")
+        .arg(servings.trimmed(), total.trimmed(), kServingSizeBox, kTotalServingsBox);
+}
+
+QString servingsBoxRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total,
+                           bool sizeBox)
+{
+    const QString own = sizeBox ? servingSizeRefusal(servings) : totalServingsRefusal(total);
+    return own.isEmpty() ? servingTotalsRefusal(cat, linesID, servings, total) : own;
 }
 
 QString amountRefusal(const QString &box)
@@ -282,9 +329,9 @@ void Store::patch(int id, const EntreeForm &f)
 void Store::save(int id, EntreeForm f)
 {
     applyDefaults(f);
-    const QString why = refusal(f, id);
-    if (!why.isEmpty())
-        throw Refused(why);
+    for (const QString &why : {refusal(f, id), servingTotalsRefusal(st.cat, id, f.servings, f.servingsTotal)})
+        if (!why.isEmpty())
+            throw Refused(why);
     db::Connection c(st.dbPath());
     if (opened)
         opened(c);
@@ -301,6 +348,8 @@ int Store::add(EntreeForm f)
     if (pos > kLastEntreePosMax)
         throw Refused(QStringLiteral("The list of entrees is full: no entree can be added."));
     QString why = refusal(f, kMaxRecordID);
+    if (why.isEmpty())
+        why = servingTotalsRefusal(cat, kScratchEntreeID, f.servings, f.servingsTotal);
     if (!why.isEmpty())
         throw Refused(why);
     const int count = std::clamp(int(cat.gNumIngr[kScratchEntreeID]), 0, kMaxLines);

@@ -55,6 +55,24 @@ void applyDefaults(EntreeForm &f);
 // empty when it can.
 QString refusal(const EntreeForm &f, int id);
 
+// The servings boxes. A serving size is a number above 0 that a Single
+// holds; a total is a whole number of servings from 1 to 32767. Each gives
+// why its box's text cannot be stored (naming the box), or empty.
+QString servingSizeRefusal(const QString &servings);
+QString totalServingsRefusal(const QString &total);
+// Why one serving of the entree whose lines are those of linesID, at that
+// serving size out of that total, comes to totals that their fields cannot
+// hold; empty when they fit (or when a box is refused for itself).
+QString servingTotalsRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total);
+// What leaving one of the two boxes says (the serving size's when sizeBox,
+// else the total's): its own refusal, then the totals', unless the other
+// box is refused for itself.
+QString servingsBoxRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total,
+                           bool sizeBox);
+// True for the texts the boxes answer with their own message: empty, or a
+// number equal to 0.
+bool zeroOrBlank(const QString &box);
+
 // Why the text of a line's amount box cannot be stored: "Amount" and what
 // it accepts (a number a Single holds; an empty box stands for 0); empty
 // when it can.
@@ -80,8 +98,9 @@ struct Store {
     std::function<void(db::Connection &)> opened;
 
     // Saves the entree's fields with one UPDATE (defaults applied, checked
-    // first), then patches the catalogue. Throws Refused (nothing written)
-    // or db::Error (rolled back; catalogue unchanged).
+    // first, the servings against the entree's lines), then patches the
+    // catalogue. Throws Refused (nothing written) or db::Error (rolled back;
+    // catalogue unchanged).
     void save(int id, EntreeForm f);
 
     // Adds a new entree with the lines of the scratch record at the end of

@@ -1678,10 +1678,12 @@ void frmMainEdit::txtServingName_LostFocus()
 
 void frmMainEdit::txtServings_LostFocus()
 {
-    if (num::val(txtServings->text()) == 0) {
+    if (entree::zeroOrBlank(txtServings->text())) {
         st.dialogs.message(QStringLiteral("You cannot have a 'o' or blank in this box!"));
         txtServings->setText(num::str(servingSize));
         txtServings->setFocus();
+    } else {
+        servingsChecked(txtServings);
     }
     servingSize = float(num::val(txtServings->text()));
     SumEmUp();
@@ -1689,13 +1691,25 @@ void frmMainEdit::txtServings_LostFocus()
 
 void frmMainEdit::txtServingsTotal_LostFocus()
 {
-    if (num::val(txtServingsTotal->text()) == 0) {
+    if (entree::zeroOrBlank(txtServingsTotal->text())) {
         st.dialogs.message(QStringLiteral("You cannot have 0 servings!"));
         txtServingsTotal->setText(QStringLiteral("0"));
         txtServingsTotal->setFocus();
+    } else {
+        servingsChecked(txtServingsTotal);
     }
     totalServings = float(num::val(txtServingsTotal->text()));
     SumEmUp();
+}
+
+void frmMainEdit::servingsChecked(QLineEdit *left)
+{
+    const QString why = entree::servingsBoxRefusal(st.cat, shownID(), txtServings->text(), txtServingsTotal->text(),
+                                                   left == txtServings);
+    if (why.isEmpty())
+        return;
+    st.dialogs.message(why);
+    left->setFocus();
 }
 
 void frmMainEdit::optChangeGrade_Click(int k)

@@ -118,6 +118,9 @@ private:
     void txtServingName_LostFocus();
     void txtServings_LostFocus();
     void txtServingsTotal_LostFocus();
+    // A servings box left with a text that is not 0 or blank: a value the
+    // entree cannot be stored with is named, and the focus goes back.
+    void servingsChecked(QLineEdit *left);
     void optChangeGrade_Click(int k);
     void optGrade_Click(int k);
     void optMayBeEaten_Click(int k);

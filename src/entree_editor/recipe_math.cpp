@@ -215,8 +215,10 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
         // A line whose arithmetic leaves the Single range (an amount such as
         // "1e999", or one too large for the item) counts 0, as other
         // unusable lines do.
-        if (!std::isfinite(f))
+        if (!std::isfinite(f)) {
+            t.cut = true;
             continue;
+        }
         // Integer x Single is a Single, as is the running sum; the total is
         // then rounded to the nearest whole number.
         Totals next = t;
@@ -224,8 +226,11 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
         auto add16 = [&](int16_t &total, int16_t value) {
             const float sum = float(total) + float(value) * f;
             usable = usable && std::isfinite(sum);
-            if (usable)
-                total = clamp16(num::roundHalfEven(double(sum)));
+            if (!usable)
+                return;
+            const double whole = num::roundHalfEven(double(sum));
+            total = clamp16(whole);
+            next.cut = next.cut || total != whole;
         };
         add16(next.calories, cat.gCalories[id]);
         add16(next.caloriesFromFat, cat.gCaloriesFromFat[id]);
@@ -236,6 +241,8 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
         }
         if (usable)
             t = next;
+        else
+            t.cut = true;
     }
     return t;
 }

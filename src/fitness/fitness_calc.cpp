@@ -99,8 +99,7 @@ float exerciseCalories(const std::array<ExerciseRow, 3> &rows)
     return float(4 * m[0] + 8 * m[1] + 8 * m[2]);
 }
 
-WeightLossResult calculate(const WeightLossInput &in, const QDate &today,
-                           const std::array<int16_t, 13> &monthLengths)
+WeightLossResult calculate(const WeightLossInput &in, const QDate &today)
 {
     WeightLossResult res;
     try {
@@ -181,7 +180,7 @@ WeightLossResult calculate(const WeightLossInput &in, const QDate &today,
         res.caption = QString::fromLatin1(kDaysCaption);
         res.value = num::str(days);
         res.finalBodyFat = num::str(std::floor(fat * 10.0f) / 10.0f);
-        res.date = goalDate(today, days, monthLengths);
+        res.date = goalDate(today, days);
         return res;
     } catch (const Unusable &) {
     } catch (const num::Overflow &) {
@@ -191,27 +190,12 @@ WeightLossResult calculate(const WeightLossInput &in, const QDate &today,
     return res;
 }
 
-std::optional<GoalDate> goalDate(const QDate &today, int days, const std::array<int16_t, 13> &monthLengths)
+std::optional<GoalDate> goalDate(const QDate &today, int days)
 {
-    std::optional<GoalDate> result;
-    int month = today.month() - 1;
-    int year = today.year();
-    int left = days;
-    while (left > 0) {
-        ++month;
-        if (month == 13) {
-            month = 1;
-            ++year;
-        }
-        const int length = monthLengths[month];
-        if (length <= 0)
-            break; // month lengths not set: no date rather than a loop without end
-        const bool thisMonth = month == today.month() && year == today.year();
-        if (length >= left)
-            result = GoalDate{month, thisMonth ? today.day() + left : left, year};
-        left -= thisMonth ? length - today.day() : length;
-    }
-    return result;
+    if (days <= 0)
+        return std::nullopt;
+    const QDate d = today.addDays(days);
+    return GoalDate{d.month(), d.day(), d.year()};
 }
 
 } // namespace fitness

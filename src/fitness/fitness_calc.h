@@ -86,17 +86,15 @@ struct WeightLossResult {
     float bodyFat = 0;     // body fat at the end of the projection (percent)
 };
 
-// One press of "Calculate". monthLengths holds the fixed month lengths in
-// elements 1..12 (February 28).
-WeightLossResult calculate(const WeightLossInput &in, const QDate &today,
-                           const std::array<int16_t, 13> &monthLengths);
+// One press of "Calculate".
+WeightLossResult calculate(const WeightLossInput &in, const QDate &today);
 
 // Kilocalories per day burnt by exercise: walking 4 per minute, strength
 // training and cardiovascular exercise 8; weekly minutes count one seventh.
 float exerciseCalories(const std::array<ExerciseRow, 3> &rows);
 
-// The date that lies `days` days after today, counted through whole months
-// with the fixed month lengths; none when days is 0 or less.
-std::optional<GoalDate> goalDate(const QDate &today, int days, const std::array<int16_t, 13> &monthLengths);
+// The calendar date that lies `days` days after today, leap days included;
+// none when days is 0 or less.
+std::optional<GoalDate> goalDate(const QDate &today, int days);
 
 } // namespace fitness

@@ -363,7 +363,7 @@ void frmYou::Calculate()
     for (int k = 1; k <= 3; ++k)
         in.exercise[k - 1] = {num::val(txtExercise[k]->text()), !optDaily[k]->isChecked()};
 
-    const fitness::WeightLossResult r = fitness::calculate(in, st.today(), st.gDaysInMonth);
+    const fitness::WeightLossResult r = fitness::calculate(in, st.today());
     if (r.bodyFatToday)
         lblBF0->setText(*r.bodyFatToday);
 

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +24,11 @@ struct Menu {
     {
         registerAllForms(host);
         host.modalBlocks = false;
+    }
+    Menu(TestDb &db, std::initializer_list<FormId> stubbed) : Menu(db)
+    {
+        for (FormId id : stubbed)
+            stub(id);
     }
     frmSplash *open() { return qobject_cast<frmSplash *>(host.show(FormId::Splash)); }
     void stub(FormId id)
@@ -78,6 +84,38 @@ TEST(MainMenu, MultiTaskHidesTheMenuAndOnlineLeavesItOpen)
     w->button(QStringLiteral("cmdMultiTask"))->click();
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(m.host.find(FormId::Splash), w); // still loaded, shown again without a new load
+}
+
+// The main menu comes back where the user last put it, whether a tool
+// closed it (and its return makes it anew) or hid it; a menu put partly off
+// the free area comes back within it.
+TEST(MainMenu, ComesBackWhereItWas)
+{
+    TestDb db;
+    db.setSettings();
+    Menu m(db, {FormId::Cookbook, FormId::MultiTask});
+    frmSplash *w = m.open();
+    // Opens the tool from the menu, returns from it, and gives the menu's place.
+    auto back = [&](FormId tool) {
+        w->button(QLatin1String(tool == FormId::Cookbook ? "cmdCookbook" : "cmdMultiTask"))->click();
+        m.host.find(tool)->returnToMainMenu();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        w = m.host.findAs<frmSplash>(FormId::Splash);
+        return w ? w->pos() : QPoint(-1, -1);
+    };
+    w->move(250, 180);
+    EXPECT_EQ(back(FormId::Cookbook), QPoint(250, 180));
+    w->move(300, 200);
+    frmSplash *hidden = w;
+    EXPECT_EQ(back(FormId::MultiTask), QPoint(300, 200));
+    EXPECT_EQ(w, hidden);
+    EXPECT_EQ(back(FormId::Cookbook), QPoint(300, 200));
+
+    const QRect free = w->screen()->availableGeometry();
+    w->move(free.right() - 100, 200);
+    back(FormId::Cookbook);
+    EXPECT_TRUE(free.contains(w->frameGeometry())) << w->x();
+    EXPECT_EQ(w->y(), 200);
 }
 
 TEST(MainMenu, SpiceEditorOpensWithNeitherChoiceSelected)

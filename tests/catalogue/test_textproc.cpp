@@ -43,24 +43,33 @@ TEST(RemoveWord, FirstMatchIgnoringCase)
     }
 }
 
-TEST(DaysSince, FixedMonthLengthsAndEveryInputReturns)
+TEST(DaysSince, CountsCalendarDaysAndEveryInputReturns)
 {
     struct Case { int m, d, y; QDate today; int32_t days; };
     const Case cases[] = {
-        {1, 1, 2000, QDate(2000, 3, 15), 73},   // February counts 28 days, leap year too
+        {1, 1, 2000, QDate(2026, 12, 13), 9843},
+        {3, 1, 2023, QDate(2026, 12, 13), 1383},
+        {1, 1, 2000, QDate(2000, 3, 15), 74},   // 2000 is a leap year
+        {2, 28, 2024, QDate(2024, 3, 1), 2},
+        {2, 29, 2024, QDate(2024, 3, 1), 1},
+        {2, 29, 2024, QDate(2025, 2, 28), 365},
+        {2, 28, 2100, QDate(2100, 3, 1), 1},    // 2100 is not
+        {2, 28, 2026, QDate(2026, 3, 1), 1},
         {3, 10, 2026, QDate(2026, 3, 15), 5},
         {3, 15, 2026, QDate(2026, 3, 15), 0},
         {3, 20, 2026, QDate(2026, 3, 15), -5},  // later this month
-        {2, 28, 2026, QDate(2026, 3, 1), 1},
         {12, 31, 2025, QDate(2026, 1, 1), 1},
         {1, 1, 2027, QDate(2026, 1, 1), -365},  // in the future
         {13, 1, 2025, QDate(2026, 1, 1), 0},    // month 13 is January of the next year
+        {2, 30, 2026, QDate(2026, 3, 2), 0},    // a day past the month's end runs on
+        {1, 1, 1600, QDate(2000, 1, 1), 146097},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DaysSince(c.m, c.d, c.y, c.today), c.days) << c.m << "/" << c.d << "/" << c.y;
     // Nonsense dates still return.
     EXPECT_GT(DaysSince(0, 0, 0, QDate(2026, 1, 1)), 700000);
     EXPECT_LT(DaysSince(-40, 99, 32767, QDate(2026, 1, 1)), 0);
+    EXPECT_EQ(DaysSince(1, 1, -32768, QDate(2026, 1, 1)) - DaysSince(1, 1, -32767, QDate(2026, 1, 1)), 366);
 }
 
 TEST(RoundTo, HalfUpAtZeroDigitsAndCutsOnTheShortestText)

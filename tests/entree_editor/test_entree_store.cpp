@@ -215,7 +215,9 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
         {"long descriptor", [](EntreeForm &f) { f.servingName = QString(256, u's'); }, "serving descriptor"},
         // Numbers no field holds, and texts that are no number.
         {"1e999 servings", [](EntreeForm &f) { f.servings = QStringLiteral("1e999"); },
-         "\"Serving Size\" accepts a number from -3.402823E+38 to 3.402823E+38."},
+         "\"Serving Size\" accepts a number above 0, from 1E-45 to 3.402823E+38."},
+        {"blank servings", [](EntreeForm &f) { f.servings = QString(); }, "\"Serving Size\""},
+        {"0.4 total servings", [](EntreeForm &f) { f.servingsTotal = QStringLiteral("0.4"); }, "whole number"},
         {"-1e999 fat", [](EntreeForm &f) { f.nutrient[nFat] = QStringLiteral("-1e999"); }, "\"Total Fat\""},
         {"3.5e38 copper", [](EntreeForm &f) { f.nutrient[nCopper] = QStringLiteral("3.5e38"); }, "\"Copper\""},
         {"NaN sodium", [](EntreeForm &f) { f.nutrient[nSodium] = QStringLiteral("NaN"); }, "\"Sodium\""},
@@ -482,6 +484,12 @@ TEST_F(EntreeStore, AddingAppendsOneRowInOneTransaction)
 
     EntreeForm f = form(QStringLiteral("New Soup"));
     f.instructions = entree::cutInstructions(QStringLiteral("Stir."));
+    // A serving whose totals no field holds is refused before the row is appended.
+    cat.gServingSize[101] = 1;
+    cat.gCalories[101] = 30000;
+    f.servings = QStringLiteral("8");
+    EXPECT_THROW(store.add(f), Refused);
+    f.servings = QStringLiteral("1");
     breakUpdates();
     EXPECT_THROW(store.add(f), db::Error);
     EXPECT_EQ(cat.gLastEntreePos, lastPos);

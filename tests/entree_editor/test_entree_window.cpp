@@ -768,6 +768,68 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
     EXPECT_EQ(stored(10001, "Calories").toInt(), 1200);
 }
 
+// Servings the entree cannot be stored with: leaving the box says so, and
+// the save is refused with the box named, before anything is written.
+TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
+{
+    const QString size = QStringLiteral("\"Serving Size\" accepts a number above 0, from 1E-45 to 3.402823E+38.");
+    const QString total = QStringLiteral("\"Out of a total of (servings)\" accepts a whole number of servings from 1 to 32767.");
+    const QString tooMuch = QStringLiteral("comes to more than the entree's fields hold");
+    struct Case {
+        const char *box, *text;
+        QString onLeaving, onSaving;
+    } cases[] = {
+        {"txtServings", "1e-50", size, size},
+        {"txtServings", "-1", size, size},
+        {"txtServings", "nan", size, size},
+        {"txtServings", "inf", size, size},
+        {"txtServings", "1e999", size, size},
+        {"txtServings", "", QStringLiteral("You cannot have a 'o' or blank in this box!"), size},
+        {"txtServings", "99999999", tooMuch, tooMuch},
+        {"txtServingsTotal", "1e-50", total, total},
+        {"txtServingsTotal", "-5", total, total},
+        {"txtServingsTotal", "0.4", total, total},
+        {"txtServingsTotal", "40000", total, total},
+        {"txtServingsTotal", "nan", total, total},
+        {"txtServingsTotal", "0", QStringLiteral("You cannot have 0 servings!"), total},
+        {"txtServingsTotal", "0.1e1", tooMuch, tooMuch}, // 1 serving of 30 would be 18000 calories
+    };
+    auto *w = open();
+    box("txtServings")->setText(QStringLiteral("30"));
+    box("txtServingsTotal")->setText(QStringLiteral("4"));
+    leave("txtServings");
+    ASSERT_EQ(box("txtCalories")->text(), "18000");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " \"" + c.text + "\"");
+        const QString name = QString::fromLatin1(c.box);
+        const QString before = box(name)->text();
+        box(name)->setText(QString::fromLatin1(c.text));
+        app.dialogs.messages.clear();
+        leave(c.box);
+        ASSERT_EQ(app.dialogs.messages.size(), 1);
+        EXPECT_TRUE(app.dialogs.messages[0].contains(c.onLeaving)) << app.dialogs.messages[0].toStdString();
+        click("cmdNext");
+        EXPECT_EQ(w->position(), 10001);
+        ASSERT_EQ(app.dialogs.messages.size(), 2);
+        EXPECT_TRUE(app.dialogs.messages[1].contains(c.onSaving)) << app.dialogs.messages[1].toStdString();
+        EXPECT_EQ(stored(10001, "Serving Size").toDouble(), 1.0);
+        EXPECT_EQ(stored(10001, "Total Servings").toInt(), 4);
+        EXPECT_EQ(stored(10001, "Calories").toInt(), 0);
+        EXPECT_EQ(cat.gServings[10001], 4);
+        EXPECT_EQ(cat.gServingSize[10001], 1.0f);
+        box(name)->setText(name == u"txtServings" ? QStringLiteral("30") : before);
+    }
+    // The most the fields hold is stored.
+    box("txtServings")->setText(QStringLiteral("54.6"));
+    leave("txtServings");
+    EXPECT_EQ(box("txtCalories")->text(), "32760");
+    app.dialogs.messages.clear();
+    click("cmdNext");
+    EXPECT_TRUE(app.dialogs.messages.isEmpty());
+    EXPECT_EQ(w->position(), 10002);
+    EXPECT_EQ(stored(10001, "Calories").toInt(), 32760);
+}
+
 // No control moves and the window keeps its size as lines are added one by
 // one (past the lines the view shows at once), as the line editor's steps,
 // its search, its panels and the insert list come and go, and as the grades

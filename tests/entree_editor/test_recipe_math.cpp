@@ -249,6 +249,9 @@ TEST(RecipeMath, ALineWhoseArithmeticLeavesTheRangeCountsNothing)
     EXPECT_FLOAT_EQ(t.nutrient[nSodium], 5.0f);
     for (float v : t.nutrient)
         EXPECT_TRUE(std::isfinite(v));
+    EXPECT_TRUE(t.cut); // the totals say they are not what the lines come to
+    k.cat.gNumIngr[Kitchen::kEntree] = 1;
+    EXPECT_FALSE(sumEntree(k.cat, Kitchen::kEntree, 1, 1).cut);
 }
 
 TEST(RecipeMath, ShownAndSavedTotals)

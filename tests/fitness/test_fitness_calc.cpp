@@ -12,7 +12,6 @@ using End = WeightLossResult::End;
 
 namespace {
 
-const std::array<int16_t, 13> kMonths{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 const QDate kToday(2026, 3, 15);
 
 // A 30-year-old man of 180 lb and 5 ft 10 in, no exercise.
@@ -68,7 +67,7 @@ TEST(TargetHeartRate, RangeAndMessagesByAge)
 
 TEST(WeightLoss, RequirementOfManAndWoman)
 {
-    WeightLossResult r = calculate(requirementOf(man()), kToday, kMonths);
+    WeightLossResult r = calculate(requirementOf(man()), kToday);
     ASSERT_EQ(r.end, End::Requirement);
     EXPECT_NEAR(r.requirement, 1878.54, 0.01);
     EXPECT_EQ(r.value, "1878");
@@ -77,19 +76,19 @@ TEST(WeightLoss, RequirementOfManAndWoman)
 
     WeightLossInput woman = requirementOf(man());
     woman.male = false;
-    r = calculate(woman, kToday, kMonths);
+    r = calculate(woman, kToday);
     EXPECT_EQ(r.value, "1626");
 
     // The age is rounded to a whole number, ties to even: 30.5 counts as 30.
     woman.age = 30.5;
-    EXPECT_EQ(calculate(woman, kToday, kMonths).value, "1626");
+    EXPECT_EQ(calculate(woman, kToday).value, "1626");
 
     // The requirement is taken downward from the sum itself: 1824.99995 is
     // 1824, though its single-precision copy would read 1825.
     WeightLossInput close = requirementOf(man());
     close.weightLb = 181.6;
     close.heightIn = 5;
-    r = calculate(close, kToday, kMonths);
+    r = calculate(close, kToday);
     EXPECT_NEAR(r.requirement, 1824.99995, 0.00001);
     EXPECT_EQ(r.value, "1824");
 }
@@ -102,7 +101,7 @@ TEST(WeightLoss, IntakeBelow1200IsRefusedInBothModes)
             WeightLossInput in = man();
             in.requirementMode = requirementMode;
             in.intake = intake;
-            const WeightLossResult r = calculate(in, kToday, kMonths);
+            const WeightLossResult r = calculate(in, kToday);
             if (intake < 1200) {
                 EXPECT_EQ(r.end, End::Refused);
                 EXPECT_EQ(r.message,
@@ -124,14 +123,14 @@ TEST(WeightLoss, ExerciseCalories)
 
     WeightLossInput in = requirementOf(man());
     in.exercise[0] = {70, true};
-    EXPECT_EQ(calculate(in, kToday, kMonths).value, "1918");
+    EXPECT_EQ(calculate(in, kToday).value, "1918");
 }
 
 // --- projection -------------------------------------------------------------------
 
 TEST(WeightLoss, GoalReached)
 {
-    const WeightLossResult r = calculate(man(), kToday, kMonths);
+    const WeightLossResult r = calculate(man(), kToday);
     ASSERT_EQ(r.end, End::GoalReached);
     EXPECT_EQ(r.caption, "Number of days it will take to reach your goal");
     EXPECT_EQ(r.value, "101");
@@ -150,7 +149,7 @@ TEST(WeightLoss, TargetNotBelowWeightTakesNoDay)
         WeightLossInput in = man();
         in.targetLb = target;
         in.bodyFat = 25.37;
-        const WeightLossResult r = calculate(in, kToday, kMonths);
+        const WeightLossResult r = calculate(in, kToday);
         ASSERT_EQ(r.end, End::GoalReached);
         EXPECT_EQ(r.value, "0");
         EXPECT_EQ(r.bodyFatToday, QString("25.37"));
@@ -163,7 +162,7 @@ TEST(WeightLoss, IntakeAboveRequirementStopsAfterTheDayLimit)
 {
     WeightLossInput in = man();
     in.intake = 2500;
-    const WeightLossResult r = calculate(in, kToday, kMonths);
+    const WeightLossResult r = calculate(in, kToday);
     ASSERT_EQ(r.end, End::OverLimit);
     EXPECT_EQ(r.days, 10001);
     EXPECT_EQ(r.caption, "After 10000 days you will weigh");
@@ -178,7 +177,7 @@ TEST(WeightLoss, BodyFatFloorForMenAndWomen)
     WeightLossInput in = man();
     in.targetLb = 150;
     in.bodyFat = 5;
-    WeightLossResult r = calculate(in, kToday, kMonths);
+    WeightLossResult r = calculate(in, kToday);
     ASSERT_EQ(r.end, End::BelowMinimum);
     EXPECT_EQ(r.message,
               "This goal is not achievable because your body fat will drop below the minimum safe value of 3%");
@@ -195,7 +194,7 @@ TEST(WeightLoss, BodyFatFloorForMenAndWomen)
     woman.targetLb = 120;
     woman.intake = 1300;
     woman.bodyFat = 14;
-    r = calculate(woman, kToday, kMonths);
+    r = calculate(woman, kToday);
     ASSERT_EQ(r.end, End::BelowMinimum);
     EXPECT_EQ(r.message,
               "This goal is not achievable because your body fat will drop below the minimum safe value of 12%");
@@ -203,7 +202,7 @@ TEST(WeightLoss, BodyFatFloorForMenAndWomen)
 
     // A woman's 12% floor is not applied to a man with the same figures.
     woman.male = true;
-    EXPECT_EQ(calculate(woman, kToday, kMonths).end, End::GoalReached);
+    EXPECT_EQ(calculate(woman, kToday).end, End::GoalReached);
 }
 
 TEST(WeightLoss, BodyFatFromMeasurements)
@@ -214,7 +213,7 @@ TEST(WeightLoss, BodyFatFromMeasurements)
     in.abdomenIn = 34;
     in.neckIn = 15;
     in.hipsIn = 50; // a man's hips do not count
-    WeightLossResult r = calculate(in, kToday, kMonths);
+    WeightLossResult r = calculate(in, kToday);
     ASSERT_EQ(r.end, End::GoalReached);
     EXPECT_NEAR(r.bodyFat, 17.4347, 0.001);
     EXPECT_EQ(r.bodyFatToday, num::str(r.bodyFat));
@@ -224,7 +223,7 @@ TEST(WeightLoss, BodyFatFromMeasurements)
     in.abdomenIn = 30;
     in.neckIn = 13;
     in.hipsIn = 38;
-    r = calculate(in, kToday, kMonths);
+    r = calculate(in, kToday);
     ASSERT_EQ(r.end, End::GoalReached);
     EXPECT_NEAR(r.bodyFat, 28.2574, 0.001);
 }
@@ -268,7 +267,7 @@ TEST(WeightLoss, UnusableInputIsReported)
             WeightLossInput in = man();
             c.change(in);
             in.requirementMode = requirementMode;
-            const WeightLossResult r = calculate(in, kToday, kMonths);
+            const WeightLossResult r = calculate(in, kToday);
             const bool measuring = !in.knownBodyFat;
             if (requirementMode && (measuring || !c.inRequirementMode))
                 continue; // the requirement needs no body fat
@@ -284,13 +283,13 @@ TEST(WeightLoss, UnusableInputIsReported)
     WeightLossInput in = requirementOf(man());
     for (double age : {32767.0, -32768.0, 32766.5}) {
         in.age = age;
-        EXPECT_EQ(calculate(in, kToday, kMonths).end, End::Requirement) << age;
+        EXPECT_EQ(calculate(in, kToday).end, End::Requirement) << age;
     }
 }
 
 // --- goal date -----------------------------------------------------------------------
 
-TEST(GoalDate, CountsThroughFixedMonthLengths)
+TEST(GoalDate, CountsCalendarDaysWithLeapDays)
 {
     struct Case {
         QDate today;
@@ -298,19 +297,22 @@ TEST(GoalDate, CountsThroughFixedMonthLengths)
         GoalDate expected;
     } cases[] = {
         {QDate(2025, 12, 20), 11, {12, 31, 2025}},
-        {QDate(2025, 12, 20), 12, {1, 1, 2026}},   // across December
-        {QDate(2025, 12, 20), 15, {1, 4, 2026}},
+        {QDate(2025, 12, 20), 12, {1, 1, 2026}},    // across December
         {QDate(2025, 12, 1), 101, {3, 12, 2026}},
-        {QDate(2026, 1, 25), 10, {2, 4, 2026}},
         {QDate(2026, 1, 31), 31, {3, 3, 2026}},
-        {QDate(2026, 3, 15), 400, {4, 19, 2027}},
-        {QDate(2024, 2, 20), 10, {3, 2, 2024}},    // February has 28 days, leap year or not
+        {QDate(2026, 12, 13), 457, {3, 14, 2028}},  // across 2/29/2028
+        {QDate(2024, 2, 20), 9, {2, 29, 2024}},
+        {QDate(2024, 2, 20), 10, {3, 1, 2024}},
+        {QDate(2024, 2, 29), 365, {2, 28, 2025}},
+        {QDate(2100, 2, 28), 1, {3, 1, 2100}},      // a century year without 2/29
+        {QDate(2000, 2, 28), 1, {2, 29, 2000}},     // one with it
+        {QDate(2026, 3, 15), 10000, {7, 31, 2053}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.today.toString(Qt::ISODate).toStdString() << " + " << c.days);
-        const std::optional<GoalDate> d = goalDate(c.today, c.days, kMonths);
+        const std::optional<GoalDate> d = goalDate(c.today, c.days);
         ASSERT_TRUE(d);
         EXPECT_EQ(*d, c.expected);
     }
-    EXPECT_FALSE(goalDate(kToday, 0, kMonths));
+    EXPECT_FALSE(goalDate(kToday, 0));
 }
