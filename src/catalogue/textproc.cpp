@@ -86,23 +86,16 @@ static double cutDecimalText(const QString &shortest, int digits)
     return QString::number(v, 'f', digits).toDouble();
 }
 
-static double roundWhole(double value)
+double CutTo(double value, int digits)
 {
-    const double whole = std::floor(value);
-    const float fraction = float(value - whole);
-    return fraction >= 0.5f ? whole + 1 : whole;
-}
-
-double RoundTo(float value, int digits)
-{
-    if (digits <= 0)
-        return roundWhole(double(value));
-    return cutDecimalText(num::str(value), digits);
+    return cutDecimalText(num::strD(num::snap(value)), std::max(digits, 0));
 }
 
 double RoundTo(double value, int digits)
 {
-    if (digits <= 0)
-        return roundWhole(value);
-    return cutDecimalText(num::strD(value), digits);
+    if (digits > 0)
+        return CutTo(value, digits);
+    const double v = num::snap(value);
+    const double whole = std::floor(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
 }

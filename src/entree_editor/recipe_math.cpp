@@ -127,13 +127,13 @@ QString lineText(const LineParts &p)
 
 // ---- Unit factor and multiplier ----------------------------------------------
 
-float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, ServingUnitMatch match)
+double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, ServingUnitMatch match)
 {
     if (itemID < 0 || itemID > kMaxRecordID)
-        return 1.0f;
+        return 1;
     const QString L = lineUnit.toUpper();
     const QString S = servingUnitKey(cat.gServingUnit[itemID], match);
-    const double G = cat.gCupToGram[itemID];
+    const double G = num::widen(cat.gCupToGram[itemID]);
     const bool liquid = cat.gLiquid[itemID];
     // A solid with no grams per cup cannot be weighed: count it 1.
     auto perGram = [&](double numerator) { return G == 0 ? 1.0 : numerator / G; };
@@ -157,10 +157,9 @@ float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, Serv
         if (S == u"CUP") f = liquid ? 1.0 / 8 : perGram(28.35);
         else if (S == u"LB") f = 1.0 / 16;
     } else if (!L.isEmpty() && L == cat.gContainer[itemID].toUpper()) {
-        f = double(cat.gServings[itemID]) * double(cat.gServingSize[itemID]);
+        f = double(cat.gServings[itemID]) * num::widen(cat.gServingSize[itemID]);
     }
-    const float single = float(f);
-    return single == 0.0f ? 1.0f : single;
+    return f == 0 ? 1 : f;
 }
 
 bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit)
@@ -190,12 +189,12 @@ double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, floa
     if (entreeID < 0 || entreeID > kMaxRecordID || itemID < 0 || itemID > kMaxRecordID || line < 0 ||
         line > kMaxLines)
         return 0;
-    const double itemSize = cat.gServingSize[itemID];
+    const double itemSize = num::widen(cat.gServingSize[itemID]);
     if (itemSize == 0 || totalServings == 0)
         return 0;
-    const float F = unitFactor(cat, itemID, cat.gEntreeIngr(entreeID, line, 2), match);
+    const double F = unitFactor(cat, itemID, cat.gEntreeIngr(entreeID, line, 2), match);
     const double A = num::val(cat.gEntreeIngr(entreeID, line, 1));
-    return (A / itemSize) * double(F) * (double(servingSize) / double(totalServings));
+    return (A / itemSize) * F * (num::widen(servingSize) / num::widen(totalServings));
 }
 
 // ---- Entree totals -----------------------------------------------------------
@@ -206,37 +205,43 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
     Totals t;
     if (entreeID < 0 || entreeID > kMaxRecordID)
         return t;
+    // The exact sums of the lines' shares, from the decimals of the records.
+    std::array<double, 3> calories{};
+    std::array<double, kNutrientCount> nutrient{};
     const int lines = std::min<int>(cat.gNumIngr[entreeID], kMaxLines);
     for (int j = 1; j <= lines; ++j) {
         const int id = cat.gEntreeIngr.item(entreeID, j);
         if (id <= 0)
             continue;
-        const float f = float(multiplier(cat, entreeID, id, j, servingSize, totalServings, match));
+        const double f = multiplier(cat, entreeID, id, j, servingSize, totalServings, match);
         // A line whose arithmetic leaves the Single range (an amount such as
         // "1e999", or one too large for the item) counts 0, as other
         // unusable lines do.
-        if (!std::isfinite(f))
+        if (!num::fitsSingle(f))
             continue;
-        // Integer x Single is a Single, as is the running sum; the total is
-        // then rounded to the nearest whole number.
-        Totals next = t;
+        std::array<double, 3> nextCalories = calories;
+        std::array<double, kNutrientCount> next = nutrient;
         bool usable = true;
-        auto add16 = [&](int16_t &total, int16_t value) {
-            const float sum = float(total) + float(value) * f;
-            usable = usable && std::isfinite(sum);
-            if (usable)
-                total = clamp16(num::roundHalfEven(double(sum)));
-        };
-        add16(next.calories, cat.gCalories[id]);
-        add16(next.caloriesFromFat, cat.gCaloriesFromFat[id]);
-        add16(next.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
-        for (int n = 0; n < kNutrientCount; ++n) {
-            next.nutrient[n] = next.nutrient[n] + cat.gNutrient[n][id] * f;
-            usable = usable && std::isfinite(next.nutrient[n]);
+        const int16_t facts[3] = {cat.gCalories[id], cat.gCaloriesFromFat[id], cat.gCaloriesFromMCT[id]};
+        for (int c = 0; c < 3; ++c) {
+            nextCalories[c] += facts[c] * f;
+            usable = usable && std::isfinite(nextCalories[c]);
         }
-        if (usable)
-            t = next;
+        for (int n = 0; n < kNutrientCount; ++n) {
+            next[n] += num::widen(cat.gNutrient[n][id]) * f;
+            usable = usable && num::fitsSingle(next[n]);
+        }
+        if (usable) {
+            calories = nextCalories;
+            nutrient = next;
+        }
     }
+    // Whole calories: each sum rounded once, half up.
+    t.calories = clamp16(RoundTo(calories[0], 0));
+    t.caloriesFromFat = clamp16(RoundTo(calories[1], 0));
+    t.caloriesFromMCT = clamp16(RoundTo(calories[2], 0));
+    for (int n = 0; n < kNutrientCount; ++n)
+        t.nutrient[n] = float(nutrient[n]);
     return t;
 }
 

@@ -66,11 +66,11 @@ enum class ServingUnitMatch { IgnoreCase, Exact };
 
 // Factor from one lineUnit to the item's serving unit (cups, spoons,
 // pounds, ounces; a liquid has 8 ounces to the cup, a solid its grams per
-// cup; the container type counts whole containers; anything else 1). Held
-// as a Single; a factor of exactly 0 is 1. A solid with no grams per cup on
-// the pound-to-cup or ounce-to-cup rows also counts 1 rather than dividing
-// by zero.
-float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
+// cup; the container type counts whole containers; anything else 1),
+// worked out from the decimals of the item's figures; a factor of exactly 0
+// is 1. A solid with no grams per cup on the pound-to-cup or ounce-to-cup
+// rows also counts 1 rather than dividing by zero.
+double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 
 // True when the arithmetic really converts lineUnit for the item: the same
@@ -82,7 +82,7 @@ bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit);
 // The part of one serving of item itemID that one serving of entree
 // entreeID holds through its line `line`:
 //   (amount / item serving size) x unit factor x (servingSize / totalServings)
-// in double precision. servingSize and totalServings are the entree's (the
+// in double precision, from the decimals the Singles show. servingSize and totalServings are the entree's (the
 // editor passes what its boxes hold). An ID or line out of range, an item
 // serving size of 0 or total servings of 0 give 0: the line counts nothing.
 double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, float servingSize,
@@ -95,10 +95,11 @@ struct Totals {
     std::array<float, kNutrientCount> nutrient{};
 };
 
-// One serving of the entree summed over its lines. A line whose item ID
-// reads 0 adds nothing. The three calorie totals are rounded to a whole
-// number (halves to even) after every line, so they are sums of rounded
-// running values; they stop at the 16-bit limits instead of overflowing.
+// One serving of the entree summed over its lines, as a person adds up the
+// lines' shares of the records' figures. A line whose item ID reads 0 adds
+// nothing. The three calorie totals are the exact sums rounded once to a
+// whole number (half up); they stop at the 16-bit limits instead of
+// overflowing.
 Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float totalServings,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 

@@ -157,6 +157,37 @@ QString signedStr(double value, bool single)
     return value >= 0 ? QLatin1Char(' ') + s : s;
 }
 
+double widen(float value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return double(value);
+    char buf[64];
+    for (int p = 1; p < 9; ++p) {
+        printG(buf, sizeof buf, p, double(value));
+        const double back = readDouble(buf);
+        if (float(back) == value)
+            return back;
+    }
+    return double(value);
+}
+
+double snap(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    // A few Single steps: a Single's step is 2^-24 to 2^-23 of its value,
+    // and a sum or product of a handful of them strays by a few steps.
+    const double near = std::fabs(value) * 0x1p-21;
+    char buf[64];
+    for (int p = 1; p <= 17; ++p) {
+        printG(buf, sizeof buf, p, value);
+        const double back = readDouble(buf);
+        if (std::fabs(back - value) <= near)
+            return back;
+    }
+    return value;
+}
+
 double intPart(double value) { return std::floor(value); }
 
 double roundHalfEven(double value) { return std::nearbyint(value); }
