@@ -66,10 +66,10 @@ enum class ServingUnitMatch { IgnoreCase, Exact };
 
 // Factor from one lineUnit to the item's serving unit (cups, spoons,
 // pounds, ounces; a liquid has 8 ounces to the cup, a solid its grams per
-// cup; the container type counts whole containers; anything else 1),
-// worked out from the decimals of the item's figures; a factor of exactly 0
-// is 1. A solid with no grams per cup on the pound-to-cup or ounce-to-cup
-// rows also counts 1 rather than dividing by zero.
+// cup; the container type counts whole containers; anything else 1), in
+// double precision; a factor of exactly 0 is 1. A solid with no grams per
+// cup on the pound-to-cup or ounce-to-cup rows also counts 1 rather than
+// dividing by zero.
 double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 
@@ -82,7 +82,7 @@ bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit);
 // The part of one serving of item itemID that one serving of entree
 // entreeID holds through its line `line`:
 //   (amount / item serving size) x unit factor x (servingSize / totalServings)
-// in double precision, from the decimals the Singles show. servingSize and totalServings are the entree's (the
+// in double precision. servingSize and totalServings are the entree's (the
 // editor passes what its boxes hold). An ID or line out of range, an item
 // serving size of 0 or total servings of 0 give 0: the line counts nothing.
 double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, float servingSize,
@@ -97,8 +97,8 @@ struct Totals {
 
 // One serving of the entree summed over its lines, as a person adds up the
 // lines' shares of the records' figures. A line whose item ID reads 0 adds
-// nothing. The three calorie totals are the exact sums rounded once to a
-// whole number (half up); they stop at the 16-bit limits instead of
+// nothing. The three calorie totals are the sums rounded once to a whole
+// number (half up, as RoundTo); they stop at the 16-bit limits instead of
 // overflowing.
 Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float totalServings,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);

@@ -56,7 +56,7 @@ double slotFactor(const Catalogue &cat, int id, double servings, float &permServ
         permServing = 1;
     if (id == 0)
         return 0;
-    return servings * double(cat.gServings[id]) / num::widen(permServing);
+    return servings * double(cat.gServings[id]) / double(permServing);
 }
 
 // Runs add(id, factor) for each ticked slot that holds a food, in order: the
@@ -79,8 +79,10 @@ double carbShare(double carbs, double calories)
     return pct > 100 ? 100 : pct;
 }
 
-// A record's nutrient as the decimal it shows.
-double fact(const Catalogue &cat, int k, int id) { return num::widen(cat.gNutrient[k][id]); }
+// A record's nutrient. The sums are worked in double precision, so that
+// they stray from the decimals a person adds up by far less than a Single's
+// step, and each is taken to its decimal where it is shown (RoundTo).
+double fact(const Catalogue &cat, int k, int id) { return double(cat.gNutrient[k][id]); }
 
 } // namespace
 
@@ -204,8 +206,8 @@ DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days)
                 float perm = week.gWeekItemAmount[m][e][i];
                 if (perm == 0)
                     perm = 1;
-                const double factor = double(cat.gServings[id]) * num::widen(week.gWeekItemServings[m][e][i]) /
-                                      num::widen(perm) * double(week.gWeekDays[m][e]);
+                const double factor = double(cat.gServings[id]) * double(week.gWeekItemServings[m][e][i]) /
+                                      double(perm) * double(week.gWeekDays[m][e]);
                 t.calories += cat.gCalories[id] * factor;
                 t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
                 for (int k = 0; k < kNutrientCount; ++k)

@@ -40,10 +40,10 @@ double Points(double a, double b, double c);
 // The vitamin and mineral percentages, nutrients nVitA..nCopper.
 constexpr int kVitaminCount = 15;
 
-// The totals are summed from the decimals of the records (num::widen) in
-// double precision, as a person adds them up.
+// The totals are summed in double precision; each is shown as the decimal
+// it stands for (RoundTo), as a person adds them up.
 struct DayTotals {
-    // Calories are whole numbers: the exact sums, rounded half up once.
+    // Calories are whole numbers: the sums, rounded half up once (RoundTo).
     // They are held wide so that a day beyond 32767 calories still sums.
     double calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
     std::array<double, kNutrientCount> n{};
@@ -87,7 +87,7 @@ DayDisplay ShowTotals(const DayTotals &t);
 struct MealTotals {
     double caloriesSum = 0;     // the foods' own calories, shown in the box
     double calories = 0;        // derived, rounded half up
-    double caloriesFromFat = 0; // the exact sum, rounded half up
+    double caloriesFromFat = 0; // the sum, rounded half up
     std::array<double, kNutrientCount> n{};
     double fatPct = 0, carbPct = 0, proteinPct = 0;
 };
@@ -103,7 +103,7 @@ MealDisplay ShowMealTotals(const MealTotals &t);
 
 // The week's totals per day: every present saved meal's items, each with
 // the factor of a slot times the meal's days, then divided by days (1 or
-// more). The calorie totals are whole numbers: the exact sums divided by
-// the days, rounded half up. A serving size of 0 in the catalogue is
+// more). The calorie totals are whole numbers: the sums divided by the
+// days, rounded half up. A serving size of 0 in the catalogue is
 // replaced by 1; a perm serving of 0 counts as 1.
 DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days);

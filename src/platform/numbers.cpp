@@ -161,14 +161,11 @@ double widen(float value)
 {
     if (!std::isfinite(value) || value == 0)
         return double(value);
+    // The shortest text that reads back as the same Single, read as a double.
     char buf[64];
-    for (int p = 1; p < 9; ++p) {
-        printG(buf, sizeof buf, p, double(value));
-        const double back = readDouble(buf);
-        if (float(back) == value)
-            return back;
-    }
-    return double(value);
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+    *r.ptr = '\0';
+    return readDouble(buf);
 }
 
 double snap(double value)
