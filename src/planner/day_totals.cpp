@@ -27,7 +27,10 @@ double ServingsOf(float amount, float size) { return num::widen(amount) / num::w
 
 double Points(double a, double b, double c)
 {
-    c = num::snap(c);
+    // Every bound of the rule lies on a multiple of 0.5 (5, 15, 25, and the
+    // halves c is rounded at): the fiber is taken to its decimal near one.
+    if (std::fabs(2 * c - std::nearbyint(2 * c)) <= std::fabs(c) * 0x1p-20)
+        c = num::snap(c);
     double t;
     if (c > 5)
         t = 5;
