@@ -152,7 +152,8 @@ void Collector::addRow(const Row &row)
         }
         return;
     }
-    take(id, num::widen(m_cat.gServingSize[size_t(id)]) * num::val(row.servings), m_cat.gServingUnit[size_t(id)], false, QString());
+    take(id, num::widen(m_cat.gServingSize[size_t(id)]) * num::val(row.servings), m_cat.gServingUnit[size_t(id)],
+         false, QString());
 }
 
 int16_t KanbanCheck(const Catalogue &cat, int id, double amount, const QString &entryUnit)

@@ -1261,7 +1261,7 @@ void FoodPicker::recipeAmountClick(int k)
         const float divisor = entree ? slot.permServing : cat.gServingSize[id];
         if (divisor == 0 || !num::fitsSingle(ServingsOf(x, divisor)))
             return refuse();
-        servings->setText(num::strD(ServingsOf(x, divisor)));
+        servings->setText(num::str(float(ServingsOf(x, divisor))));
     } else if (k == 2) {
         const double first = n * num::widen(slot.permServing);
         const double q = num::snap(first / num::widen(x));
