@@ -85,6 +85,17 @@ protected:
                 return id;
         return -1;
     }
+    // The daily planner opened from the main menu with an example plan loaded.
+    frmMealPlanner *examplePlan(const QString &plan)
+    {
+        fromMainMenu("cmdLoad");
+        auto *w = host.findAs<frmMealPlanner>(FormId::MealPlanner);
+        if (!w)
+            return nullptr;
+        trigger(w, QStringLiteral("mnuDMP(3)"));
+        pick(w->cboKestrin, plan);
+        return w;
+    }
     static QMap<QString, QString> totals(frmMealPlanner *w)
     {
         QMap<QString, QString> t;
@@ -230,11 +241,8 @@ TEST_F(Scenario, AWeekOfSavedDaysComesBackDayByDay)
 
 TEST_F(Scenario, AnExamplePlanFillsTheDayAndTheJournalIsWritten)
 {
-    fromMainMenu("cmdLoad");
-    auto *w = host.findAs<frmMealPlanner>(FormId::MealPlanner);
+    auto *w = examplePlan(QStringLiteral("Week 1 (Women): 1500 Calories (Sorvell)"));
     ASSERT_TRUE(w);
-    trigger(w, QStringLiteral("mnuDMP(3)"));
-    pick(w->cboKestrin, QStringLiteral("Week 1 (Women): 1500 Calories (Sorvell)"));
     int ticked = 0;
     for (int i = 1; i <= frmMealPlanner::kSlots; ++i)
         ticked += w->chkItem[i]->isChecked() ? 1 : 0;
@@ -458,11 +466,8 @@ TEST_F(Scenario, AnExampleMealIsComparedAndSentIntoTheDay)
 // in the grocery row and in the workbook alike.
 TEST_F(Scenario, AWeekOfAnExamplePlanGoesToTheGroceryListAsItsDecimals)
 {
-    fromMainMenu("cmdLoad");
-    auto *w = host.findAs<frmMealPlanner>(FormId::MealPlanner);
+    auto *w = examplePlan(QStringLiteral("Week 7 (Men): 3500 Calories"));
     ASSERT_TRUE(w);
-    trigger(w, QStringLiteral("mnuDMP(3)"));
-    pick(w->cboKestrin, QStringLiteral("Week 7 (Men): 3500 Calories"));
     EXPECT_EQ(w->chkItem[15]->text(), QStringLiteral("Black Beans, Canned:   0.67 cup"));
     EXPECT_EQ(w->txtServings[11]->text(), QStringLiteral("5")); // 16 oz of a 3.2 oz serving
 
