@@ -1,7 +1,6 @@
 #include "textproc.h"
 #include "platform/numbers.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -68,45 +67,26 @@ int32_t DaysSince(int month, int day, int year, const QDate &today)
     return int32_t(std::clamp<long long>(d, INT32_MIN, INT32_MAX));
 }
 
-static double cutDecimalText(const QString &shortest, int digits)
+double CutTo(double value, int digits)
 {
-    // shortest: plain decimal text (possibly with an exponent for extremes).
-    if (shortest.contains(u'E') || shortest.contains(u'e')) {
-        const double v = shortest.toDouble();
-        const double scale = std::pow(10.0, digits);
-        return std::floor(v * scale) / scale;
-    }
-    const bool negative = shortest.startsWith(u'-');
-    const int dot = shortest.indexOf(u'.');
-    if (dot < 0 || shortest.size() - dot - 1 <= digits)
-        return shortest.toDouble();
-    const QString kept = shortest.left(dot + 1 + digits);
-    const QString dropped = shortest.mid(dot + 1 + digits);
-    double v = kept.toDouble();
-    const bool droppedNonZero = dropped.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    if (negative && droppedNonZero)
-        v -= std::pow(10.0, -digits);
-    // Back to the nearest double of the decimal result.
-    return QString::number(v, 'f', digits).toDouble();
-}
-
-static double roundWhole(double value)
-{
-    const double whole = std::floor(value);
-    const float fraction = float(value - whole);
-    return fraction >= 0.5f ? whole + 1 : whole;
-}
-
-double RoundTo(float value, int digits)
-{
-    if (digits <= 0)
-        return roundWhole(double(value));
-    return cutDecimalText(num::str(value), digits);
+    const double v = num::snap(value);
+    if (!std::isfinite(v))
+        return v;
+    // v is the double nearest to its decimal: scaled by 10^digits it is a
+    // whole number up to the last bits exactly when that decimal has no more
+    // digits than kept; otherwise it is cut towards minus infinity.
+    const double scale = std::pow(10.0, std::max(digits, 0));
+    const double x = v * scale;
+    const double whole = std::nearbyint(x);
+    const double kept = std::fabs(x - whole) <= std::fabs(x) * 0x1p-50 ? whole : std::floor(x);
+    return kept / scale;
 }
 
 double RoundTo(double value, int digits)
 {
-    if (digits <= 0)
-        return roundWhole(value);
-    return cutDecimalText(num::strD(value), digits);
+    if (digits > 0)
+        return CutTo(value, digits);
+    const double v = num::snap(value);
+    const double whole = std::floor(v);
+    return v - whole >= 0.5 ? whole + 1 : whole;
 }

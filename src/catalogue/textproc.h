@@ -19,8 +19,12 @@ void RemoveWord(QString &text, const QString &word);
 int32_t DaysSince(int month, int day, int year, const QDate &today);
 
 // At 0 digits: rounds half up (2.5 -> 3, -2.5 -> -2). At 1 or more digits:
-// cuts off towards minus infinity at that many decimals, working on the
-// value's shortest decimal text (a Single's at 7 digits, a Double's at 15),
-// so RoundTo(0.29, 2) is 0.29 and 12.37 at 1 digit is 12.3.
-double RoundTo(float value, int digits);
+// cuts off towards minus infinity at that many decimals (12.37 at 1 digit
+// is 12.3, -1.25 is -1.3). Both work on the decimal the value stands for
+// (num::snap): 4.6899996 at 2 digits is 4.69, 0.29 is 0.29, and 1.4999999
+// rounds as 1.5.
 double RoundTo(double value, int digits);
+
+// Cuts off towards minus infinity at that many decimals, 0 included
+// (1379.86 at 0 digits is 1379), on the value's decimal as RoundTo does.
+double CutTo(double value, int digits);

@@ -1,6 +1,7 @@
 #include "recipe_lines.h"
 
 #include "catalogue/catalogue.h"
+#include "catalogue/textproc.h"
 #include "platform/numbers.h"
 
 #include <algorithm>
@@ -28,45 +29,45 @@ constexpr Fraction kFractions[] = {
 
 constexpr double kPinch = 0.0625;
 
-// Fraction of the value -> kitchen measure. Bounds are Single values and a
-// fraction equal to a bound belongs to the higher bin.
-QString measure(float value, const QString &rest, const QString &unit, const QString &itemName, RecipeCopy copy)
+// Fraction of the value -> kitchen measure. The value is a decimal (snapped)
+// and a fraction equal to a bound belongs to the higher bin.
+QString measure(double value, const QString &rest, const QString &unit, const QString &itemName, RecipeCopy copy)
 {
-    const float whole = std::floor(value);
-    const float frac = value - whole;
-    const bool mixed = value > 1.0f;
+    const double whole = std::floor(value);
+    const double frac = num::snap(value - whole);
+    const bool mixed = value > 1;
     const bool tsp = unit == u"tsp";
     const QString w = num::signedStr(whole);
     auto part = [&](const char *simple, const char *mixedPart) {
         return mixed ? w + QLatin1String(mixedPart) + rest : QLatin1String(simple) + rest;
     };
 
-    if (frac < 0.02f)
+    if (frac < 0.02)
         return w + QLatin1Char(' ') + rest;
-    if (frac < 0.08f) {
+    if (frac < 0.08) {
         // Above one the whole number stays: 2.05 cups is 2 cups, not a dash.
         if (mixed)
             return w + QLatin1Char(' ') + rest;
         return QStringLiteral("Dash ") + itemName;
     }
-    if (frac < 0.20f)
+    if (frac < 0.20)
         return part("1/8 ", "-1/8 ");
-    if (frac < 0.30f)
+    if (frac < 0.30)
         return part("1/4 ", "-1/4 ");
-    if (frac < 0.42f) {
+    if (frac < 0.42) {
         if (!tsp)
             return part("1/3 ", "-1/3 ");
-        if (!mixed && copy == RecipeCopy::Cookbook && frac >= 0.35f)
+        if (!mixed && copy == RecipeCopy::Cookbook && frac >= 0.35)
             return QStringLiteral("1/4 + 1/8 ") + rest;
         return part("1/4 ", "-1/4 ");
     }
-    if (frac < 0.60f)
+    if (frac < 0.60)
         return part("1/2 ", "-1/2 ");
-    if (frac < 0.71f)
+    if (frac < 0.71)
         return tsp ? part("1/2 ", "-1/2 ") : part("2/3 ", "-2/3 ");
-    if (frac < 0.90f)
+    if (frac < 0.90)
         return part("3/4 ", "-3/4 ");
-    return num::str(whole + 1.0f) + QLatin1Char(' ') + rest;
+    return num::strD(whole + 1) + QLatin1Char(' ') + rest;
 }
 
 } // namespace
@@ -114,8 +115,7 @@ QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool
     if (!num::isNumber(source))
         return line.lineText;
 
-    const float value = float(num::val(source) * double(multiplier));
-    return measure(value, rest, line.unit, line.itemName, copy);
+    return measure(num::snap(num::val(source) * num::widen(multiplier)), rest, line.unit, line.itemName, copy);
 }
 
 int LineItemID(const Catalogue &cat, int id, int line)
@@ -153,24 +153,23 @@ void DetermineIngredients(const Catalogue &cat, int pos, float multiplier, Recip
 }
 
 namespace {
-float servingDivisor(const Catalogue &cat, int id)
+// The recipe's servings times the multiplier, as their decimals work out.
+double servings(const Catalogue &cat, int id, float multiplier)
 {
     // Summing elsewhere treats a serving size of 0 as 1; so does the label.
-    return cat.gServingSize[id] == 0.0f ? 1.0f : cat.gServingSize[id];
+    const double size = cat.gServingSize[id] == 0.0f ? 1.0 : num::widen(cat.gServingSize[id]);
+    return cat.gServings[id] * num::widen(multiplier) / size;
 }
 } // namespace
 
 QString CookbookServings(const Catalogue &cat, int id, float multiplier)
 {
-    const float s = float(cat.gServings[id]) * multiplier / servingDivisor(cat, id) * 100.0f;
-    const float cut = std::floor(s) / 100.0f;
-    return num::str(cut) + QStringLiteral(" Servings");
+    return num::strD(CutTo(servings(cat, id, multiplier), 2)) + QStringLiteral(" Servings");
 }
 
 QString MultiTaskServings(const Catalogue &cat, int id, float multiple)
 {
-    const float s = float(cat.gServings[id]) / servingDivisor(cat, id) * multiple;
-    return num::str(s) + QStringLiteral(" Servings");
+    return num::strD(num::snap(servings(cat, id, multiple))) + QStringLiteral(" Servings");
 }
 
 QString JoinedInstructions(const Catalogue &cat, int id)

@@ -127,10 +127,10 @@ QString lineText(const LineParts &p)
 
 // ---- Unit factor and multiplier ----------------------------------------------
 
-float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, ServingUnitMatch match)
+double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, ServingUnitMatch match)
 {
     if (itemID < 0 || itemID > kMaxRecordID)
-        return 1.0f;
+        return 1;
     const QString L = lineUnit.toUpper();
     const QString S = servingUnitKey(cat.gServingUnit[itemID], match);
     const double G = cat.gCupToGram[itemID];
@@ -159,8 +159,7 @@ float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, Serv
     } else if (!L.isEmpty() && L == cat.gContainer[itemID].toUpper()) {
         f = double(cat.gServings[itemID]) * double(cat.gServingSize[itemID]);
     }
-    const float single = float(f);
-    return single == 0.0f ? 1.0f : single;
+    return f == 0 ? 1 : f;
 }
 
 bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit)
@@ -193,9 +192,9 @@ double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, floa
     const double itemSize = cat.gServingSize[itemID];
     if (itemSize == 0 || totalServings == 0)
         return 0;
-    const float F = unitFactor(cat, itemID, cat.gEntreeIngr(entreeID, line, 2), match);
+    const double F = unitFactor(cat, itemID, cat.gEntreeIngr(entreeID, line, 2), match);
     const double A = num::val(cat.gEntreeIngr(entreeID, line, 1));
-    return (A / itemSize) * double(F) * (double(servingSize) / double(totalServings));
+    return (A / itemSize) * F * (double(servingSize) / double(totalServings));
 }
 
 // ---- Entree totals -----------------------------------------------------------
@@ -206,44 +205,53 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
     Totals t;
     if (entreeID < 0 || entreeID > kMaxRecordID)
         return t;
+    // The sums of the lines' shares in double precision: they stray from the
+    // decimals a person adds up by far less than a Single's step, and are
+    // taken to those decimals when they are rounded and shown (RoundTo).
+    std::array<double, 3> calories{};
+    std::array<double, kNutrientCount> nutrient{};
     const int lines = std::min<int>(cat.gNumIngr[entreeID], kMaxLines);
     for (int j = 1; j <= lines; ++j) {
         const int id = cat.gEntreeIngr.item(entreeID, j);
         if (id <= 0)
             continue;
-        const float f = float(multiplier(cat, entreeID, id, j, servingSize, totalServings, match));
+        const double f = multiplier(cat, entreeID, id, j, servingSize, totalServings, match);
         // A line whose arithmetic leaves the Single range (an amount such as
         // "1e999", or one too large for the item) counts 0, as other
         // unusable lines do.
-        if (!std::isfinite(f)) {
+        if (!num::fitsSingle(f)) {
             t.cut = true;
             continue;
         }
-        // Integer x Single is a Single, as is the running sum; the total is
-        // then rounded to the nearest whole number.
-        Totals next = t;
+        std::array<double, 3> nextCalories = calories;
+        std::array<double, kNutrientCount> next = nutrient;
         bool usable = true;
-        auto add16 = [&](int16_t &total, int16_t value) {
-            const float sum = float(total) + float(value) * f;
-            usable = usable && std::isfinite(sum);
-            if (!usable)
-                return;
-            const double whole = num::roundHalfEven(double(sum));
-            total = clamp16(whole);
-            next.cut = next.cut || total != whole;
-        };
-        add16(next.calories, cat.gCalories[id]);
-        add16(next.caloriesFromFat, cat.gCaloriesFromFat[id]);
-        add16(next.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
-        for (int n = 0; n < kNutrientCount; ++n) {
-            next.nutrient[n] = next.nutrient[n] + cat.gNutrient[n][id] * f;
-            usable = usable && std::isfinite(next.nutrient[n]);
+        const int16_t facts[3] = {cat.gCalories[id], cat.gCaloriesFromFat[id], cat.gCaloriesFromMCT[id]};
+        for (int c = 0; c < 3; ++c) {
+            nextCalories[c] += facts[c] * f;
+            usable = usable && std::isfinite(nextCalories[c]);
         }
-        if (usable)
-            t = next;
-        else
+        for (int n = 0; n < kNutrientCount; ++n) {
+            next[n] += double(cat.gNutrient[n][id]) * f;
+            usable = usable && num::fitsSingle(next[n]);
+        }
+        if (usable) {
+            calories = nextCalories;
+            nutrient = next;
+        } else {
             t.cut = true;
+        }
     }
+    // Whole calories: each sum rounded once, half up (a sum beyond the
+    // 16-bit range stops at its limit, and the totals say they were cut).
+    int16_t *whole[3] = {&t.calories, &t.caloriesFromFat, &t.caloriesFromMCT};
+    for (int c = 0; c < 3; ++c) {
+        const double rounded = RoundTo(calories[c], 0);
+        *whole[c] = clamp16(rounded);
+        t.cut = t.cut || *whole[c] != rounded;
+    }
+    for (int n = 0; n < kNutrientCount; ++n)
+        t.nutrient[n] = float(nutrient[n]);
     return t;
 }
 

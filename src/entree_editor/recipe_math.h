@@ -66,11 +66,11 @@ enum class ServingUnitMatch { IgnoreCase, Exact };
 
 // Factor from one lineUnit to the item's serving unit (cups, spoons,
 // pounds, ounces; a liquid has 8 ounces to the cup, a solid its grams per
-// cup; the container type counts whole containers; anything else 1). Held
-// as a Single; a factor of exactly 0 is 1. A solid with no grams per cup on
-// the pound-to-cup or ounce-to-cup rows also counts 1 rather than dividing
-// by zero.
-float unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
+// cup; the container type counts whole containers; anything else 1), in
+// double precision; a factor of exactly 0 is 1. A solid with no grams per
+// cup on the pound-to-cup or ounce-to-cup rows also counts 1 rather than
+// dividing by zero.
+double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 
 // True when the arithmetic really converts lineUnit for the item: the same
@@ -99,10 +99,11 @@ struct Totals {
     bool cut = false;
 };
 
-// One serving of the entree summed over its lines. A line whose item ID
-// reads 0 adds nothing. The three calorie totals are rounded to a whole
-// number (halves to even) after every line, so they are sums of rounded
-// running values; they stop at the 16-bit limits instead of overflowing.
+// One serving of the entree summed over its lines, as a person adds up the
+// lines' shares of the records' figures. A line whose item ID reads 0 adds
+// nothing. The three calorie totals are the sums rounded once to a whole
+// number (half up, as RoundTo); they stop at the 16-bit limits instead of
+// overflowing.
 Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float totalServings,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 

@@ -328,7 +328,7 @@ bool frmGroceryPlanner::ImportItem(const FoodSlotData &item, float quantity)
     if (p.kind == grocery::Placement::AddTo) {
         // The row's own reaction to its new amount runs.
         st.gHandOverBusy = false;
-        txtServings[k]->setText(num::strD(num::val(txtServings[k]->text()) + double(quantity)));
+        txtServings[k]->setText(num::strD(num::snap(num::val(txtServings[k]->text()) + num::widen(quantity))));
         st.gHandOverBusy = busy;
         return true;
     }

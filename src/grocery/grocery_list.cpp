@@ -19,9 +19,9 @@ enum { kNone = 0, kTsp = 1, kTbs = 2, kCup = 3, kOz = 4, kLb = 5 };
 
 // The unit merge table: the entry (amount e, unit text) takes the incoming
 // amount l of class `in`. Returns false where no row applies.
-bool merge(float &e, QString &unit, int entry, int in, float l, bool liquid, bool spoons)
+bool merge(double &e, QString &unit, int entry, int in, double l, bool liquid, bool spoons)
 {
-    auto set = [&](float v, const char *text) {
+    auto set = [&](double v, const char *text) {
         e = v;
         if (text)
             unit = QString::fromLatin1(text);
@@ -62,17 +62,14 @@ bool level(const QVariant &v, double &out)
 QString rowCaption(const Catalogue &cat, const FoodSlotData &row, const QString &servings)
 {
     const int id = cat.gAlphaID[size_t(std::clamp<int>(row.pos, 0, kMaxRecordID))];
-    const float n = float(num::val(servings));
+    const double n = num::val(servings);
     if (row.kind == 2) {
-        float a = n * row.permServing;
-        Trunc(a);
         const QString &d = cat.gServingUnit[size_t(id)];
-        return row.name + QStringLiteral(":   ") + num::str(a) + u' ' + d + QStringLiteral(" out of ") +
-               num::str(row.permServing) + u' ' + d;
+        return row.name + QStringLiteral(":   ") + num::strD(ShownAmount(n, row.permServing)) + u' ' + d +
+               QStringLiteral(" out of ") + num::str(row.permServing) + u' ' + d;
     }
-    float a = n * cat.gServingSize[size_t(id)];
-    Trunc(a);
-    return row.name + QStringLiteral(":   ") + num::str(a) + u' ' + picker::unitOf(cat, id);
+    return row.name + QStringLiteral(":   ") + num::strD(ShownAmount(n, cat.gServingSize[size_t(id)])) + u' ' +
+           picker::unitOf(cat, id);
 }
 
 Placement placeExport(const std::vector<bool> &ticked, const std::vector<int16_t> &held, int16_t pos)
@@ -100,9 +97,9 @@ int unitClass(const QString &unit)
     return kNone;
 }
 
-void Collector::take(int id, float amount, const QString &unit, bool entreeLine, const QString &lineName)
+void Collector::take(int id, double amount, const QString &unit, bool entreeLine, const QString &lineName)
 {
-    if (!std::isfinite(amount))
+    if (!num::fitsSingle(amount))
         throw Failure("an amount beyond the number range");
     const bool liquid = m_cat.gLiquid[size_t(id)];
     for (Entry &e : m_entries) {
@@ -151,21 +148,20 @@ void Collector::addRow(const Row &row)
             const int item = lines.item(id, k);
             if (item < 0)
                 throw Failure("an entree line names no record");
-            const float l = float(num::val(lines(id, k, 1)) * recipes);
-            take(item, l, lines(id, k, 2), true, lines(id, k, 3));
+            take(item, num::val(lines(id, k, 1)) * recipes, lines(id, k, 2), true, lines(id, k, 3));
         }
         return;
     }
-    const float l = float(double(m_cat.gServingSize[size_t(id)]) * num::val(row.servings));
-    take(id, l, m_cat.gServingUnit[size_t(id)], false, QString());
+    take(id, num::widen(m_cat.gServingSize[size_t(id)]) * num::val(row.servings), m_cat.gServingUnit[size_t(id)],
+         false, QString());
 }
 
-int16_t KanbanCheck(const Catalogue &cat, int id, float amount, const QString &entryUnit)
+int16_t KanbanCheck(const Catalogue &cat, int id, double amount, const QString &entryUnit)
 {
     const QString unit = (entryUnit == cat.gUnitDef[size_t(id)] ? QStringLiteral("UNIT") : entryUnit).toUpper();
     const QString serving = cat.gServingUnit[size_t(id)].toUpper();
     const bool liquid = cat.gLiquid[size_t(id)];
-    const double g = cat.gCupToGram[size_t(id)];
+    const double g = num::widen(cat.gCupToGram[size_t(id)]);
     double factor = 1;
     if (unit != serving) {
         const QString pair = unit + u'>' + serving;
@@ -181,13 +177,12 @@ int16_t KanbanCheck(const Catalogue &cat, int id, float amount, const QString &e
         else if (pair == u"LB>OZ") factor = 16;
         else if (pair == u"OZ>CUP") factor = liquid ? 1.0 / 8 : 28.35 / g;
         else if (pair == u"OZ>LB") factor = 1.0 / 16;
-        factor = float(factor);
         if (factor == 0)
             factor = 1;
     }
     const double containers =
-        double(amount) * factor / (double(cat.gServingSize[size_t(id)]) * double(cat.gServings[size_t(id)]));
-    const double n = std::isfinite(containers) ? num::roundHalfEven(containers) : containers;
+        amount * factor / (num::widen(cat.gServingSize[size_t(id)]) * double(cat.gServings[size_t(id)]));
+    const double n = std::isfinite(containers) ? num::roundHalfEven(num::snap(containers)) : containers;
     if (!std::isfinite(n) || !num::fitsInteger(n))
         throw Failure("containers needed cannot be counted");
     return int16_t(n);
@@ -233,14 +228,14 @@ wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std
     std::vector<QVariantList> stored;
     stored.reserve(entries.size());
     for (const Entry &e : entries) {
-        if (!std::isfinite(e.amount))
+        if (!num::fitsSingle(e.amount))
             throw Failure("an amount beyond the number range");
         int16_t status = 0;
         if (cat.gKanbanYN[size_t(e.id)])
             status = onHandStatus(cat, e.id, KanbanCheck(cat, e.id, e.amount, e.unit));
-        float amount = e.amount;
+        double amount = e.amount;
         Trunc(amount);
-        stored.push_back({int(e.section), e.name, double(amount), e.unit, int(status)});
+        stored.push_back({int(e.section), e.name, amount, e.unit, int(status)});
     }
 
     std::vector<Entry> listed;
@@ -286,7 +281,7 @@ void writeSheet(wb::Sheet &sheet, const Catalogue &cat, const std::vector<const 
     int counter = 1;
     for (const Row *r : entreeRows) {
         ++counter;
-        float recipes = float(num::val(r->servings));
+        double recipes = num::val(r->servings);
         Trunc(recipes);
         sheet.setValue(counter, 2, r->caption);
         sheet.setValue(counter, 3, RoundTo(recipes, 2));

@@ -28,7 +28,7 @@ struct Row {
 
 // A row's caption from its servings text: a single food "name:   A unit"
 // (A = servings x serving size), an entree "name:   A D out of Y D"
-// (A = recipes x yield Y, D the serving descriptor); A snapped by Trunc.
+// (A = recipes x yield Y, D the serving descriptor); A as ShownAmount gives it.
 QString rowCaption(const Catalogue &cat, const FoodSlotData &row, const QString &servings);
 
 // Where an exported item goes: the first ticked row holding its list
@@ -56,7 +56,7 @@ struct Entry {
     int16_t id = 0;
     QString name;
     int16_t section = 0;
-    float amount = 0;
+    double amount = 0; // the sum of the decimals taken, snapped where it is stored
     QString unit;
     int16_t status = 0;
 };
@@ -73,7 +73,7 @@ public:
     const std::vector<Entry> &entries() const { return m_entries; }
 
 private:
-    void take(int id, float amount, const QString &unit, bool entreeLine, const QString &lineName);
+    void take(int id, double amount, const QString &unit, bool entreeLine, const QString &lineName);
     const Catalogue &m_cat;
     std::vector<Entry> m_entries;
 };
@@ -81,7 +81,7 @@ private:
 // Containers of the ingredient that the amount in the entry's unit text
 // stands for, rounded half to even. Throws Failure when that is not a
 // finite number within 16 bits.
-int16_t KanbanCheck(const Catalogue &cat, int id, float amount, const QString &entryUnit);
+int16_t KanbanCheck(const Catalogue &cat, int id, double amount, const QString &entryUnit);
 
 // On-hand status: 0 not kept on hand, 1 below "kanban min", 2 from min to
 // max, 3 above max (a missing min or max fails its tests).

@@ -4,6 +4,7 @@
 #include "app/list_colour.h"
 #include "app/window_host.h"
 #include "catalogue/state.h"
+#include "catalogue/textproc.h"
 #include "entree_editor/name_search.h"
 #include "entree_editor/recipe_math.h"
 #include "platform/numbers.h"
@@ -870,7 +871,7 @@ void frmAddIngredient::Text2_Change()
 {
     const double servings = num::val(Text1[6]->text());
     // No servings: no weight per serving.
-    const double grams = servings == 0 ? 0 : std::floor(num::val(Text2->text()) / servings * 28.34952);
+    const double grams = servings == 0 ? 0 : CutTo(num::val(Text2->text()) / servings * 28.34952, 0);
     lblg2c->setText(num::strD(grams));
 }
 

@@ -261,12 +261,12 @@ Shown showForm(const Catalogue &c, int id)
 
     const QString u = f.box[7].toUpper();
     const double size = num::val(f.box[5]);
-    const double g = c.gCupToGram[id];
+    const double g = num::widen(c.gCupToGram[id]);
     double grams = g;
     if (u == u"TSP") grams = g * size / 48;
     else if (u == u"TBS") grams = g * size / 16;
     else if (u == u"CUP") grams = g * size;
-    s.gramsText = num::str(float(grams));
+    s.gramsText = num::strD(num::snap(grams));
     f.gramsPerCup = num::fitsInteger(g) ? num::toInteger(g) : 0;
     s.redServings = c.gServings[id] == 100;
     f.type = c.gCategory[id];
@@ -294,8 +294,8 @@ double calculateG2C(const QString &unitText, const QString &gramsText, const QSt
         return g;
     if (s == 0)
         return current;
-    if (u == u"TSP") return g / s * 48;
-    if (u == u"TBS") return g / s * 16;
+    if (u == u"TSP") return num::snap(g / s * 48);
+    if (u == u"TBS") return num::snap(g / s * 16);
     return g / s;
 }
 

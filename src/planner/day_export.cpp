@@ -5,26 +5,20 @@
 
 namespace handover {
 
-namespace {
-template <typename Real> Real quantity(const Catalogue &cat, const FoodSlotData &item, Real servings, int days)
+float dayQuantity(const Catalogue &cat, const FoodSlotData &item, double servings, int days)
 {
-    const Real q = servings * Real(days);
-    if (item.kind != 2)
-        return q;
-    const int id = cat.gAlphaID[size_t(std::clamp<int>(item.pos, 0, kMaxRecordID))];
-    const Real perm = item.permServing == 0 ? Real(1) : Real(item.permServing);
-    return q * Real(cat.gServingSize[size_t(std::clamp(id, 0, kMaxRecordID))]) / perm;
+    double q = servings * days;
+    if (item.kind == 2) {
+        const int id = cat.gAlphaID[size_t(std::clamp<int>(item.pos, 0, kMaxRecordID))];
+        const double perm = item.permServing == 0 ? 1 : num::widen(item.permServing);
+        q = q * num::widen(cat.gServingSize[size_t(std::clamp(id, 0, kMaxRecordID))]) / perm;
+    }
+    return float(num::snap(q));
 }
-} // namespace
 
 float groceryQuantity(const Catalogue &cat, const FoodSlotData &item, float servings, int days)
 {
-    return quantity(cat, item, servings, days);
-}
-
-float dayQuantity(const Catalogue &cat, const FoodSlotData &item, double servings, int days)
-{
-    return float(quantity(cat, item, servings, days));
+    return dayQuantity(cat, item, num::widen(servings), days);
 }
 
 std::optional<int> readDays(const QString &answer)

@@ -5,24 +5,38 @@
 #include <algorithm>
 #include <cmath>
 
-void Trunc(float &x)
+void Trunc(double &x)
 {
-    const float whole = float(std::floor(double(x)));
-    const float f = x - whole;
-    if (f < 0.01f)
+    x = num::snap(x);
+    const double whole = std::floor(x);
+    const double f = num::snap(x - whole);
+    if (f < 0.01)
         x = whole;
-    else if (f >= 0.99f)
+    else if (f >= 0.99)
         x = whole + 1;
 }
 
-double Points(float a, float b, float c)
+double ShownAmount(double servings, float size)
 {
+    double a = servings * num::widen(size);
+    Trunc(a);
+    return a;
+}
+
+double ServingsOf(float amount, float size) { return num::widen(amount) / num::widen(size); }
+
+double Points(double a, double b, double c)
+{
+    // Every bound of the rule lies on a multiple of 0.5 (5, 15, 25, and the
+    // halves c is rounded at): the fiber is taken to its decimal near one.
+    if (std::fabs(2 * c - std::nearbyint(2 * c)) <= std::fabs(c) * 0x1p-20)
+        c = num::snap(c);
     double t;
     if (c > 5)
         t = 5;
     else
-        t = num::roundHalfEven(double(c));
-    return double(a) / 49 + double(b) / 13 - t / 6 - std::floor((double(c) - 5) / 10) / 10;
+        t = num::roundHalfEven(c);
+    return a / 49 + b / 13 - t / 6 - std::floor((c - 5) / 10) / 10;
 }
 
 namespace {
@@ -39,13 +53,13 @@ int repairedRecord(Catalogue &cat, int pos)
 
 // A slot's factor: servings times the record's servings over the perm
 // serving (a perm serving of 0 is set to 1 in place). No record, no factor.
-float slotFactor(const Catalogue &cat, int id, double servings, float &permServing)
+double slotFactor(const Catalogue &cat, int id, double servings, float &permServing)
 {
     if (permServing == 0)
         permServing = 1;
     if (id == 0)
         return 0;
-    return float(servings * double(cat.gServings[id]) / double(permServing));
+    return servings * double(cat.gServings[id]) / double(permServing);
 }
 
 // Runs add(id, factor) for each ticked slot that holds a food, in order: the
@@ -62,37 +76,36 @@ void forEachCountedSlot(Catalogue &cat, const std::vector<SumSlot> &rows, Add ad
 }
 
 // The carbohydrates' share of the calories in percent, at most 100.
-float carbShare(float carbs, double calories)
+double carbShare(double carbs, double calories)
 {
-    const float pct = carbs * 100.0f * 4.0f / float(calories);
+    const double pct = carbs * 100 * 4 / calories;
     return pct > 100 ? 100 : pct;
 }
 
-// A whole-number running total, rounded half to even after every addition.
-double addWhole(double total, int16_t value, float factor)
-{
-    return num::roundHalfEven(double(float(value) * factor + float(total)));
-}
+// A record's nutrient. The sums are worked in double precision, so that
+// they stray from the decimals a person adds up by far less than a Single's
+// step, and each is taken to its decimal where it is shown (RoundTo).
+double fact(const Catalogue &cat, int k, int id) { return double(cat.gNutrient[k][id]); }
 
 } // namespace
 
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     DayTotals t;
-    forEachCountedSlot(cat, rows, [&](int id, float factor) {
-        // Each running total is rounded (half to even) after every slot.
-        auto add = [factor](double total, int16_t value) { return addWhole(total, value, factor); };
-        t.calories = add(t.calories, cat.gCalories[id]);
-        t.caloriesFromFat = add(t.caloriesFromFat, cat.gCaloriesFromFat[id]);
-        t.caloriesFromMCT = add(t.caloriesFromMCT, cat.gCaloriesFromMCT[id]);
+    forEachCountedSlot(cat, rows, [&](int id, double factor) {
+        t.calories += cat.gCalories[id] * factor;
+        t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
+        t.caloriesFromMCT += cat.gCaloriesFromMCT[id] * factor;
         for (int k = 0; k < kNutrientCount; ++k)
-            t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
-        t.points = float(double(t.points) + Points(float(cat.gCalories[id] * factor), factor * cat.gFat[id],
-                                                   factor * cat.gFiber[id]));
+            t.n[k] += factor * fact(cat, k, id);
+        t.points += Points(cat.gCalories[id] * factor, factor * fact(cat, nFat, id), factor * fact(cat, nFiber, id));
     });
+    t.calories = RoundTo(t.calories, 0);
+    t.caloriesFromFat = RoundTo(t.caloriesFromFat, 0);
+    t.caloriesFromMCT = RoundTo(t.caloriesFromMCT, 0);
     if (t.calories > 0) {
-        t.fatPct = float(t.caloriesFromFat / t.calories * 100);
-        t.mctPct = float(t.caloriesFromMCT / t.calories * 100);
+        t.fatPct = t.caloriesFromFat / t.calories * 100;
+        t.mctPct = t.caloriesFromMCT / t.calories * 100;
         if (t.fatPct > 100)
             t.fatPct = 100;
         t.carbPct = carbShare(t.n[nCarbs], t.calories);
@@ -104,7 +117,7 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 }
 
 namespace {
-QString shown(float v, int digits) { return num::strD(RoundTo(v, digits)); }
+QString shown(double v, int digits) { return num::strD(RoundTo(v, digits)); }
 } // namespace
 
 DayDisplay ShowTotals(const DayTotals &t)
@@ -134,29 +147,30 @@ DayDisplay ShowTotals(const DayTotals &t)
         d.fiberColour = kColourGreen;
     for (int k = 0; k < kVitaminCount; ++k)
         d.vitamin[k] = shown(t.vitamin(k), 0);
-    if (t.points < 20)
+    if (num::snap(t.points) < 20)
         d.points = shown(t.points, 1);
     else
-        d.points = num::strD(std::floor(double(t.points)));
+        d.points = num::strD(CutTo(t.points, 0));
     return d;
 }
 
 MealTotals SumMealSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     MealTotals t;
-    forEachCountedSlot(cat, rows, [&](int id, float factor) {
-        t.caloriesSum = t.caloriesSum + float(cat.gCalories[id]) * factor;
-        t.caloriesFromFat = addWhole(t.caloriesFromFat, cat.gCaloriesFromFat[id], factor);
+    forEachCountedSlot(cat, rows, [&](int id, double factor) {
+        t.caloriesSum += cat.gCalories[id] * factor;
+        t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
         for (int k : {nFat, nCarbs, nProtein, nFiber, nSugars, nSodium, nPotassium, nCholesterol})
-            t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
-        t.calories = num::roundHalfEven(double((t.n[nProtein] + t.n[nCarbs]) * 4 + t.n[nFat] * 9));
+            t.n[k] += factor * fact(cat, k, id);
     });
+    t.caloriesFromFat = RoundTo(t.caloriesFromFat, 0);
+    t.calories = RoundTo((t.n[nProtein] + t.n[nCarbs]) * 4 + t.n[nFat] * 9, 0);
     if (t.calories > 0) {
         t.fatPct = t.caloriesFromFat / t.calories * 100;
         if (t.fatPct > 100)
             t.fatPct = 100;
         t.carbPct = carbShare(t.n[nCarbs], t.calories);
-        t.proteinPct = t.n[nProtein] * 100.0f * 4.0f / float(t.calories);
+        t.proteinPct = t.n[nProtein] * 100 * 4 / t.calories;
         if (t.proteinPct < 0)
             t.proteinPct = 0;
     }
@@ -175,7 +189,7 @@ MealDisplay ShowMealTotals(const MealTotals &t)
     d.sodium = shown(t.n[nSodium], 0);
     d.sugars = shown(t.n[nSugars], 1);
     d.fiber = shown(t.n[nFiber], 1);
-    d.fatPct = num::strD(RoundTo(t.fatPct, 1));
+    d.fatPct = shown(t.fatPct, 1);
     d.proteinPct = shown(t.proteinPct, 1);
     d.carbPct = shown(t.carbPct, 1);
     return d;
@@ -195,18 +209,18 @@ DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days)
                 float perm = week.gWeekItemAmount[m][e][i];
                 if (perm == 0)
                     perm = 1;
-                const float factor = float(double(cat.gServings[id]) * double(week.gWeekItemServings[m][e][i]) /
-                                           double(perm) * double(week.gWeekDays[m][e]));
-                t.calories = addWhole(t.calories, cat.gCalories[id], factor);
-                t.caloriesFromFat = addWhole(t.caloriesFromFat, cat.gCaloriesFromFat[id], factor);
+                const double factor = double(cat.gServings[id]) * double(week.gWeekItemServings[m][e][i]) /
+                                      double(perm) * double(week.gWeekDays[m][e]);
+                t.calories += cat.gCalories[id] * factor;
+                t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
                 for (int k = 0; k < kNutrientCount; ++k)
-                    t.n[k] = t.n[k] + factor * cat.gNutrient[k][id];
+                    t.n[k] += factor * fact(cat, k, id);
             }
         }
     const int d = std::max(days, 1);
-    t.calories = num::roundHalfEven(t.calories / d);
-    t.caloriesFromFat = num::roundHalfEven(t.caloriesFromFat / d);
-    for (float &v : t.n)
-        v = v / float(d);
+    t.calories = RoundTo(t.calories / d, 0);
+    t.caloriesFromFat = RoundTo(t.caloriesFromFat / d, 0);
+    for (double &v : t.n)
+        v /= d;
     return t;
 }

@@ -20,24 +20,36 @@ constexpr uint32_t kColourFiltered = 0xC0FFFF; // light yellow: a filtered list
 constexpr uint32_t kColourResults = 0xFFFFC0;  // light cyan: search results
 constexpr uint32_t kColourGuide = 0xFF00;      // the green guide labels
 
-// Snaps x to a whole number when it lies within 0.01 of one: a fraction
-// below 0.01 is dropped, one of 0.99 or more goes up to the next number.
-void Trunc(float &x);
+// Takes x to its decimal (num::snap) and snaps that to a whole number when
+// it lies within 0.01 of one: a fraction below 0.01 is dropped, one of 0.99
+// or more goes up to the next number (2.01 and 2.98 stay).
+void Trunc(double &x);
+
+// The amount a caption shows for `servings` servings of a food served by
+// `size`: the product of their decimals, snapped by Trunc (7 x 0.67 is 4.69).
+double ShownAmount(double servings, float size);
+
+// The servings that `amount` of a food served by `size` makes: the quotient
+// of their decimals (16 oz of a 3.2 oz serving is 5, a third is
+// 0.333333333333333 in writing). A size of 0 gives no finite number.
+double ServingsOf(float amount, float size);
 
 // Points of one slot from its calories a, fat grams b and fiber grams c.
-double Points(float a, float b, float c);
+double Points(double a, double b, double c);
 
 // The vitamin and mineral percentages, nutrients nVitA..nCopper.
 constexpr int kVitaminCount = 15;
 
+// The totals are summed in double precision; each is shown as the decimal
+// it stands for (RoundTo), as a person adds them up.
 struct DayTotals {
-    // Calories are whole numbers, rounded half to even after every slot.
+    // Calories are whole numbers: the sums, rounded half up once (RoundTo).
     // They are held wide so that a day beyond 32767 calories still sums.
     double calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
-    std::array<float, kNutrientCount> n{};
-    float points = 0;
-    float fatPct = 0, mctPct = 0, carbPct = 0, proteinPct = 0;
-    float vitamin(int k) const { return n[nVitA + k]; } // k = 0..14
+    std::array<double, kNutrientCount> n{};
+    double points = 0;
+    double fatPct = 0, mctPct = 0, carbPct = 0, proteinPct = 0;
+    double vitamin(int k) const { return n[nVitA + k]; } // k = 0..14
 };
 
 // What the total boxes show.
@@ -73,12 +85,11 @@ DayDisplay ShowTotals(const DayTotals &t);
 // Only fat, carbohydrates, protein, fiber, sugars, sodium, potassium and
 // cholesterol of n are summed.
 struct MealTotals {
-    float caloriesSum = 0;      // the foods' own calories, shown in the box
-    double calories = 0;        // derived, rounded half to even after every slot
-    double caloriesFromFat = 0; // rounded half to even after every slot
-    std::array<float, kNutrientCount> n{};
-    double fatPct = 0;
-    float carbPct = 0, proteinPct = 0;
+    double caloriesSum = 0;     // the foods' own calories, shown in the box
+    double calories = 0;        // derived, rounded half up
+    double caloriesFromFat = 0; // the sum, rounded half up
+    std::array<double, kNutrientCount> n{};
+    double fatPct = 0, carbPct = 0, proteinPct = 0;
 };
 
 struct MealDisplay {
@@ -92,7 +103,7 @@ MealDisplay ShowMealTotals(const MealTotals &t);
 
 // The week's totals per day: every present saved meal's items, each with
 // the factor of a slot times the meal's days, then divided by days (1 or
-// more). The calorie totals are whole numbers, rounded half to even after
-// every item and again after the division. A serving size of 0 in the
-// catalogue is replaced by 1; a perm serving of 0 counts as 1.
+// more). The calorie totals are whole numbers: the sums divided by the
+// days, rounded half up. A serving size of 0 in the catalogue is
+// replaced by 1; a perm serving of 0 counts as 1.
 DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days);

@@ -986,9 +986,7 @@ void FoodPicker::popUpClicked(int i)
         optSelect[0]->setChecked(true);
         lblSelect->setText(QStringLiteral("For the statement: '") + host.slotBox(i)->text() +
                            QStringLiteral("', which number do you want to change?"));
-        float x = float(num::val(host.slotServings(i)->text())) * cat.gServingSize[id];
-        Trunc(x);
-        optSelect[1]->setText(num::str(x));
+        optSelect[1]->setText(num::strD(ShownAmount(num::val(host.slotServings(i)->text()), cat.gServingSize[id])));
         optSelect[2]->setText(num::str(slot.permServing));
         optSelect[1]->setFocus(); // the dialog's first answer, not the next box of the window
         return;
@@ -1003,21 +1001,16 @@ void FoodPicker::popUpClicked(int i)
     float amount = 0;
     // The servings must be a Single's worth, as the sums and a saved plan
     // read them: a quotient beyond that is refused like a cancel.
-    const auto servings = [&] {
-        return cfg.amountDouble ? double(amount) / double(cat.gServingSize[id])
-                                : double(amount / cat.gServingSize[id]);
-    };
-    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 || !num::fitsSingle(servings())) {
+    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 ||
+        !num::fitsSingle(ServingsOf(amount, cat.gServingSize[id]))) {
         st.dialogs.message(QString::fromLatin1(kNoCancel));
         host.enable(n, i, 0);
         focusPopUp(i);
         optSelect[0]->setChecked(true);
         return;
     }
-    if (cfg.amountDouble)
-        host.slotServings(i)->setText(num::strD(servings()));
-    else
-        host.slotServings(i)->setText(num::str(float(servings())));
+    const double servings = ServingsOf(amount, cat.gServingSize[id]);
+    host.slotServings(i)->setText(cfg.amountDouble ? num::strD(servings) : num::str(float(servings)));
     if (cfg.amountSetsCaption)
         host.slotBox(i)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
@@ -1055,13 +1048,12 @@ void FoodPicker::optSelectClick(int k)
         const QString prompt = counted ? QStringLiteral("How many ") + cat.gUnitDef[id] + QStringLiteral(" would you like?")
                                        : QStringLiteral("How many ") + unit + QStringLiteral(" of this would you like?");
         if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 ||
-            !num::fitsSingle(double(amount) / double(cat.gServingSize[id])))
+            !num::fitsSingle(ServingsOf(amount, cat.gServingSize[id])))
             return refuse();
-        host.slotServings(s)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+        host.slotServings(s)->setText(num::strD(ServingsOf(amount, cat.gServingSize[id])));
         if (cfg.amountSetsCaption) {
-            float y = float(num::val(host.slotServings(s)->text())) * cat.gServingSize[id];
-            Trunc(y);
-            host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(y) + u' ' +
+            const double y = ShownAmount(num::val(host.slotServings(s)->text()), cat.gServingSize[id]);
+            host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::strD(y) + u' ' +
                                      (counted ? cat.gUnitDef[id] : unit) + QStringLiteral(" out of ") +
                                      num::str(slot.permServing) + u' ' + unit);
         }
@@ -1074,12 +1066,11 @@ void FoodPicker::optSelectClick(int k)
         const QString servings = host.slotServings(s)->text();
         if (!num::isNumber(servings))
             return refuse();
-        float y = float(num::val(servings)) * cat.gServingSize[id];
-        if (!std::isfinite(y))
+        const double y = ShownAmount(num::val(servings), cat.gServingSize[id]);
+        if (!num::fitsSingle(y))
             return refuse();
-        Trunc(y);
         slot.permServing = amount;
-        host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(y) + u' ' + unit +
+        host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::strD(y) + u' ' + unit +
                                  QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
         host.sumAfterPick();
     }
@@ -1200,13 +1191,13 @@ void FoodPicker::openRecipeAmounts(int i)
     const FoodSlotData &slot = host.slotData(i);
     const int id = cat.gAlphaID[slot.pos];
     const QString caption = host.slotBox(i)->text();
-    const float n = float(num::val(host.slotServings(i)->text()));
-    float a;
+    const double n = num::val(host.slotServings(i)->text());
+    double a;
     if (slot.kind != 2) {
         lblSelect->setText(QStringLiteral("For the statement: '") + caption +
                            QStringLiteral("', do you want to change the amount or multiply this amount?"));
         optSelect[2]->hide();
-        a = n * cat.gServingSize[id];
+        a = ShownAmount(n, cat.gServingSize[id]);
         cboMultiple->hide();
     } else {
         lblSelect->setText(QStringLiteral("For the statement: '") + caption +
@@ -1215,13 +1206,12 @@ void FoodPicker::openRecipeAmounts(int i)
                                            "many servings the recipe makes.)"));
         optSelect[2]->setText(num::str(slot.permServing));
         optSelect[2]->show();
-        a = n * slot.permServing;
+        a = ShownAmount(n, slot.permServing);
         cboMultiple->show();
         setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
     }
-    Trunc(a);
-    optSelect[1]->setText(num::str(a));
-    optSelect[3]->setText(QStringLiteral("Multiply ") + num::str(a) + QStringLiteral(" by an amount"));
+    optSelect[1]->setText(num::strD(a));
+    optSelect[3]->setText(QStringLiteral("Multiply ") + num::strD(a) + QStringLiteral(" by an amount"));
     optSelect[1]->setFocus(); // the dialog's first answer, not the next box of the window
 }
 
@@ -1263,42 +1253,43 @@ void FoodPicker::recipeAmountClick(int k)
     if (!askAmount(prompt, x))
         return refuse();
     QLineEdit *servings = host.slotServings(s);
-    const float n = float(num::val(servings->text()));
+    const double n = num::val(servings->text());
     // New servings beyond a Single's worth are refused like a cancel, the
     // slot unchanged: the sums and a saved plan read them as a Single.
     if (k == 1) {
         // A serving size or total of 0 cannot be divided by: refused like a cancel.
         const float divisor = entree ? slot.permServing : cat.gServingSize[id];
-        if (divisor == 0 || !num::fitsSingle(double(x / divisor)))
+        if (divisor == 0 || !num::fitsSingle(ServingsOf(x, divisor)))
             return refuse();
-        servings->setText(num::str(x / divisor));
+        servings->setText(num::str(float(ServingsOf(x, divisor))));
     } else if (k == 2) {
-        const float first = n * slot.permServing;
-        if (!num::fitsSingle(double(first / x)))
+        const double first = n * num::widen(slot.permServing);
+        const double q = num::snap(first / num::widen(x));
+        if (!num::fitsSingle(q))
             return refuse();
         slot.permServing = x;
-        servings->setText(num::str(first / x));
-        const float g = float(num::val(servings->text())) * slot.permServing;
-        const float whole = float(std::floor(double(g)));
-        const float f = g - whole;
-        float shown = g;
+        servings->setText(num::strD(q));
+        const double g = num::snap(num::val(servings->text()) * num::widen(slot.permServing));
+        const double whole = std::floor(g);
+        const double f = num::snap(g - whole);
+        double shown = g;
         bool issues = false;
         if (f == 0)
             shown = g;
-        else if (f >= 0.99f)
+        else if (f >= 0.99)
             shown = whole + 1;
-        else if (f < 0.02f)
+        else if (f < 0.02)
             shown = whole;
         else
             issues = true;
         if (issues)
             st.dialogs.message(QStringLiteral("You got issues!"));
         else
-            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::str(shown) + u' ' + unit +
+            host.slotBox(s)->setText(slot.name + QStringLiteral(":   ") + num::strD(shown) + u' ' + unit +
                                      QStringLiteral(" out of ") + num::str(slot.permServing) + u' ' + unit);
     } else {
         // The servings as their text reads, not as a Single: 0.1 x 3 is 0.3.
-        const double multiplied = num::val(servings->text()) * double(x);
+        const double multiplied = num::snap(num::val(servings->text()) * num::widen(x));
         if (!num::fitsSingle(multiplied))
             return refuse();
         servings->setText(num::strD(multiplied));
@@ -1379,7 +1370,7 @@ void PickerHost::fillWithFood(Catalogue &cat, int slot, float amount, int positi
     d.kind = 1;
     if (cat.gServingSize[id] == 0)
         cat.gServingSize[id] = 1;
-    slotServings(slot)->setText(num::strD(double(amount) / double(cat.gServingSize[id])));
+    slotServings(slot)->setText(num::strD(ServingsOf(amount, cat.gServingSize[id])));
     if (keepCaption)
         slotBox(slot)->setText(caption);
     slotBox(slot)->setChecked(true);

@@ -9,6 +9,7 @@
 #include "week_export.h"
 #include "catalogue/example_meals.h"
 #include "catalogue/messages.h"
+#include "catalogue/textproc.h"
 #include "app/help_menu.h"
 #include "app/window_host.h"
 #include "app/window_layout.h"
@@ -619,7 +620,7 @@ void frmMealPlanner::cboCustomClick(int index)
         chkItem[j]->setChecked(plans.gMenuCheckbox[m][j] == 1);
         const int id = cat.gAlphaID[d.pos];
         const double s = num::val(txtServings[j]->text());
-        const QString a = num::strD(std::floor(1000.0 * double(cat.gServingSize[id]) * s) / 1000.0);
+        const QString a = num::strD(CutTo(num::widen(cat.gServingSize[id]) * s, 3));
         if (d.kind == 1)
             chkItem[j]->setText(d.name + QStringLiteral(":   ") + a + u' ' + picker::unitOf(cat, id));
         else if (d.kind == 2)

@@ -17,9 +17,7 @@ void WriteExportList(wb::Sheet &sheet, const Catalogue &cat, const std::vector<J
             continue;
         ++row;
         const int id = cat.gAlphaID[s.data.pos];
-        float amount = float(num::val(s.servings)) * cat.gServingSize[id];
-        Trunc(amount);
-        const QString a = num::signedStr(amount);
+        const QString a = num::signedStr(ShownAmount(num::val(s.servings), cat.gServingSize[id]), false);
         QString line;
         if (cat.isEntreeID(id))
             line = cat.gName[id] + QStringLiteral(": ") + a + u' ' + cat.gServingUnit[id] + QStringLiteral(" out of ") +

@@ -127,14 +127,13 @@ const QString &captionName(const FoodSlotData &slot) { return slot.captionName.i
 QString servingsCaption(const Catalogue &cat, const FoodSlotData &slot, const QString &servings)
 {
     const int id = cat.gAlphaID[slot.pos];
-    float a = float(num::val(servings)) * cat.gServingSize[id];
-    Trunc(a);
+    const QString a = num::strD(ShownAmount(num::val(servings), cat.gServingSize[id]));
     if (slot.kind == 2) {
         const QString &unit = cat.gServingUnit[id];
-        return captionName(slot) + QStringLiteral(":   ") + num::str(a) + u' ' + unit + QStringLiteral(" out of ") +
+        return captionName(slot) + QStringLiteral(":   ") + a + u' ' + unit + QStringLiteral(" out of ") +
                num::str(slot.permServing) + u' ' + unit;
     }
-    return captionName(slot) + QStringLiteral(":   ") + num::str(a) + u' ' + unitOf(cat, id);
+    return captionName(slot) + QStringLiteral(":   ") + a + u' ' + unitOf(cat, id);
 }
 
 EntryList megaSearch(const Catalogue &cat, const MegaQuery &q)

@@ -58,7 +58,7 @@ QString foodPickCaption(const Catalogue &cat, int id, const QString &head);
 // The name a slot's rebuilt caption begins with.
 const QString &captionName(const FoodSlotData &slot);
 // Caption of a slot rebuilt from its servings text: the amount is the
-// servings times the serving size, snapped by Trunc.
+// servings times the serving size, as ShownAmount gives it.
 QString servingsCaption(const Catalogue &cat, const FoodSlotData &slot, const QString &servings);
 
 // The Mega Filter's settings.

@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -155,6 +156,51 @@ QString signedStr(double value, bool single)
 {
     const QString s = single ? str(float(value)) : strD(value);
     return value >= 0 ? QLatin1Char(' ') + s : s;
+}
+
+double widen(float value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return double(value);
+    // The shortest text that reads back as the same Single, read as a double.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
+    *r.ptr = '\0';
+    return readDouble(buf);
+}
+
+double snap(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    // A few Single steps: a Single's step is 2^-24 to 2^-23 of its value,
+    // and a sum or product of a handful of them strays by a few steps.
+    const double magnitude = std::fabs(value);
+    const double near = magnitude * 0x1p-21;
+    // The fewest significant digits whose rounding lies that near are found
+    // by arithmetic; the decimal of that many digits is then read exactly.
+    static const std::array<double, 23> tens = [] {
+        std::array<double, 23> t{};
+        double x = 1;
+        for (double &v : t) {
+            v = x;
+            x *= 10;
+        }
+        return t;
+    }();
+    const int exponent = int(std::floor(std::log10(magnitude)));
+    for (int p = 1; p <= 17; ++p) {
+        const int decimals = p - 1 - exponent;
+        const double scale = std::abs(decimals) < int(tens.size())
+                                 ? (decimals >= 0 ? tens[size_t(decimals)] : 1 / tens[size_t(-decimals)])
+                                 : std::pow(10.0, decimals);
+        if (std::fabs(std::nearbyint(value * scale) / scale - value) <= near) {
+            char buf[64];
+            printG(buf, sizeof buf, p, value);
+            return readDouble(buf);
+        }
+    }
+    return value;
 }
 
 double intPart(double value) { return std::floor(value); }

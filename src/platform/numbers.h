@@ -34,6 +34,20 @@ inline QString str(long value) { return QString::number(value); }
 // The same with one leading space in front of a non-negative number.
 QString signedStr(double value, bool single = true);
 
+// Numbers worked out from stored Singles carry the Single's rounding: 7 x
+// 0.67 comes out 4.6899996, 0.9 / 0.45 as 1.9999999. A person reading the
+// same numbers works with their decimals and gets 4.69 and 2. Every amount
+// or total the program shows, stores, cuts or compares is first taken back
+// to that decimal:
+//
+// widen: a Single as the decimal it shows (0.45f is 0.45, not 0.449999988).
+double widen(float value);
+// snap: the decimal a worked-out number stands for, the shortest one within
+// a few Single steps of it (2^-21 of the value): 4.6899996 is 4.69,
+// 1.9999999 is 2, while 12.37, 1.4888889 or 0.3333333 keep their digits.
+// Zero, infinities and NaN come back as they are.
+double snap(double value);
+
 // Largest whole number not above the value.
 double intPart(double value);
 

@@ -90,6 +90,9 @@ QVariant normalised(const QVariant &v)
 {
     if (!v.isValid())
         return {};
+    // A Single is written as the decimal it shows (0.45, not 0.449999988).
+    if (v.typeId() == QMetaType::Float)
+        return num::widen(v.toFloat());
     if (isNumeric(v))
         return v;
     QString text = v.typeId() == QMetaType::Bool ? (v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"))
@@ -247,10 +250,6 @@ QString Sheet::text(int row, int col) const
     case QMetaType::Double: {
         const double d = v.toDouble();
         return std::isfinite(d) ? num::strD(d) : QStringLiteral("#NUM!");
-    }
-    case QMetaType::Float: {
-        const float f = v.toFloat();
-        return std::isfinite(f) ? num::str(f) : QStringLiteral("#NUM!");
     }
     default:
         return v.toString();

@@ -507,17 +507,16 @@ void frmWeekly::optItemClick(int index)
         const float servings = w.gWeekItemServings[m][index][i];
         txtServings[i]->setText(num::str(servings));
         const int id = cat.gAlphaID[pos];
-        float amount = servings * cat.gServingSize[id];
-        Trunc(amount);
+        const QString amount = num::strD(ShownAmount(num::widen(servings), cat.gServingSize[id]));
         chkItem[i]->setChecked(true);
         cmdPopUp[i]->show();
         if (slot.kind == 2) {
             cmdRecipe[i]->show();
-            chkItem[i]->setText(cat.gName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
+            chkItem[i]->setText(cat.gName[id] + QStringLiteral(":   ") + amount + u' ' +
                                 cat.gServingUnit[id] + QStringLiteral(" out of ") + num::str(slot.permServing) +
                                 u' ' + cat.gServingUnit[id]);
         } else {
-            chkItem[i]->setText(cat.gListName[id] + QStringLiteral(":   ") + num::str(amount) + u' ' +
+            chkItem[i]->setText(cat.gListName[id] + QStringLiteral(":   ") + amount + u' ' +
                                 picker::unitOf(cat, id));
         }
     }

@@ -63,9 +63,8 @@ void WriteExportList(wb::Sheet &sheet, const Catalogue &cat, const WeekPlan &w, 
         for (int i = 1; i <= count; ++i) {
             const int pos = w.gWeekItem[m][e][i];
             const int id = pos >= 0 && pos <= kMaxRecordID ? cat.gAlphaID[pos] : 0;
-            float amount = w.gWeekItemServings[m][e][i] * cat.gServingSize[id];
-            Trunc(amount);
-            QString line = w.gWeekItemName[m][e][i] + QStringLiteral(": ") + num::signedStr(amount) + u' ';
+            const double amount = ShownAmount(num::widen(w.gWeekItemServings[m][e][i]), cat.gServingSize[id]);
+            QString line = w.gWeekItemName[m][e][i] + QStringLiteral(": ") + num::signedStr(amount, false) + u' ';
             if (w.gWeekItemKind[m][e][i] == 2)
                 line += cat.gServingUnit[id] + QStringLiteral(" out of ") + num::str(w.gWeekItemAmount[m][e][i]);
             else
@@ -105,18 +104,18 @@ void WriteWeekSheet(wb::Sheet &sheet, Catalogue &cat, const WeekPlan &w, int day
     // A week without calories has no shares: they read 0.
     double p = 0, f = 0, c = 0;
     if (t.calories != 0) {
-        p = RoundTo(t.n[nProtein] * 4.0f / float(t.calories) * 100.0f, 1);
+        p = RoundTo(t.n[nProtein] * 4 / t.calories * 100, 1);
         f = RoundTo(t.caloriesFromFat / t.calories * 100, 1);
-        c = std::floor(RoundTo(100 - p - f, 1) * 10) / 10;
+        c = CutTo(100 - p - f, 1);
     }
     sheet.setValue(QStringLiteral("D4"), p);
     sheet.setValue(QStringLiteral("D5"), c);
     sheet.setValue(QStringLiteral("D6"), f);
     int row = 7;
     for (int k : {nSatFat, nCholesterol, nSodium, nPotassium, nFiber, nSugars})
-        sheet.setValue(QStringLiteral("D%1").arg(row++), std::floor(double(t.n[k])));
+        sheet.setValue(QStringLiteral("D%1").arg(row++), CutTo(t.n[k], 0));
     for (int k = 0; k < kVitaminCount; ++k)
-        sheet.setValue(QStringLiteral("D%1").arg(row++), std::floor(double(t.vitamin(k))));
+        sheet.setValue(QStringLiteral("D%1").arg(row++), CutTo(t.vitamin(k), 0));
 
     sheet.autoFit(QStringLiteral("C:C"));
     sheet.setHAlign(QStringLiteral("D:D"), wb::HAlign::Center);

@@ -17,9 +17,11 @@ bool sameMeal(const WeekPlan &w, int m, int a, int b)
     for (int i = 1; i <= 7; ++i) {
         if (w.gWeekItem[m][a][i] != w.gWeekItem[m][b][i])
             return false;
-        const float pa = w.gWeekItemServings[m][a][i] * w.gWeekItemAmount[m][a][i];
-        const float pb = w.gWeekItemServings[m][b][i] * w.gWeekItemAmount[m][b][i];
-        if (pa != pb)
+        // The amounts eaten, servings x perm serving, as their decimals multiply.
+        auto eaten = [&](int e) {
+            return num::snap(num::widen(w.gWeekItemServings[m][e][i]) * num::widen(w.gWeekItemAmount[m][e][i]));
+        };
+        if (eaten(a) != eaten(b))
             return false;
     }
     return true;

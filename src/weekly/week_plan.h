@@ -14,7 +14,7 @@ QString mealName(int mealType);
 
 // Two saved meals of one meal type are the same meal when their names are
 // equal and not empty and every item 1..7 has the same list position and
-// the same servings x perm serving (in single precision).
+// the same servings x perm serving (as their decimals multiply).
 bool sameMeal(const WeekPlan &w, int mealType, int a, int b);
 
 // The merge rule, in its two forms.

@@ -11,6 +11,8 @@
 #include "cookbook/frm_cookbook.h"
 #include "cookbook/frm_multitask.h"
 #include "fitness/frm_you.h"
+#include "entree_editor/frm_main_edit.h"
+#include "grocery/frm_grocery_planner.h"
 #include "planner/frm_meal_planner.h"
 #include "platform/numbers.h"
 
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -46,7 +49,8 @@ protected:
     void TearDown() override
     {
         for (FormId id : {FormId::Cookbook, FormId::MultiTask, FormId::IngredientFinder, FormId::MealPlanner,
-                          FormId::THR, FormId::You, FormId::Splash, FormId::Quit, FormId::Compare})
+                          FormId::THR, FormId::You, FormId::Splash, FormId::Quit, FormId::Compare, FormId::Grocery,
+                          FormId::MainEdit})
             host.close(id);
         settle();
     }
@@ -80,6 +84,17 @@ protected:
             if (cat.gName[id] == name)
                 return id;
         return -1;
+    }
+    // The daily planner opened from the main menu with an example plan loaded.
+    frmMealPlanner *examplePlan(const QString &plan)
+    {
+        fromMainMenu("cmdLoad");
+        auto *w = host.findAs<frmMealPlanner>(FormId::MealPlanner);
+        if (!w)
+            return nullptr;
+        trigger(w, QStringLiteral("mnuDMP(3)"));
+        pick(w->cboKestrin, plan);
+        return w;
     }
     static QMap<QString, QString> totals(frmMealPlanner *w)
     {
@@ -226,11 +241,8 @@ TEST_F(Scenario, AWeekOfSavedDaysComesBackDayByDay)
 
 TEST_F(Scenario, AnExamplePlanFillsTheDayAndTheJournalIsWritten)
 {
-    fromMainMenu("cmdLoad");
-    auto *w = host.findAs<frmMealPlanner>(FormId::MealPlanner);
+    auto *w = examplePlan(QStringLiteral("Week 1 (Women): 1500 Calories (Sorvell)"));
     ASSERT_TRUE(w);
-    trigger(w, QStringLiteral("mnuDMP(3)"));
-    pick(w->cboKestrin, QStringLiteral("Week 1 (Women): 1500 Calories (Sorvell)"));
     int ticked = 0;
     for (int i = 1; i <= frmMealPlanner::kSlots; ++i)
         ticked += w->chkItem[i]->isChecked() ? 1 : 0;
@@ -447,4 +459,84 @@ TEST_F(Scenario, AnExampleMealIsComparedAndSentIntoTheDay)
     EXPECT_FALSE(st.gWindowOpen[1]);
     EXPECT_FALSE(host.find(FormId::Compare));
     EXPECT_FALSE(host.find(FormId::Splash));
+}
+
+// Amounts worked out from stored numbers are the ones a person works out:
+// 7 days of 0.67 cup of black beans (a serving of 0.45 cup) are 4.69 cups,
+// in the grocery row and in the workbook alike.
+TEST_F(Scenario, AWeekOfAnExamplePlanGoesToTheGroceryListAsItsDecimals)
+{
+    auto *w = examplePlan(QStringLiteral("Week 7 (Men): 3500 Calories"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->chkItem[15]->text(), QStringLiteral("Black Beans, Canned:   0.67 cup"));
+    EXPECT_EQ(w->txtServings[11]->text(), QStringLiteral("5")); // 16 oz of a 3.2 oz serving
+
+    app.dialogs.answerYes();
+    app.dialogs.answerText(QStringLiteral("7"));
+    w->mnuExport[3]->trigger();
+    auto *g = host.findAs<frmGroceryPlanner>(FormId::Grocery);
+    ASSERT_TRUE(g);
+    QString beans;
+    for (int r = 1; r <= frmGroceryPlanner::kRows; ++r)
+        if (g->chkItem[r]->text().startsWith(QStringLiteral("Beans - Black, Canned:")))
+            beans = g->chkItem[r]->text();
+    EXPECT_EQ(beans, QStringLiteral("Beans - Black, Canned:   4.69 cup"));
+
+    g->mnu1[2]->trigger();
+    const wb::Sheet &s = g->lastList.sheet(1);
+    QVariant amount;
+    for (int r = 1; r <= s.lastRow(); ++r)
+        if (s.text(r, 2) == QStringLiteral("Black Beans, Canned"))
+            amount = s.value(r, 3);
+    EXPECT_EQ(amount.toDouble(), 4.69);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [Amount] FROM GroceryList WHERE [Ingredient Name] = ?"),
+                        {QStringLiteral("Black Beans, Canned")})
+                  .toDouble(),
+              4.69);
+}
+
+// A new entree of 4 servings: 16 oz of sirloin (4 servings of 41 calories
+// from fat), a teaspoon of pepper, 0.9 cup of black beans (2 servings of 3)
+// and 4 oz of bread (2 servings of 9) give (164 + 6 + 18) / 4 = 47 calories
+// from fat a serving, shown and stored.
+TEST_F(Scenario, ANewEntreesTotalsAreWhatItsLinesAddUpTo)
+{
+    st.gEditEntreeCaller = false;
+    Form *w = host.show(FormId::MainEdit);
+    ASSERT_TRUE(w);
+    auto box = [&](const char *name) { return child<QLineEdit>(w, QString::fromLatin1(name)); };
+    click(w, QStringLiteral("cmdNewEntree"));
+    struct Line {
+        const char *amount, *unit;
+        int id;
+    };
+    for (const Line &l : {Line{"16", "oz", 8}, Line{"1", "tsp", 25001}, Line{"0.9", "cup", 129}, Line{"4", "oz", 90}}) {
+        click(w, QStringLiteral("cmdAddNewIngredient"));
+        if (l.id >= kFirstSpiceID) {
+            click(w, QStringLiteral("optType(6)"));
+            ui::pickData(child<QComboBox>(w, QStringLiteral("cboSpice")), "cboSpice", l.id);
+        } else {
+            int type = 0;
+            while (!cat.gCategory[l.id][size_t(type)])
+                ++type;
+            click(w, QStringLiteral("optType(%1)").arg(type));
+            ui::pickData(child<QComboBox>(w, QStringLiteral("cboIngredient")), "cboIngredient", l.id);
+        }
+        child<QComboBox>(w, QStringLiteral("cboAmount"))->setCurrentText(QString::fromLatin1(l.unit));
+        box("txtAmount")->setText(QString::fromLatin1(l.amount));
+        click(w, QStringLiteral("cmdAdd"));
+    }
+    ASSERT_EQ(cat.gNumIngr[kScratchEntreeID], 4);
+    EXPECT_EQ(cat.gServingSize[129], 0.45f);
+    EXPECT_EQ(box("txtServingsTotal")->text(), QStringLiteral("4"));
+    EXPECT_EQ(box("txtFatCalories")->text(), QStringLiteral("47"));
+
+    click(w, QStringLiteral("cmdNewEntree"));
+    child<QPlainTextEdit>(w, QStringLiteral("txtInstructions"))->setPlainText(QStringLiteral("Grill, then serve."));
+    box("txtTitle")->setText(QStringLiteral("Steak and Beans"));
+    click(w, QStringLiteral("cmdNewEntree"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [Calories from Fat] FROM Entree WHERE Name = ?"),
+                        {QStringLiteral("Steak and Beans")})
+                  .toInt(),
+              47);
 }

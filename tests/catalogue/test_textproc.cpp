@@ -1,6 +1,18 @@
 #include "catalogue/textproc.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+// The Single `steps` steps of a Single away from v (below for a negative count).
+double off(float v, int steps)
+{
+    for (int k = 0; k < std::abs(steps); ++k)
+        v = std::nextafter(v, steps < 0 ? -INFINITY : INFINITY);
+    return v;
+}
+} // namespace
 
 TEST(EscapeQuotes, DoublesLoneApostrophesOnly)
 {
@@ -89,4 +101,40 @@ TEST(RoundTo, HalfUpAtZeroDigitsAndCutsOnTheShortestText)
     double copy = sum;
     RoundTo(copy, 0);
     EXPECT_EQ(copy, sum);
+}
+
+TEST(RoundTo, AValueOffItsDecimalBySingleNoiseIsCutAndRoundedAsThatDecimal)
+{
+    // Sums and products of Singles land a step or a few off the decimal a
+    // person works out (7 x 0.67 summed is 4.6899996, 0.9 / 0.45 is
+    // 1.9999999); real digits are kept and cut as they are.
+    struct Case {
+        double value, decimal;
+        int digits;
+        double rounded, cut;
+    };
+    const Case cases[] = {
+        {off(4.69f, -1), 4.69, 2, 4.69, 4.69},
+        {off(4.69f, -2), 4.69, 2, 4.69, 4.69},
+        {double(10.42222f) * double(0.45f), 4.69, 2, 4.69, 4.69}, // 4.689999
+        {off(2, -1), 2, 0, 2, 2},                                  // 1.9999999
+        {off(2.5f, -1), 2.5, 0, 3, 2},                             // half up, as 2.5
+        {off(12.3f, -3), 12.3, 1, 12.3, 12.3},
+        {off(35, -2), 35, 0, 35, 35},
+        {-double(off(4.69f, 2)), -4.69, 2, -4.69, -4.69},
+        {12.37, 12.37, 1, 12.3, 12.3},                             // a real digit is cut
+        {1379.86, 1379.86, 0, 1380, 1379},
+        {double(0.29f), 0.29, 2, 0.29, 0.29},
+        {double(1.4888889f), 1.488889, 2, 1.48, 1.48},
+        {1.0 / 3, 0.3333333, 2, 0.33, 0.33},
+        {0, 0, 1, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(num::snap(c.value), c.decimal);
+        EXPECT_EQ(RoundTo(c.value, c.digits), c.rounded);
+        EXPECT_EQ(CutTo(c.value, c.digits), c.cut);
+    }
+    EXPECT_EQ(num::widen(0.45f), 0.45);
+    EXPECT_EQ(num::widen(4.689999f), 4.689999);
 }

@@ -85,8 +85,8 @@ TEST(SeedHook, ComputesRecipesUsedByOthersFirst)
     // Crust: 5 servings of flour (570) and 8 Tbs of butter (816).
     EXPECT_EQ(field(path, 10031, QStringLiteral("Calories")).toInt(), 1386);
     EXPECT_FLOAT_EQ(field(path, 10031, QStringLiteral("Fat")).toFloat(), 93.5f);
-    // A slice is an eighth: 173.25 -> 173, + 71.25 -> 244, + 12 -> 256.
-    EXPECT_EQ(field(path, 10030, QStringLiteral("Calories")).toInt(), 256);
+    // A slice is an eighth: 173.25 + 71.25 + 12 = 256.5, rounded once.
+    EXPECT_EQ(field(path, 10030, QStringLiteral("Calories")).toInt(), 257);
     EXPECT_FLOAT_EQ(field(path, 10030, QStringLiteral("Fat")).toFloat(), 11.9f); // 11.9125 cut to one digit
     EXPECT_FLOAT_EQ(field(path, 10030, QStringLiteral("Sodium Grams")).toFloat(), 93.0f); // 91 + 1.5 + 0.04
 }

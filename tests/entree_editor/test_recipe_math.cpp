@@ -198,7 +198,7 @@ TEST(RecipeMath, MultiplierTakesTheAmountAndTheServingShare)
     EXPECT_DOUBLE_EQ(multiplier(k.cat, Kitchen::kEntree, 1, 25, 1, 1), 0.0);
 }
 
-TEST(RecipeMath, SumRoundsTheCaloriesAtEveryLine)
+TEST(RecipeMath, SumRoundsTheCaloriesOnceAtTheEnd)
 {
     Kitchen k;
     k.item(1, "cup");
@@ -207,14 +207,14 @@ TEST(RecipeMath, SumRoundsTheCaloriesAtEveryLine)
     k.cat.gFat[1] = 0.3f;
     k.cat.gSodium[1] = 10;
 
-    // Three lines of half a serving: calories 0.5 each round to the even 0
-    // every time; calories from fat 1.5 each run 2, 4 (3.5), 6 (5.5).
+    // Three lines of half a serving: calories 0.5 each make 1.5, rounded
+    // up to 2; calories from fat 1.5 each make 4.5, rounded up to 5.
     for (int j = 1; j <= 3; ++j)
         k.line(j, QStringLiteral("0.5"), QStringLiteral("cup"), 1);
     k.line(4, QStringLiteral("5"), QStringLiteral("cup"), 0); // no item: adds nothing
     const Totals t = sumEntree(k.cat, Kitchen::kEntree, 1, 1);
-    EXPECT_EQ(t.calories, 0);
-    EXPECT_EQ(t.caloriesFromFat, 6);
+    EXPECT_EQ(t.calories, 2);
+    EXPECT_EQ(t.caloriesFromFat, 5);
     EXPECT_FLOAT_EQ(t.nutrient[nFat], 0.45f);
     EXPECT_FLOAT_EQ(t.nutrient[nSodium], 15.0f);
 
@@ -224,7 +224,8 @@ TEST(RecipeMath, SumRoundsTheCaloriesAtEveryLine)
     k.item(sub, "cup", 0.5f, 4);
     k.cat.gCalories[sub] = 100;
     k.line(5, QStringLiteral("1"), QStringLiteral("cup"), sub);
-    EXPECT_EQ(sumEntree(k.cat, Kitchen::kEntree, 1, 2).calories, 100); // 2 servings of it, half of the recipe
+    // 2 servings of it, half of the recipe: 100, and 0.75 from the lines above.
+    EXPECT_EQ(sumEntree(k.cat, Kitchen::kEntree, 1, 2).calories, 101);
 }
 
 TEST(RecipeMath, ALineWhoseArithmeticLeavesTheRangeCountsNothing)

@@ -154,11 +154,12 @@ TEST_F(IngredientLogic, TheRecomputationIgnoresTheCaseOfTheServingUnitAndCountsZ
     EXPECT_EQ(cat.gCalories[kSauce], 0); // no servings: every line counts 0
 }
 
-TEST_F(IngredientLogic, CaloriesAreRoundedHalfToEvenAtEveryLine)
+TEST_F(IngredientLogic, CaloriesAreTheSumOfTheLinesRoundedOnce)
 {
-    // Half a tablespoon of butter per line, 1 or 3 calories per tablespoon.
+    // Half a tablespoon of butter per line, 1 or 3 calories per tablespoon:
+    // 1.5 rounds up to 2, 3 stays 3.
     struct Case { int calories; int lines; int expected; };
-    for (Case c : {Case{1, 3, 0}, Case{3, 2, 4}}) {
+    for (Case c : {Case{1, 3, 2}, Case{3, 2, 3}}) {
         for (int k = 1; k <= c.lines; ++k) {
             cat.gEntreeIngr.set(kToast, k, 1, QStringLiteral("0.5"));
             cat.gEntreeIngr.set(kToast, k, 2, QStringLiteral("Tbs"));

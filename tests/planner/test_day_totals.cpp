@@ -47,13 +47,18 @@ TEST(Points, ValuesOfTheRule)
     EXPECT_NEAR(Points(0, 0, 0), 0.1, 1e-12);
 }
 
-TEST(Trunc, SnapsWithinAHundredth)
+TEST(Trunc, SnapsTheDecimalWithinAHundredth)
 {
-    const std::pair<float, float> cases[] = {{2.995f, 3}, {2.005f, 2}, {2.5f, 2.5f}, {-0.005f, 0}, {7, 7}};
+    const std::pair<double, double> cases[] = {
+        {2.995, 3}, {2.005, 2}, {2.5, 2.5}, {-0.005, 0}, {7, 7},
+        {2.01, 2.01}, {2.99, 3},               // a fraction of exactly 0.01 stays, 0.99 goes up
+        {double(2.01f), 2.01},                 // whatever side of 2.01 the Single lies
+        {double(10.42222f) * double(0.45f), 4.69}, // 4.689999 of Single noise
+    };
     for (auto [in, out] : cases) {
-        float x = in;
+        double x = in;
         Trunc(x);
-        EXPECT_FLOAT_EQ(x, out) << in;
+        EXPECT_EQ(x, out) << in;
     }
 }
 
@@ -79,12 +84,22 @@ TEST(DayTotals, TickedEmptySlotAddsOnlyTheTenthOfAPoint)
     EXPECT_EQ(empty.permServing, 1.0f); // a perm serving of 0 is taken as 1
 }
 
-TEST(DayTotals, CaloriesRoundHalfToEvenAfterEachSlot)
+TEST(DayTotals, CaloriesAreTheExactSumRoundedOnceHalfUp)
 {
     Day d;
-    d.add(201, {}, "0.5");  // 100.5 -> 100
-    d.add(203, {}, "0.5");  // 100 + 101.5 = 201.5 -> 202
-    EXPECT_EQ(d.sum().calories, 202);
+    d.add(201, {}, "0.5"); // 100.5
+    EXPECT_EQ(d.sum().calories, 101);
+    d.add(201, {}, "0.5"); // 100.5 + 100.5, not 100 + 100.5 rounded again
+    EXPECT_EQ(d.sum().calories, 201);
+}
+
+TEST(DayTotals, TotalsAreTheSumsOfTheDecimals)
+{
+    // Ten foods of 0.7 g fiber: 7 g, where Singles summed give 6.999999.
+    Day d;
+    for (int k = 0; k < 10; ++k)
+        d.add(10, {{nFiber, 0.7f}});
+    EXPECT_EQ(ShowTotals(d.sum()).fiber, "7");
 }
 
 TEST(DayTotals, UnticksAndFactorsAndBadServings)

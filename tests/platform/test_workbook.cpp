@@ -110,6 +110,9 @@ TEST(SheetValues, StoresTextAndNumbersAndClears)
     s.setValue(3, 4, 2.5);
     s.setValue(QStringLiteral("A5"), 7);
     s.setValue(QStringLiteral("C1"), 0.1 + 0.2);
+    s.setValue(QStringLiteral("E1"), 0.45f); // a Single is kept as the decimal it shows
+    EXPECT_EQ(s.value(QStringLiteral("E1")).toDouble(), 0.45);
+    s.setValue(QStringLiteral("E1"), QVariant());
     EXPECT_EQ(s.value(2, 2), QVariant(QStringLiteral("Oats")));
     EXPECT_EQ(s.value(QStringLiteral("D3")).toDouble(), 2.5);
     EXPECT_EQ(s.text(3, 4), QStringLiteral("2.5"));

@@ -294,6 +294,25 @@ TEST(WeekMenu, SheetListsTheMealsAndTheAveragesPerDay)
     EXPECT_EQ(sep.bottom, wb::Line::Thin);
 }
 
+TEST(WeekMenu, TheAveragesRoundTheCaloriesAndCutTheOtherFigures)
+{
+    Cat c;
+    c.food(1, 1, 1, 7349, {{nPotassium, 9659.02f}});
+    c.food(2, 1, 1, 0, {{nFiber, 0.7f}});
+    WeekPlan w;
+    save(w, 1, 1, {{1, 1, 1, "Feast"}}, 1);
+    // Ten items of 0.7 g fiber in the week: 1 g a day, where Singles summed
+    // give 6.999999 / 7, cut to 0.
+    save(w, 2, 1, {{2, 1, 1, "a"}, {2, 1, 1, "b"}, {2, 1, 1, "c"}, {2, 1, 1, "d"}, {2, 1, 1, "e"}}, 1);
+    save(w, 3, 1, {{2, 1, 1, "f"}, {2, 1, 1, "g"}, {2, 1, 1, "h"}, {2, 1, 1, "i"}, {2, 1, 1, "j"}}, 1);
+    wb::Workbook book;
+    week::WriteWeekSheet(book.sheet(1), *c.cat, w, 7, "d");
+    const wb::Sheet &s = book.sheet(1);
+    EXPECT_EQ(s.value("D3").toDouble(), 1050);  // 7349 / 7 = 1049.86, rounded
+    EXPECT_EQ(s.value("D10").toDouble(), 1379); // potassium 1379.86, cut
+    EXPECT_EQ(s.value("D11").toDouble(), 1);
+}
+
 TEST(WeekMenu, WeekTotalsAreWideAndAWeekWithoutCaloriesHasNoShares)
 {
     Cat c;
