@@ -197,7 +197,9 @@ TEST(Startup, OtherConnectionsWriteAtOnceWhileALaterStartIsBetweenItsMenuAndItsL
     };
     for (const Case k : {Case{Later, SQLITE_OK}, Case{LaterRollbackJournal, SQLITE_BUSY}, Case{First, SQLITE_BUSY}}) {
         TestDb db;
-        db.setSettings(QString(), k.kind != First);
+        // A later start follows a first one, which left the file in
+        // write-ahead mode; a rollback journal is the file as built.
+        db.setSettings(QString(), k.kind == LaterRollbackJournal);
         db.addIngredient(1, QStringLiteral("Rice"));
         db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
                                                      {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Rice")},
@@ -353,9 +355,9 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
                                  (k.afterLock ? " after the lock" : " from the start") +
                                  (k.startedBefore ? ", started before" : ", first start");
         TestDb db;
-        db.setSettings(QString(), k.startedBefore);
+        db.setSettings(QString(), false);
         db.addEntree(10001, QStringLiteral("Stew"));
-        if (k.startedBefore) {
+        if (k.startedBefore) { // its first start
             TestApp before(db);
             before.load();
         } else {

@@ -166,7 +166,7 @@ TEST(FixUp, AFailureLeavesTheDatabaseAsItWas)
         db.setSettings(QString(), false);
         db.exec(QString::fromLatin1(sql));
         Loaded l(db);
-        EXPECT_THROW(loader::firstLoad(*l.app.st), db::Error) << sql;
+        EXPECT_THROW(loadAsStarted(*l.app.st), db::Error) << sql;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0) << sql;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(), 45) << sql;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE I3 = 2000")).toInt(), 0) << sql;
@@ -194,7 +194,7 @@ TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
         db.exec(QString::fromLatin1(k.sql));
         Loaded l(db);
         try {
-            loader::firstLoad(*l.app.st);
+            loadAsStarted(*l.app.st);
             ADD_FAILURE() << "no failure for " << k.sql;
         } catch (const db::Error &e) {
             EXPECT_EQ(e.source(), QString::fromLatin1(k.source)) << k.sql;
@@ -227,7 +227,7 @@ TEST(Loader, AMissingFieldIsALoadingFailure)
     db.exec(QStringLiteral("CREATE VIEW [Alphabetized Spices] AS SELECT ID, Name FROM Spices"));
     Loaded l(db);
     try {
-        loader::firstLoad(*l.app.st);
+        loadAsStarted(*l.app.st);
         FAIL();
     } catch (const db::Error &e) {
         EXPECT_EQ(e.field(), QStringLiteral("SodiumPerTsp"));
@@ -376,7 +376,8 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
     // A later start, a first start (fix-up pending), a settings table with
     // no row, and entrees read through their saved query (it leaves one
     // out): the start's first step leaves the lines and the fix-up for the
-    // second, which gives the catalogue and the file of one load.
+    // second, which gives the catalogue and the file of one load: the
+    // catalogue that the next start reads from a copy started the same way.
     enum Settings { Updated, NotUpdated, NoRow, QueryOrder };
     for (Settings settings : {Updated, NotUpdated, NoRow, QueryOrder}) {
         TestDb whole, split;
@@ -394,8 +395,9 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
                                         "WHERE [Entree ID] <> 10041 ORDER BY Name COLLATE NOCASE, Key"));
             }
         }
-        Loaded one(whole), two(split);
-        loader::firstLoad(*one.app.st);
+        Loaded first(whole), one(whole), two(split);
+        loadAsStarted(*first.app.st); // the reference copy's start, then what it left, read
+        loadAsStarted(*one.app.st);
         const FixUpState before = fixUpState(split);
         loader::StartLoad load(*two.app.st);
         EXPECT_TRUE(load.pending()) << settings;
@@ -430,10 +432,11 @@ TEST(Loader, ALineRefusedAfterTheMenuFailsAsOneLoadAndStoresNothing)
         addKitchen(db);
         db.setSettings(QString(), false);
         db.exec(QString::fromLatin1(sql));
-        QString whole;
+        QString whole; // the failure of one load of everything, lines in the entree pass
         try {
             Loaded l(db);
-            loader::firstLoad(*l.app.st);
+            db::Connection conn(l.app.st->dbPath());
+            loader::loadCatalogue(*l.app.st, conn);
         } catch (const db::Error &e) {
             whole = e.describe();
         }
