@@ -860,7 +860,15 @@ Recordset::Recordset(Connection &conn, const QString &source) : m_conn(conn), m_
         m_columns.insert(name, i);
     }
     m_eof = false;
-    moveNext();
+    try {
+        moveNext();
+    } catch (...) {
+        // No destructor runs for a constructor that throws: the statement
+        // would keep the connection open after its close.
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw;
+    }
 }
 
 Recordset::Recordset(Connection &conn, const QString &source, Selective) : m_conn(conn), m_source(source)
