@@ -556,13 +556,12 @@ long long Connection::rowCount(const QString &table)
     const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + bracket(table)).toUtf8();
     if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The table could not be read"));
-    const int rc = sqlite3_step(st);
-    const long long n = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
-    if (rc != SQLITE_ROW) {
+    if (sqlite3_step(st) != SQLITE_ROW) {
         const Error e = failure(m_db, {}, table);
         sqlite3_finalize(st);
         throw e;
     }
+    const long long n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
     return n;
 }

@@ -3,7 +3,10 @@
 #include "platform/db.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -409,6 +412,53 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
         EXPECT_EQ(fixUpState(split), fixUpState(whole)) << settings;
         EXPECT_EQ(split.scalar(QStringLiteral("SELECT COUNT(*) FROM WhoAmI")).toInt(), 1) << settings;
     }
+}
+
+// The journal mode a start leaves: a first start switches a file on a
+// local disk to write-ahead mode, a later start keeps the mode it finds
+// and writes nothing, and on a network disk every start leaves the file
+// with a rollback journal.
+TEST(Loader, TheFirstStartChoosesTheJournalModeAndANetworkDiskKeepsARollbackJournal)
+{
+    struct Case {
+        bool first, network;
+        const char *mode, *left;
+    };
+    const Case cases[] = {
+        {true, false, "delete", "wal"},   {false, false, "delete", "delete"}, {false, false, "wal", "wal"},
+        {true, true, "delete", "delete"}, {true, true, "wal", "delete"},      {false, true, "delete", "delete"},
+        {false, true, "wal", "delete"},
+    };
+    for (const Case &k : cases) {
+        const std::string what = std::string(k.first ? "first" : "later") + (k.network ? ", network, " : ", local, ") +
+                                 k.mode;
+        TestDb db;
+        addKitchen(db);
+        db.setSettings(QString(), !k.first);
+        sqlite3 *h = nullptr;
+        sqlite3_open(db.path().toUtf8().constData(), &h);
+        sqlite3_exec(h, (std::string("PRAGMA journal_mode = ") + k.mode).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        ASSERT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toStdString(), k.mode) << what;
+        QFile file(db.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        Loaded l(db);
+        l.app.st->onNetworkDisk = [&](const QString &folder) {
+            EXPECT_EQ(QDir(folder), QDir(db.dir())) << what;
+            return k.network;
+        };
+        loadAsStarted(*l.app.st);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toStdString(), k.left) << what;
+        if (!k.first && QByteArrayView(k.mode) == k.left) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == before) << what;
+        }
+    }
+    // The test's own folders are on local disks (a tmpfs among them).
+    EXPECT_FALSE(db::onNetworkDisk(TestDb().dir()));
+    EXPECT_FALSE(db::onNetworkDisk(QStringLiteral("/dev/shm")));
 }
 
 TEST(Loader, TheFirstReaderOfTheLinesFinishesTheStart)
