@@ -184,7 +184,7 @@ TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
 }
 
 // Between its menu and its lines a later start only reads, from one state
-// of the file: over a file in write-ahead mode (as every start leaves it)
+// of the file: over a file in write-ahead mode (as a first start leaves it)
 // another connection writes at once, and the lines still come from the
 // state the rest of the catalogue was read from. A first start holds the
 // write lock for its one-time fix-up; with a rollback journal the start's
