@@ -3,7 +3,6 @@
 // against one catalogue load of the same database in the same run; and
 // opening the reconciliation window on the loaded catalogue.
 #include "bench_support.h"
-#include "catalogue/loader.h"
 #include "dbtools/frm_reconcile.h"
 #include "dbtools/synchronizer.h"
 #include "platform/db.h"
@@ -59,7 +58,7 @@ void BM_Synchronize(benchmark::State &state)
         state.PauseTiming();
         auto folder = files().folder();
         auto st = std::make_unique<AppState>(dialogs, shell, folder->path());
-        loader::firstLoad(*st); // the start-up catalogue gives the thresholds
+        bench::loadWhole(*st); // the start-up catalogue gives the thresholds
         st->gNumEntreeCats = 14;
         state.ResumeTiming();
         const synch::Result r = synch::Synchronizer(*st).run();

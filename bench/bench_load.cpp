@@ -70,7 +70,7 @@ void BM_LoadAfterFixUp(benchmark::State &state) { timeLoad(state, true, bench::S
 // start), and the lines with the fix-up and its commit (a first start).
 void BM_LinesAfterMenu(benchmark::State &state) { timeLoad(state, true, bench::Step::AfterMenu); }
 void BM_FirstStartAfterMenu(benchmark::State &state) { timeLoad(state, false, bench::Step::AfterMenu); }
-// One load of everything at once (the tests' and tools' load), a later start.
+// The start's two steps back to back (the tests' load), a later start.
 void BM_FullLoad(benchmark::State &state) { timeLoad(state, true, bench::Step::Whole); }
 
 // The bare floor: each saved query stepped in its own order, no value read.

@@ -24,12 +24,18 @@ ProgramFolder::ProgramFolder(const QString &db) { QFile::copy(db, dbPath()); }
 
 QString ProgramFolder::dbPath() const { return m_dir.filePath(QStringLiteral("ingredient.mdb")); }
 
+void loadWhole(AppState &st)
+{
+    loader::StartLoad load(st);
+    load.finish();
+}
+
 void startOnce(const QString &dir)
 {
     ScriptedDialogs dialogs;
     RecordingShell shell;
     AppState st(dialogs, shell, dir);
-    loader::firstLoad(st);
+    loadWhole(st);
 }
 
 Session::Session(const QString &db)
@@ -39,7 +45,7 @@ Session::Session(const QString &db)
 
 AppState &Session::load()
 {
-    loader::firstLoad(*st);
+    loadWhole(*st);
     return *st;
 }
 
@@ -87,7 +93,7 @@ LoadFigures timedLoad(benchmark::State &state, Dialogs &dialogs, Shell &shell, c
     switch (step) {
     case Step::Menu: toMenu(); break;
     case Step::AfterMenu: load->finish(); break;
-    case Step::Whole: loader::firstLoad(*st); break;
+    case Step::Whole: loadWhole(*st); break;
     }
     state.PauseTiming();
     if (measureHeap) {

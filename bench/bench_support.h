@@ -29,6 +29,10 @@ private:
     QTemporaryDir m_dir;
 };
 
+// The program's load (loader::StartLoad), its two steps back to back, as
+// the tests load.
+void loadWhole(AppState &st);
+
 // Starts the program once on the program folder dir (a first load, which
 // applies the one-time fix-up), so that later loads are as at every later start.
 void startOnce(const QString &dir);
@@ -89,7 +93,7 @@ struct LoadFigures {
 // What a timed load times: the program's start to its main menu (the lock
 // file and the first step of loader::StartLoad), what follows the menu's
 // first paint (the entree lines, and on a new database the one-time fix-up:
-// StartLoad::finish), or one load of everything at once (loader::firstLoad).
+// StartLoad::finish), or both steps back to back (loadWhole).
 enum class Step { Menu, AfterMenu, Whole };
 
 // One catalogue load of the program folder dir, called inside a benchmark's

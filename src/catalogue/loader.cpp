@@ -4,11 +4,12 @@
 #include "platform/db.h"
 #include "platform/numbers.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,19 +73,13 @@ struct StringPool {
 };
 
 // The loading connection reads the file through a memory map (no copy of
-// each page into the page cache); quietly left as it is where the system
-// refuses.
-void mapForReading(db::Connection &conn)
-{
-    sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
-}
+// each page into the page cache); SQLite reads it as before where the
+// system refuses the map.
+void mapForReading(db::Connection &conn) { conn.execute(QStringLiteral("PRAGMA mmap_size = 268435456")); }
 
 // The map is let go again (the pages it holds count as the program's own
 // memory): what follows reads through the connection's small page cache.
-void unmap(db::Connection &conn)
-{
-    sqlite3_exec(conn.handle(), "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
-}
+void unmap(db::Connection &conn) { conn.execute(QStringLiteral("PRAGMA mmap_size = 0")); }
 
 // Record IDs already taken in this load, across the three kinds.
 struct IdGuard {
@@ -184,18 +179,7 @@ private:
         if (std::adjacent_find(m_byKey.begin(), m_byKey.end(),
                                [](const auto &x, const auto &y) { return x.first == y.first; }) != m_byKey.end())
             return false;
-        return !m_byKey.empty() && tableRows() == (long long)m_byKey.size();
-    }
-    long long tableRows() const
-    {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + db::bracket(m_table)).toUtf8();
-        long long n = -1;
-        if (sqlite3_prepare_v2(m_conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            n = sqlite3_column_int64(st, 0);
-        sqlite3_finalize(st);
-        return n;
+        return !m_byKey.empty() && m_conn.rowCount(m_table) == (long long)m_byKey.size();
     }
 
     db::Connection &m_conn;
@@ -613,22 +597,6 @@ void loadCatalogue(AppState &st, db::Connection &conn, ReadOrder order)
     loadPasses(st, conn, plan);
 }
 
-void firstLoad(AppState &st)
-{
-    // One operation from the settings to the last pass: the fix-up is stored
-    // only together with a complete load, so a start that fails leaves the
-    // database as it was (and the next start applies the fix-up again).
-    db::Connection conn(st.dbPath());
-    const SettingsRow row = startLoad(st, conn);
-    if (!row.updated)
-        applyFixUp(st, row, conn);
-    loadCatalogue(st, conn);
-    conn.close();
-    // Only a file that has just been read whole is switched to the journal
-    // mode the program prefers.
-    db::Connection::preferWriteAheadLog(st.dbPath());
-}
-
 StartLoad::StartLoad(AppState &st) : m_st(st)
 {
     m_conn = std::make_unique<db::Connection>(st.dbPath(), db::Connection::ReadTransaction);
@@ -673,7 +641,17 @@ void StartLoad::finish()
         m_failure = std::current_exception();
         throw;
     }
-    db::Connection::preferWriteAheadLog(m_st.dbPath());
+    // The journal mode, once the file has been read whole: a first start
+    // switches a file on a local disk to write-ahead mode; a later start
+    // leaves the mode as it finds it (another program may have chosen a
+    // rollback journal). On a network disk, where programs on other
+    // computers may open the file, every start keeps it to a rollback
+    // journal, the only mode SQLite can share there.
+    const QString path = m_st.dbPath();
+    if (m_st.onNetworkDisk(QFileInfo(path).absolutePath()))
+        db::Connection::leaveWriteAheadLog(path);
+    else if (!m_settings.updated)
+        db::Connection::preferWriteAheadLog(path);
 }
 
 } // namespace loader

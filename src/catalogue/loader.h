@@ -11,11 +11,6 @@ namespace db { class Connection; }
 
 namespace loader {
 
-// The whole first load, as one operation: settings, record-number bases,
-// one-time fix-up and the catalogue. Throws db::Error; on failure the
-// database is left as it was.
-void firstLoad(AppState &st);
-
 // Reads the settings record; returns whether the one-time fix-up has been
 // applied and the ID of the settings row (-1 when the table has no row).
 struct SettingsRow { bool updated = false; int id = -1; };
@@ -40,7 +35,12 @@ void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
 // as the settings row shows the fix-up still to be stored, and reads that
 // row again under it. The second step (finish) reads the lines and stores
 // the fix-up; until it has run, the first reader or writer of a line runs
-// it.
+// it. Every statement's result is checked: a failed one ends the load with
+// its message, and SQLite's own end of the transaction after a failed read
+// or write is a failure too, so that no statement runs outside it. Once
+// the file has been read whole, a first start on a local disk switches it
+// to write-ahead mode; on a network disk every start switches a file in
+// write-ahead mode back to a rollback journal.
 class StartLoad {
 public:
     // Throws db::Error, having stored nothing.

@@ -1,7 +1,9 @@
 #include "state.h"
+#include "platform/db.h"
 
 AppState::AppState(Dialogs &d, Shell &s, const QString &appPath)
-    : gAppPath(appPath.endsWith(u'/') ? appPath : appPath + u'/'), dialogs(d), shell(s), output(d, s)
+    : gAppPath(appPath.endsWith(u'/') ? appPath : appPath + u'/'), dialogs(d), shell(s), output(d, s),
+      onNetworkDisk(db::onNetworkDisk)
 {
 }
 

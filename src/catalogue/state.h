@@ -134,6 +134,8 @@ public:
     WorkbookOutput output;
     WindowHost *host = nullptr;       // set by the program (and window tests)
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // Whether a folder lies on a network disk (db::onNetworkDisk).
+    std::function<bool(const QString &folder)> onNetworkDisk;
 
     QString dbPath() const { return gAppPath + QStringLiteral("ingredient.mdb"); }
 };

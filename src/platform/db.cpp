@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace db {
@@ -224,6 +226,35 @@ QString failureText(const std::exception &e, const QString &usual)
     return error->message();
 }
 
+bool onNetworkDisk(const QString &folder)
+{
+    struct statfs fs{};
+    if (::statfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    // The file system types (statfs's f_type) whose files other computers
+    // may open as well.
+    static constexpr unsigned long kNetwork[] = {
+        0x6969,     // NFS
+        0x517B,     // SMB
+        0xFF534D42, // CIFS
+        0xFE534D42, // SMB2/3
+        0x564C,     // NCP (NetWare)
+        0x73757245, // Coda
+        0x5346414F, // AFS
+        0x6B414653, // kAFS
+        0x01021997, // 9P (virtual machines' shared folders)
+        0x786F4256, // VirtualBox shared folders
+        0x00C36400, // Ceph
+        0x0BD00BD0, // Lustre
+        0x47504653, // GPFS
+        0x7461636F, // OCFS2 (a disk shared by a cluster)
+        0x01161970, // GFS2 (a disk shared by a cluster)
+        0x65735546, // FUSE: sshfs, the desktop's mounted shares (gvfs) and others
+    };
+    const auto type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul;
+    return std::find(std::begin(kNetwork), std::end(kNetwork), type) != std::end(kNetwork);
+}
+
 QString bracket(const QString &name)
 {
     QString n = name;
@@ -321,6 +352,7 @@ void Connection::openForWriting(const char *begin)
         // The journal mode is left as the file has it: switching it would
         // rewrite the file's header before anything is known to be readable.
         execute(QString::fromLatin1(begin));
+        m_inTransaction = true;
     } catch (...) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -330,10 +362,12 @@ void Connection::openForWriting(const char *begin)
 
 void Connection::takeWriteLock()
 {
+    checkTransaction();
     dropStatements();
-    if (!sqlite3_get_autocommit(m_db))
-        execute(QStringLiteral("ROLLBACK"));
+    execute(QStringLiteral("ROLLBACK"));
+    m_inTransaction = false;
     execute(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
 }
 
 Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)
@@ -342,6 +376,7 @@ Connection::Connection(const QString &path, ReadOnlyMode) : m_path(path)
     m_db = openDatabase(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     try {
         execute(QStringLiteral("BEGIN"));
+        m_inTransaction = true;
         checkSchemaVersion(m_db);
     } catch (...) {
         sqlite3_close_v2(m_db);
@@ -372,6 +407,13 @@ void Connection::close()
     if (!m_db)
         return;
     dropStatements();
+    if (m_inTransaction && sqlite3_get_autocommit(m_db)) {
+        // Nothing to commit: SQLite has undone the operation already.
+        const Error e = endedEarly();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw e;
+    }
     if (!sqlite3_get_autocommit(m_db)) {
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const Error e = failure(m_db, QStringLiteral("The changes could not be saved"));
@@ -388,6 +430,19 @@ void Connection::close()
 void Connection::fail(const QString &what) const
 {
     throw failure(m_db, what);
+}
+
+Error Connection::endedEarly() const
+{
+    return Error(QStringLiteral("The operation on the database \"%1\" was undone after a failed read or write; "
+                                "nothing was stored.")
+                     .arg(m_path));
+}
+
+void Connection::checkTransaction() const
+{
+    if (m_inTransaction && m_db && sqlite3_get_autocommit(m_db))
+        throw endedEarly();
 }
 
 static void bindValue(sqlite3_stmt *st, int i, const QVariant &v)
@@ -423,6 +478,7 @@ int Connection::run(const QByteArray &u, const QVariantList &params)
 {
     if (!m_db)
         throw Error(QStringLiteral("The database is not open."));
+    checkTransaction();
     const bool keep = !params.isEmpty();
     sqlite3_stmt *st = keep ? m_statements.value(u) : nullptr;
     if (!st) {
@@ -460,14 +516,61 @@ int Connection::run(const QByteArray &u, const QVariantList &params)
     return sqlite3_changes(m_db);
 }
 
-void Connection::preferWriteAheadLog(const QString &path)
+namespace {
+// Opens the file on a connection of its own for a change of its journal
+// mode; null when it cannot be opened.
+sqlite3 *openForJournalMode(const QString &path)
 {
     sqlite3 *h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(h, kBusyTimeoutMs);
-        sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(h);
+        return nullptr;
     }
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    return h;
+}
+} // namespace
+
+void Connection::preferWriteAheadLog(const QString &path)
+{
+    if (sqlite3 *h = openForJournalMode(path)) {
+        sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(h);
+    }
+}
+
+void Connection::leaveWriteAheadLog(const QString &path)
+{
+    sqlite3 *h = openForJournalMode(path);
+    if (!h)
+        return;
+    // Only a file in write-ahead mode is switched: the rollback journal a
+    // file keeps (delete, truncate or persist) stays as it is.
+    sqlite3_stmt *st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(h, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        wal = QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) == "wal";
+    sqlite3_finalize(st);
+    if (wal)
+        sqlite3_exec(h, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close_v2(h);
+}
+
+long long Connection::rowCount(const QString &table)
+{
+    checkTransaction();
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + bracket(table)).toUtf8();
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The table could not be read"));
+    if (sqlite3_step(st) != SQLITE_ROW) {
+        const Error e = failure(m_db, {}, table);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    const long long n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
 }
 
 QString Connection::columnType(const QString &table, const QString &field)
@@ -481,10 +584,16 @@ QString Connection::columnType(const QString &table, const QString &field)
             fail(QStringLiteral("The table layout could not be read"));
         const QByteArray t = table.toUtf8();
         sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             cols.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
                         QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))
                             .toUpper());
+        if (rc != SQLITE_DONE) {
+            const Error e = failure(m_db, QStringLiteral("The table layout could not be read"), table);
+            sqlite3_finalize(st);
+            throw e;
+        }
         sqlite3_finalize(st);
         if (cols.isEmpty())
             throw Error(QStringLiteral("The table does not exist."), table);
@@ -737,6 +846,7 @@ long long InsertPlan::add(const QVariantList &values)
 
 void Recordset::prepare(const QString &select)
 {
+    m_conn.checkTransaction();
     const QByteArray sql = select.toUtf8();
     if (sqlite3_prepare_v2(m_conn.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
         m_stmt = nullptr;
@@ -758,7 +868,15 @@ Recordset::Recordset(Connection &conn, const QString &source) : m_conn(conn), m_
         m_columns.insert(name, i);
     }
     m_eof = false;
-    moveNext();
+    try {
+        moveNext();
+    } catch (...) {
+        // No destructor runs for a constructor that throws: the statement
+        // would keep the connection open after its close.
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw;
+    }
 }
 
 Recordset::Recordset(Connection &conn, const QString &source, Selective) : m_conn(conn), m_source(source)

@@ -129,9 +129,17 @@ public:
     sqlite3 *handle() const { return m_db; }
 
     // Switches a database that has been read successfully to write-ahead
-    // logging (readers never wait for a writer). Quietly leaves the file as
-    // it is when that cannot be done.
+    // logging (readers never wait for a writer). Only for a file on a local
+    // disk: all connections to a file in write-ahead mode must be on one
+    // computer. Quietly leaves the file as it is when that cannot be done.
     static void preferWriteAheadLog(const QString &path);
+    // Switches a database in write-ahead mode back to a rollback journal;
+    // leaves any other mode as it is. Quietly leaves the file as it is when
+    // that cannot be done (another program has it open).
+    static void leaveWriteAheadLog(const QString &path);
+
+    // The number of rows of a table. Throws Error.
+    long long rowCount(const QString &table);
 
     // Declared type of a column, as the schema names it (SMALLINT, FLOAT, BIT,
     // VARCHAR(255), TEXT, INTEGER); empty when the column does not exist.
@@ -161,18 +169,31 @@ public:
 
 private:
     friend class InsertPlan;
+    friend class Recordset;
     // Opens m_path for reading and writing and begins its transaction.
     void openForWriting(const char *begin);
     int run(const QByteArray &sql, const QVariantList &params);
     void fail(const QString &what) const;
+    // Throws when the operation's transaction has ended before its close():
+    // SQLite ends it on its own after some failures (a read or write the
+    // disk refused), and a statement run after that would run outside it.
+    void checkTransaction() const;
+    Error endedEarly() const;
     void dropStatements();
     sqlite3 *m_db = nullptr;
+    bool m_inTransaction = false; // the operation's transaction has begun
     // Statements with parameters, kept prepared for the operation's length:
     // writing many rows of one shape prepares the statement once.
     QHash<QByteArray, sqlite3_stmt *> m_statements;
     QString m_path;
     QHash<QString, QHash<QString, QString>> m_types;
 };
+
+// Whether the folder lies on a network file system (NFS, SMB/CIFS, AFS, 9P
+// and the like, FUSE file systems such as sshfs and the desktop's mounted
+// shares included): programs on other computers may open its files, and
+// SQLite's write-ahead mode does not work there.
+bool onNetworkDisk(const QString &folder);
 
 // Quotes a table, view or field name for SQL: [Name] with "]" doubled.
 QString bracket(const QString &name);

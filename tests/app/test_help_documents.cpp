@@ -120,7 +120,7 @@ TEST(HelpDocuments, EveryHelpEntryOfEveryWindowOpensItsDocument)
     AppState st(dialogs, shell, installDir());
     st.output.setFolder(out.path());
     try {
-        loader::firstLoad(st);
+        loadAsStarted(st);
     } catch (const db::Error &e) {
         FAIL() << e.describe().toStdString();
     }

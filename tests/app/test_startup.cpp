@@ -1,6 +1,7 @@
 // Start-up over a database that cannot be read: a clear message, the
 // program ends, and the file is left byte for byte as it was.
 #include "child_process.h"
+#include "faulty_disk.h"
 #include "fixture.h"
 #include "app/frm_splash.h"
 #include "app/registry.h"
@@ -183,7 +184,7 @@ TEST(Startup, AMenuNeverPaintedKeepsNoOtherCopyWaiting)
 }
 
 // Between its menu and its lines a later start only reads, from one state
-// of the file: over a file in write-ahead mode (as every start leaves it)
+// of the file: over a file in write-ahead mode (as a first start leaves it)
 // another connection writes at once, and the lines still come from the
 // state the rest of the catalogue was read from. A first start holds the
 // write lock for its one-time fix-up; with a rollback journal the start's
@@ -197,7 +198,9 @@ TEST(Startup, OtherConnectionsWriteAtOnceWhileALaterStartIsBetweenItsMenuAndItsL
     };
     for (const Case k : {Case{Later, SQLITE_OK}, Case{LaterRollbackJournal, SQLITE_BUSY}, Case{First, SQLITE_BUSY}}) {
         TestDb db;
-        db.setSettings(QString(), k.kind != First);
+        // A later start follows a first one, which left the file in
+        // write-ahead mode; a rollback journal is the file as built.
+        db.setSettings(QString(), k.kind == LaterRollbackJournal);
         db.addIngredient(1, QStringLiteral("Rice"));
         db.addEntree(10001, QStringLiteral("Stew"), {{QStringLiteral("Number of Ingredients"), 1},
                                                      {QStringLiteral("Ingredient Name 1"), QStringLiteral("1 cup Rice")},
@@ -252,6 +255,124 @@ TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)
     EXPECT_TRUE(s.app.dialogs.messages[0].startsWith(QStringLiteral("Reading the database")));
     EXPECT_TRUE(s.app.dialogs.messages[0].contains(QStringLiteral("Ingredient 1")));
     EXPECT_EQ(bytes(db.path()), before);
+}
+
+// What the one-time fix-up changes in the file.
+struct FixUpState {
+    int updated, days, datesSet, entrees;
+    bool operator==(const FixUpState &) const = default;
+    bool whole() const { return updated != 0 && days == 30 && datesSet == entrees; }
+};
+FixUpState fixUpState(TestDb &db)
+{
+    return {db.scalar(QStringLiteral("SELECT COALESCE(MAX(Updated), 0) FROM WhoAmI")).toInt(),
+            db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(),
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE I1 = 1 AND I2 = 1 AND I3 = 2000")).toInt(),
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree")).toInt()};
+}
+
+// The program's start on the starter database, its first (the fix-up still
+// to be stored) and a later one, with the K-th read or write of the start
+// failing, for every K until the start ends before its K-th. Between the
+// start's two steps another program writes at once: a first start holds
+// the write lock, so the write waits; a later start only reads, so it goes
+// through, and the lines still come from the state the catalogue was read
+// from. Each run ends with its message and the file as it was (but for
+// that write), or is a whole start; the next start then succeeds, with the
+// fix-up stored whole or not at all.
+TEST(Startup, AReadOrWriteThatFailsAtAnyPointEndsTheStartWithNothingStored)
+{
+    FaultyDisk disk;
+    TestDb db(TestDb::Seeded);
+    const auto put = [&](const QByteArray &file) {
+        for (const char *beside : {"-wal", "-shm", "-journal"})
+            QFile::remove(db.path() + QLatin1String(beside));
+        QFile f(db.path());
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(file) == file.size();
+    };
+    const int entree =
+        db.scalar(QStringLiteral("SELECT MIN([Entree ID]) FROM Entree WHERE [Number of Ingredients] > 0")).toInt();
+    const QString line = db.scalar(QStringLiteral("SELECT [Ingredient Name 1] FROM Entree WHERE [Entree ID] = ?"),
+                                   {entree}).toString();
+    const QByteArray otherWrite = QStringLiteral("BEGIN IMMEDIATE; UPDATE Entree SET [Ingredient Name 1] = "
+                                                 "'changed meanwhile' WHERE [Entree ID] = %1; COMMIT")
+                                      .arg(entree)
+                                      .toUtf8();
+    const auto otherProgramWrites = [&] {
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(db.path().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, FaultyDisk::systemLayer());
+        const int rc = sqlite3_exec(h, otherWrite.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        return rc;
+    };
+    // The file once everything in its write-ahead log is in it.
+    const auto checkpointed = [&] {
+        sqlite3 *h = nullptr;
+        sqlite3_open_v2(db.path().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, FaultyDisk::systemLayer());
+        sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        return bytes(db.path());
+    };
+    const QByteArray starter = bytes(db.path());
+    ASSERT_EQ(fixUpState(db).updated, 0);
+    loadAsStarted(*TestApp(db).st);
+    const QByteArray started = bytes(db.path()); // as its first start leaves it
+    ASSERT_EQ(otherProgramWrites(), SQLITE_OK);
+    const QByteArray startedAndWritten = bytes(db.path());
+
+    struct Case {
+        bool first;
+        FaultyDisk::Op op;
+    };
+    for (const Case k : {Case{true, FaultyDisk::Read}, Case{true, FaultyDisk::Write}, Case{false, FaultyDisk::Read},
+                         Case{false, FaultyDisk::Write}}) {
+        const std::string what = std::string(k.first ? "first start" : "later start") +
+                                 (k.op == FaultyDisk::Read ? ", read " : ", write ");
+        const QByteArray &original = k.first ? starter : started;
+        ASSERT_TRUE(put(original));
+        const FixUpState before = fixUpState(db);
+        for (int fault = 1;; ++fault) {
+            ASSERT_TRUE(put(original));
+            QStringList shown;
+            bool reached = false, menu = false;
+            {
+                Start s(db);
+                disk.failAt(k.op, fault);
+                menu = !s.start();
+                if (menu) {
+                    EXPECT_EQ(otherProgramWrites(), k.first ? SQLITE_BUSY : SQLITE_OK) << what << fault;
+                    if (s.host.startup().finish())
+                        EXPECT_EQ(s.app.st->cat.gEntreeIngr(entree, 1, 3), line) << what << fault;
+                }
+                reached = disk.failed();
+                disk.failAt(k.op, 0);
+                shown = s.app.dialogs.messages;
+            }
+            if (!reached) {
+                EXPECT_TRUE(shown.isEmpty()) << what << fault;
+                break;
+            }
+            const FixUpState after = fixUpState(db);
+            if (!shown.isEmpty()) {
+                EXPECT_EQ(shown.size(), 1) << what << fault;
+                EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Reading the database"))) << what << fault;
+                EXPECT_EQ(after, before) << what << fault;
+            } else {
+                EXPECT_TRUE(after.whole()) << what << fault;
+            }
+            // A later start writes nothing (but the other program's write,
+            // which its close may have moved out of the write-ahead log, or
+            // left there); nor does a first start that fails.
+            if (!k.first || !shown.isEmpty())
+                EXPECT_EQ(k.first ? bytes(db.path()) : checkpointed(), !k.first && menu ? startedAndWritten : original)
+                    << what << fault << ": " << shown.value(0).toStdString();
+            TestApp next(db);
+            next.load();
+            EXPECT_TRUE(fixUpState(db).whole()) << what << fault;
+        }
+    }
 }
 
 TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
@@ -353,9 +474,9 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
                                  (k.afterLock ? " after the lock" : " from the start") +
                                  (k.startedBefore ? ", started before" : ", first start");
         TestDb db;
-        db.setSettings(QString(), k.startedBefore);
+        db.setSettings(QString(), false);
         db.addEntree(10001, QStringLiteral("Stew"));
-        if (k.startedBefore) {
+        if (k.startedBefore) { // its first start
             TestApp before(db);
             before.load();
         } else {

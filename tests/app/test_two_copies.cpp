@@ -183,7 +183,7 @@ int otherCopy()
     QTemporaryDir out;
     AppState st(dialogs, shell, qEnvironmentVariable("MENSARO_FOLDER"));
     st.output.setFolder(out.path());
-    loader::firstLoad(st);
+    loadAsStarted(st);
     std::cout << "ready" << std::endl;
     size_t writer = 0;
     int round = 0;

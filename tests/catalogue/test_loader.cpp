@@ -3,7 +3,10 @@
 #include "platform/db.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -166,7 +169,7 @@ TEST(FixUp, AFailureLeavesTheDatabaseAsItWas)
         db.setSettings(QString(), false);
         db.exec(QString::fromLatin1(sql));
         Loaded l(db);
-        EXPECT_THROW(loader::firstLoad(*l.app.st), db::Error) << sql;
+        EXPECT_THROW(loadAsStarted(*l.app.st), db::Error) << sql;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT Updated FROM WhoAmI")).toInt(), 0) << sql;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT I3 FROM Table1 WHERE ID = 1")).toInt(), 45) << sql;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE I3 = 2000")).toInt(), 0) << sql;
@@ -194,7 +197,7 @@ TEST(Loader, BadRecordsAreLoadingFailuresThatNameTheirPlace)
         db.exec(QString::fromLatin1(k.sql));
         Loaded l(db);
         try {
-            loader::firstLoad(*l.app.st);
+            loadAsStarted(*l.app.st);
             ADD_FAILURE() << "no failure for " << k.sql;
         } catch (const db::Error &e) {
             EXPECT_EQ(e.source(), QString::fromLatin1(k.source)) << k.sql;
@@ -227,7 +230,7 @@ TEST(Loader, AMissingFieldIsALoadingFailure)
     db.exec(QStringLiteral("CREATE VIEW [Alphabetized Spices] AS SELECT ID, Name FROM Spices"));
     Loaded l(db);
     try {
-        loader::firstLoad(*l.app.st);
+        loadAsStarted(*l.app.st);
         FAIL();
     } catch (const db::Error &e) {
         EXPECT_EQ(e.field(), QStringLiteral("SodiumPerTsp"));
@@ -376,7 +379,8 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
     // A later start, a first start (fix-up pending), a settings table with
     // no row, and entrees read through their saved query (it leaves one
     // out): the start's first step leaves the lines and the fix-up for the
-    // second, which gives the catalogue and the file of one load.
+    // second, which gives the catalogue and the file of one load: the
+    // catalogue that the next start reads from a copy started the same way.
     enum Settings { Updated, NotUpdated, NoRow, QueryOrder };
     for (Settings settings : {Updated, NotUpdated, NoRow, QueryOrder}) {
         TestDb whole, split;
@@ -394,8 +398,9 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
                                         "WHERE [Entree ID] <> 10041 ORDER BY Name COLLATE NOCASE, Key"));
             }
         }
-        Loaded one(whole), two(split);
-        loader::firstLoad(*one.app.st);
+        Loaded first(whole), one(whole), two(split);
+        loadAsStarted(*first.app.st); // the reference copy's start, then what it left, read
+        loadAsStarted(*one.app.st);
         const FixUpState before = fixUpState(split);
         loader::StartLoad load(*two.app.st);
         EXPECT_TRUE(load.pending()) << settings;
@@ -407,6 +412,53 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
         EXPECT_EQ(fixUpState(split), fixUpState(whole)) << settings;
         EXPECT_EQ(split.scalar(QStringLiteral("SELECT COUNT(*) FROM WhoAmI")).toInt(), 1) << settings;
     }
+}
+
+// The journal mode a start leaves: a first start switches a file on a
+// local disk to write-ahead mode, a later start keeps the mode it finds
+// and writes nothing, and on a network disk every start leaves the file
+// with a rollback journal.
+TEST(Loader, TheFirstStartChoosesTheJournalModeAndANetworkDiskKeepsARollbackJournal)
+{
+    struct Case {
+        bool first, network;
+        const char *mode, *left;
+    };
+    const Case cases[] = {
+        {true, false, "delete", "wal"},   {false, false, "delete", "delete"}, {false, false, "wal", "wal"},
+        {true, true, "delete", "delete"}, {true, true, "wal", "delete"},      {false, true, "delete", "delete"},
+        {false, true, "wal", "delete"},
+    };
+    for (const Case &k : cases) {
+        const std::string what = std::string(k.first ? "first" : "later") + (k.network ? ", network, " : ", local, ") +
+                                 k.mode;
+        TestDb db;
+        addKitchen(db);
+        db.setSettings(QString(), !k.first);
+        sqlite3 *h = nullptr;
+        sqlite3_open(db.path().toUtf8().constData(), &h);
+        sqlite3_exec(h, (std::string("PRAGMA journal_mode = ") + k.mode).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        ASSERT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toStdString(), k.mode) << what;
+        QFile file(db.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        Loaded l(db);
+        l.app.st->onNetworkDisk = [&](const QString &folder) {
+            EXPECT_EQ(QDir(folder), QDir(db.dir())) << what;
+            return k.network;
+        };
+        loadAsStarted(*l.app.st);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString().toStdString(), k.left) << what;
+        if (!k.first && QByteArrayView(k.mode) == k.left) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == before) << what;
+        }
+    }
+    // The test's own folders are on local disks (a tmpfs among them).
+    EXPECT_FALSE(db::onNetworkDisk(TestDb().dir()));
+    EXPECT_FALSE(db::onNetworkDisk(QStringLiteral("/dev/shm")));
 }
 
 TEST(Loader, TheFirstReaderOfTheLinesFinishesTheStart)
@@ -430,10 +482,11 @@ TEST(Loader, ALineRefusedAfterTheMenuFailsAsOneLoadAndStoresNothing)
         addKitchen(db);
         db.setSettings(QString(), false);
         db.exec(QString::fromLatin1(sql));
-        QString whole;
+        QString whole; // the failure of one load of everything, lines in the entree pass
         try {
             Loaded l(db);
-            loader::firstLoad(*l.app.st);
+            db::Connection conn(l.app.st->dbPath());
+            loader::loadCatalogue(*l.app.st, conn);
         } catch (const db::Error &e) {
             whole = e.describe();
         }

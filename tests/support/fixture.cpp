@@ -111,10 +111,16 @@ TestApp::TestApp(const TestDb &db)
 
 TestApp::~TestApp() = default;
 
+void loadAsStarted(AppState &st)
+{
+    loader::StartLoad load(st);
+    load.finish();
+}
+
 void TestApp::load()
 {
     try {
-        loader::firstLoad(*st);
+        loadAsStarted(*st);
     } catch (const db::Error &e) {
         ADD_FAILURE() << "load failed: " << e.describe().toStdString();
     }

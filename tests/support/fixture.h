@@ -56,6 +56,10 @@ struct TestApp {
 
 QString dataDir();
 
+// The program's own load (loader::StartLoad), its two steps back to back.
+// Throws db::Error, having stored nothing.
+void loadAsStarted(AppState &st);
+
 // A TestDb with a TestApp over it, and the short names fixtures use for the
 // shared state, its catalogue and the scripted dialogs (nothing is loaded).
 struct TestProgram {
