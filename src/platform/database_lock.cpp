@@ -22,8 +22,7 @@ namespace {
 // looks at the lock meanwhile.
 constexpr int kWaitMs = 500;
 constexpr int kLookMs = 20;
-// How often a lock that is gone once the wait is over is tried again: a
-// lock that keeps coming and going is told as it was last seen.
+// How often a lock that is gone once the wait is over is tried again.
 constexpr int kLooksAfter = 3;
 
 // The system's reason why the lock file cannot be made (0 when a file
@@ -159,37 +158,34 @@ DatabaseLock::Outcome DatabaseLock::take()
     // Only a copy that no longer runs gives its lock up, however long it has held it.
     m_lock->setStaleLockTime(0);
     const QDeadlineTimer wait(kWaitMs);
-    for (int after = 0;;) { // after: the looks since the wait ended
-        const Seen seen = look(file);
+    for (int freed = 0;;) {
+        const bool over = wait.hasExpired();
         // QLockFile takes over the lock of a process that has ended when the
         // lock carries this computer's unique ID, whatever computer's name
-        // it carries: a lock of another computer is never handed to it. Once
-        // the wait is over, the lock is taken only where the copy that held
-        // it has just ended.
-        const bool tryNow = seen.kind == Seen::Gone || (after == 0 && seen.kind != Seen::Elsewhere);
-        if (tryNow) {
+        // it carries: a lock of another computer is never handed to it.
+        if (look(file).kind != Seen::Elsewhere) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;
             if (m_lock->error() != QLockFile::LockFailedError) {
                 const int err = whyNotMade(file);
-                if (err || after) {
+                if (err || over) {
                     m_why = notMadeText(m_database, file, err);
                     return Outcome::NotMade;
                 }
             }
         }
-        if (after) {
-            m_why = heldText(m_database, file, tryNow ? look(file) : seen);
-            // The copy that held it ended while it was judged: its lock is
-            // free, and nobody is told to delete a file that is gone.
-            if (after++ < kLooksAfter && look(file).kind == Seen::Gone)
-                continue;
-            return Outcome::Held;
-        }
-        if (wait.hasExpired())
-            after = 1;
-        else
+        if (!over) {
             QThread::msleep(kLookMs);
+            continue;
+        }
+        // The copy that held it has ended since it was tried: its lock is
+        // free, and nobody is told to delete a file that is gone. A lock
+        // that keeps coming and going is told as it was last seen.
+        const Seen seen = look(file);
+        if (seen.kind == Seen::Gone && ++freed <= kLooksAfter)
+            continue;
+        m_why = heldText(m_database, file, seen);
+        return Outcome::Held;
     }
 }
 
