@@ -469,14 +469,6 @@ SettingsRow readSettings(AppState &st, db::Connection &conn)
     return row;
 }
 
-void applyFixUp(AppState &st, const SettingsRow &row)
-{
-    // One operation: either every change below is stored, or none is.
-    db::Connection conn(st.dbPath());
-    applyFixUp(st, row, conn);
-    conn.close();
-}
-
 void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn)
 {
     if (row.id < 0) {

@@ -16,11 +16,9 @@ namespace loader {
 struct SettingsRow { bool updated = false; int id = -1; };
 SettingsRow readSettings(AppState &st, db::Connection &conn);
 
-// The one-time fix-up, as one operation: marks the settings row updated
-// (adding the row when there is none), sets the days filter to 30 and every
-// entree's last-cooked date to 1/1/2000.
-void applyFixUp(AppState &st, const SettingsRow &row);
-// The same inside an operation the caller commits.
+// The one-time fix-up, inside an operation the caller commits: marks the
+// settings row updated (adding the row when there is none), sets the days
+// filter to 30 and every entree's last-cooked date to 1/1/2000.
 void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
 
 // The program's load, in two steps around the first paint of its main menu,

@@ -157,7 +157,12 @@ const std::vector<std::pair<const char *, Writer>> &writers()
              if (!failed.isEmpty())
                  throw std::runtime_error(failed.toStdString());
          }},
-        {"first-start fix-up", [](AppState &st, int, int) { loader::applyFixUp(st, loader::SettingsRow{false, 1}); }},
+        {"first-start fix-up",
+         [](AppState &st, int, int) {
+             db::Connection conn(st.dbPath()); // as a first start writes it: with its write lock
+             loader::applyFixUp(st, loader::SettingsRow{false, 1}, conn);
+             conn.close();
+         }},
     };
     return w;
 }
