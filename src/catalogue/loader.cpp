@@ -640,7 +640,10 @@ void StartLoad::finish()
     // computers may open the file, every start keeps it to a rollback
     // journal, the only mode SQLite can share there.
     const QString path = m_st.dbPath();
-    if (m_st.onNetworkDisk(QFileInfo(path).absolutePath()))
+    // The disk the file itself lies on, whatever link leads to it.
+    const QFileInfo file(path);
+    const QString folder = file.canonicalPath();
+    if (m_st.onNetworkDisk(folder.isEmpty() ? file.absolutePath() : folder))
         db::Connection::leaveWriteAheadLog(path);
     else if (!m_settings.updated)
         db::Connection::preferWriteAheadLog(path);

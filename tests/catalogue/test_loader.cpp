@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -416,8 +417,9 @@ TEST(Loader, TheProgramsStartInTwoStepsEndsAsOneLoad)
 
 // The journal mode a start leaves: a first start switches a file on a
 // local disk to write-ahead mode, a later start keeps the mode it finds
-// and writes nothing, and on a network disk every start leaves the file
-// with a rollback journal.
+// and writes nothing, and on a network disk (the one the file lies on, a
+// link to it notwithstanding) every start leaves the file with a rollback
+// journal.
 TEST(Loader, TheFirstStartChoosesTheJournalModeAndANetworkDiskKeepsARollbackJournal)
 {
     struct Case {
@@ -455,6 +457,23 @@ TEST(Loader, TheFirstStartChoosesTheJournalModeAndANetworkDiskKeepsARollbackJour
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(file.readAll() == before) << what;
         }
+    }
+    // A database reached through a link: the disk asked about is the one
+    // the file itself lies on.
+    {
+        TestDb db;
+        addKitchen(db);
+        QTemporaryDir linked;
+        ASSERT_TRUE(QFile::link(db.path(), linked.filePath(QStringLiteral("ingredient.mdb"))));
+        Loaded l(db);
+        l.app.st->gAppPath = linked.path() + QLatin1Char('/');
+        QString asked;
+        l.app.st->onNetworkDisk = [&](const QString &folder) {
+            asked = folder;
+            return false;
+        };
+        loadAsStarted(*l.app.st);
+        EXPECT_EQ(QDir(asked), QDir(db.dir())) << asked.toStdString();
     }
     // The test's own folders are on local disks (a tmpfs among them).
     EXPECT_FALSE(db::onNetworkDisk(TestDb().dir()));
