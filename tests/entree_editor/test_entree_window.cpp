@@ -772,7 +772,7 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
 // the save is refused with the box named, before anything is written.
 TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
 {
-    const QString size = QStringLiteral("\"Serving Size\" accepts a number above 0, from 1E-45 to 3.402823E+38.");
+    const QString size = QStringLiteral("\"Serving Size\" accepts a number above 0, up to 3.402823E+38.");
     const QString total = QStringLiteral("\"Out of a total of (servings)\" accepts a whole number of servings from 1 to 32767.");
     const QString tooMuch = QStringLiteral("comes to more than the entree's fields hold");
     struct Case {
