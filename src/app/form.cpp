@@ -80,8 +80,9 @@ void Form::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
 }
 
-void Form::returnTo(QPoint at)
+void Form::returnTo(QPoint at, bool onFreeArea)
 {
+    m_placeKept = onFreeArea;
     // `at` is the inside's corner: the frame a window manager draws round a
     // window is known only once it has drawn it (on X11, after the window
     // shows), and a frame's corner given before that would bring the window
@@ -145,8 +146,10 @@ void Form::fitToScreen()
     // A window the program placed itself, partly off the free area, moves
     // into it; one it did not place is left to the window manager, which
     // places it within the free area (moving it here would pin every window
-    // to the corner of a desktop whose panel is at the top).
-    if (!testAttribute(Qt::WA_Moved))
+    // to the corner of a desktop whose panel is at the top). A window back
+    // where it lay wholly on the free area stays: the frame guessed here
+    // before the window manager draws it may be larger than its own.
+    if (!testAttribute(Qt::WA_Moved) || m_placeKept)
         return;
     const QSize outer = size().grownBy(frame);
     const QPoint at(std::clamp(x(), free.left(), std::max(free.left(), free.right() + 1 - outer.width())),

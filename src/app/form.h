@@ -48,9 +48,10 @@ public:
     void leavePlanner(int plannerFlag);
 
     // Puts the window back where it was, its inside's top-left corner at
-    // `at`, before it shows again (its first showing keeps it within the
-    // free area of its screen).
-    void returnTo(QPoint at);
+    // `at`, before it shows again. Its first showing keeps it within the
+    // free area of its screen, unless it lay wholly there (`onFreeArea`):
+    // then it stays exactly where the user put it, even against an edge.
+    void returnTo(QPoint at, bool onFreeArea);
 
 protected:
     // What the title-bar close box does: by default the same as closeByCode();
@@ -78,4 +79,5 @@ private:
     FormId m_id;
     bool m_closingByCode = false;
     bool m_sized = false;
+    bool m_placeKept = false; // returning to a place wholly on the free area
 };

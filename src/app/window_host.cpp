@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QScreen>
 
 WindowHost::WindowHost(AppState &st) : m_st(st), m_startup(std::make_unique<Startup>(st, *this)) { st.host = this; }
 
@@ -53,7 +54,7 @@ Form *WindowHost::show(FormId id, bool modal)
         returning = id == FormId::Splash;
     }
     if (const auto place = m_places.find(id); returning && place != m_places.end())
-        f->returnTo(place->second);
+        f->returnTo(place->second.inside, place->second.onFreeArea);
     if (modal) {
         f->setWindowModality(Qt::ApplicationModal);
         f->show();
@@ -93,7 +94,12 @@ void WindowHost::endProgram()
         onEndProgram();
 }
 
-void WindowHost::remember(const Form *form) { m_places[form->formId()] = form->geometry().topLeft(); }
+void WindowHost::remember(const Form *form)
+{
+    const QScreen *screen = form->screen();
+    m_places[form->formId()] = {form->geometry().topLeft(),
+                                screen && screen->availableGeometry().contains(form->frameGeometry())};
+}
 
 void WindowHost::forget(Form *form)
 {

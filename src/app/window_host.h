@@ -43,7 +43,8 @@ public:
     // Called by a window as it closes, so that a later show() makes a new one.
     void forget(Form *form);
     // Called by a window as the program hides or closes it: where it was
-    // (the top-left corner of its inside), for its return.
+    // (the top-left corner of its inside), for its return, and whether it
+    // lay wholly within the free area of its screen.
     void remember(const Form *form);
 
     bool modalBlocks = true;
@@ -60,7 +61,11 @@ private:
     AppState &m_st;
     std::map<FormId, Factory> m_factories;
     std::map<FormId, QPointer<Form>> m_open;
-    std::map<FormId, QPoint> m_places; // where each window was when last hidden or closed
+    struct Place {
+        QPoint inside;
+        bool onFreeArea = false;
+    };
+    std::map<FormId, Place> m_places; // where each window was when last hidden or closed
     bool m_ending = false;
     bool m_startFailed = false;
     std::unique_ptr<Startup> m_startup;

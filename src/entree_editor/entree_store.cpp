@@ -228,9 +228,8 @@ QString servingSizeRefusal(const QString &servings)
     // Above 0 as the catalogue's Single holds it: 1e-50 would be 0.
     if (num::holds(num::Field::Single, servings) && float(num::val(servings.trimmed())) > 0)
         return {};
-    return QStringLiteral("\"%1\" accepts a number above 0, from %2 to %3.")
-        .arg(kServingSizeBox, num::str(std::numeric_limits<float>::denorm_min()),
-             num::str(std::numeric_limits<float>::max()));
+    return QStringLiteral("\"%1\" accepts a number above 0, up to %2.")
+        .arg(kServingSizeBox, num::str(std::numeric_limits<float>::max()));
 }
 
 QString totalServingsRefusal(const QString &total)

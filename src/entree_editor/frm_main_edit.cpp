@@ -1679,9 +1679,8 @@ void frmMainEdit::txtServingName_LostFocus()
 void frmMainEdit::txtServings_LostFocus()
 {
     if (entree::zeroOrBlank(txtServings->text())) {
-        st.dialogs.message(QStringLiteral("You cannot have a 'o' or blank in this box!"));
         txtServings->setText(num::str(servingSize));
-        txtServings->setFocus();
+        sendBack(txtServings, QStringLiteral("You cannot have a 'o' or blank in this box!"));
     } else {
         servingsChecked(txtServings);
     }
@@ -1692,9 +1691,8 @@ void frmMainEdit::txtServings_LostFocus()
 void frmMainEdit::txtServingsTotal_LostFocus()
 {
     if (entree::zeroOrBlank(txtServingsTotal->text())) {
-        st.dialogs.message(QStringLiteral("You cannot have 0 servings!"));
         txtServingsTotal->setText(QStringLiteral("0"));
-        txtServingsTotal->setFocus();
+        sendBack(txtServingsTotal, QStringLiteral("You cannot have 0 servings!"));
     } else {
         servingsChecked(txtServingsTotal);
     }
@@ -1706,10 +1704,19 @@ void frmMainEdit::servingsChecked(QLineEdit *left)
 {
     const QString why = entree::servingsBoxRefusal(st.cat, shownID(), txtServings->text(), txtServingsTotal->text(),
                                                    left == txtServings);
-    if (why.isEmpty())
-        return;
+    if (!why.isEmpty())
+        sendBack(left, why);
+}
+
+void frmMainEdit::sendBack(QLineEdit *box, const QString &why)
+{
+    // While the message shows and the cursor goes back, the box the user
+    // went on to loses the focus too: it is not being left, and the other
+    // servings box would say the same again (and send the cursor back to
+    // its own box, and so on).
+    const QScopedValueRollback<bool> busy(sendingBack, true);
     st.dialogs.message(why);
-    left->setFocus();
+    box->setFocus();
 }
 
 void frmMainEdit::optChangeGrade_Click(int k)
@@ -1784,7 +1791,7 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
         // Boxes the window itself empties or hides while it shows an entree
         // are not being left by the user.
         auto *w = qobject_cast<QWidget *>(watched);
-        if (filling || !w || !w->isVisible())
+        if (filling || sendingBack || !w || !w->isVisible())
             return Form::eventFilter(watched, event);
         if (watched == txtServings)
             txtServings_LostFocus();

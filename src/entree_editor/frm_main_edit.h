@@ -121,6 +121,8 @@ private:
     // A servings box left with a text that is not 0 or blank: a value the
     // entree cannot be stored with is named, and the focus goes back.
     void servingsChecked(QLineEdit *left);
+    // Says why a servings box cannot keep its text and puts the cursor back in it.
+    void sendBack(QLineEdit *box, const QString &why);
     void optChangeGrade_Click(int k);
     void optGrade_Click(int k);
     void optMayBeEaten_Click(int k);
@@ -132,6 +134,7 @@ private:
     bool adding = false, saveFailed = false, newLine = false, inserting = false;
     bool mayEat = true;
     bool filling = false; // the window is filling its boxes, not the user
+    bool sendingBack = false; // the cursor is going back to a refused box
     std::array<QString, 6> instructions{};
     QString instructionsRest; // typed beyond what the pieces hold: the save is refused
     int currentPick = 0, ingredientType = 999, special = 0, currentLine = 0;

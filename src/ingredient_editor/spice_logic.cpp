@@ -54,7 +54,7 @@ bool canEnter(bool editing, const QString &name, const QString &sodium, const QS
 
 double entreeSodium(const Catalogue &c, int e)
 {
-    // The entree's own arithmetic: the lines summed as Singles, the total
+    // The entree's own arithmetic: the lines' shares summed, the total
     // shown as a whole number.
     return recipe::shownValue(recipe::catalogueTotals(c, e), nSodium);
 }

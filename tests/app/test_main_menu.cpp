@@ -112,6 +112,13 @@ TEST(MainMenu, ComesBackWhereItWas)
     EXPECT_EQ(back(FormId::Cookbook), QPoint(300, 200));
 
     const QRect free = w->screen()->availableGeometry();
+    // Put against the free area's bottom right corner, wholly on it: kept.
+    const QPoint corner = free.bottomRight() - QPoint(w->frameGeometry().width(), w->frameGeometry().height()) +
+                          QPoint(1, 1) + (w->pos() - w->frameGeometry().topLeft());
+    w->move(corner);
+    ASSERT_TRUE(free.contains(w->frameGeometry()));
+    EXPECT_EQ(back(FormId::Cookbook), corner);
+
     w->move(free.right() - 100, 200);
     back(FormId::Cookbook);
     EXPECT_TRUE(free.contains(w->frameGeometry())) << w->x();

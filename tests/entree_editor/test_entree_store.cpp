@@ -215,7 +215,7 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
         {"long descriptor", [](EntreeForm &f) { f.servingName = QString(256, u's'); }, "serving descriptor"},
         // Numbers no field holds, and texts that are no number.
         {"1e999 servings", [](EntreeForm &f) { f.servings = QStringLiteral("1e999"); },
-         "\"Serving Size\" accepts a number above 0, from 1E-45 to 3.402823E+38."},
+         "\"Serving Size\" accepts a number above 0, up to 3.402823E+38."},
         {"blank servings", [](EntreeForm &f) { f.servings = QString(); }, "\"Serving Size\""},
         {"0.4 total servings", [](EntreeForm &f) { f.servingsTotal = QStringLiteral("0.4"); }, "whole number"},
         {"-1e999 fat", [](EntreeForm &f) { f.nutrient[nFat] = QStringLiteral("-1e999"); }, "\"Total Fat\""},

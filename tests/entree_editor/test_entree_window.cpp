@@ -772,7 +772,7 @@ TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)
 // the save is refused with the box named, before anything is written.
 TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
 {
-    const QString size = QStringLiteral("\"Serving Size\" accepts a number above 0, from 1E-45 to 3.402823E+38.");
+    const QString size = QStringLiteral("\"Serving Size\" accepts a number above 0, up to 3.402823E+38.");
     const QString total = QStringLiteral("\"Out of a total of (servings)\" accepts a whole number of servings from 1 to 32767.");
     const QString tooMuch = QStringLiteral("comes to more than the entree's fields hold");
     struct Case {
@@ -819,6 +819,18 @@ TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(cat.gServingSize[10001], 1.0f);
         box(name)->setText(name == u"txtServings" ? QStringLiteral("30") : before);
     }
+    // Going on from one servings box to the other with totals no field
+    // holds: said once, and the cursor goes back to the box left.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    box("txtServings")->setFocus();
+    box("txtServings")->setText(QStringLiteral("99999999"));
+    app.dialogs.messages.clear();
+    box("txtServingsTotal")->setFocus();
+    ASSERT_EQ(app.dialogs.messages.size(), 1);
+    EXPECT_TRUE(app.dialogs.messages[0].contains(tooMuch));
+    EXPECT_TRUE(box("txtServings")->hasFocus());
+    box("txtServings")->setText(QStringLiteral("30"));
     // The most the fields hold is stored.
     box("txtServings")->setText(QStringLiteral("54.6"));
     leave("txtServings");
