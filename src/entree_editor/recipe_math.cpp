@@ -218,9 +218,12 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
         const double f = multiplier(cat, entreeID, id, j, servingSize, totalServings, match);
         // A line whose arithmetic leaves the Single range (an amount such as
         // "1e999", or one too large for the item) counts 0, as other
-        // unusable lines do.
+        // unusable lines do. Only a usable amount that the entree's serving
+        // takes beyond the range makes the totals cut: an amount no Single
+        // holds (stored by another program) counts nothing whatever the
+        // serving.
         if (!num::fitsSingle(f)) {
-            t.cut = true;
+            t.cut = t.cut || num::fitsSingle(num::val(cat.gEntreeIngr(entreeID, j, 1)));
             continue;
         }
         std::array<double, 3> nextCalories = calories;

@@ -94,8 +94,8 @@ struct Totals {
     int16_t calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
     std::array<float, kNutrientCount> nutrient{};
     // True when the totals are not what the lines come to: a calorie total
-    // stopped at a 16-bit limit, or a line was left out because its share or
-    // its sums left the Single range.
+    // stopped at a 16-bit limit, or a line of a usable amount was left out
+    // because its share or its sums left the Single range.
     bool cut = false;
 };
 

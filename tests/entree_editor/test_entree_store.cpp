@@ -270,6 +270,15 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
     EXPECT_EQ(f.instructionsRest, QStringLiteral("i"));
     EXPECT_THROW(store.save(10030, f), Refused);
     EXPECT_EQ(stored(10030, QStringLiteral("Instructions 5")).toString(), full.right(255));
+    // A line amount no Single holds, stored by another program, counts
+    // nothing: it does not hold back the save of the entree's other fields.
+    cat.gServingSize[102] = 1;
+    cat.gServingUnit[102] = QStringLiteral("cup");
+    cat.gEntreeIngr.set(10030, 2, 1, QStringLiteral("1e999"));
+    f.instructions = entree::cutInstructions(full, &f.instructionsRest);
+    f.prepTime = QStringLiteral("25");
+    EXPECT_NO_THROW(store.save(10030, f));
+    EXPECT_EQ(stored(10030, QStringLiteral("Prep Time (minutes)")).toInt(), 25);
 }
 
 TEST_F(EntreeStore, AFailedSaveLeavesRowAndCatalogue)

@@ -253,6 +253,12 @@ TEST(RecipeMath, ALineWhoseArithmeticLeavesTheRangeCountsNothing)
     EXPECT_TRUE(t.cut); // the totals say they are not what the lines come to
     k.cat.gNumIngr[Kitchen::kEntree] = 1;
     EXPECT_FALSE(sumEntree(k.cat, Kitchen::kEntree, 1, 1).cut);
+    // Amounts no Single holds count nothing at any serving, so they do not
+    // cut the totals; a usable amount taken beyond the range by the serving
+    // does.
+    k.cat.gNumIngr[Kitchen::kEntree] = 3;
+    EXPECT_FALSE(sumEntree(k.cat, Kitchen::kEntree, 1, 1).cut);
+    EXPECT_TRUE(sumEntree(k.cat, Kitchen::kEntree, 3e38f, 1e-30f).cut);
 }
 
 TEST(RecipeMath, ShownAndSavedTotals)
