@@ -48,7 +48,8 @@ std::vector<int> dependencyOrder(const Catalogue &cat)
 // rows just seeded, each entree is summed with its own serving size and
 // total servings, and the shown values are written to its row. The catalogue
 // takes the saved values too, so an entree used as a line of another one
-// enters it with the values stored for it.
+// enters it with the values stored for it. A recipe whose totals its fields
+// cannot hold stops the build, naming the recipe and the field.
 void afterSeed(db::Connection &conn)
 {
     ScriptedDialogs dialogs;
@@ -59,6 +60,10 @@ void afterSeed(db::Connection &conn)
 
     for (int id : dependencyOrder(cat)) {
         const recipe::Totals raw = recipe::catalogueTotals(cat, id);
+        if (raw.cut)
+            throw db::Error(recipe::cutRefusal(cat, id, raw) +
+                                QStringLiteral("  Correct the recipe's lines or servings (entree %1).").arg(id),
+                            QStringLiteral("Entree"));
         for (const auto &[field, value] : recipe::savedFields(raw))
             conn.updateField(QStringLiteral("Entree"), field, value, QStringLiteral("Entree ID"), id);
         const recipe::Totals saved = recipe::shown(raw);

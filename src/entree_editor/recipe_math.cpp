@@ -41,6 +41,16 @@ int16_t clamp16(double v)
     return int16_t(std::clamp(v, -32768.0, 32767.0));
 }
 
+// Line `line` is left out of the totals; `fields` are those whose sums it
+// took beyond their range (none when its share alone is beyond a Single).
+void leaveOut(Totals &t, int line, uint32_t fields)
+{
+    t.cut = true;
+    t.cutFields |= fields;
+    if (t.cutLine == 0)
+        t.cutLine = line;
+}
+
 // The item's serving unit as the unit table names it ("CUP", "TSP", "TBS",
 // "LB", "OZ"), or its upper-cased text when it is none of them.
 QString servingUnitKey(const QString &unit, ServingUnitMatch match)
@@ -223,26 +233,29 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
         // holds (stored by another program) counts nothing whatever the
         // serving.
         if (!num::fitsSingle(f)) {
-            t.cut = t.cut || num::fitsSingle(num::val(cat.gEntreeIngr(entreeID, j, 1)));
+            if (num::fitsSingle(num::val(cat.gEntreeIngr(entreeID, j, 1))))
+                leaveOut(t, j, 0);
             continue;
         }
         std::array<double, 3> nextCalories = calories;
         std::array<double, kNutrientCount> next = nutrient;
-        bool usable = true;
+        uint32_t beyond = 0; // the fields this line takes out of their range
         const int16_t facts[3] = {cat.gCalories[id], cat.gCaloriesFromFat[id], cat.gCaloriesFromMCT[id]};
         for (int c = 0; c < 3; ++c) {
             nextCalories[c] += facts[c] * f;
-            usable = usable && std::isfinite(nextCalories[c]);
+            if (!std::isfinite(nextCalories[c]))
+                beyond |= kCaloriesBit << c;
         }
         for (int n = 0; n < kNutrientCount; ++n) {
             next[n] += double(cat.gNutrient[n][id]) * f;
-            usable = usable && num::fitsSingle(next[n]);
+            if (!num::fitsSingle(next[n]))
+                beyond |= fieldBit(Nutrient(n));
         }
-        if (usable) {
+        if (beyond == 0) {
             calories = nextCalories;
             nutrient = next;
         } else {
-            t.cut = true;
+            leaveOut(t, j, beyond);
         }
     }
     // Whole calories: each sum rounded once, half up (a sum beyond the
@@ -251,7 +264,10 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
     for (int c = 0; c < 3; ++c) {
         const double rounded = RoundTo(calories[c], 0);
         *whole[c] = clamp16(rounded);
-        t.cut = t.cut || *whole[c] != rounded;
+        if (*whole[c] != rounded) {
+            t.cut = true;
+            t.cutFields |= kCaloriesBit << c;
+        }
     }
     for (int n = 0; n < kNutrientCount; ++n)
         t.nutrient[n] = float(nutrient[n]);
@@ -274,6 +290,31 @@ Totals shown(const Totals &t)
     for (int n = 0; n < kNutrientCount; ++n)
         s.nutrient[n] = float(shownValue(t, Nutrient(n)));
     return s;
+}
+
+QString cutRefusal(const Catalogue &cat, int entreeID, const Totals &t)
+{
+    if (!t.cut || entreeID < 0 || entreeID > kMaxRecordID)
+        return {};
+    const QString title = cat.gName[entreeID];
+    // The calorie totals first, then the nutrients in the editor's order.
+    static const std::pair<uint32_t, const char *> calorieBoxes[] = {
+        {kCaloriesBit, "Calories"}, {kFatCaloriesBit, "Fat Calories"}, {kMctCaloriesBit, "Calories from MCT"}};
+    auto field = [&](const QString &box, num::Field kind) {
+        return QStringLiteral("One serving of the entree \"%1\" would come to more than its \"%2\" holds (%3).")
+            .arg(title, box, num::range(kind));
+    };
+    for (const auto &[bit, box] : calorieBoxes)
+        if (t.cutFields & bit)
+            return field(QString::fromLatin1(box), num::Field::Integer);
+    for (int n = 0; n < kNutrientCount; ++n)
+        if (t.cutFields & fieldBit(Nutrient(n)))
+            return field(QString::fromLatin1(kNutrientBox[size_t(n)].caption), num::Field::Single);
+    return QStringLiteral("One serving of the entree \"%1\" would take more of its line %2 (\"%3\") than a "
+                          "number holds (%4).")
+        .arg(title)
+        .arg(t.cutLine)
+        .arg(cat.gEntreeIngr(entreeID, t.cutLine, 3), num::range(num::Field::Single));
 }
 
 Totals catalogueTotals(const Catalogue &cat, int entreeID)

@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 
 namespace recipe {
 
@@ -97,6 +98,24 @@ struct Totals {
     // stopped at a 16-bit limit, or a line of a usable amount was left out
     // because its share or its sums left the Single range.
     bool cut = false;
+    // What was cut, to name it: the fields whose totals left their range
+    // (fieldBit), and the first line left out (0 for none).
+    uint32_t cutFields = 0;
+    int cutLine = 0;
+};
+
+// The fields of the totals as bits of Totals::cutFields: nutrient n, then
+// the three calorie totals.
+constexpr uint32_t fieldBit(Nutrient n) { return 1u << unsigned(n); }
+constexpr uint32_t kCaloriesBit = 1u << kNutrientCount;
+constexpr uint32_t kFatCaloriesBit = kCaloriesBit << 1;
+constexpr uint32_t kMctCaloriesBit = kCaloriesBit << 2;
+
+// An ingredient, spice or recipe change refused before anything was
+// written, because an entree's totals would not fit their fields.
+struct TotalsRefused : std::runtime_error {
+    explicit TotalsRefused(const QString &why) : std::runtime_error(why.toStdString()), message(why) {}
+    QString message;
 };
 
 // One serving of the entree summed over its lines, as a person adds up the
@@ -122,6 +141,12 @@ Totals shown(const Totals &t);
 // order it writes them: "Calories", "Calories from Fat", "Sodium Grams",
 // "Fat", ... "Copper Percentage".
 QVector<std::pair<QString, QString>> savedFields(const Totals &t);
+
+// Why entree entreeID cannot store the totals t, naming the entree by its
+// title and the first field whose total it cannot hold (as the entree
+// editor captions its box), or else the first line left out; empty when the
+// totals are not cut.
+QString cutRefusal(const Catalogue &cat, int entreeID, const Totals &t);
 
 // What entree entreeID stores when it is summed from the catalogue alone
 // (its own serving size and total servings): sumEntree. The ingredient and

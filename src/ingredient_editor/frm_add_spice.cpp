@@ -3,6 +3,7 @@
 #include "app/entry_list_model.h"
 #include "app/help_menu.h"
 #include "app/window_layout.h"
+#include "entree_editor/recipe_math.h"
 #include "catalogue/state.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -223,6 +224,10 @@ void frmAddSpice::cmdEnter_Click()
         const bool recompute = cboUsedIn->isVisibleTo(this);
         try {
             spice::saveEdit(st, s, name, sodium, recompute ? SpiceUsedIn : std::vector<int>{});
+        } catch (const recipe::TotalsRefused &r) {
+            st.dialogs.message(r.message);
+            SpiceSaveFailed = true;
+            return;
         } catch (const std::exception &e) {
             st.dialogs.message(db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;

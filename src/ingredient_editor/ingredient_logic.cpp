@@ -176,23 +176,18 @@ void patchEntree(Catalogue &c, int e, const EntreeSums &s)
         c.gNutrient[n][e] = s.nutrient[n];
 }
 
-// Writes the row and the recomputed entrees on conn; returns the sums to
-// patch after the commit. The catalogue holds the new facts meanwhile.
-std::vector<EntreeSums> writeIngredient(AppState &st, db::Connection &conn, int id, const IngredientForm &f,
-                                        const std::vector<int> &recompute)
+// Writes the row and the recomputed entrees' sums on conn.
+void writeIngredient(db::Connection &conn, int id, const IngredientForm &f, const std::vector<int> &recompute,
+                     const std::vector<EntreeSums> &sums)
 {
     conn.updateFields(kTable1, rowFields(f), QStringLiteral("ID"), id);
-    std::vector<EntreeSums> sums(recompute.size());
     // Rows are written in record order, which keeps the writes close together in the file.
     std::vector<size_t> order(recompute.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = k;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return recompute[a] < recompute[b]; });
-    for (size_t k : order) {
-        sums[k] = recomputeEntree(st.cat, recompute[k]);
+    for (size_t k : order)
         conn.execute(entreeUpdate(), entreeValues(sums[k], recompute[k]));
-    }
-    return sums;
 }
 
 } // namespace
@@ -429,7 +424,12 @@ Check errorCheck(IngredientForm &f)
 
 EntreeSums recomputeEntree(const Catalogue &c, int e)
 {
-    const recipe::Totals t = recipe::shown(recipe::catalogueTotals(c, e));
+    const recipe::Totals raw = recipe::catalogueTotals(c, e);
+    if (raw.cut)
+        throw recipe::TotalsRefused(recipe::cutRefusal(c, e, raw) +
+                                    QStringLiteral("  Nothing was saved: change this ingredient's figures, or that "
+                                                   "entree's servings in the entree editor, and save again."));
+    const recipe::Totals t = recipe::shown(raw);
     EntreeSums s;
     s.calories = t.calories;
     s.caloriesFromFat = t.caloriesFromFat;
@@ -444,8 +444,14 @@ void saveIngredient(AppState &st, int id, const IngredientForm &f, const std::ve
     const IngredientValues after = valuesOf(f);
     apply(c, id, after); // the recomputation sums with the new facts
     try {
+        // Every entree's new totals are worked out, and checked, before the
+        // operation starts.
+        std::vector<EntreeSums> sums;
+        sums.reserve(recompute.size());
+        for (int e : recompute)
+            sums.push_back(recomputeEntree(c, e));
         db::Connection conn(st.dbPath());
-        const std::vector<EntreeSums> sums = writeIngredient(st, conn, id, f, recompute);
+        writeIngredient(conn, id, f, recompute, sums);
         conn.close();
         for (size_t k = 0; k < recompute.size(); ++k)
             patchEntree(c, recompute[k], sums[k]);
@@ -515,6 +521,10 @@ void IngredientEditor::exitRecord(int id, IngredientForm &f)
     const bool recompute = nutritionChanged && !used.listed.empty() && !addingMode;
     try {
         saveIngredient(st, id, f, recompute ? used.counted : std::vector<int>{});
+    } catch (const recipe::TotalsRefused &r) {
+        st.dialogs.message(r.message);
+        saveFailed = true;
+        return;
     } catch (const std::exception &e) {
         st.dialogs.message(db::failureText(e, QString::fromLatin1(kSaveFailedMessage)));
         saveFailed = true;

@@ -56,7 +56,16 @@ double entreeSodium(const Catalogue &c, int e)
 {
     // The entree's own arithmetic: the lines' shares summed, the total
     // shown as a whole number.
-    return recipe::shownValue(recipe::catalogueTotals(c, e), nSodium);
+    recipe::Totals t = recipe::catalogueTotals(c, e);
+    // Only the sodium is written: a total of another field is not the spice's to refuse.
+    const uint32_t sodium = recipe::fieldBit(nSodium);
+    if (t.cutFields & sodium) {
+        t.cutFields = sodium;
+        throw recipe::TotalsRefused(recipe::cutRefusal(c, e, t) +
+                                    QStringLiteral("  Nothing was saved: change the sodium, or that entree's "
+                                                   "servings in the entree editor, and save again."));
+    }
+    return recipe::shownValue(t, nSodium);
 }
 
 std::vector<int> usedIn(const Catalogue &cat, int spiceID)
@@ -72,14 +81,16 @@ void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, c
     c.gSodium[s] = after; // the recomputation sums with the new sodium
     std::vector<double> sums;
     try {
+        // Every entree's new sodium is worked out, and checked, before the
+        // operation starts.
+        for (int e : recompute)
+            sums.push_back(entreeSodium(c, e));
         db::Connection conn(st.dbPath());
         conn.updateFields(QStringLiteral("Spices"), {{QStringLiteral("Name"), name}, {QStringLiteral("SodiumPerTsp"), sodium}},
                           QStringLiteral("ID"), s);
-        for (int e : recompute) {
-            sums.push_back(entreeSodium(c, e));
-            conn.updateField(QStringLiteral("Entree"), QStringLiteral("Sodium Grams"), num::strD(sums.back()),
-                             QStringLiteral("Entree ID"), e);
-        }
+        for (size_t k = 0; k < recompute.size(); ++k)
+            conn.updateField(QStringLiteral("Entree"), QStringLiteral("Sodium Grams"), num::strD(sums[k]),
+                             QStringLiteral("Entree ID"), recompute[k]);
         conn.close();
     } catch (...) {
         c.gSodium[s] = before;

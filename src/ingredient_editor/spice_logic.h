@@ -28,7 +28,8 @@ bool canEnter(bool editing, const QString &name, const QString &sodium, const QS
 
 // Sodium of one serving of the entree from its lines, as every editor
 // computes it (recipe::catalogueTotals): the lines summed, the total shown
-// as a whole number.
+// as a whole number. A sodium total its field cannot hold throws
+// recipe::TotalsRefused, naming the entree.
 double entreeSodium(const Catalogue &cat, int entreeID);
 
 // The entrees whose lines hold the spice, in list order, each once.
@@ -36,7 +37,9 @@ std::vector<int> usedIn(const Catalogue &cat, int spiceID);
 
 // Renames the spice and sets its sodium, and writes the recomputed sodium
 // of the entrees in `recompute`. The catalogue changes after the commit;
-// a failure writes nothing and throws.
+// a failure writes nothing and throws. An entree whose new sodium its field
+// cannot hold refuses the whole edit before the operation starts
+// (recipe::TotalsRefused).
 void saveEdit(AppState &st, int spiceID, const QString &name, const QString &sodium,
               const std::vector<int> &recompute);
 

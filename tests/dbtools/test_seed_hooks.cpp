@@ -91,16 +91,33 @@ TEST(SeedHook, ComputesRecipesUsedByOthersFirst)
     EXPECT_FLOAT_EQ(field(path, 10030, QStringLiteral("Sodium Grams")).toFloat(), 93.0f); // 91 + 1.5 + 0.04
 }
 
-TEST(SeedHook, RefusesARecipeThatUsesItself)
+// A recipe the build cannot compute, or whose totals its fields cannot
+// hold, stops the build with the recipe named: no database is left.
+TEST(SeedHook, RefusesRecipesItCannotStore)
 {
-    SeedFolder s;
-    writePantry(s);
-    s.write(QStringLiteral("Entree"),
-            {kEntreeHeader,
-             QStringLiteral("10030\tLoop A\t1\tcup\t1\t1\t1\tcup\t10031\t0\t0\t0\t0\t0\t0\t0\t0\t0"),
-             QStringLiteral("10031\tLoop B\t1\tcup\t1\t1\t1\tcup\t10030\t0\t0\t0\t0\t0\t0\t0\t0\t0")});
-    QString error;
-    EXPECT_TRUE(s.build(&error).isEmpty());
-    EXPECT_TRUE(error.contains(QStringLiteral("uses itself"))) << error.toStdString();
-    EXPECT_FALSE(QFile::exists(s.dir.filePath(QStringLiteral("ingredient.mdb"))));
+    const struct {
+        const char *what;
+        QStringList rows;
+        QString error;
+    } cases[] = {
+        {"a recipe that uses itself",
+         {QStringLiteral("10030\tLoop A\t1\tcup\t1\t1\t1\tcup\t10031\t0\t0\t0\t0\t0\t0\t0\t0\t0"),
+          QStringLiteral("10031\tLoop B\t1\tcup\t1\t1\t1\tcup\t10030\t0\t0\t0\t0\t0\t0\t0\t0\t0")},
+         QStringLiteral("uses itself")},
+        // 100 cups of flour are 400 servings of 114 calories: 45600.
+        {"calories beyond their field",
+         {QStringLiteral("10030\tFlour Heap\t1\tcup\t1\t1\t100\tcup\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0")},
+         QStringLiteral("One serving of the entree \"Flour Heap\" would come to more than its \"Calories\" holds "
+                        "(from -32768 to 32767).")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedFolder s;
+        writePantry(s);
+        s.write(QStringLiteral("Entree"), QStringList{kEntreeHeader} + c.rows);
+        QString error;
+        EXPECT_TRUE(s.build(&error).isEmpty());
+        EXPECT_TRUE(error.contains(c.error)) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(s.dir.filePath(QStringLiteral("ingredient.mdb"))));
+    }
 }

@@ -277,6 +277,34 @@ TEST_F(EditorWindows, GramsThatGiveNoWholeNumberOfGramsPerCupAreRefusedNamingThe
     }
 }
 
+namespace {
+class LargeServingWindows : public EditorWindows {
+    void extra() override { addEntree(db, 10020, QStringLiteral("Big Bread"), {{"2", "cup", kFlour}}); }
+};
+} // namespace
+
+// Flour of 20000 calories a cup would make one serving of the bread 40000:
+// the change is refused with the entree and the box named, nothing is
+// written and the flour stays shown.
+TEST_F(LargeServingWindows, AChangeAnEntreeCannotHoldIsRefusedAndTheIngredientStays)
+{
+    auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+    pickData(w, QStringLiteral("cboEntree"), kFlour);
+    type(w, 8, QStringLiteral("20000"));
+    resetCommits();
+    click(w, QStringLiteral("cmdNext"));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_TRUE(dialogs.shown[0].startsWith(
+        QStringLiteral("One serving of the entree \"Big Bread\" would come to more than its \"Calories\" holds")))
+        << dialogs.shown[0].toStdString();
+    EXPECT_EQ(w->editor().currentID, kFlour);
+    EXPECT_EQ(box(w, 8)->text(), QStringLiteral("20000"));
+    EXPECT_EQ(commits(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = %1").arg(kFlour)).toInt(), 455);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Entree WHERE [Entree ID] = 10020")).toInt(), 0);
+    EXPECT_EQ(cat.gCalories[kFlour], 455);
+}
+
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
 {
     auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);

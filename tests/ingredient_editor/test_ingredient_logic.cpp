@@ -218,6 +218,77 @@ TEST_F(IngredientLogic, AFailureMidRecomputationWritesNothingAndKeepsTheCatalogu
     EXPECT_EQ(cat.gCalories[kToast], toastBefore);
 }
 
+namespace {
+// Entrees of one serving out of one, so that a large figure of their item
+// comes to a total beyond the entree's fields.
+class LargeServings : public IngredientLogic {
+    void extra() override
+    {
+        addEntree(db, 10020, QStringLiteral("Big Bread"), {{"2", "cup", kFlour}});
+        addEntree(db, 10021, QStringLiteral("Salt Lick"), {{"2", "tsp", kSalt}});
+    }
+};
+} // namespace
+
+// An ingredient or spice change that would take an entree's totals beyond
+// what its fields hold is refused before anything is written, naming the
+// entree and the field (or the line whose share no number holds).
+TEST_F(LargeServings, AChangeWhoseTotalsAnEntreeCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const QString integer = QStringLiteral("(from -32768 to 32767)");
+    const QString single = QStringLiteral("(from -3.402823E+38 to 3.402823E+38)");
+    const struct {
+        const char *what;
+        int box; // of the flour; 0 for the salt's sodium
+        const char *text;
+        QString named;
+    } cases[] = {
+        {"40000 calories", 8, "20000", "\"Big Bread\" would come to more than its \"Calories\" holds " + integer},
+        {"-40000 fat calories", 9, "-20000", "\"Big Bread\" would come to more than its \"Fat Calories\" holds " + integer},
+        {"6e38 g of fat", 10, "3e38", "\"Big Bread\" would come to more than its \"Total Fat\" holds " + single},
+        {"a share beyond a Single", 5, "1e-45", "\"Big Bread\" would take more of its line 1 (\"line 1\") than a number holds " + single},
+        {"6e38 mg of sodium", 0, "3e38", "\"Salt Lick\" would come to more than its \"Sodium\" holds " + single},
+    };
+    auto entrees = [&] {
+        return db.scalar(QStringLiteral("SELECT group_concat(Calories || ',' || [Calories from Fat] || ',' || Fat || "
+                                        "',' || [Sodium Grams]) FROM Entree")).toString();
+    };
+    const QString stored = entrees();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.clear();
+        resetCommits();
+        QString message;
+        if (c.box) {
+            IngredientForm f = showing(kFlour);
+            const QString before = f.box[size_t(c.box)];
+            edit(f, c.box, QString::fromLatin1(c.text));
+            ed.exitRecord(kFlour, f);
+            EXPECT_TRUE(ed.saveFailed);
+            ASSERT_EQ(dialogs.shown.size(), 1);
+            message = dialogs.shown[0];
+            EXPECT_TRUE(message.endsWith(QStringLiteral("Nothing was saved: change this ingredient's figures, or that "
+                                                        "entree's servings in the entree editor, and save again.")));
+            EXPECT_EQ(showForm(cat, kFlour).form.box[size_t(c.box)], before);
+            EXPECT_EQ(row(kFlour, QStringLiteral("Serving Size")).toDouble(), 1.0);
+        } else {
+            try {
+                spice::saveEdit(st, kSalt, QStringLiteral("Salt"), QString::fromLatin1(c.text), spice::usedIn(cat, kSalt));
+                ADD_FAILURE() << "saved";
+            } catch (const recipe::TotalsRefused &r) {
+                message = r.message;
+            }
+            EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2325);
+        }
+        EXPECT_TRUE(message.startsWith(QStringLiteral("One serving of the entree ") + c.named)) << message.toStdString();
+        EXPECT_EQ(commits(), 0);
+        EXPECT_EQ(entrees(), stored);
+        EXPECT_EQ(row(kFlour, QStringLiteral("Calories")).toInt(), 455);
+    }
+    EXPECT_EQ(cat.gCalories[10020], 0);
+    EXPECT_EQ(cat.gSodium[10021], 0);
+}
+
 TEST_F(IngredientLogic, TextsRoundTripAndBadNumbersAreRefused)
 {
     const QString name = QStringLiteral("O'Brien's \"best\" ]; -- Crème brûlée ü");
