@@ -252,13 +252,6 @@ QString servingTotalsRefusal(const Catalogue &cat, int linesID, const QString &s
         .arg(servings.trimmed(), total.trimmed(), kServingSizeBox, kTotalServingsBox);
 }
 
-QString servingsBoxRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total,
-                           bool sizeBox)
-{
-    const QString own = sizeBox ? servingSizeRefusal(servings) : totalServingsRefusal(total);
-    return own.isEmpty() ? servingTotalsRefusal(cat, linesID, servings, total) : own;
-}
-
 QString amountRefusal(const QString &box)
 {
     // The sums read a line's amount as a Single's worth.

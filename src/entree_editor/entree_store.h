@@ -64,11 +64,6 @@ QString totalServingsRefusal(const QString &total);
 // serving size out of that total, comes to totals that their fields cannot
 // hold; empty when they fit (or when a box is refused for itself).
 QString servingTotalsRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total);
-// What leaving one of the two boxes says (the serving size's when sizeBox,
-// else the total's): its own refusal, then the totals', unless the other
-// box is refused for itself.
-QString servingsBoxRefusal(const Catalogue &cat, int linesID, const QString &servings, const QString &total,
-                           bool sizeBox);
 // True for the texts the boxes answer with their own message: empty, or a
 // number equal to 0.
 bool zeroOrBlank(const QString &box);

@@ -15,6 +15,7 @@
 #include "app/window_layout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1702,18 +1703,41 @@ void frmMainEdit::txtServingsTotal_LostFocus()
 
 void frmMainEdit::servingsChecked(QLineEdit *left)
 {
-    const QString why = entree::servingsBoxRefusal(st.cat, shownID(), txtServings->text(), txtServingsTotal->text(),
-                                                   left == txtServings);
-    if (!why.isEmpty())
-        sendBack(left, why);
+    const bool sizeBox = left == txtServings;
+    const QString size = txtServings->text(), total = txtServingsTotal->text();
+    const QString own = sizeBox ? entree::servingSizeRefusal(size) : entree::totalServingsRefusal(total);
+    if (!own.isEmpty()) {
+        sendBack(left, own);
+        return;
+    }
+    const QString why = entree::servingTotalsRefusal(st.cat, shownID(), size, total);
+    if (why.isEmpty()) {
+        pairSaid.clear();
+        return;
+    }
+    // The message names both boxes: the user may go on to the other one to
+    // make the pair fit (the save is refused until it does), and going
+    // between the two an unchanged pair is said once. Going anywhere else,
+    // the cursor comes back.
+    const QString pair = QString::number(shownID()) + u'\n' + size + u'\n' + total;
+    QLineEdit *other = sizeBox ? txtServingsTotal : txtServings;
+    if (QApplication::focusWidget() == other) {
+        if (pair != pairSaid) {
+            pairSaid = pair;
+            sendBack(other, why);
+        }
+        return;
+    }
+    pairSaid = pair;
+    sendBack(left, why);
 }
 
 void frmMainEdit::sendBack(QLineEdit *box, const QString &why)
 {
-    // While the message shows and the cursor goes back, the box the user
-    // went on to loses the focus too: it is not being left, and the other
-    // servings box would say the same again (and send the cursor back to
-    // its own box, and so on).
+    // While the message shows and the cursor goes to the box, the box the
+    // user went on to loses the focus too: it is not being left, and the
+    // other servings box would say the same again (and send the cursor back
+    // to its own box, and so on).
     const QScopedValueRollback<bool> busy(sendingBack, true);
     st.dialogs.message(why);
     box->setFocus();

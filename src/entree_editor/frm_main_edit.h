@@ -119,9 +119,12 @@ private:
     void txtServings_LostFocus();
     void txtServingsTotal_LostFocus();
     // A servings box left with a text that is not 0 or blank: a value the
-    // entree cannot be stored with is named, and the focus goes back.
+    // entree cannot be stored with is named, and the focus goes back; for a
+    // pair of boxes whose totals are too large, it may go on to the other
+    // servings box.
     void servingsChecked(QLineEdit *left);
-    // Says why a servings box cannot keep its text and puts the cursor back in it.
+    // Says why a servings box cannot keep its text and puts the cursor in
+    // the box to correct.
     void sendBack(QLineEdit *box, const QString &why);
     void optChangeGrade_Click(int k);
     void optGrade_Click(int k);
@@ -135,6 +138,7 @@ private:
     bool mayEat = true;
     bool filling = false; // the window is filling its boxes, not the user
     bool sendingBack = false; // the cursor is going back to a refused box
+    QString pairSaid; // the servings pair whose too large totals were said last
     std::array<QString, 6> instructions{};
     QString instructionsRest; // typed beyond what the pieces hold: the save is refused
     int currentPick = 0, ingredientType = 999, special = 0, currentLine = 0;

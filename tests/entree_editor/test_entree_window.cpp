@@ -820,7 +820,8 @@ TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
         box(name)->setText(name == u"txtServings" ? QStringLiteral("30") : before);
     }
     // Going on from one servings box to the other with totals no field
-    // holds: said once, and the cursor goes back to the box left.
+    // holds: said once, and the cursor goes on to that box, which the
+    // message names too.
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     box("txtServings")->setFocus();
@@ -829,7 +830,7 @@ TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
     box("txtServingsTotal")->setFocus();
     ASSERT_EQ(app.dialogs.messages.size(), 1);
     EXPECT_TRUE(app.dialogs.messages[0].contains(tooMuch));
-    EXPECT_TRUE(box("txtServings")->hasFocus());
+    EXPECT_TRUE(box("txtServingsTotal")->hasFocus());
     box("txtServings")->setText(QStringLiteral("30"));
     // The most the fields hold is stored.
     box("txtServings")->setText(QStringLiteral("54.6"));
@@ -840,6 +841,53 @@ TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(app.dialogs.messages.isEmpty());
     EXPECT_EQ(w->position(), 10002);
     EXPECT_EQ(stored(10001, "Calories").toInt(), 32760);
+}
+
+// Serving Size and "Out of a total of" that together give totals too large:
+// the message names both boxes, and the user reaches either of them, by
+// Tab or by a click, while the save stays refused until the pair fits.
+TEST_F(Editor, ServingsTooLargeTogetherLetTheCursorGoToEitherBox)
+{
+    const QString tooMuch = QStringLiteral("make \"Serving Size\" smaller or \"Out of a total of (servings)\" larger");
+    auto *w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QLineEdit *size = box("txtServings"), *total = box("txtServingsTotal");
+    // 60 of 4 servings of 2400 calories: 36000.
+    size->setFocus();
+    size->setText(QStringLiteral("60"));
+    app.dialogs.messages.clear();
+    QTest::keyClick(size, Qt::Key_Tab);
+    ASSERT_EQ(app.dialogs.messages.size(), 1);
+    EXPECT_TRUE(app.dialogs.messages[0].contains(tooMuch)) << app.dialogs.messages[0].toStdString();
+    EXPECT_TRUE(total->hasFocus());
+    // Back to the serving size by a click, the pair unchanged: not said again.
+    QTest::mouseClick(size, Qt::LeftButton);
+    EXPECT_TRUE(size->hasFocus());
+    EXPECT_EQ(app.dialogs.messages.size(), 1);
+    // Anywhere else, the cursor comes back to the box left.
+    QTest::mouseClick(box("txtTitle"), Qt::LeftButton);
+    ASSERT_EQ(app.dialogs.messages.size(), 2);
+    EXPECT_TRUE(size->hasFocus());
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10001);
+    ASSERT_EQ(app.dialogs.messages.size(), 3);
+    EXPECT_TRUE(app.dialogs.messages[2].contains(tooMuch));
+    EXPECT_EQ(stored(10001, "Serving Size").toDouble(), 1.0);
+    EXPECT_EQ(stored(10001, "Calories").toInt(), 0);
+    // The total made larger fits: 60 of 5 is 28800, and the save goes on.
+    QTest::mouseClick(total, Qt::LeftButton);
+    EXPECT_TRUE(total->hasFocus());
+    EXPECT_EQ(app.dialogs.messages.size(), 3);
+    total->setText(QStringLiteral("5"));
+    QTest::mouseClick(box("txtTitle"), Qt::LeftButton);
+    EXPECT_EQ(app.dialogs.messages.size(), 3);
+    EXPECT_EQ(box("txtCalories")->text(), "28800");
+    click("cmdNext");
+    EXPECT_EQ(w->position(), 10002);
+    EXPECT_EQ(stored(10001, "Serving Size").toDouble(), 60.0);
+    EXPECT_EQ(stored(10001, "Total Servings").toInt(), 5);
+    EXPECT_EQ(stored(10001, "Calories").toInt(), 28800);
 }
 
 // No control moves and the window keeps its size as lines are added one by
