@@ -385,13 +385,12 @@ void frmYou::Calculate()
         lblOpt2->setText(r.value);
         lblFinalBF->setText(r.finalBodyFat);
         fraGoalDate->setVisible(true);
-        if (r.date) {
-            lblMonth->setText(num::str(r.date->month));
-            lblDay->setText(num::str(r.date->day));
-            lblYear->setText(num::str(r.date->year));
-        }
         break;
     }
+    // The date boxes show this calculation's goal date, or nothing.
+    lblMonth->setText(r.date ? num::str(r.date->month) : QString());
+    lblDay->setText(r.date ? num::str(r.date->day) : QString());
+    lblYear->setText(r.date ? num::str(r.date->year) : QString());
     lblOpt2->setVisible(true);
     lblOpt->setVisible(true);
 }

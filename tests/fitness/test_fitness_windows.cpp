@@ -241,12 +241,14 @@ TEST_F(FitnessWindows, ProjectionToAGoalAcrossDecember)
     EXPECT_EQ(text(w, "lblBF0"), "25");
     EXPECT_EQ(text(w, "lblFinalBF"), "22");
 
-    // No day needed: the date keeps what it showed.
+    // No day needed (the target is above the weight): no goal date, the
+    // date boxes are cleared.
+    const auto goalDate = [&] { return text(w, "lblMonth") + "/" + text(w, "lblDay") + "/" + text(w, "lblYear"); };
     type(w, "txtBWTarget", "190");
     click(w, "cmdCalculate");
     EXPECT_EQ(text(w, "lblOpt2"), "0");
     EXPECT_EQ(text(w, "lblFinalBF"), "25");
-    EXPECT_EQ(text(w, "lblMonth") + "/" + text(w, "lblDay") + "/" + text(w, "lblYear"), "3/12/2026");
+    EXPECT_EQ(goalDate(), "//");
 
     // Over the day limit: the goal items keep what they showed.
     type(w, "txtBWTarget", "170");
@@ -265,6 +267,16 @@ TEST_F(FitnessWindows, ProjectionToAGoalAcrossDecember)
     EXPECT_EQ(text(w, "lblBF0"), "5");
     EXPECT_EQ(text(w, "lblOpt"), "After 10000 days you will weigh");
     EXPECT_EQ(text(w, "lblOpt2"), "279.4");
+
+    // A goal date, then a calculation past the day limit: its date boxes are cleared too.
+    type(w, "txtBF", "25");
+    type(w, "txtBWTarget", "170");
+    click(w, "cmdCalculate");
+    EXPECT_EQ(goalDate(), "3/12/2026");
+    type(w, "txtCalories", "2500");
+    click(w, "cmdCalculate");
+    EXPECT_EQ(text(w, "lblOpt2"), "279.4");
+    EXPECT_EQ(goalDate(), "//");
 }
 
 TEST_F(FitnessWindows, ClearLeavesNoBodyFatSourceAndCalculateAsksForData)
