@@ -180,8 +180,8 @@ Error::Error(const QString &message, const QString &source, int row, const QStri
 {
 }
 
-Error::Error(Cause cause, const QString &message, const QString &source, int row)
-    : Error(message, source, row)
+Error::Error(Cause cause, const QString &message, const QString &source, int row, const QString &field)
+    : Error(message, source, row, field)
 {
     m_cause = cause;
 }

@@ -37,7 +37,8 @@ public:
     };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
                    const QString &field = {});
-    Error(Cause cause, const QString &message, const QString &source = {}, int row = 0);
+    Error(Cause cause, const QString &message, const QString &source = {}, int row = 0,
+          const QString &field = {});
     Cause cause() const { return m_cause; }
     QString message() const { return m_message; }
     QString source() const { return m_source; }
