@@ -190,7 +190,8 @@ std::vector<EntreeSums> writeIngredient(AppState &st, db::Connection &conn, int 
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return recompute[a] < recompute[b]; });
     for (size_t k : order) {
         sums[k] = recomputeEntree(st.cat, recompute[k]);
-        conn.execute(entreeUpdate(), entreeValues(sums[k], recompute[k]));
+        conn.changeRecord(entreeUpdate(), entreeValues(sums[k], recompute[k]), QStringLiteral("Entree"),
+                          QStringLiteral("Entree ID"), recompute[k]);
     }
     return sums;
 }

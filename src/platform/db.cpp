@@ -122,6 +122,7 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const QString noSpace = noSpaceLeft();
     const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
+
     case SQLITE_BUSY:
         return {C::Busy, QStringLiteral("The database \"%1\" is in use by another program (or by a copy of "
                                         "Mensaro on another computer), which held it for longer than %2 seconds. "
@@ -754,12 +755,50 @@ QString Connection::damage()
     return found == u"ok" ? QString() : found;
 }
 
+namespace {
+// "Ingredient 260", "Entree 10001": a record as the user knows it.
+QString recordName(const QString &table, const QString &keyField, long long key)
+{
+    static const struct {
+        const char *table, *keyField, *name;
+    } kKnown[] = {{"Table1", "ID", "Ingredient"}, {"Spices", "ID", "Spice"}, {"Entree", "Entree ID", "Entree"}};
+    for (const auto &k : kKnown)
+        if (table == QLatin1String(k.table) && keyField == QLatin1String(k.keyField))
+            return QStringLiteral("%1 %2").arg(QLatin1String(k.name)).arg(key);
+    if (table == u"WhoAmI")
+        return QStringLiteral("The settings record");
+    return QStringLiteral("The record with \"%1\" %2 in the table \"%3\"").arg(keyField, QString::number(key), table);
+}
+} // namespace
+
+void Connection::changeRecord(const QString &sql, const QVariantList &params, const QString &table,
+                              const QString &keyField, long long key)
+{
+    const int changed = execute(sql, params);
+    if (changed == 1)
+        return;
+    const QString record = recordName(table, keyField, key);
+    const QString restart = QStringLiteral("Nothing was saved; restart Mensaro to see what the database holds now.");
+    if (changed == 0)
+        throw Error(Error::Cause::Gone,
+                    QStringLiteral("%1 is no longer in the database \"%2\": another program deleted it, or the file "
+                                   "was replaced, while Mensaro was running. %3")
+                        .arg(record, m_path, restart),
+                    table);
+    throw Error(Error::Cause::Gone,
+                QStringLiteral("%1 is held by %2 records in the database \"%3\": another program changed the file "
+                               "while Mensaro was running. %4")
+                    .arg(record, QString::number(changed), m_path, restart),
+                table);
+}
+
 void Connection::updateField(const QString &table, const QString &field, const QString &value,
                              const QString &keyField, long long key)
 {
     const QVariant v = convertForColumn(table, field, QVariant(value));
-    execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(bracket(table), bracket(field), bracket(keyField)),
-            {v, QVariant(key)});
+    changeRecord(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(bracket(table), bracket(field), bracket(keyField)),
+        {v, QVariant(key)}, table, keyField, key);
 }
 
 void Connection::updateFields(const QString &table, const QVector<std::pair<QString, QVariant>> &fields,
@@ -774,9 +813,9 @@ void Connection::updateFields(const QString &table, const QVector<std::pair<QStr
         values << convertForColumn(table, name, value);
     }
     values << QVariant(key);
-    execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                .arg(bracket(table), sets.join(QLatin1Char(',')), bracket(keyField)),
-            values);
+    changeRecord(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                     .arg(bracket(table), sets.join(QLatin1Char(',')), bracket(keyField)),
+                 values, table, keyField, key);
 }
 
 namespace {
