@@ -96,9 +96,15 @@ QString noFolderPermission(const QString &folder)
     return QStringLiteral("you have no permission to write in the folder \"%1\"").arg(folder);
 }
 
+QString notADatabaseText(const QString &path)
+{
+    return QStringLiteral("\"%1\" is not a database file.").arg(path);
+}
+
 // The words for a failure the user can act on, from the connection's last
-// result: another program holding the lock, or a file the disk would not
-// take (which file, and why). Other failures give Cause::Other.
+// result: another program holding the lock, a file the disk would not take
+// (which file, and why), or a file that holds no database. Other failures
+// give Cause::Other.
 std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
 {
     using C = Error::Cause;
@@ -122,7 +128,8 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const QString noSpace = noSpaceLeft();
     const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
-
+    case SQLITE_NOTADB:
+        return {C::NotADatabase, notADatabaseText(database)};
     case SQLITE_BUSY:
         return {C::Busy, QStringLiteral("The database \"%1\" is in use by another program (or by a copy of "
                                         "Mensaro on another computer), which held it for longer than %2 seconds. "
@@ -224,6 +231,9 @@ QString failureText(const std::exception &e, const QString &usual)
     if (error->cause() == Error::Cause::Missing)
         return error->message() +
                QStringLiteral(" It was moved or deleted while Mensaro was running: put it back and try again.");
+    if (error->cause() == Error::Cause::NotADatabase)
+        return error->message() + QStringLiteral(" It was replaced while Mensaro was running: put back the database "
+                                                 "file Mensaro was started with and try again.");
     return error->message();
 }
 
@@ -270,13 +280,16 @@ namespace {
 // What both ways of opening ask of the file before SQLite sees it.
 QFileInfo existingDatabaseFile(const QString &path)
 {
+    using C = Error::Cause;
     const QFileInfo info(path);
     if (!info.exists())
-        throw Error(Error::Cause::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
+        throw Error(C::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
+    if (info.isDir())
+        throw Error(C::NotADatabase, QStringLiteral("\"%1\" is a folder, not a database file.").arg(path));
     if (!info.isFile())
-        throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
+        throw Error(C::NotADatabase, notADatabaseText(path));
     if (info.size() == 0)
-        throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
+        throw Error(C::NotADatabase, QStringLiteral("The database file \"%1\" is empty.").arg(path));
     return info;
 }
 

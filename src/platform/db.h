@@ -34,6 +34,7 @@ public:
         Busy, // another program held the database longer than the busy timeout
         Disk, // a file could not be written: no space left, no permission, a read-only disk
         Missing, // the database file is not where it was opened: moved or deleted
+        NotADatabase, // what the path holds is no database: a folder, an empty file, other bytes
         Gone, // the record a change was for is not (or not once) in the database
     };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
@@ -56,9 +57,9 @@ private:
 
 // What a window tells the user when an operation failed: its own text, or,
 // when the failure has a cause the user can act on (another program holds
-// the database, a file could not be written, the database file was moved
-// or deleted while the program ran, the record to change is no longer
-// there), the words for it.
+// the database, a file could not be written, the database file was moved,
+// deleted or replaced by something that is no database while the program
+// ran, the record to change is no longer there), the words for it.
 QString failureText(const std::exception &e, const QString &usual);
 
 // How long a connection waits for another program's lock.

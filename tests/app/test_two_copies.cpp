@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <csignal>
@@ -268,9 +269,10 @@ void replaceWith(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-// The database moved or deleted, or a record deleted, while the program
-// runs: every writer that a window reaches names the cause in the words its
-// window shows, and writes nothing.
+// The database moved, deleted or replaced by something that is no
+// database, or a record deleted, while the program runs: every writer that
+// a window reaches names the cause in the words its window shows, and
+// writes nothing.
 TEST(Writers, EachNamesWhyTheDatabaseDidNotTakeItsChange)
 {
     TestDb db;
@@ -279,6 +281,8 @@ TEST(Writers, EachNamesWhyTheDatabaseDidNotTakeItsChange)
     mine.load();
     const QString path = db.path(), moved = db.dir() + QStringLiteral("moved.mdb");
     const QByteArray original = fileBytes(path);
+    const QString replaced = QStringLiteral(" It was replaced while Mensaro was running: put back the database file "
+                                            "Mensaro was started with and try again.");
     const auto gone = [&](const QString &record) {
         return QStringLiteral("%1 is no longer in the database \"%2\": another program deleted it, or the file was "
                               "replaced, while Mensaro was running. Nothing was saved; restart Mensaro to see what "
@@ -308,6 +312,23 @@ TEST(Writers, EachNamesWhyTheDatabaseDidNotTakeItsChange)
          everyWriter(QStringLiteral("The database file \"%1\" was not found. It was moved or deleted while "
                                     "Mensaro was running: put it back and try again.")
                          .arg(path))},
+        {"a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkdir(path));
+         },
+         everyWriter(QStringLiteral("\"%1\" is a folder, not a database file.").arg(path) + replaced)},
+        {"an empty file", [&] { replaceWith(path, {}); },
+         everyWriter(QStringLiteral("The database file \"%1\" is empty.").arg(path) + replaced)},
+        {"random bytes",
+         [&] {
+             QByteArray noise(8192, '\0');
+             QRandomGenerator rng(40);
+             for (char &c : noise)
+                 c = char(rng.bounded(256));
+             replaceWith(path, noise);
+         },
+         everyWriter(QStringLiteral("\"%1\" is not a database file.").arg(path) + replaced)},
         {"an entree deleted by another program",
          [&] { db.exec(QStringLiteral("DELETE FROM Entree WHERE [Entree ID] = ?"), {kEntree[0]}); }, changesEntree},
         {"an ingredient and a spice deleted by another program",
