@@ -482,8 +482,10 @@ void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn)
         conn.updateField(QStringLiteral("WhoAmI"), QStringLiteral("Updated"), QStringLiteral("1"),
                          QStringLiteral("ID"), row.id);
     }
-    conn.updateField(QStringLiteral("Table1"), QStringLiteral("I3"), QString::number(kFixedUpDays),
-                     QStringLiteral("ID"), 1);
+    // The picker's number of recent days lives in ingredient 1's record. The
+    // file was read within this transaction: when it has no ingredient 1,
+    // there is nowhere to keep the number, and the start goes on without.
+    conn.execute(QStringLiteral("UPDATE [Table1] SET [I3] = ? WHERE [ID] = 1"), {int(kFixedUpDays)});
     // Every entree's last-cooked date becomes 1 January 2000.
     conn.execute(QStringLiteral("UPDATE [Entree] SET [I1] = %1, [I2] = %2, [I3] = %3 "
                                 "WHERE NOT ([I1] = %1 AND [I2] = %2 AND [I3] = %3)")

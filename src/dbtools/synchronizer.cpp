@@ -383,7 +383,7 @@ Result Synchronizer::run()
                 try {
                     plans[size_t(k.kind - 1)].add(r.values);
                 } catch (const db::Error &e) {
-                    throw db::Error(e.message(), k.table, r.row, e.field());
+                    throw db::Error(e.cause(), e.message(), k.table, r.row, e.field());
                 }
             }
             // Imported IDs the key counter has not reached would make the

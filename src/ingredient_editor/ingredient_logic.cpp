@@ -187,7 +187,8 @@ void writeIngredient(db::Connection &conn, int id, const IngredientForm &f, cons
         order[k] = k;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return recompute[a] < recompute[b]; });
     for (size_t k : order)
-        conn.execute(entreeUpdate(), entreeValues(sums[k], recompute[k]));
+        conn.changeRecord(entreeUpdate(), entreeValues(sums[k], recompute[k]), QStringLiteral("Entree"),
+                          QStringLiteral("Entree ID"), recompute[k]);
 }
 
 } // namespace

@@ -96,9 +96,15 @@ QString noFolderPermission(const QString &folder)
     return QStringLiteral("you have no permission to write in the folder \"%1\"").arg(folder);
 }
 
+QString notADatabaseText(const QString &path)
+{
+    return QStringLiteral("\"%1\" is not a database file.").arg(path);
+}
+
 // The words for a failure the user can act on, from the connection's last
-// result: another program holding the lock, or a file the disk would not
-// take (which file, and why). Other failures give Cause::Other.
+// result: another program holding the lock, a file the disk would not take
+// (which file, and why), or a file that holds no database. Other failures
+// give Cause::Other.
 std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
 {
     using C = Error::Cause;
@@ -122,6 +128,8 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
     const QString noSpace = noSpaceLeft();
     const QString noPermission = noPermissionText(doing);
     switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return {C::NotADatabase, notADatabaseText(database)};
     case SQLITE_BUSY:
         return {C::Busy, QStringLiteral("The database \"%1\" is in use by another program (or by a copy of "
                                         "Mensaro on another computer), which held it for longer than %2 seconds. "
@@ -180,8 +188,8 @@ Error::Error(const QString &message, const QString &source, int row, const QStri
 {
 }
 
-Error::Error(Cause cause, const QString &message, const QString &source, int row)
-    : Error(message, source, row)
+Error::Error(Cause cause, const QString &message, const QString &source, int row, const QString &field)
+    : Error(message, source, row, field)
 {
     m_cause = cause;
 }
@@ -223,6 +231,9 @@ QString failureText(const std::exception &e, const QString &usual)
     if (error->cause() == Error::Cause::Missing)
         return error->message() +
                QStringLiteral(" It was moved or deleted while Mensaro was running: put it back and try again.");
+    if (error->cause() == Error::Cause::NotADatabase)
+        return error->message() + QStringLiteral(" It was replaced while Mensaro was running: put back the database "
+                                                 "file Mensaro was started with and try again.");
     return error->message();
 }
 
@@ -269,13 +280,16 @@ namespace {
 // What both ways of opening ask of the file before SQLite sees it.
 QFileInfo existingDatabaseFile(const QString &path)
 {
+    using C = Error::Cause;
     const QFileInfo info(path);
     if (!info.exists())
-        throw Error(Error::Cause::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
+        throw Error(C::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
+    if (info.isDir())
+        throw Error(C::NotADatabase, QStringLiteral("\"%1\" is a folder, not a database file.").arg(path));
     if (!info.isFile())
-        throw Error(QStringLiteral("\"%1\" is not a database file.").arg(path));
+        throw Error(C::NotADatabase, notADatabaseText(path));
     if (info.size() == 0)
-        throw Error(QStringLiteral("The database file \"%1\" is empty.").arg(path));
+        throw Error(C::NotADatabase, QStringLiteral("The database file \"%1\" is empty.").arg(path));
     return info;
 }
 
@@ -754,12 +768,50 @@ QString Connection::damage()
     return found == u"ok" ? QString() : found;
 }
 
+namespace {
+// "Ingredient 260", "Entree 10001": a record as the user knows it.
+QString recordName(const QString &table, const QString &keyField, long long key)
+{
+    static const struct {
+        const char *table, *keyField, *name;
+    } kKnown[] = {{"Table1", "ID", "Ingredient"}, {"Spices", "ID", "Spice"}, {"Entree", "Entree ID", "Entree"}};
+    for (const auto &k : kKnown)
+        if (table == QLatin1String(k.table) && keyField == QLatin1String(k.keyField))
+            return QStringLiteral("%1 %2").arg(QLatin1String(k.name)).arg(key);
+    if (table == u"WhoAmI")
+        return QStringLiteral("The settings record");
+    return QStringLiteral("The record with \"%1\" %2 in the table \"%3\"").arg(keyField, QString::number(key), table);
+}
+} // namespace
+
+void Connection::changeRecord(const QString &sql, const QVariantList &params, const QString &table,
+                              const QString &keyField, long long key)
+{
+    const int changed = execute(sql, params);
+    if (changed == 1)
+        return;
+    const QString record = recordName(table, keyField, key);
+    const QString restart = QStringLiteral("Nothing was saved; restart Mensaro to see what the database holds now.");
+    if (changed == 0)
+        throw Error(Error::Cause::Gone,
+                    QStringLiteral("%1 is no longer in the database \"%2\": another program deleted it, or the file "
+                                   "was replaced, while Mensaro was running. %3")
+                        .arg(record, m_path, restart),
+                    table);
+    throw Error(Error::Cause::Gone,
+                QStringLiteral("%1 is held by %2 records in the database \"%3\": another program changed the file "
+                               "while Mensaro was running. %4")
+                    .arg(record, QString::number(changed), m_path, restart),
+                table);
+}
+
 void Connection::updateField(const QString &table, const QString &field, const QString &value,
                              const QString &keyField, long long key)
 {
     const QVariant v = convertForColumn(table, field, QVariant(value));
-    execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(bracket(table), bracket(field), bracket(keyField)),
-            {v, QVariant(key)});
+    changeRecord(
+        QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(bracket(table), bracket(field), bracket(keyField)),
+        {v, QVariant(key)}, table, keyField, key);
 }
 
 void Connection::updateFields(const QString &table, const QVector<std::pair<QString, QVariant>> &fields,
@@ -774,9 +826,9 @@ void Connection::updateFields(const QString &table, const QVector<std::pair<QStr
         values << convertForColumn(table, name, value);
     }
     values << QVariant(key);
-    execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                .arg(bracket(table), sets.join(QLatin1Char(',')), bracket(keyField)),
-            values);
+    changeRecord(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                     .arg(bracket(table), sets.join(QLatin1Char(',')), bracket(keyField)),
+                 values, table, keyField, key);
 }
 
 namespace {

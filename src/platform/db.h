@@ -34,10 +34,13 @@ public:
         Busy, // another program held the database longer than the busy timeout
         Disk, // a file could not be written: no space left, no permission, a read-only disk
         Missing, // the database file is not where it was opened: moved or deleted
+        NotADatabase, // what the path holds is no database: a folder, an empty file, other bytes
+        Gone, // the record a change was for is not (or not once) in the database
     };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
                    const QString &field = {});
-    Error(Cause cause, const QString &message, const QString &source = {}, int row = 0);
+    Error(Cause cause, const QString &message, const QString &source = {}, int row = 0,
+          const QString &field = {});
     Cause cause() const { return m_cause; }
     QString message() const { return m_message; }
     QString source() const { return m_source; }
@@ -54,8 +57,9 @@ private:
 
 // What a window tells the user when an operation failed: its own text, or,
 // when the failure has a cause the user can act on (another program holds
-// the database, a file could not be written, the database file was moved
-// or deleted while the program ran), the words for it.
+// the database, a file could not be written, the database file was moved,
+// deleted or replaced by something that is no database while the program
+// ran, the record to change is no longer there), the words for it.
 QString failureText(const std::exception &e, const QString &usual);
 
 // How long a connection waits for another program's lock.
@@ -110,15 +114,26 @@ public:
     // Runs a statement with bound parameters; returns the number of rows changed.
     int execute(const QString &sql, const QVariantList &params = {});
 
+    // Runs an UPDATE or DELETE of the one record of `table` whose keyField
+    // holds key (the statement's own WHERE says so). Throws Error
+    // (Cause::Gone) unless it changed exactly that one row: the record was
+    // deleted by another program, or the file replaced, since this program
+    // read it. The operation is then undone as a whole when the connection
+    // is destroyed without close().
+    void changeRecord(const QString &sql, const QVariantList &params, const QString &table,
+                      const QString &keyField, long long key);
+
     // "Update [table] set [field] = 'value' where [keyField] = key": the
     // value text is converted to the field's type first and refused the way
     // the data's own rules refuse it (text that is no number into a number
     // field, an Integer outside -32768..32767, a text over 255 characters).
+    // The record must be there, once (see changeRecord).
     void updateField(const QString &table, const QString &field, const QString &value,
                      const QString &keyField, long long key);
 
     // One UPDATE of several fields of one row, each value converted and
-    // refused as updateField does before anything is written.
+    // refused as updateField does before anything is written; the record
+    // must be there, once (see changeRecord).
     void updateFields(const QString &table, const QVector<std::pair<QString, QVariant>> &fields,
                       const QString &keyField, long long key);
 

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/window_host.h"
 #include "catalogue/loader.h"
+#include "catalogue/stored_lines.h"
 #include "dbtools/reconcile.h"
 #include "entree_editor/entree_store.h"
 #include "grocery/grocery_list.h"
@@ -28,9 +29,11 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <csignal>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -241,31 +244,128 @@ TEST(TwoCopies, WritersAtTheSameMomentBothSucceed)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT ID) FROM Table1 WHERE Name LIKE 'Food %'")).toInt(), 4);
 }
 
-// The database moved or deleted while the program runs: every writer that a
-// window reaches names the cause in the words its window shows.
-TEST(Writers, EachNamesADatabaseMovedAwayAsTheCause)
+// What a path holds: the records of a database, otherwise its kind and bytes.
+QString heldAt(const QString &path)
+{
+    const QFileInfo f(path);
+    if (f.isDir())
+        return QStringLiteral("folder: ") +
+               QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(u',');
+    if (!f.exists())
+        return QStringLiteral("nothing");
+    const QByteArray bytes = fileBytes(path);
+    return bytes.startsWith("SQLite format 3") ? dumpRecords(path) : QString::fromLatin1(bytes.toHex());
+}
+
+// Puts `bytes` at path in place of whatever is there (a file or a folder).
+void replaceWith(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        ASSERT_TRUE(QDir(path).removeRecursively());
+    else
+        QFile::remove(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The database moved, deleted or replaced by something that is no
+// database, or a record deleted, while the program runs: every writer that
+// a window reaches names the cause in the words its window shows, and
+// writes nothing.
+TEST(Writers, EachNamesWhyTheDatabaseDidNotTakeItsChange)
 {
     TestDb db;
     fillKitchen(db);
     TestApp mine(db);
     mine.load();
-    ASSERT_TRUE(QFile::rename(db.path(), db.dir() + QStringLiteral("moved.mdb")));
-    const QString cause = QStringLiteral("The database file \"%1\" was not found. It was moved or deleted while "
-                                         "Mensaro was running: put it back and try again.")
-                              .arg(db.path());
-    for (const auto &[what, writer] : writers()) {
-        if (QByteArrayView(what) == "first-start fix-up")
-            continue; // the start's, not a window's
-        QString shown;
-        try {
-            writer(*mine.st, 0, 0);
-        } catch (const std::exception &e) {
-            // A window shows a failure's cause in its words (otherwise its
-            // own text); a message a writer returns, as it stands.
-            shown = dynamic_cast<const db::Error *>(&e) ? db::failureText(e, QStringLiteral("the window's text"))
-                                                        : QString::fromUtf8(e.what());
+    const QString path = db.path(), moved = db.dir() + QStringLiteral("moved.mdb");
+    const QByteArray original = fileBytes(path);
+    const QString replaced = QStringLiteral(" It was replaced while Mensaro was running: put back the database file "
+                                            "Mensaro was started with and try again.");
+    const auto gone = [&](const QString &record) {
+        return QStringLiteral("%1 is no longer in the database \"%2\": another program deleted it, or the file was "
+                              "replaced, while Mensaro was running. Nothing was saved; restart Mensaro to see what "
+                              "the database holds now.")
+            .arg(record, path);
+    };
+    const QString linesChanged = storedlines::Changed().message;
+    const auto is = [](std::string_view writer, std::initializer_list<std::string_view> names) {
+        return std::find(names.begin(), names.end(), writer) != names.end();
+    };
+    // The writers that change entree 10001 (or, by the recount, its totals).
+    const auto changesEntree = [&](std::string_view w) {
+        if (is(w, {"line edit", "line insertion and deletion", "line retyped", "line re-pointed"}))
+            return linesChanged;
+        if (is(w, {"entree save", "date cooked", "ingredient save with the recomputation", "spice save"}))
+            return gone(QStringLiteral("Entree %1").arg(kEntree[0]));
+        return QString(); // not concerned
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+        std::function<QString(std::string_view writer)> shown; // empty: the writer is not concerned
+    };
+    const auto everyWriter = [](const QString &text) { return [text](std::string_view) { return text; }; };
+    const Case cases[] = {
+        {"moved away", [&] { ASSERT_TRUE(QFile::rename(path, moved)); },
+         everyWriter(QStringLiteral("The database file \"%1\" was not found. It was moved or deleted while "
+                                    "Mensaro was running: put it back and try again.")
+                         .arg(path))},
+        {"a folder",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QDir().mkdir(path));
+         },
+         everyWriter(QStringLiteral("\"%1\" is a folder, not a database file.").arg(path) + replaced)},
+        {"an empty file", [&] { replaceWith(path, {}); },
+         everyWriter(QStringLiteral("The database file \"%1\" is empty.").arg(path) + replaced)},
+        {"random bytes",
+         [&] {
+             QByteArray noise(8192, '\0');
+             QRandomGenerator rng(40);
+             for (char &c : noise)
+                 c = char(rng.bounded(256));
+             replaceWith(path, noise);
+         },
+         everyWriter(QStringLiteral("\"%1\" is not a database file.").arg(path) + replaced)},
+        {"an entree deleted by another program",
+         [&] { db.exec(QStringLiteral("DELETE FROM Entree WHERE [Entree ID] = ?"), {kEntree[0]}); }, changesEntree},
+        {"an ingredient and a spice deleted by another program",
+         [&] {
+             db.exec(QStringLiteral("DELETE FROM Table1 WHERE ID = ?"), {kIngredient[0]});
+             db.exec(QStringLiteral("DELETE FROM Spices WHERE ID = ?"), {kSpice[0]});
+         },
+         [&](std::string_view w) {
+             if (w == "ingredient save with the recomputation")
+                 return gone(QStringLiteral("Ingredient %1").arg(kIngredient[0]));
+             if (w == "spice save")
+                 return gone(QStringLiteral("Spice %1").arg(kSpice[0]));
+             return QString();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        for (const auto &[what, writer] : writers()) {
+            const QString cause = c.shown(what);
+            if (QByteArrayView(what) == "first-start fix-up" || cause.isEmpty())
+                continue; // the start's, not a window's; or a writer the case does not concern
+            const QString before = heldAt(path) + heldAt(moved);
+            QString shown;
+            try {
+                writer(*mine.st, 0, 0);
+            } catch (const std::exception &e) {
+                // A window shows a failure's cause in its words (otherwise its
+                // own text); a message a writer returns, as it stands.
+                shown = dynamic_cast<const db::Error *>(&e) ? db::failureText(e, QStringLiteral("the window's text"))
+                                                            : QString::fromUtf8(e.what());
+            }
+            EXPECT_TRUE(shown.contains(cause)) << what << ": " << shown.toStdString();
+            EXPECT_EQ(heldAt(path) + heldAt(moved), before) << what << " wrote";
         }
-        EXPECT_TRUE(shown.contains(cause)) << what << ": " << shown.toStdString();
+        QFile::remove(moved);
+        replaceWith(path, original);
     }
 }
 

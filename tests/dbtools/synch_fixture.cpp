@@ -1,39 +1,9 @@
 #include "synch_fixture.h"
 #include "dbtools/builder.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-
-QString dumpRecords(const QString &path)
-{
-    sqlite3 *h = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    QString out;
-    for (const char *t : {"Table1", "Entree", "Spices", "WhoAmI"}) {
-        sqlite3_stmt *st = nullptr;
-        const QByteArray sql = QByteArray("SELECT * FROM [") + t + "] ORDER BY [Key]";
-        if (sqlite3_prepare_v2(h, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << "dump: " << sqlite3_errmsg(h);
-            break;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i))) + u'|';
-            out += u'\n';
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(h);
-    return out;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void execOn(const QString &path, const QString &sql)
 {

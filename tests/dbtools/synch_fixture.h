@@ -7,10 +7,6 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// All rows of the record tables and the settings, as text (for "unchanged").
-QString dumpRecords(const QString &path);
-QByteArray fileBytes(const QString &path);
-
 // Runs SQL on a file directly; fails the test when it is refused.
 void execOn(const QString &path, const QString &sql);
 

@@ -1,4 +1,5 @@
 #include "synch_fixture.h"
+#include "faulty_disk.h"
 #include "catalogue/loader.h"
 #include "catalogue/record_keys.h"
 #include "dbtools/synchronizer.h"
@@ -301,6 +302,33 @@ TEST(Synchronizer, AWriteThatFailsAtThe500thRecordLeavesNothing)
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("disk is full")));
     EXPECT_TRUE(r.messages[0].contains(QStringLiteral("row 502"))) << r.messages[0].toStdString();
     EXPECT_EQ(dumpRecords(s.db.path()), own);
+}
+
+// A disk that runs full at any write of the merge, an insert's included:
+// the failure keeps its cause and is named as every window names it.
+TEST(Synchronizer, AFullDiskAtAnyWriteIsNamedAndLeavesNothing)
+{
+    SynchSetup s;
+    s.makeUpdate();
+    s.update(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 3 UNION ALL SELECT x + 1 FROM n WHERE x < 60) "
+                            "INSERT INTO Table1 (ID, Name, [List Name]) SELECT x, 'I' || x, 'I' || x FROM n"));
+    const QString own = dumpRecords(s.db.path());
+    const QString full = QStringLiteral("The synchronization failed and nothing was imported; both databases are "
+                                        "unchanged.\n\nFile \"%1\": The file \"%1\" could not be written: there is no "
+                                        "space left on the disk.")
+                             .arg(s.db.path());
+    FaultyDisk disk;
+    for (int k = 1;; ++k) {
+        disk.failAt(FaultyDisk::Write, k, SQLITE_FULL);
+        const synch::Result r = synch::Synchronizer(s.st).run();
+        if (!disk.failed()) {
+            EXPECT_TRUE(r.ok) << r.messages.value(0).toStdString();
+            break;
+        }
+        ASSERT_FALSE(r.ok) << "write " << k;
+        EXPECT_EQ(r.messages, QStringList{full}) << "write " << k;
+        ASSERT_EQ(dumpRecords(s.db.path()), own) << "write " << k;
+    }
 }
 
 TEST(Synchronizer, AnUpdateFileCutShortIsRefusedWholeOrImportedWhole)

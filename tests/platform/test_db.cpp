@@ -100,6 +100,30 @@ TEST(Database, AMultiFieldUpdateWritesAllOrRefusesBeforeWriting)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = 7")).toInt(), 110);
 }
 
+// A change of one record by its key that finds no such record, or more than
+// one, undoes the whole operation and names the record.
+TEST(Database, AChangeOfOneRecordThatFindsItNotThereOnceStoresNothing)
+{
+    TestDb db;
+    db.exec(QStringLiteral("CREATE TABLE [Loose] ([Key] INTEGER PRIMARY KEY, [ID] INTEGER, [V] INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO [Loose] (ID, V) VALUES (1, 0), (5, 0), (5, 0)"));
+    struct Case { long long id; const char *named; };
+    for (const Case k : {Case{7, "The record with \"ID\" 7 in the table \"Loose\" is no longer in the database"},
+                         Case{5, "The record with \"ID\" 5 in the table \"Loose\" is held by 2 records"}}) {
+        try {
+            db::Connection c(db.path());
+            c.updateField(QStringLiteral("Loose"), QStringLiteral("V"), QStringLiteral("1"), QStringLiteral("ID"), 1);
+            c.updateFields(QStringLiteral("Loose"), {{QStringLiteral("V"), 1}}, QStringLiteral("ID"), k.id);
+            c.close();
+            ADD_FAILURE() << k.id << " was taken as one record";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.cause(), db::Error::Cause::Gone);
+            EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(k.named))) << e.message().toStdString();
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(V) FROM [Loose]")).toInt(), 0) << k.id;
+    }
+}
+
 TEST(Database, RecordsetConversions)
 {
     TestDb db;

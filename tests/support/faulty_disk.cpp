@@ -10,7 +10,7 @@ sqlite3_vfs *g_system = nullptr; // the layer wrapped
 sqlite3_vfs g_faulty{};
 
 struct Counter {
-    int count = 0, failAt = 0;
+    int count = 0, failAt = 0, result = 0;
     bool failed = false;
     // Counts one call; true when it is the one to fail.
     bool fails()
@@ -20,6 +20,8 @@ struct Counter {
         failed = true;
         return true;
     }
+    // The result the failing call gives.
+    int failure(int ioError) const { return result ? result : ioError; }
 };
 std::array<Counter, 2> g_ops; // by FaultyDisk::Op
 
@@ -35,13 +37,13 @@ int xClose(sqlite3_file *f) { return sys(f)->pMethods->xClose(sys(f)); }
 int xRead(sqlite3_file *f, void *buf, int n, sqlite3_int64 at)
 {
     if (g_ops[FaultyDisk::Read].fails())
-        return SQLITE_IOERR_READ;
+        return g_ops[FaultyDisk::Read].failure(SQLITE_IOERR_READ);
     return sys(f)->pMethods->xRead(sys(f), buf, n, at);
 }
 int xWrite(sqlite3_file *f, const void *buf, int n, sqlite3_int64 at)
 {
     if (g_ops[FaultyDisk::Write].fails())
-        return SQLITE_IOERR_WRITE;
+        return g_ops[FaultyDisk::Write].failure(SQLITE_IOERR_WRITE);
     return sys(f)->pMethods->xWrite(sys(f), buf, n, at);
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 size) { return sys(f)->pMethods->xTruncate(sys(f), size); }
@@ -67,7 +69,7 @@ int xFetch(sqlite3_file *f, sqlite3_int64 at, int n, void **out)
 {
     *out = nullptr;
     if (g_ops[FaultyDisk::Read].fails())
-        return SQLITE_IOERR_READ;
+        return g_ops[FaultyDisk::Read].failure(SQLITE_IOERR_READ);
     return sys(f)->pMethods->xFetch(sys(f), at, n, out);
 }
 int xUnfetch(sqlite3_file *f, sqlite3_int64 at, void *p) { return sys(f)->pMethods->xUnfetch(sys(f), at, p); }
@@ -141,10 +143,11 @@ FaultyDisk::~FaultyDisk()
     sqlite3_vfs_register(g_system, 1);
 }
 
-void FaultyDisk::failAt(Op op, int k)
+void FaultyDisk::failAt(Op op, int k, int result)
 {
     g_ops = {};
     g_ops[op].failAt = k;
+    g_ops[op].result = result;
 }
 
 int FaultyDisk::count(Op op) const { return g_ops[op].count; }

@@ -56,6 +56,10 @@ struct TestApp {
 
 QString dataDir();
 
+// All rows of the record tables and the settings, as text (for "unchanged").
+QString dumpRecords(const QString &path);
+QByteArray fileBytes(const QString &path);
+
 // The program's own load (loader::StartLoad), its two steps back to back.
 // Throws db::Error, having stored nothing.
 void loadAsStarted(AppState &st);
