@@ -23,6 +23,7 @@ public:
         Taken,
         Held,    // another copy holds it: why() names the database, that copy and what to do
         NotMade, // the lock file could not be made: why() names the database, the lock file and the reason
+                 // (something that is not a file at its path among them: it is never opened)
     };
     // Takes the lock, writing nothing but the lock file; waits a moment for
     // a copy that is just ending.
