@@ -117,12 +117,12 @@ Seen look(const QString &file)
         return seen;
     }
     const QByteArray native = QFile::encodeName(file);
-    struct stat st;
+    struct stat st{};
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        if (::lstat(native.constData(), &st) != 0)
-            return errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
+        if (::stat(native.constData(), &st) != 0) // gone, or a link that leads nowhere
+            return ::lstat(native.constData(), &st) != 0 && errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
         Seen seen{err == EACCES ? Seen::Unreadable : Seen::Unnamed};
         seen.owner = st.st_uid;
         return seen;
