@@ -12,7 +12,9 @@
 // does any reader of an entree line, and a menu that is not painted soon
 // (started minimised, say) does not hold it back for long. A step that
 // fails says why in one message, and the program ends; the database is
-// left as it was.
+// left as it was, but for a first start's switch of a file on a local disk
+// to write-ahead mode, which step 2 makes before anything else is written
+// (a switch that fails ends the start too).
 #include <QObject>
 #include <QString>
 #include <memory>

@@ -595,10 +595,19 @@ StartLoad::StartLoad(AppState &st) : m_st(st)
 {
     m_conn = std::make_unique<db::Connection>(st.dbPath(), db::Connection::ReadTransaction);
     m_settings = startLoad(st, *m_conn);
+    // The disk the file itself lies on, whatever link leads to it.
+    const QFileInfo file(st.dbPath());
+    const QString folder = file.canonicalPath();
+    m_networkDisk = st.onNetworkDisk(folder.isEmpty() ? file.absolutePath() : folder);
     if (!m_settings.updated) {
         // A first start: the fix-up is stored with the lines, from the state
-        // of the file read here, so nothing may change it in between.
-        m_conn->takeWriteLock();
+        // of the file read here, so nothing may change it in between. On a
+        // local disk the file is switched to write-ahead mode first, before
+        // anything is written: a start cut there, or one whose fix-up then
+        // fails, stores no fix-up, so that the next start is a first start
+        // again and makes the switch. A switch that fails ends the start.
+        m_conn->takeWriteLock(m_networkDisk ? db::Connection::JournalMode::AsItIs
+                                            : db::Connection::JournalMode::WriteAhead);
         m_settings = startLoad(st, *m_conn);
     }
     PassPlan plan;
@@ -635,20 +644,14 @@ void StartLoad::finish()
         m_failure = std::current_exception();
         throw;
     }
-    // The journal mode, once the file has been read whole: a first start
-    // switches a file on a local disk to write-ahead mode; a later start
-    // leaves the mode as it finds it (another program may have chosen a
-    // rollback journal). On a network disk, where programs on other
-    // computers may open the file, every start keeps it to a rollback
-    // journal, the only mode SQLite can share there.
-    const QString path = m_st.dbPath();
-    // The disk the file itself lies on, whatever link leads to it.
-    const QFileInfo file(path);
-    const QString folder = file.canonicalPath();
-    if (m_st.onNetworkDisk(folder.isEmpty() ? file.absolutePath() : folder))
-        db::Connection::leaveWriteAheadLog(path);
-    else if (!m_settings.updated)
-        db::Connection::preferWriteAheadLog(path);
+    // On a local disk a first start has switched the file to write-ahead
+    // mode before its fix-up; a later start leaves the mode as it finds it
+    // (another program may have chosen a rollback journal). On a network
+    // disk, where programs on other computers may open the file, every
+    // start keeps it to a rollback journal, the only mode SQLite can share
+    // there, once the file has been read whole.
+    if (m_networkDisk)
+        db::Connection::leaveWriteAheadLog(m_st.dbPath());
 }
 
 } // namespace loader

@@ -35,10 +35,12 @@ void applyFixUp(AppState &st, const SettingsRow &row, db::Connection &conn);
 // the fix-up; until it has run, the first reader or writer of a line runs
 // it. Every statement's result is checked: a failed one ends the load with
 // its message, and SQLite's own end of the transaction after a failed read
-// or write is a failure too, so that no statement runs outside it. Once
-// the file has been read whole, a first start on a local disk switches it
-// to write-ahead mode; on a network disk every start switches a file in
-// write-ahead mode back to a rollback journal.
+// or write is a failure too, so that no statement runs outside it. A first
+// start on a local disk switches the file to write-ahead mode as it takes
+// the write lock, before its fix-up, and a switch that fails ends the load
+// (so that a start that completes leaves the file in that mode); on a
+// network disk every start switches a file in write-ahead mode back to a
+// rollback journal once the file has been read whole.
 class StartLoad {
 public:
     // Throws db::Error, having stored nothing.
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<db::Connection> m_conn;
     SettingsRow m_settings;
     bool m_storageOrder = true; // the entrees were read in the table's storage order
+    bool m_networkDisk = false;  // the file lies on a network disk
     std::exception_ptr m_failure;
 };
 

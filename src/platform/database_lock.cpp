@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace db {
@@ -43,29 +46,108 @@ int whyNotMade(const QString &file)
     return err;
 }
 
+// What lies at a path that is not a file: "a named pipe (FIFO)" and the like.
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("something other than a file");
+}
+
+// The name of a user, or the user's number where the system has no name.
+QString userName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
 // What the lock file says, as far as it can be read.
 struct Seen {
     enum Kind {
-        Gone,      // there is no lock file
-        Unnamed,   // it names no copy (or cannot be read)
-        Here,      // it was made on this computer
-        Elsewhere, // it was made on another computer
+        Gone,       // there is no lock file
+        Unnamed,    // it names no copy (or cannot be read)
+        Unreadable, // this user may not read it
+        Here,       // it was made on this computer
+        Elsewhere,  // it was made on another computer
+        NotAFile,   // something else lies at its path
     } kind = Gone;
     qint64 pid = 0;
     QString host;
+    bool sameName = false; // Elsewhere: that computer has this one's name
+    uid_t owner = 0;       // the file's owner
+    QString what;          // NotAFile: what lies there ("is a named pipe (FIFO)")
 };
 
+// What lies at the path where that is neither a file nor a link to one
+// ("is a named pipe (FIFO)"); empty for a file, a link to one, a link that
+// leads nowhere or nothing at all.
+QString notAFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return {};
+    const bool link = S_ISLNK(st.st_mode);
+    if ((link && ::stat(native.constData(), &st) != 0) || S_ISREG(st.st_mode))
+        return {};
+    if (link)
+        return QStringLiteral("is a link to \"%1\", which is %2").arg(QFileInfo(path).symLinkTarget(), kindOf(st.st_mode));
+    return QStringLiteral("is %1").arg(kindOf(st.st_mode));
+}
+
+// Reads the lock file. Nothing but a file (or a link to one) is opened, and
+// that without waiting: opening a named pipe would wait for a writer.
 Seen look(const QString &file)
 {
-    struct stat st;
-    if (::lstat(QFile::encodeName(file).constData(), &st) != 0 && errno == ENOENT)
-        return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {Seen::Unnamed};
+    if (const QString what = notAFile(file); !what.isEmpty()) {
+        Seen seen{Seen::NotAFile};
+        seen.what = what;
+        return seen;
+    }
+    const QByteArray native = QFile::encodeName(file);
+    struct stat st{};
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (::stat(native.constData(), &st) != 0) // gone, or a link that leads nowhere
+            return ::lstat(native.constData(), &st) != 0 && errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
+        Seen seen{err == EACCES ? Seen::Unreadable : Seen::Unnamed};
+        seen.owner = st.st_uid;
+        return seen;
+    }
+    // Replaced since it was looked at: what was opened counts.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Seen seen{Seen::NotAFile};
+        seen.what = QStringLiteral("is %1").arg(kindOf(st.st_mode));
+        return seen;
+    }
+    QByteArray text(4096, '\0');
+    ssize_t got = 0;
+    for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, size_t(text.size() - got))) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        got += n;
+    }
+    ::close(fd);
+    text.truncate(got);
     // The process's number, the program, the computer's name and its
     // unique ID, a line each (the ID may be missing).
-    const QList<QByteArray> lines = f.read(4096).split('\n');
+    const QList<QByteArray> lines = text.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).toLongLong(&ok);
     if (!ok || pid <= 0)
@@ -74,9 +156,11 @@ Seen look(const QString &file)
     const QByteArray machine = lines.value(3);
     // Two computers may share a name, and computers cloned from one image
     // share their unique ID: only the two together tell this computer.
-    const bool here = (host.isEmpty() || host == QSysInfo::machineHostName()) &&
-                      (machine.isEmpty() || machine == QSysInfo::machineUniqueId());
-    return {here ? Seen::Here : Seen::Elsewhere, pid, host};
+    const bool sameName = host == QSysInfo::machineHostName();
+    const bool here = (host.isEmpty() || sameName) && (machine.isEmpty() || machine == QSysInfo::machineUniqueId());
+    Seen seen{here ? Seen::Here : Seen::Elsewhere, pid, host, sameName};
+    seen.owner = st.st_uid;
+    return seen;
 }
 
 // The process runs on this computer (as this user or another).
@@ -86,6 +170,93 @@ bool runsHere(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || err
 bool mayNotWrite(const QString &file)
 {
     return ::access(QFile::encodeName(file).constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+// Whether this user may delete the file, as the folder it lies in decides:
+// a folder on a disk mounted read-only, one this user may not change, or
+// one with the sticky bit (a shared folder such as /tmp), where only the
+// file's owner and the folder's owner may delete a file.
+struct Removal {
+    enum Block { None, ReadOnlyDisk, Folder, Sticky } block = None;
+    QString folder;
+    uid_t folderOwner = 0;
+    uid_t fileOwner = 0;
+};
+
+Removal removalOf(const QString &file)
+{
+    Removal r;
+    r.folder = QFileInfo(file).absolutePath();
+    const QByteArray folder = QFile::encodeName(r.folder);
+    struct stat dir{}, f{};
+    ::stat(folder.constData(), &dir);
+    ::lstat(QFile::encodeName(file).constData(), &f);
+    r.folderOwner = dir.st_uid;
+    r.fileOwner = f.st_uid;
+    struct statvfs disk{};
+    const uid_t me = ::geteuid();
+    if (::statvfs(folder.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
+        r.block = Removal::ReadOnlyDisk;
+    else if (::access(folder.constData(), W_OK | X_OK) != 0)
+        r.block = errno == EROFS ? Removal::ReadOnlyDisk : Removal::Folder;
+    else if ((dir.st_mode & S_ISVTX) && me != 0 && me != f.st_uid && me != dir.st_uid)
+        r.block = Removal::Sticky;
+    return r;
+}
+
+// Why this user may not delete a file of the folder.
+QString whyNotRemoved(const Removal &r)
+{
+    switch (r.block) {
+    case Removal::None: break;
+    case Removal::ReadOnlyDisk:
+        return QStringLiteral("the folder \"%1\" lies on a disk mounted read-only").arg(r.folder);
+    case Removal::Folder: return QStringLiteral("this user may not change the folder \"%1\"").arg(r.folder);
+    case Removal::Sticky:
+        return QStringLiteral("the folder \"%1\" lets only a file's owner and the folder's owner delete it")
+            .arg(r.folder);
+    }
+    return {};
+}
+
+// What to do to have the file deleted (`action`, "delete the lock file"):
+// do it, or, where the folder does not let this user, who can and how.
+QString removeIt(const Removal &r, const QString &action)
+{
+    switch (r.block) {
+    case Removal::None: break;
+    case Removal::ReadOnlyDisk:
+        return QStringLiteral("ask the computer's administrator to mount the disk for writing and to %1").arg(action);
+    case Removal::Folder:
+        if (r.folderOwner == ::geteuid())
+            return QStringLiteral("make the folder \"%1\" writable again (this user owns it) and %2").arg(r.folder, action);
+        return QStringLiteral("ask the user \"%1\", who owns the folder, or the computer's administrator to %2")
+            .arg(userName(r.folderOwner), action);
+    case Removal::Sticky:
+        if (r.fileOwner == r.folderOwner)
+            return QStringLiteral("ask the user \"%1\", who owns the lock file and the folder, or the computer's "
+                                  "administrator to %2")
+                .arg(userName(r.fileOwner), action);
+        return QStringLiteral("ask the user \"%1\", who owns the lock file, the user \"%2\", who owns the folder, "
+                              "or the computer's administrator to %3")
+            .arg(userName(r.fileOwner), userName(r.folderOwner), action);
+    }
+    return action;
+}
+
+// The same, with why this user cannot do it, where that is so.
+QString removeItSaying(const Removal &r, const QString &action)
+{
+    if (r.block == Removal::None)
+        return action;
+    return QStringLiteral("%1 (this user cannot: %2)").arg(removeIt(r, action), whyNotRemoved(r));
+}
+
+QString sentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
 }
 
 const QString &ends()
@@ -103,39 +274,70 @@ QString notMadeText(const QString &database, const QString &file, int err)
              ends());
 }
 
+// Something that is not a file lies where the lock file (or the file that
+// guards its takeover) belongs.
+QString notAFileText(const QString &database, const QString &path, const QString &what)
+{
+    return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3, not a file.\n\nWhile "
+                          "Mensaro runs, its lock file beside the database keeps other copies of Mensaro from using "
+                          "it, and only files that Mensaro makes belong at that path. %4 and start Mensaro again. %5")
+        .arg(database, path, what, sentence(removeItSaying(removalOf(path), QStringLiteral("remove \"%1\"").arg(path))),
+             ends());
+}
+
 // Another copy holds the lock: which, as far as can be known, and what to do.
 QString heldText(const QString &database, const QString &file, const Seen &seen)
 {
     const QString pid = QString::number(seen.pid);
+    const QString owner = userName(seen.owner);
+    const Removal removal = removalOf(file);
+    if (seen.kind == Seen::Unreadable)
+        return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which this user "
+                              "may not read: it does not tell which copy of Mensaro holds it.\n\nOnly one copy of "
+                              "Mensaro can use a database at a time. If the user \"%3\" is not running Mensaro with "
+                              "this database, %4 and start Mensaro again. %5")
+            .arg(database, file, owner, removeItSaying(removal, QStringLiteral("delete the lock file")), ends());
     if (seen.kind == Seen::Gone || seen.kind == Seen::Unnamed)
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which does not say which copy of "
                               "Mensaro holds it.\n\nOnly one copy of Mensaro can use a database at a time. If no "
-                              "copy is running with this database, delete the lock file and start Mensaro again. %3")
-            .arg(database, file, ends());
+                              "copy is running with this database, %3 and start Mensaro again. %4")
+            .arg(database, file, removeItSaying(removal, QStringLiteral("delete the lock file")), ends());
     if (seen.kind == Seen::Here && runsHere(seen.pid))
         return QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 on this computer, "
                               "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                               "that is running. %4")
             .arg(database, pid, QSysInfo::machineHostName(), ends());
-    if (seen.kind == Seen::Here && mayNotWrite(file)) {
-        // Left by a copy of another user that ended without removing it:
-        // this user may not take it over.
-        const QFileInfo info(file);
-        const QString owner = info.owner().isEmpty() ? QString::number(info.ownerId()) : info.owner();
+    if (seen.kind == Seen::Here) {
+        // Left by a copy that ended without removing it, which this user
+        // could not take over.
+        QString why;
+        if (removal.block != Removal::None)
+            why = QStringLiteral("This user cannot delete that file, because %1, and so cannot take it over.\n\n%2, "
+                                 "then start Mensaro again.")
+                      .arg(whyNotRemoved(removal), sentence(removeIt(removal, QStringLiteral("delete it"))));
+        else if (mayNotWrite(file))
+            why = QStringLiteral("This user may not write that file, and so cannot take it over.\n\nDelete the lock "
+                                 "file (or ask the user \"%1\" or the computer's administrator to delete it) and "
+                                 "start Mensaro again.")
+                      .arg(owner);
+        else
+            why = QStringLiteral("It could not be taken over.\n\nDelete the lock file and start Mensaro again.");
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", left behind on this computer by a "
-                              "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). This user may "
-                              "not write that file, and so cannot take it over.\n\nDelete the lock file (or ask the "
-                              "user \"%4\" or the computer's administrator to delete it) and start Mensaro again. %5")
-            .arg(database, file, pid, owner, ends());
+                              "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). %5 %6")
+            .arg(database, file, pid, owner, why, ends());
     }
-    // Another computer (or one of the same name) holds it: whether that
-    // copy still runs cannot be known from here, so the user decides.
-    return QStringLiteral("Mensaro is already running with the database \"%1\" on the computer \"%2\" (process "
-                          "%3 there).\n\nOnly one copy of Mensaro can use a database at a time, and this one "
-                          "cannot tell whether that copy is still running. If it is not (that computer was "
-                          "switched off while Mensaro ran, say), delete the lock file \"%4\" and start Mensaro "
-                          "again. %5")
-        .arg(database, seen.host.isEmpty() ? QSysInfo::machineHostName() : seen.host, pid, file, ends());
+    // Another computer holds it: whether that copy still runs cannot be
+    // known from here, so the user decides.
+    const QString computer = seen.sameName ? QStringLiteral("on another computer of the same name, \"%1\"").arg(seen.host)
+                             : seen.host.isEmpty()
+                                 ? QStringLiteral("on another computer, which the lock file does not name")
+                                 : QStringLiteral("on the computer \"%1\"").arg(seen.host);
+    return QStringLiteral("Mensaro is already running with the database \"%1\" %2 (process %3 there).\n\nOnly one "
+                          "copy of Mensaro can use a database at a time, and this one cannot tell whether that copy "
+                          "is still running. If it is not (that computer was switched off while Mensaro ran, say), "
+                          "%4 and start Mensaro again. %5")
+        .arg(database, computer, pid,
+             removeItSaying(removal, QStringLiteral("delete the lock file \"%1\"").arg(file)), ends());
 }
 
 } // namespace
@@ -158,12 +360,31 @@ DatabaseLock::Outcome DatabaseLock::take()
     // Only a copy that no longer runs gives its lock up, however long it has held it.
     m_lock->setStaleLockTime(0);
     const QDeadlineTimer wait(kWaitMs);
+    // Whether something that is not a file lies at the lock file's path or
+    // at that of the file QLockFile makes beside it while it takes a lock
+    // over ("ingredient.mdb.lock.rmlock"): QLockFile reads a lock it finds
+    // there, and a named pipe would hold the start for ever. Looked at
+    // before anything opens them.
+    const auto refused = [&](const Seen &seen) {
+        QString path = file, what = seen.what;
+        if (seen.kind != Seen::NotAFile) {
+            path = file + QStringLiteral(".rmlock");
+            what = notAFile(path);
+        }
+        if (what.isEmpty())
+            return false;
+        m_why = notAFileText(m_database, path, what);
+        return true;
+    };
     for (int freed = 0;;) {
         const bool over = wait.hasExpired();
+        const Seen seen = look(file);
+        if (refused(seen))
+            return Outcome::NotMade;
         // QLockFile takes over the lock of a process that has ended when the
         // lock carries this computer's unique ID, whatever computer's name
         // it carries: a lock of another computer is never handed to it.
-        if (look(file).kind != Seen::Elsewhere) {
+        if (seen.kind != Seen::Elsewhere) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;
             if (m_lock->error() != QLockFile::LockFailedError) {
@@ -181,10 +402,12 @@ DatabaseLock::Outcome DatabaseLock::take()
         // The copy that held it has ended since it was tried: its lock is
         // free, and nobody is told to delete a file that is gone. A lock
         // that keeps coming and going is told as it was last seen.
-        const Seen seen = look(file);
-        if (seen.kind == Seen::Gone && ++freed <= kLooksAfter)
+        const Seen last = look(file);
+        if (refused(last))
+            return Outcome::NotMade;
+        if (last.kind == Seen::Gone && ++freed <= kLooksAfter)
             continue;
-        m_why = heldText(m_database, file, seen);
+        m_why = heldText(m_database, file, last);
         return Outcome::Held;
     }
 }

@@ -2,9 +2,11 @@
 // The lock file beside a database, held by the one running copy of Mensaro
 // that uses the database, for as long as it runs. A lock left behind by a
 // copy that ended without removing it (it crashed or was killed) on this
-// computer is taken over, where this user may write it; a lock from another
-// computer never is (whatever unique ID it carries: cloned computers share
-// one), as this one cannot tell whether that copy still runs.
+// computer is taken over, where this user may write it and its folder lets
+// this user delete it; a lock from another computer never is (whatever
+// unique ID it carries: cloned computers share one), as this one cannot
+// tell whether that copy still runs. Nothing but a file (or a link to one)
+// at the lock's path is ever opened.
 #include <QString>
 #include <memory>
 
@@ -23,6 +25,7 @@ public:
         Taken,
         Held,    // another copy holds it: why() names the database, that copy and what to do
         NotMade, // the lock file could not be made: why() names the database, the lock file and the reason
+                 // (something that is not a file at its path among them: it is never opened)
     };
     // Takes the lock, writing nothing but the lock file; waits a moment for
     // a copy that is just ending.

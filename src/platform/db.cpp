@@ -374,12 +374,14 @@ void Connection::openForWriting(const char *begin)
     }
 }
 
-void Connection::takeWriteLock()
+void Connection::takeWriteLock(JournalMode journal)
 {
     checkTransaction();
     dropStatements();
     execute(QStringLiteral("ROLLBACK"));
     m_inTransaction = false;
+    if (journal == JournalMode::WriteAhead)
+        switchToWriteAheadLog();
     execute(QStringLiteral("BEGIN IMMEDIATE"));
     m_inTransaction = true;
 }
@@ -545,12 +547,23 @@ sqlite3 *openForJournalMode(const QString &path)
 }
 } // namespace
 
-void Connection::preferWriteAheadLog(const QString &path)
+void Connection::switchToWriteAheadLog()
 {
-    if (sqlite3 *h = openForJournalMode(path)) {
-        sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(h);
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("The database could not be switched to write-ahead mode"));
+    // It answers with the mode the file is in now (write-ahead, or the one
+    // it keeps where SQLite cannot keep it in write-ahead mode); the switch
+    // is committed only after that answer, as the statement ends.
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
+    if (rc != SQLITE_DONE) {
+        const Error e = failure(m_db, QStringLiteral("The database could not be switched to write-ahead mode"));
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
 }
 
 void Connection::leaveWriteAheadLog(const QString &path)

@@ -103,8 +103,11 @@ public:
 
     // Ends a read transaction and begins one that holds the write lock
     // (waiting the busy timeout for another's): what was read before may
-    // have changed since, so it is read again. Throws Error.
-    void takeWriteLock();
+    // have changed since, so it is read again. With JournalMode::WriteAhead
+    // the file is switched to write-ahead mode in between, outside any
+    // transaction (see switchToWriteAheadLog). Throws Error.
+    enum class JournalMode { AsItIs, WriteAhead };
+    void takeWriteLock(JournalMode journal = JournalMode::AsItIs);
 
     // Commits the operation's transaction and closes the file. Throws Error
     // (after rolling back) when the commit fails.
@@ -143,11 +146,6 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
-    // Switches a database that has been read successfully to write-ahead
-    // logging (readers never wait for a writer). Only for a file on a local
-    // disk: all connections to a file in write-ahead mode must be on one
-    // computer. Quietly leaves the file as it is when that cannot be done.
-    static void preferWriteAheadLog(const QString &path);
     // Switches a database in write-ahead mode back to a rollback journal;
     // leaves any other mode as it is. Quietly leaves the file as it is when
     // that cannot be done (another program has it open).
@@ -187,6 +185,14 @@ private:
     friend class Recordset;
     // Opens m_path for reading and writing and begins its transaction.
     void openForWriting(const char *begin);
+    // Switches the file to write-ahead logging (readers never wait for a
+    // writer), which rewrites its header and so waits, up to the busy
+    // timeout, for every other program's read. Only for a file on a local
+    // disk: all connections to a file in write-ahead mode must be on one
+    // computer. Throws Error, with the words for its cause, when the switch
+    // fails; where SQLite cannot keep this file in that mode at all, it is
+    // left as it is.
+    void switchToWriteAheadLog();
     int run(const QByteArray &sql, const QVariantList &params);
     void fail(const QString &what) const;
     // Throws when the operation's transaction has ended before its close():

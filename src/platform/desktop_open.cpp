@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 
 namespace desktop {
 
@@ -57,18 +59,29 @@ Verdict judge(const Answers &a)
     case Answers::Run::Ended:
         break;
     }
-    // xdg-open's exit status: 2 the file is missing; 126 and 127 (the
-    // shell's) it could not be run; any other failure (3 no method, 4 the
-    // desktop's tool failed) means nothing took it.
-    if (a.exitCode == 0)
-        return Verdict::Opened;
-    if (a.exitCode == 126 || a.exitCode == 127)
-        return Verdict::OpenerFailed;
-    return a.exitCode == 2 ? Verdict::NotFound : Verdict::NoProgram;
+    // xdg-open's exit status: 1 it refused its command line; 2 the file is
+    // missing; 3 it found no method for the target (the desktop has no
+    // program for it); 4 the desktop's tool, or the program it started,
+    // failed; 5 this user may not read the file. 126 and 127 are the
+    // shell's: it could not run xdg-open; above 128, a signal ended it.
+    switch (a.exitCode) {
+    case 0: return Verdict::Opened;
+    case 1: return Verdict::Refused;
+    case 2: return Verdict::NotFound;
+    case 3: return Verdict::NoProgram;
+    case 4: return Verdict::ActionFailed;
+    case 5: return Verdict::NotReadable;
+    case 126:
+    case 127: return Verdict::OpenerFailed;
+    default: break;
+    }
+    return a.exitCode > 128 && a.exitCode <= 128 + SIGRTMAX ? Verdict::Killed : Verdict::OtherStatus;
 }
 
-QString reason(Verdict v, const Target &t, const QString &opener)
+QString reason(Verdict v, const Target &t, const QString &opener, int status)
 {
+    // xdg-open, with the file it was run from where that is known.
+    const QString xdgOpen = opener.isEmpty() ? QStringLiteral("xdg-open") : QStringLiteral("xdg-open (\"%1\")").arg(opener);
     switch (v) {
     case Verdict::Opened:
         return {};
@@ -80,9 +93,29 @@ QString reason(Verdict v, const Target &t, const QString &opener)
     case Verdict::NoProgram:
         return QStringLiteral("The desktop has no %1 to open it.").arg(t.program);
     case Verdict::OpenerFailed:
-        if (opener.isEmpty())
-            return QStringLiteral("The desktop's opener xdg-open could not be run.");
-        return QStringLiteral("The desktop's opener xdg-open (\"%1\") could not be run.").arg(opener);
+        return QStringLiteral("The desktop's opener %1 could not be run.").arg(xdgOpen);
+    case Verdict::Refused:
+        return QStringLiteral("The desktop's opener %1 refused the request as wrongly made: it is not the one of "
+                              "the package xdg-utils, or it is damaged. Reinstalling xdg-utils puts it right.")
+            .arg(xdgOpen);
+    case Verdict::ActionFailed:
+        return QStringLiteral("The desktop tried to open it, and that failed: it may have no %1 for it, or its "
+                              "program reported an error.")
+            .arg(t.program);
+    case Verdict::NotReadable:
+        return QStringLiteral("You have no permission to read the file.");
+    case Verdict::Killed: {
+        const int signal = status - 128;
+        const char *name = ::strsignal(signal);
+        return QStringLiteral("The desktop's opener %1 was ended by signal %2 (%3) before it opened it; try again.")
+            .arg(xdgOpen)
+            .arg(signal)
+            .arg(name ? QString::fromLocal8Bit(name) : QStringLiteral("unknown"));
+    }
+    case Verdict::OtherStatus:
+        return QStringLiteral("The desktop's opener %1 ended with the exit status %2 without opening it.")
+            .arg(xdgOpen)
+            .arg(status);
     }
     return {};
 }
@@ -259,7 +292,7 @@ void DesktopShell::tell(const std::vector<std::unique_ptr<Request>> &done)
     // in whose event loop more may be opened.
     for (const auto &r : done)
         if (const desktop::Verdict v = desktop::judge(r->answers); v != desktop::Verdict::Opened && r->failed)
-            r->failed(desktop::reason(v, r->target, r->xdgOpen));
+            r->failed(desktop::reason(v, r->target, r->xdgOpen, r->answers.exitCode));
 }
 
 void DesktopShell::poll()

@@ -42,15 +42,28 @@ struct Answers {
     int exitCode = 0;
 };
 
-enum class Verdict { Opened, NoOpener, NotFound, NoProgram, OpenerFailed };
+enum class Verdict {
+    Opened,
+    NoOpener,
+    NotFound,
+    NoProgram,
+    OpenerFailed,
+    Refused,      // xdg-open refused how it was called
+    ActionFailed, // xdg-open tried, and the desktop's tool or program failed
+    NotReadable,  // this user may not read the file
+    Killed,       // xdg-open was ended by a signal
+    OtherStatus,  // an exit status xdg-open does not document
+};
 
 // xdg-open's own answer is awaited only where the desktop names no program.
 bool awaitOpener(const Answers &a);
 Verdict judge(const Answers &a);
 
 // Why the target did not open, as one sentence (empty for Opened); `opener`
-// is xdg-open's path, where it was found.
-QString reason(Verdict v, const Target &t, const QString &opener = {});
+// is xdg-open's path, where it was found, and `status` its exit status as
+// the shell that awaited it tells it (128 + the signal's number for one
+// ended by a signal).
+QString reason(Verdict v, const Target &t, const QString &opener = {}, int status = 0);
 
 // The folders the desktop's program files lie in ("applications" below
 // each), as xdg-utils reads them from `env`.

@@ -31,6 +31,21 @@ QByteArray bytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A database file's bytes but for what its header says of its journal mode
+// (the format's read and write versions, and the change counter and the
+// version number that a switch of the mode advances): a first start
+// switches a file on a local disk to write-ahead mode before anything else
+// it writes, and a start that fails after that leaves the file so.
+QByteArray butForJournalMode(QByteArray file)
+{
+    if (file.size() >= 100)
+        for (int at : {18, 19, 24, 25, 26, 27, 92, 93, 94, 95})
+            file[at] = 0;
+    return file;
+}
+
+QString journalMode(TestDb &db) { return db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(); }
+
 struct Start {
     explicit Start(const TestDb &db) : app(db), host(*app.st)
     {
@@ -104,7 +119,12 @@ TEST(Startup, UnreadableDatabasesEndTheStartWithAMessage)
             sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(locker);
         }
-        EXPECT_EQ(bytes(db.path()), before) << kind;
+        // A first start: the one whose tables fail to read has switched the
+        // file to write-ahead mode first.
+        if (kind == Damaged)
+            EXPECT_EQ(butForJournalMode(bytes(db.path())), butForJournalMode(before)) << kind;
+        else
+            EXPECT_EQ(bytes(db.path()), before) << kind;
         QFile::setPermissions(db.path(), QFile::ReadOwner | QFile::WriteOwner);
     }
 }
@@ -254,7 +274,7 @@ TEST(Startup, ALineRefusedAfterTheMenuEndsTheProgramBeforeAnyToolOpens)
     ASSERT_EQ(s.app.dialogs.messages.size(), 1);
     EXPECT_TRUE(s.app.dialogs.messages[0].startsWith(QStringLiteral("Reading the database")));
     EXPECT_TRUE(s.app.dialogs.messages[0].contains(QStringLiteral("Ingredient 1")));
-    EXPECT_EQ(bytes(db.path()), before);
+    EXPECT_EQ(butForJournalMode(bytes(db.path())), butForJournalMode(before)); // a first start
 }
 
 // What the one-time fix-up changes in the file.
@@ -317,6 +337,7 @@ TEST(Startup, AReadOrWriteThatFailsAtAnyPointEndsTheStartWithNothingStored)
     };
     const QByteArray starter = bytes(db.path());
     ASSERT_EQ(fixUpState(db).updated, 0);
+    ASSERT_EQ(journalMode(db), QStringLiteral("delete")); // as shipped
     loadAsStarted(*TestApp(db).st);
     const QByteArray started = bytes(db.path()); // as its first start leaves it
     ASSERT_EQ(otherProgramWrites(), SQLITE_OK);
@@ -364,13 +385,18 @@ TEST(Startup, AReadOrWriteThatFailsAtAnyPointEndsTheStartWithNothingStored)
             }
             // A later start writes nothing (but the other program's write,
             // which its close may have moved out of the write-ahead log, or
-            // left there); nor does a first start that fails.
+            // left there); nor does a first start that fails, but for its
+            // switch to write-ahead mode, where it got that far.
             if (!k.first || !shown.isEmpty())
-                EXPECT_EQ(k.first ? bytes(db.path()) : checkpointed(), !k.first && menu ? startedAndWritten : original)
+                EXPECT_EQ(k.first ? butForJournalMode(bytes(db.path())) : checkpointed(),
+                          k.first ? butForJournalMode(original) : menu ? startedAndWritten : original)
                     << what << fault << ": " << shown.value(0).toStdString();
+            // The next start completes, in write-ahead mode whatever cut the
+            // one before.
             TestApp next(db);
             next.load();
             EXPECT_TRUE(fixUpState(db).whole()) << what << fault;
+            EXPECT_EQ(journalMode(db), QStringLiteral("wal")) << what << fault;
         }
     }
 }

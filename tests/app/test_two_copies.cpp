@@ -34,11 +34,15 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sqlite3.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -419,6 +423,12 @@ QStringList folderState(const QString &dir)
     return state;
 }
 
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 // Dates the file's last change the hours given back.
 void setAge(const QString &path, int hours)
 {
@@ -520,7 +530,7 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on the computer \"other-host.example\" (process 999999 there)")}},
         {"another computer of this one's name, a process of that number here",
          QStringLiteral("%1\nmensaro\n%2\nanother-machine-id\n").arg(QCoreApplication::applicationPid()).arg(here),
-         {QStringLiteral("on the computer \"%1\" (process %2 there)")
+         {QStringLiteral("on another computer of the same name, \"%1\" (process %2 there)")
               .arg(here)
               .arg(QCoreApplication::applicationPid())}},
         {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
@@ -550,6 +560,26 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
     }
 }
 
+// The user of no rights the lock cases run as, where the tests run as root
+// (whom the permission bits do not stop).
+constexpr uid_t kNobody = 65534;
+
+// Starts the program's start over `folder` in a process of its own, as a
+// user of no rights where this one is root.
+void startAsUserOfNoRights(QProcess &start, const QString &folder)
+{
+    start.setProcessEnvironment(
+        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + folder}));
+    if (geteuid() == 0) {
+        start.setProgram(QStringLiteral("setpriv"));
+        start.setArguments({QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                            QStringLiteral("--clear-groups"), testProgram()});
+    } else {
+        start.setProgram(testProgram());
+    }
+    start.start();
+}
+
 // A lock file left on this computer by a copy of another user that no
 // longer runs, in a folder both users write: the start may not take it over
 // and says what it is, naming that user and the file to delete. Root, whom
@@ -575,16 +605,7 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
     const QStringList before = folderState(db.dir());
 
     QProcess start;
-    start.setProcessEnvironment(
-        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
-    if (root) {
-        start.setProgram(QStringLiteral("setpriv"));
-        start.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), testProgram()});
-    } else {
-        start.setProgram(testProgram());
-    }
-    start.start();
+    startAsUserOfNoRights(start, db.dir());
     ASSERT_TRUE(start.waitForFinished(30000));
     const QString shown = QString::fromUtf8(start.readAllStandardOutput());
     if (start.exitCode() != 1 && shown.isEmpty())
@@ -597,6 +618,159 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
           QStringLiteral("Delete the lock file")})
         EXPECT_TRUE(shown.contains(part)) << shown.toStdString();
     EXPECT_EQ(folderState(db.dir()), before);
+}
+
+// What lies at the lock file's path, and what this user may do with it,
+// each with what the start says: something that is not a file (never
+// opened, so that a named pipe holds nothing up), a lock of another user
+// that this one may not read (its owner named), and the lock of a copy that
+// no longer runs that this user may not delete because of its folder (why,
+// and who may). Each start runs in a process of its own, which must end
+// within its deadline, as a user of no rights where the tests run as root;
+// nothing is written.
+TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
+{
+    const bool root = geteuid() == 0;
+    const QByteArray staleLock = QStringLiteral("999999\nmensaro\n%1\n%2\n")
+                                     .arg(QSysInfo::machineHostName(), QString::fromLatin1(QSysInfo::machineUniqueId()))
+                                     .toUtf8();
+    const auto writeLock = [&](const QString &lock, mode_t mode) {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(staleLock);
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), mode), 0);
+    };
+    const auto fifo = [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0); };
+    enum Run { AsUser, OnReadOnlyDisk };
+    struct Case {
+        const char *what;
+        bool needsRoot; // another user's file, which only root can make
+        Run run;
+        std::function<void(const QString &folder, const QString &lock)> make;
+        QStringList shown; // "%L" stands for the lock file, "%D" for its folder
+        QStringList notShown;
+    };
+    const QStringList ended{QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
+                                           "(process 999999 of the user \"")};
+    const QStringList wrongAdvice{QStringLiteral("already running"), QStringLiteral("Delete the lock file")};
+    const Case cases[] = {
+        {"a named pipe", false, AsUser, [&](const QString &, const QString &lock) { fifo(lock); },
+         {QStringLiteral("\"%L\" is a named pipe (FIFO), not a file"), QStringLiteral("Remove \"%L\" and start")}},
+        {"a socket", false, AsUser,
+         [](const QString &, const QString &lock) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray name = QFile::encodeName(lock);
+             ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+             std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+             ::close(fd);
+         },
+         {QStringLiteral("\"%L\" is a socket, not a file")}},
+        {"a folder", false, AsUser, [](const QString &, const QString &lock) { ASSERT_TRUE(QDir().mkdir(lock)); },
+         {QStringLiteral("\"%L\" is a folder, not a file")}},
+        {"a link to a named pipe", false, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             fifo(folder + QStringLiteral("/pipe"));
+             ASSERT_TRUE(QFile::link(folder + QStringLiteral("/pipe"), lock));
+         },
+         {QStringLiteral("\"%L\" is a link to \"%D/pipe\", which is a named pipe (FIFO), not a file")}},
+        {"a named pipe where an ended copy's lock is taken over from", false, AsUser,
+         [&](const QString &, const QString &lock) {
+             writeLock(lock, 0644);
+             fifo(lock + QStringLiteral(".rmlock"));
+         },
+         {QStringLiteral("\"%L.rmlock\" is a named pipe (FIFO), not a file")}},
+        {"another user's lock that this user may not read", true, AsUser,
+         [&](const QString &, const QString &lock) { writeLock(lock, 0600); },
+         {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
+          QStringLiteral("If the user \"root\" is not running Mensaro with this database, delete the lock file")},
+         {QStringLiteral("does not say which copy")}},
+        {"another user's ended copy in a shared folder with the sticky bit", true, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0666);
+             const QByteArray f = QFile::encodeName(folder);
+             ASSERT_EQ(::chown(f.constData(), 0, kNobody), 0);
+             ASSERT_EQ(::chmod(f.constData(), 03775), 0);
+         },
+         ended + QStringList{QStringLiteral("the folder \"%D\" lets only a file's owner and the folder's owner "
+                                            "delete it"),
+                             QStringLiteral("Ask the user \"root\", who owns the lock file and the folder, or the "
+                                            "computer's administrator to delete it")},
+         wrongAdvice},
+        {"this user's ended copy in a folder it may not change", false, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0644);
+             if (root)
+                 ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), kNobody, kNobody), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+         },
+         ended + QStringList{QStringLiteral("this user may not change the folder \"%D\"")}, wrongAdvice},
+        {"this user's ended copy on a disk mounted read-only", false, OnReadOnlyDisk,
+         [&](const QString &, const QString &lock) { writeLock(lock, 0644); },
+         ended + QStringList{QStringLiteral("the folder \"%D\" lies on a disk mounted read-only"),
+                             QStringLiteral("Ask the computer's administrator to mount the disk for writing and "
+                                            "to delete it")},
+         wrongAdvice},
+    };
+    int ran = 0;
+    for (const Case &k : cases) {
+        if (k.needsRoot && !root) {
+            std::cout << "not run (" << k.what << "): only root can make another user's file\n";
+            continue;
+        }
+        TestDb db;
+        fillKitchen(db);
+        const QString lockFile = db::DatabaseLock::fileFor(db.path());
+        const QString folder = QFileInfo(lockFile).absolutePath();
+        const QByteArray native = QFile::encodeName(folder);
+        ASSERT_EQ(::chmod(native.constData(), 0777), 0);
+        k.make(folder, lockFile);
+        const auto entries = [&] {
+            return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        const QByteArray database = bytes(db.path());
+
+        QProcess start;
+        if (k.run == AsUser) {
+            startAsUserOfNoRights(start, db.dir());
+        } else {
+            start.setProcessEnvironment(
+                roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+            start.start(QStringLiteral("unshare"),
+                        {QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                         QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\""),
+                         QStringLiteral("sh"), folder, testProgram()});
+        }
+        const bool finished = start.waitForFinished(30000);
+        if (!finished) {
+            start.kill();
+            start.waitForFinished();
+        }
+        const QString shown = QString::fromUtf8(start.readAllStandardOutput());
+        ::chmod(native.constData(), 0700);
+        if (finished && start.exitCode() != 1 && shown.isEmpty()) {
+            std::cout << "not run (" << k.what << "): " << start.readAllStandardError().toStdString() << "\n";
+            continue;
+        }
+        ++ran;
+        EXPECT_TRUE(finished) << k.what << ": the start did not end";
+        EXPECT_EQ(start.exitCode(), 1) << k.what;
+        const auto filled = [&](QString part) {
+            return part.replace(QStringLiteral("%L"), lockFile).replace(QStringLiteral("%D"), folder);
+        };
+        for (const QString &part : k.shown + QStringList{db.path()})
+            EXPECT_TRUE(shown.contains(filled(part))) << k.what << ": " << shown.toStdString();
+        for (const QString &part : k.notShown)
+            EXPECT_FALSE(shown.contains(filled(part))) << k.what << ": " << shown.toStdString();
+        EXPECT_EQ(entries(), before) << k.what;
+        EXPECT_EQ(bytes(db.path()), database) << k.what;
+    }
+    if (ran == 0)
+        GTEST_SKIP() << "no start could be run as another user or on a disk of its own here";
 }
 
 // Another program that holds the database longer than the wait: the user

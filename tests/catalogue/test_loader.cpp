@@ -458,6 +458,35 @@ TEST(Loader, TheFirstStartChoosesTheJournalModeAndANetworkDiskKeepsARollbackJour
             EXPECT_TRUE(file.readAll() == before) << what;
         }
     }
+    // Another program reading the file as a first start switches it: the
+    // start ends with that cause, having stored nothing and left the mode
+    // as it was; the next start, once that read is over, switches it.
+    {
+        TestDb db;
+        addKitchen(db);
+        db.setSettings(QString(), false);
+        sqlite3 *reader = nullptr;
+        ASSERT_EQ(sqlite3_open(db.path().toUtf8().constData(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "PRAGMA journal_mode = DELETE; BEGIN; SELECT COUNT(*) FROM Entree", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+        const FixUpState before = fixUpState(db);
+        Loaded l(db);
+        try {
+            loadAsStarted(*l.app.st);
+            ADD_FAILURE() << "the start went on while another program read the file";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.cause(), db::Error::Cause::Busy) << e.describe().toStdString();
+        }
+        EXPECT_EQ(fixUpState(db), before);
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        Loaded next(db);
+        next.app.load();
+        EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        EXPECT_EQ(fixUpState(db).datesSet, 2);
+    }
     // A database reached through a link: the disk asked about is the one
     // the file itself lies on.
     {

@@ -41,7 +41,7 @@ TEST(DesktopOpen, VerdictFromTheDesktopsAnswers)
         {"none named, xdg-open found one", {true, true, {}, Run::Ended, 0}, true, Verdict::Opened},
         {"none named, one still open", {true, true, {}, Run::StillRunning, 0}, true, Verdict::Opened},
         {"none named, no method", {true, true, {}, Run::Ended, 3}, true, Verdict::NoProgram},
-        {"none named, the desktop's tool failed", {true, true, {}, Run::Ended, 4}, true, Verdict::NoProgram},
+        {"none named, the desktop's tool failed", {true, true, {}, Run::Ended, 4}, true, Verdict::ActionFailed},
         {"none named, the file went", {true, true, {}, Run::Ended, 2}, true, Verdict::NotFound},
     };
     for (const Case &c : cases) {
@@ -363,6 +363,43 @@ TEST_F(PrivateDesktop, AnOpenerThatCannotBeRunIsNamed)
                   QStringLiteral("The desktop's opener xdg-open (\"%1\") could not be run.").arg(opener));
     }
     EXPECT_FALSE(QFile::exists(path("opened")));
+}
+
+TEST_F(PrivateDesktop, EachAnswerOfTheOpenerIsNamed)
+{
+    // xdg-open's own answers where the desktop names no program: its exit
+    // status, or the signal that ended it.
+    const QString opener = path("bin/xdg-open");
+    const struct {
+        const char *what;
+        QByteArray script;
+        QString reason;
+    } cases[] = {
+        {"a call it refuses", "exit 1",
+         QStringLiteral("The desktop's opener xdg-open (\"%1\") refused the request as wrongly made: it is not the "
+                        "one of the package xdg-utils, or it is damaged. Reinstalling xdg-utils puts it right.")
+             .arg(opener)},
+        {"no method for the type", "exit 3", QStringLiteral("The desktop has no PDF viewer to open it.")},
+        {"the desktop's tool failed", "exit 4",
+         QStringLiteral("The desktop tried to open it, and that failed: it may have no PDF viewer for it, or its "
+                        "program reported an error.")},
+        {"the file may not be read", "exit 5", QStringLiteral("You have no permission to read the file.")},
+        {"a status it does not document", "exit 6",
+         QStringLiteral("The desktop's opener xdg-open (\"%1\") ended with the exit status 6 without opening it.")
+             .arg(opener)},
+        {"killed", "kill -KILL $$",
+         QStringLiteral("The desktop's opener xdg-open (\"%1\") was ended by signal 9 (").arg(opener)},
+    };
+    QFile::remove(opener);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write(opener, "#!/bin/sh\n" + c.script + "\n");
+        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        DesktopShell shell(env);
+        const Told told = open(shell, pdf);
+        ASSERT_TRUE(told.reason);
+        EXPECT_TRUE(told.reason->startsWith(c.reason)) << told.reason->toStdString();
+    }
 }
 
 TEST_F(PrivateDesktop, TheWindowsAnswerWhileTheDesktopIsAsked)
