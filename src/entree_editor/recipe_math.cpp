@@ -301,7 +301,8 @@ QString cutRefusal(const Catalogue &cat, int entreeID, const Totals &t)
     static const std::pair<uint32_t, const char *> calorieBoxes[] = {
         {kCaloriesBit, "Calories"}, {kFatCaloriesBit, "Fat Calories"}, {kMctCaloriesBit, "Calories from MCT"}};
     auto field = [&](const QString &box, num::Field kind) {
-        return QStringLiteral("One serving of the entree \"%1\" would come to more than its \"%2\" holds (%3).")
+        return QStringLiteral("One serving of the entree \"%1\" would come to a \"%2\" total beyond what that "
+                              "field holds (%3).")
             .arg(title, box, num::range(kind));
     };
     for (const auto &[bit, box] : calorieBoxes)

@@ -107,8 +107,8 @@ TEST(SeedHook, RefusesRecipesItCannotStore)
         // 100 cups of flour are 400 servings of 114 calories: 45600.
         {"calories beyond their field",
          {QStringLiteral("10030\tFlour Heap\t1\tcup\t1\t1\t100\tcup\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0")},
-         QStringLiteral("One serving of the entree \"Flour Heap\" would come to more than its \"Calories\" holds "
-                        "(from -32768 to 32767).")},
+         QStringLiteral("One serving of the entree \"Flour Heap\" would come to a \"Calories\" total beyond what "
+                        "that field holds (from -32768 to 32767).")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -294,8 +294,8 @@ TEST_F(LargeServingWindows, AChangeAnEntreeCannotHoldIsRefusedAndTheIngredientSt
     resetCommits();
     click(w, QStringLiteral("cmdNext"));
     ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_TRUE(dialogs.shown[0].startsWith(
-        QStringLiteral("One serving of the entree \"Big Bread\" would come to more than its \"Calories\" holds")))
+    EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral(
+        "One serving of the entree \"Big Bread\" would come to a \"Calories\" total beyond what that field holds")))
         << dialogs.shown[0].toStdString();
     EXPECT_EQ(w->editor().currentID, kFlour);
     EXPECT_EQ(box(w, 8)->text(), QStringLiteral("20000"));

@@ -243,11 +243,12 @@ TEST_F(LargeServings, AChangeWhoseTotalsAnEntreeCannotHoldIsRefusedBeforeAnythin
         const char *text;
         QString named;
     } cases[] = {
-        {"40000 calories", 8, "20000", "\"Big Bread\" would come to more than its \"Calories\" holds " + integer},
-        {"-40000 fat calories", 9, "-20000", "\"Big Bread\" would come to more than its \"Fat Calories\" holds " + integer},
-        {"6e38 g of fat", 10, "3e38", "\"Big Bread\" would come to more than its \"Total Fat\" holds " + single},
+        {"40000 calories", 8, "20000", "\"Big Bread\" would come to a \"Calories\" total beyond what that field holds " + integer},
+        {"-40000 fat calories", 9, "-20000", "\"Big Bread\" would come to a \"Fat Calories\" total beyond what that field holds " +
+                                                       integer},
+        {"6e38 g of fat", 10, "3e38", "\"Big Bread\" would come to a \"Total Fat\" total beyond what that field holds " + single},
         {"a share beyond a Single", 5, "1e-45", "\"Big Bread\" would take more of its line 1 (\"line 1\") than a number holds " + single},
-        {"6e38 mg of sodium", 0, "3e38", "\"Salt Lick\" would come to more than its \"Sodium\" holds " + single},
+        {"6e38 mg of sodium", 0, "3e38", "\"Salt Lick\" would come to a \"Sodium\" total beyond what that field holds " + single},
     };
     auto entrees = [&] {
         return db.scalar(QStringLiteral("SELECT group_concat(Calories || ',' || [Calories from Fat] || ',' || Fat || "
