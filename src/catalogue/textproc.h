@@ -22,7 +22,7 @@ int32_t DaysSince(int month, int day, int year, const QDate &today);
 // cuts off towards minus infinity at that many decimals (12.37 at 1 digit
 // is 12.3, -1.25 is -1.3). Both work on the decimal the value stands for
 // (num::snap): 4.6899996 at 2 digits is 4.69, 0.29 is 0.29, and 1.4999999
-// rounds as 1.5.
+// rounds as 1.5, while 2399.499 rounds to 2399.
 double RoundTo(double value, int digits);
 
 // Cuts off towards minus infinity at that many decimals, 0 included

@@ -40,8 +40,9 @@ double Points(double a, double b, double c);
 // The vitamin and mineral percentages, nutrients nVitA..nCopper.
 constexpr int kVitaminCount = 15;
 
-// The totals are summed in double precision; each is shown as the decimal
-// it stands for (RoundTo), as a person adds them up.
+// The totals are summed in double precision from the decimals the stored
+// Singles show; each is shown as the decimal it stands for (RoundTo), as a
+// person adds them up.
 struct DayTotals {
     // Calories are whole numbers: the sums, rounded half up once (RoundTo).
     // They are held wide so that a day beyond 32767 calories still sums.

@@ -1,7 +1,9 @@
 // The week plan's rules, the left side's and the week's totals, and the
 // weekly menu sheet, without a window.
+#include "stored_numbers.h"
 #include "weekly/week_menu.h"
 #include "weekly/week_plan.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -210,6 +212,27 @@ TEST(MealTotals, RoundingRepairsAndFactor)
 }
 
 // --- the week and its sheet ---
+
+TEST(WeekMenu, StoredNumbersAreSummedAsTheirDecimals)
+{
+    for (const StoredNumberCase &c : kStoredNumberCases) {
+        SCOPED_TRACE(c.stored);
+        Cat k;
+        k.food(1, 1, 1, 100, {{nFat, c.stored}, {nSodium, c.stored}});
+        // The planner's left side: a slot of the amount against its perm serving.
+        std::vector<FoodSlotData> d{{}, {1, 1, c.size, "x"}};
+        const MealDisplay m = ShowMealTotals(SumMealSlots(*k.cat, {{true, QString::fromLatin1(c.amount), &d[1]}}));
+        EXPECT_EQ(m.fat, QString::fromLatin1(c.tenths));
+        EXPECT_EQ(m.sodium, QString::fromLatin1(c.whole));
+        // The week: the servings saved as a Single too.
+        WeekPlan w;
+        save(w, 1, 1, {{1, float(num::val(QString::fromLatin1(c.amount))), c.size, "x"}}, 1);
+        EXPECT_EQ(num::snap(week::SumItAllUp(*k.cat, w, 1).n[nFat]), c.decimal);
+        wb::Workbook book;
+        week::WriteWeekSheet(book.sheet(1), *k.cat, w, 1, "d");
+        EXPECT_EQ(book.sheet(1).value("D9").toDouble(), c.cutWhole); // sodium, cut
+    }
+}
 
 TEST(WeekMenu, DaysWarningNamesTheComparedAndTheSkippedMeal)
 {
