@@ -25,7 +25,15 @@ double ShownAmount(double servings, float size)
 
 double ServingsOf(float amount, float size) { return num::widen(amount) / num::widen(size); }
 
-double Points(double a, double b, double c)
+namespace {
+
+// The points of one slot, and the magnitudes of the terms they are summed
+// from: the rounding a sum of points carries is theirs.
+struct SlotPoints {
+    double value = 0, size = 0;
+};
+
+SlotPoints pointsOf(double a, double b, double c)
 {
     // Every bound of the rule lies on a multiple of 0.5 (5, 15, 25, and the
     // halves c is rounded at): a fiber within a Single step of one is it.
@@ -37,8 +45,18 @@ double Points(double a, double b, double c)
         t = 5;
     else
         t = num::roundHalfEven(c);
-    return a / 49 + b / 13 - t / 6 - std::floor((c - 5) / 10) / 10;
+    const double terms[] = {a / 49, b / 13, -t / 6, -std::floor((c - 5) / 10) / 10};
+    SlotPoints p;
+    for (double x : terms) {
+        p.value += x;
+        p.size += std::fabs(x);
+    }
+    return p;
 }
+
+} // namespace
+
+double Points(double a, double b, double c) { return pointsOf(a, b, c).value; }
 
 namespace {
 
@@ -89,11 +107,16 @@ double carbShare(double carbs, double calories)
 // decimal where it is shown (RoundTo).
 double fact(const Catalogue &cat, int k, int id) { return num::widen(cat.gNutrient[k][id]); }
 
+// The protein share: the rest of the fat and carbohydrate shares as they are
+// shown, never below 0.
+double proteinRest(double fatPct, double carbPct) { return std::max(RestOfShares(fatPct, carbPct), 0.0); }
+
 } // namespace
 
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     DayTotals t;
+    double pointsSize = 0;
     forEachCountedSlot(cat, rows, [&](int id, double factor) {
         t.calories += cat.gCalories[id] * factor;
         t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
@@ -103,8 +126,11 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
             n[size_t(k)] = factor * fact(cat, k, id);
             t.n[size_t(k)] += n[size_t(k)];
         }
-        t.points += Points(cat.gCalories[id] * factor, n[nFat], n[nFiber]);
+        const SlotPoints p = pointsOf(cat.gCalories[id] * factor, n[nFat], n[nFiber]);
+        t.points += p.value;
+        pointsSize += p.size;
     });
+    t.points = num::snap(t.points, pointsSize);
     t.calories = RoundTo(t.calories, 0);
     t.caloriesFromFat = RoundTo(t.caloriesFromFat, 0);
     t.caloriesFromMCT = RoundTo(t.caloriesFromMCT, 0);
@@ -114,9 +140,7 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
         if (t.fatPct > 100)
             t.fatPct = 100;
         t.carbPct = carbShare(t.n[nCarbs], t.calories);
-        t.proteinPct = 100 - t.fatPct - t.carbPct;
-        if (t.proteinPct < 0)
-            t.proteinPct = 0;
+        t.proteinPct = proteinRest(t.fatPct, t.carbPct);
     }
     return t;
 }

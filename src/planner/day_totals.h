@@ -48,7 +48,10 @@ struct DayTotals {
     // They are held wide so that a day beyond 32767 calories still sums.
     double calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
     std::array<double, kNutrientCount> n{};
+    // The slots' points taken to their decimal: points that add up to 0 are 0.
     double points = 0;
+    // The daily planner's protein share is the rest of the fat and
+    // carbohydrate shares as they are shown, worked out in tenths.
     double fatPct = 0, mctPct = 0, carbPct = 0, proteinPct = 0;
     double vitamin(int k) const { return n[nVitA + k]; } // k = 0..14
 };

@@ -224,6 +224,16 @@ double snap(double value)
     return shortestWithin(value, std::fabs(value) * kSingleStep);
 }
 
+double snap(double value, double size)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    const double near = std::max(std::fabs(value), std::fabs(size)) * kSingleStep;
+    if (std::fabs(value) <= near)
+        return 0;
+    return shortestWithin(value, near);
+}
+
 double intPart(double value) { return std::floor(value); }
 
 double roundHalfEven(double value) { return std::nearbyint(value); }

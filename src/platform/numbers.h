@@ -55,6 +55,10 @@ constexpr double kSingleStep = 0x1p-23;
 // 2399.499, 29.99999, 5.000001, 12.37 and 1.4888889 keep their digits.
 // Zero, infinities and NaN come back as they are.
 double snap(double value);
+// The same for a sum whose terms partly cancel: the rounding it carries is
+// that of its terms, whose magnitudes add up to `size`, so a sum within one
+// Single step of that size from 0 is 0 (0.1 x 5 - 0.5 is 0, not -2.8E-17).
+double snap(double value, double size);
 
 // Largest whole number not above the value.
 double intPart(double value);

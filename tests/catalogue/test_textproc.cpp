@@ -147,4 +147,7 @@ TEST(RoundTo, AValueOffItsDecimalBySingleNoiseIsCutAndRoundedAsThatDecimal)
     }
     EXPECT_EQ(num::widen(0.45f), 0.45);
     EXPECT_EQ(num::widen(4.689999f), 4.689999);
+    // A zero has no sign.
+    for (double zero : {CutTo(-0.0, 1), RoundTo(-0.0, 0), RoundTo(-0.3, 0), CutTo(-0.0, 0)})
+        EXPECT_FALSE(std::signbit(zero));
 }
