@@ -79,7 +79,7 @@ double CutTo(double value, int digits)
     const double x = v * scale;
     const double whole = std::nearbyint(x);
     const double kept = std::fabs(x - whole) <= std::fabs(x) * 0x1p-50 ? whole : std::floor(x);
-    return kept / scale;
+    return kept / scale + 0.0; // a zero has no sign
 }
 
 double RoundTo(double value, int digits)
@@ -88,5 +88,12 @@ double RoundTo(double value, int digits)
         return CutTo(value, digits);
     const double v = num::snap(value);
     const double whole = std::floor(v);
-    return v - whole >= 0.5 ? whole + 1 : whole;
+    return (v - whole >= 0.5 ? whole + 1 : whole) + 0.0; // a zero has no sign
+}
+
+double RestOfShares(double a, double b)
+{
+    // Whole numbers of tenths, which doubles add and subtract exactly.
+    auto tenths = [](double share) { return std::nearbyint(CutTo(share, 1) * 10); };
+    return (1000 - tenths(a) - tenths(b)) / 10 + 0.0;
 }

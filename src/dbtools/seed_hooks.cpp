@@ -70,7 +70,7 @@ void afterSeed(db::Connection &conn)
         cat.gCalories[id] = saved.calories;
         cat.gCaloriesFromFat[id] = saved.caloriesFromFat;
         for (int n = 0; n < kNutrientCount; ++n)
-            cat.gNutrient[n][id] = saved.nutrient[n];
+            cat.gNutrient[n][id] = float(saved.nutrient[n]);
     }
 }
 

@@ -143,7 +143,7 @@ double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, Ser
         return 1;
     const QString L = lineUnit.toUpper();
     const QString S = servingUnitKey(cat.gServingUnit[itemID], match);
-    const double G = cat.gCupToGram[itemID];
+    const double G = num::widen(cat.gCupToGram[itemID]);
     const bool liquid = cat.gLiquid[itemID];
     // A solid with no grams per cup cannot be weighed: count it 1.
     auto perGram = [&](double numerator) { return G == 0 ? 1.0 : numerator / G; };
@@ -167,7 +167,7 @@ double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit, Ser
         if (S == u"CUP") f = liquid ? 1.0 / 8 : perGram(28.35);
         else if (S == u"LB") f = 1.0 / 16;
     } else if (!L.isEmpty() && L == cat.gContainer[itemID].toUpper()) {
-        f = double(cat.gServings[itemID]) * double(cat.gServingSize[itemID]);
+        f = double(cat.gServings[itemID]) * num::widen(cat.gServingSize[itemID]);
     }
     return f == 0 ? 1 : f;
 }
@@ -199,12 +199,12 @@ double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, floa
     if (entreeID < 0 || entreeID > kMaxRecordID || itemID < 0 || itemID > kMaxRecordID || line < 0 ||
         line > kMaxLines)
         return 0;
-    const double itemSize = cat.gServingSize[itemID];
+    const double itemSize = num::widen(cat.gServingSize[itemID]);
     if (itemSize == 0 || totalServings == 0)
         return 0;
     const double F = unitFactor(cat, itemID, cat.gEntreeIngr(entreeID, line, 2), match);
     const double A = num::val(cat.gEntreeIngr(entreeID, line, 1));
-    return (A / itemSize) * F * (double(servingSize) / double(totalServings));
+    return (A / itemSize) * F * (num::widen(servingSize) / num::widen(totalServings));
 }
 
 // ---- Entree totals -----------------------------------------------------------
@@ -215,9 +215,10 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
     Totals t;
     if (entreeID < 0 || entreeID > kMaxRecordID)
         return t;
-    // The sums of the lines' shares in double precision: they stray from the
-    // decimals a person adds up by far less than a Single's step, and are
-    // taken to those decimals when they are rounded and shown (RoundTo).
+    // The sums of the lines' shares of the records' decimals (widened), in
+    // double precision: they stray from the decimals a person adds up by far
+    // less than a Single's step, and are taken to those decimals when they
+    // are rounded and shown (RoundTo).
     std::array<double, 3> calories{};
     std::array<double, kNutrientCount> nutrient{};
     const int lines = std::min<int>(cat.gNumIngr[entreeID], kMaxLines);
@@ -247,7 +248,7 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
                 beyond |= kCaloriesBit << c;
         }
         for (int n = 0; n < kNutrientCount; ++n) {
-            next[n] += double(cat.gNutrient[n][id]) * f;
+            next[n] += num::widen(cat.gNutrient[n][id]) * f;
             if (!num::fitsSingle(next[n]))
                 beyond |= fieldBit(Nutrient(n));
         }
@@ -269,8 +270,7 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
             t.cutFields |= kCaloriesBit << c;
         }
     }
-    for (int n = 0; n < kNutrientCount; ++n)
-        t.nutrient[n] = float(nutrient[n]);
+    t.nutrient = nutrient;
     return t;
 }
 
@@ -288,7 +288,7 @@ Totals shown(const Totals &t)
 {
     Totals s = t; // the calorie totals are whole numbers already
     for (int n = 0; n < kNutrientCount; ++n)
-        s.nutrient[n] = float(shownValue(t, Nutrient(n)));
+        s.nutrient[n] = double(float(shownValue(t, Nutrient(n))));
     return s;
 }
 

@@ -70,7 +70,7 @@ enum class ServingUnitMatch { IgnoreCase, Exact };
 // cup; the container type counts whole containers; anything else 1), in
 // double precision; a factor of exactly 0 is 1. A solid with no grams per
 // cup on the pound-to-cup or ounce-to-cup rows also counts 1 rather than
-// dividing by zero.
+// dividing by zero. The item's stored Singles enter as their decimals.
 double unitFactor(const Catalogue &cat, int itemID, const QString &lineUnit,
                  ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 
@@ -83,9 +83,10 @@ bool unitConverts(const Catalogue &cat, int itemID, const QString &lineUnit);
 // The part of one serving of item itemID that one serving of entree
 // entreeID holds through its line `line`:
 //   (amount / item serving size) x unit factor x (servingSize / totalServings)
-// in double precision. servingSize and totalServings are the entree's (the
-// editor passes what its boxes hold). An ID or line out of range, an item
-// serving size of 0 or total servings of 0 give 0: the line counts nothing.
+// in double precision, every Single as the decimal it shows. servingSize
+// and totalServings are the entree's (the editor passes what its boxes
+// hold). An ID or line out of range, an item serving size of 0 or total
+// servings of 0 give 0: the line counts nothing.
 double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, float servingSize,
                   float totalServings, ServingUnitMatch match = ServingUnitMatch::IgnoreCase);
 
@@ -93,7 +94,9 @@ double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, floa
 
 struct Totals {
     int16_t calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
-    std::array<float, kNutrientCount> nutrient{};
+    // The nutrient sums in the double precision they are summed in: a
+    // Single's rounding of a sum would move the decimal it is shown as.
+    std::array<double, kNutrientCount> nutrient{};
     // True when the totals are not what the lines come to: a calorie total
     // stopped at a 16-bit limit, or a line of a usable amount was left out
     // because its share or its sums left the Single range.

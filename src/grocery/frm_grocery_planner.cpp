@@ -340,7 +340,9 @@ bool frmGroceryPlanner::ImportItem(const FoodSlotData &item, float quantity)
     h.gHandServing[size_t(k)][2] = quantity;
     h.gGroceryItem[size_t(k)] = item.pos;
     st.gHandOverBusy = true;
-    txtServings[k]->setText(num::str(quantity));
+    // The quantity as its decimal, every digit of the Single kept, as a row
+    // added to reads it: 7 days of 0.67 / 0.45 servings are 10.422222.
+    txtServings[k]->setText(num::strD(num::widen(quantity)));
     chkItem[k]->setText(grocery::rowCaption(st.cat, item, txtServings[k]->text()));
     h.gImporting = true;
     chkItem[k]->setChecked(true);

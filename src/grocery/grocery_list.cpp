@@ -255,7 +255,7 @@ wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std
             Entry e;
             e.section = rs.integer(cSection);
             e.name = rs.string(cName);
-            e.amount = rs.single(cAmount);
+            e.amount = num::widen(rs.single(cAmount)); // the decimal the stored Single shows
             e.unit = rs.string(cUnit);
             e.status = rs.integer(cStatus);
             listed.push_back(std::move(e));

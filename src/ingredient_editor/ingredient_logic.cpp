@@ -290,9 +290,9 @@ double calculateG2C(const QString &unitText, const QString &gramsText, const QSt
         return g;
     if (s == 0)
         return current;
-    if (u == u"TSP") return num::snap(g / s * 48);
-    if (u == u"TBS") return num::snap(g / s * 16);
-    return g / s;
+    // Grams per cup as the decimals work out (0.35 g a 0.1 cup is 3.5).
+    const double perCup = u == u"TSP" ? g / s * 48 : u == u"TBS" ? g / s * 16 : g / s;
+    return num::snap(perCup);
 }
 
 UsedIn usedIn(const Catalogue &c, int id)
@@ -434,7 +434,8 @@ EntreeSums recomputeEntree(const Catalogue &c, int e)
     EntreeSums s;
     s.calories = t.calories;
     s.caloriesFromFat = t.caloriesFromFat;
-    s.nutrient = t.nutrient;
+    for (int n = 0; n < kNutrientCount; ++n)
+        s.nutrient[size_t(n)] = float(t.nutrient[size_t(n)]);
     return s;
 }
 

@@ -25,19 +25,38 @@ double ShownAmount(double servings, float size)
 
 double ServingsOf(float amount, float size) { return num::widen(amount) / num::widen(size); }
 
-double Points(double a, double b, double c)
+namespace {
+
+// The points of one slot, and the magnitudes of the terms they are summed
+// from: the rounding a sum of points carries is theirs.
+struct SlotPoints {
+    double value = 0, size = 0;
+};
+
+SlotPoints pointsOf(double a, double b, double c)
 {
     // Every bound of the rule lies on a multiple of 0.5 (5, 15, 25, and the
-    // halves c is rounded at): the fiber is taken to its decimal near one.
-    if (std::fabs(2 * c - std::nearbyint(2 * c)) <= std::fabs(c) * 0x1p-20)
-        c = num::snap(c);
+    // halves c is rounded at): a fiber within a Single step of one is it.
+    const double halves = std::nearbyint(2 * c);
+    if (std::fabs(2 * c - halves) <= std::fabs(2 * c) * num::kSingleStep)
+        c = halves / 2;
     double t;
     if (c > 5)
         t = 5;
     else
         t = num::roundHalfEven(c);
-    return a / 49 + b / 13 - t / 6 - std::floor((c - 5) / 10) / 10;
+    const double terms[] = {a / 49, b / 13, -t / 6, -std::floor((c - 5) / 10) / 10};
+    SlotPoints p;
+    for (double x : terms) {
+        p.value += x;
+        p.size += std::fabs(x);
+    }
+    return p;
 }
+
+} // namespace
+
+double Points(double a, double b, double c) { return pointsOf(a, b, c).value; }
 
 namespace {
 
@@ -59,7 +78,7 @@ double slotFactor(const Catalogue &cat, int id, double servings, float &permServ
         permServing = 1;
     if (id == 0)
         return 0;
-    return servings * double(cat.gServings[id]) / double(permServing);
+    return servings * double(cat.gServings[id]) / num::widen(permServing);
 }
 
 // Runs add(id, factor) for each ticked slot that holds a food, in order: the
@@ -82,24 +101,36 @@ double carbShare(double carbs, double calories)
     return pct > 100 ? 100 : pct;
 }
 
-// A record's nutrient. The sums are worked in double precision, so that
-// they stray from the decimals a person adds up by far less than a Single's
-// step, and each is taken to its decimal where it is shown (RoundTo).
-double fact(const Catalogue &cat, int k, int id) { return double(cat.gNutrient[k][id]); }
+// A record's nutrient, as the decimal it shows. The sums of those decimals
+// are worked in double precision, so that they stray from the sums a person
+// works out by far less than a Single's step, and each is taken to its
+// decimal where it is shown (RoundTo).
+double fact(const Catalogue &cat, int k, int id) { return num::widen(cat.gNutrient[k][id]); }
+
+// The protein share: the rest of the fat and carbohydrate shares as they are
+// shown, never below 0.
+double proteinRest(double fatPct, double carbPct) { return std::max(RestOfShares(fatPct, carbPct), 0.0); }
 
 } // namespace
 
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
 {
     DayTotals t;
+    double pointsSize = 0;
     forEachCountedSlot(cat, rows, [&](int id, double factor) {
         t.calories += cat.gCalories[id] * factor;
         t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
         t.caloriesFromMCT += cat.gCaloriesFromMCT[id] * factor;
-        for (int k = 0; k < kNutrientCount; ++k)
-            t.n[k] += factor * fact(cat, k, id);
-        t.points += Points(cat.gCalories[id] * factor, factor * fact(cat, nFat, id), factor * fact(cat, nFiber, id));
+        std::array<double, kNutrientCount> n;
+        for (int k = 0; k < kNutrientCount; ++k) {
+            n[size_t(k)] = factor * fact(cat, k, id);
+            t.n[size_t(k)] += n[size_t(k)];
+        }
+        const SlotPoints p = pointsOf(cat.gCalories[id] * factor, n[nFat], n[nFiber]);
+        t.points += p.value;
+        pointsSize += p.size;
     });
+    t.points = num::snap(t.points, pointsSize);
     t.calories = RoundTo(t.calories, 0);
     t.caloriesFromFat = RoundTo(t.caloriesFromFat, 0);
     t.caloriesFromMCT = RoundTo(t.caloriesFromMCT, 0);
@@ -109,9 +140,7 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
         if (t.fatPct > 100)
             t.fatPct = 100;
         t.carbPct = carbShare(t.n[nCarbs], t.calories);
-        t.proteinPct = 100 - t.fatPct - t.carbPct;
-        if (t.proteinPct < 0)
-            t.proteinPct = 0;
+        t.proteinPct = proteinRest(t.fatPct, t.carbPct);
     }
     return t;
 }
@@ -206,11 +235,9 @@ DayTotals SumWeek(Catalogue &cat, const WeekPlan &week, int days)
                 if (pos <= 0)
                     continue;
                 const int id = repairedRecord(cat, pos);
-                float perm = week.gWeekItemAmount[m][e][i];
-                if (perm == 0)
-                    perm = 1;
-                const double factor = double(cat.gServings[id]) * double(week.gWeekItemServings[m][e][i]) /
-                                      double(perm) * double(week.gWeekDays[m][e]);
+                const float perm = week.gWeekItemAmount[m][e][i];
+                const double factor = double(cat.gServings[id]) * num::widen(week.gWeekItemServings[m][e][i]) /
+                                      (perm == 0 ? 1 : num::widen(perm)) * double(week.gWeekDays[m][e]);
                 t.calories += cat.gCalories[id] * factor;
                 t.caloriesFromFat += cat.gCaloriesFromFat[id] * factor;
                 for (int k = 0; k < kNutrientCount; ++k)

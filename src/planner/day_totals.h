@@ -40,14 +40,18 @@ double Points(double a, double b, double c);
 // The vitamin and mineral percentages, nutrients nVitA..nCopper.
 constexpr int kVitaminCount = 15;
 
-// The totals are summed in double precision; each is shown as the decimal
-// it stands for (RoundTo), as a person adds them up.
+// The totals are summed in double precision from the decimals the stored
+// Singles show; each is shown as the decimal it stands for (RoundTo), as a
+// person adds them up.
 struct DayTotals {
     // Calories are whole numbers: the sums, rounded half up once (RoundTo).
     // They are held wide so that a day beyond 32767 calories still sums.
     double calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
     std::array<double, kNutrientCount> n{};
+    // The slots' points taken to their decimal: points that add up to 0 are 0.
     double points = 0;
+    // The daily planner's protein share is the rest of the fat and
+    // carbohydrate shares as they are shown, worked out in tenths.
     double fatPct = 0, mctPct = 0, carbPct = 0, proteinPct = 0;
     double vitamin(int k) const { return n[nVitA + k]; } // k = 0..14
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -162,21 +163,32 @@ double widen(float value)
 {
     if (!std::isfinite(value) || value == 0)
         return double(value);
+    // Sums read the same stored numbers over and over (a week of meals, the
+    // entrees that use one ingredient): the decimals found last are kept by
+    // the Single's bits, which are never 0 here, so 0 marks an empty place.
+    struct Known {
+        uint32_t bits = 0;
+        double decimal = 0;
+    };
+    static thread_local std::array<Known, 4096> known{};
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    Known &k = known[(bits * 2654435761u) >> 20];
+    if (k.bits == bits)
+        return k.decimal;
     // The shortest text that reads back as the same Single, read as a double.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf - 1, value);
     *r.ptr = '\0';
-    return readDouble(buf);
+    k = {bits, readDouble(buf)};
+    return k.decimal;
 }
 
-double snap(double value)
+namespace {
+
+// The shortest decimal within `near` of the value (near > 0, value finite
+// and not 0).
+double shortestWithin(double value, double near)
 {
-    if (!std::isfinite(value) || value == 0)
-        return value;
-    // A few Single steps: a Single's step is 2^-24 to 2^-23 of its value,
-    // and a sum or product of a handful of them strays by a few steps.
-    const double magnitude = std::fabs(value);
-    const double near = magnitude * 0x1p-21;
     // The fewest significant digits whose rounding lies that near are found
     // by arithmetic; the decimal of that many digits is then read exactly.
     static const std::array<double, 23> tens = [] {
@@ -188,7 +200,7 @@ double snap(double value)
         }
         return t;
     }();
-    const int exponent = int(std::floor(std::log10(magnitude)));
+    const int exponent = int(std::floor(std::log10(std::fabs(value))));
     for (int p = 1; p <= 17; ++p) {
         const int decimals = p - 1 - exponent;
         const double scale = std::abs(decimals) < int(tens.size())
@@ -201,6 +213,25 @@ double snap(double value)
         }
     }
     return value;
+}
+
+} // namespace
+
+double snap(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    return shortestWithin(value, std::fabs(value) * kSingleStep);
+}
+
+double snap(double value, double size)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    const double near = std::max(std::fabs(value), std::fabs(size)) * kSingleStep;
+    if (std::fabs(value) <= near)
+        return 0;
+    return shortestWithin(value, near);
 }
 
 double intPart(double value) { return std::floor(value); }

@@ -34,19 +34,31 @@ inline QString str(long value) { return QString::number(value); }
 // The same with one leading space in front of a non-negative number.
 QString signedStr(double value, bool single = true);
 
-// Numbers worked out from stored Singles carry the Single's rounding: 7 x
-// 0.67 comes out 4.6899996, 0.9 / 0.45 as 1.9999999. A person reading the
-// same numbers works with their decimals and gets 4.69 and 2. Every amount
-// or total the program shows, stores, cuts or compares is first taken back
-// to that decimal:
+// Numbers worked out from stored Singles: a person reading the stored
+// numbers works with their decimals, 7 x 0.67 is 4.69 and 0.9 / 0.45 is 2.
+// So every stored Single that enters a sum, product or quotient is read
+// once as the decimal it shows (widen), and every amount or total the
+// program shows, stores, cuts or compares is taken to its decimal (snap):
+// the double arithmetic on those decimals strays from it by far less than
+// a Single's step, while a stored third (0.3333333) times 3 is 0.9999999,
+// one step below 1.
 //
 // widen: a Single as the decimal it shows (0.45f is 0.45, not 0.449999988).
 double widen(float value);
+
+// One step of a Single, relative to the value it is the step of (at most):
+// the rounding a worked-out number may carry.
+constexpr double kSingleStep = 0x1p-23;
+
 // snap: the decimal a worked-out number stands for, the shortest one within
-// a few Single steps of it (2^-21 of the value): 4.6899996 is 4.69,
-// 1.9999999 is 2, while 12.37, 1.4888889 or 0.3333333 keep their digits.
+// one Single step of it: 4.6899999999999995 is 4.69, 0.9999999 is 1, while
+// 2399.499, 29.99999, 5.000001, 12.37 and 1.4888889 keep their digits.
 // Zero, infinities and NaN come back as they are.
 double snap(double value);
+// The same for a sum whose terms partly cancel: the rounding it carries is
+// that of its terms, whose magnitudes add up to `size`, so a sum within one
+// Single step of that size from 0 is 0 (0.1 x 5 - 0.5 is 0, not -2.8E-17).
+double snap(double value, double size);
 
 // Largest whole number not above the value.
 double intPart(double value);

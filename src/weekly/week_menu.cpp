@@ -106,7 +106,7 @@ void WriteWeekSheet(wb::Sheet &sheet, Catalogue &cat, const WeekPlan &w, int day
     if (t.calories != 0) {
         p = RoundTo(t.n[nProtein] * 4 / t.calories * 100, 1);
         f = RoundTo(t.caloriesFromFat / t.calories * 100, 1);
-        c = CutTo(100 - p - f, 1);
+        c = RestOfShares(p, f);
     }
     sheet.setValue(QStringLiteral("D4"), p);
     sheet.setValue(QStringLiteral("D5"), c);

@@ -105,9 +105,11 @@ TEST(RoundTo, HalfUpAtZeroDigitsAndCutsOnTheShortestText)
 
 TEST(RoundTo, AValueOffItsDecimalBySingleNoiseIsCutAndRoundedAsThatDecimal)
 {
-    // Sums and products of Singles land a step or a few off the decimal a
-    // person works out (7 x 0.67 summed is 4.6899996, 0.9 / 0.45 is
-    // 1.9999999); real digits are kept and cut as they are.
+    // Worked out from the decimals stored Singles show, a value strays from
+    // the decimal a person works out by the doubles' rounding, or by one
+    // Single step where a stored number was itself rounded (3 x 0.3333333
+    // is 0.9999999); it is taken to that decimal. A value further off
+    // carries real digits, which are kept and cut as they are.
     struct Case {
         double value, decimal;
         int digits;
@@ -115,13 +117,21 @@ TEST(RoundTo, AValueOffItsDecimalBySingleNoiseIsCutAndRoundedAsThatDecimal)
     };
     const Case cases[] = {
         {off(4.69f, -1), 4.69, 2, 4.69, 4.69},
-        {off(4.69f, -2), 4.69, 2, 4.69, 4.69},
-        {double(10.42222f) * double(0.45f), 4.69, 2, 4.69, 4.69}, // 4.689999
+        {off(4.69f, -2), 4.689999, 2, 4.68, 4.68},                      // two steps: a digit
+        {double(10.42222f) * double(0.45f), 4.689999, 2, 4.68, 4.68}, // 10.42222 x 0.45
+        {num::widen(0.67f) * 7, 4.69, 2, 4.69, 4.69},
+        {0.9 / num::widen(0.45f), 2, 0, 2, 2},
+        {num::widen(0.3333333f) * 3, 1, 1, 1, 1},
+        {num::widen(799.833f) * 3, 2399.499, 0, 2399, 2399},
+        {num::widen(29.99999f), 29.99999, 0, 30, 29},
+        {num::widen(5.000001f), 5.000001, 0, 5, 5},
+        {num::widen(2500.001f), 2500.001, 2, 2500, 2500},
         {off(2, -1), 2, 0, 2, 2},                                  // 1.9999999
         {off(2.5f, -1), 2.5, 0, 3, 2},                             // half up, as 2.5
-        {off(12.3f, -3), 12.3, 1, 12.3, 12.3},
-        {off(35, -2), 35, 0, 35, 35},
-        {-double(off(4.69f, 2)), -4.69, 2, -4.69, -4.69},
+        {off(12.3f, -3), 12.299997, 1, 12.2, 12.2},
+        {off(35, -2), 34.99999, 0, 35, 34},
+        {-double(off(4.69f, 1)), -4.69, 2, -4.69, -4.69},
+        {-double(off(4.69f, 2)), -4.690001, 2, -4.7, -4.7},
         {12.37, 12.37, 1, 12.3, 12.3},                             // a real digit is cut
         {1379.86, 1379.86, 0, 1380, 1379},
         {double(0.29f), 0.29, 2, 0.29, 0.29},
@@ -137,4 +147,7 @@ TEST(RoundTo, AValueOffItsDecimalBySingleNoiseIsCutAndRoundedAsThatDecimal)
     }
     EXPECT_EQ(num::widen(0.45f), 0.45);
     EXPECT_EQ(num::widen(4.689999f), 4.689999);
+    // A zero has no sign.
+    for (double zero : {CutTo(-0.0, 1), RoundTo(-0.0, 0), RoundTo(-0.3, 0), CutTo(-0.0, 0)})
+        EXPECT_FALSE(std::signbit(zero));
 }

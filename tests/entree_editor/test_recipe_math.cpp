@@ -1,6 +1,8 @@
 // The recipe arithmetic: fraction texts, line texts, unit factors, the
 // multiplier and the per-serving sum with its rounding.
+#include "stored_numbers.h"
 #include "entree_editor/recipe_math.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -226,6 +228,23 @@ TEST(RecipeMath, SumRoundsTheCaloriesOnceAtTheEnd)
     k.line(5, QStringLiteral("1"), QStringLiteral("cup"), sub);
     // 2 servings of it, half of the recipe: 100, and 0.75 from the lines above.
     EXPECT_EQ(sumEntree(k.cat, Kitchen::kEntree, 1, 2).calories, 101);
+}
+
+TEST(RecipeMath, StoredNumbersAreSummedAsTheirDecimals)
+{
+    for (const StoredNumberCase &c : kStoredNumberCases) {
+        SCOPED_TRACE(c.stored);
+        Kitchen k;
+        k.item(1, "cup", c.size);
+        k.cat.gFat[1] = c.stored;
+        k.cat.gSodium[1] = c.stored;
+        k.line(1, QString::fromLatin1(c.amount), QStringLiteral("cup"), 1);
+        // One serving of 0.7 out of 0.7 takes the whole recipe.
+        const Totals t = sumEntree(k.cat, Kitchen::kEntree, 0.7f, 0.7f);
+        EXPECT_EQ(num::snap(t.nutrient[nFat]), c.decimal);
+        EXPECT_EQ(num::strD(shownValue(t, nFat)), QString::fromLatin1(c.tenths));
+        EXPECT_EQ(num::strD(shownValue(t, nSodium)), QString::fromLatin1(c.whole));
+    }
 }
 
 TEST(RecipeMath, ALineWhoseArithmeticLeavesTheRangeCountsNothing)

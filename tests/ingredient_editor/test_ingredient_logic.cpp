@@ -1,6 +1,7 @@
 // The ingredient editor's logic: showing, checking, saving with the
 // recomputation of the entrees, adding, and the lookup lists.
 #include "kitchen.h"
+#include "stored_numbers.h"
 #include "entree_editor/recipe_math.h"
 #include "ingredient_editor/ingredient_logic.h"
 #include "ingredient_editor/lookup_lists.h"
@@ -171,6 +172,50 @@ TEST_F(IngredientLogic, CaloriesAreTheSumOfTheLinesRoundedOnce)
         ed.exitRecord(kButter, f);
         EXPECT_EQ(cat.gCalories[kToast], c.expected) << c.calories;
     }
+}
+
+TEST_F(IngredientLogic, TheRecountStoresTheDecimalsOfTheSums)
+{
+    // The toast: one line of butter, one serving out of one.
+    cat.gEntreeIngr.set(kToast, 1, 2, QStringLiteral("Tbs"));
+    cat.gEntreeIngr.set(kToast, 1, 4, QString::number(kButter));
+    cat.gNumIngr[kToast] = 1;
+    for (const StoredNumberCase &c : kStoredNumberCases) {
+        SCOPED_TRACE(c.stored);
+        cat.gEntreeIngr.set(kToast, 1, 1, QString::fromLatin1(c.amount));
+        IngredientForm f = showing(kButter);
+        edit(f, 5, num::str(c.size));
+        edit(f, 10, num::str(c.stored)); // fat
+        edit(f, 17, num::str(c.stored)); // sodium
+        ed.exitRecord(kButter, f);
+        ASSERT_FALSE(ed.saveFailed);
+        EXPECT_EQ(num::str(entree(kToast, QStringLiteral("Fat")).toFloat()), QString::fromLatin1(c.tenths));
+        EXPECT_EQ(num::str(entree(kToast, QStringLiteral("Sodium Grams")).toFloat()), QString::fromLatin1(c.whole));
+        EXPECT_EQ(num::str(cat.gFat[kToast]), QString::fromLatin1(c.tenths));
+    }
+}
+
+TEST(GramsPerCup, TheGramsOfAnyMeasureAreTakenToTheirDecimal)
+{
+    struct Case {
+        const char *unit, *grams, *size;
+        double perCup;
+    };
+    const Case cases[] = {
+        {"cup", "0.35", "0.1", 3.5}, // 3.4999999999999996 from the doubles
+        {"Tbs", "0.7", "0.3", 37.33333},
+        {"tsp", "0.35", "0.7", 24},
+        {"TSP", "0.1", "0.3", 16},
+        {"cup", "1", "3", 0.3333333},
+        {"oz", "31.7", "2", 31.7}, // not a measure of volume: the grams themselves
+    };
+    for (const Case &c : cases) {
+        const double g =
+            calculateG2C(QString::fromLatin1(c.unit), QString::fromLatin1(c.grams), QString::fromLatin1(c.size), 0);
+        EXPECT_EQ(g, c.perCup) << c.unit << " " << c.grams;
+    }
+    // Rounded where a whole number is kept: 3.5 is 4.
+    EXPECT_EQ(num::toInteger(calculateG2C(QStringLiteral("cup"), QStringLiteral("0.35"), QStringLiteral("0.1"), 0)), 4);
 }
 
 TEST_F(IngredientLogic, TheFlagsFollowTheUnitAndTheLiquidBox)

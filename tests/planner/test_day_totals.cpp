@@ -1,6 +1,8 @@
 // Day totals: the sum over ticked rows, points, percentages, the display
 // texts and the warning colours.
+#include "stored_numbers.h"
 #include "planner/day_totals.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -53,12 +55,30 @@ TEST(Trunc, SnapsTheDecimalWithinAHundredth)
         {2.995, 3}, {2.005, 2}, {2.5, 2.5}, {-0.005, 0}, {7, 7},
         {2.01, 2.01}, {2.99, 3},               // a fraction of exactly 0.01 stays, 0.99 goes up
         {double(2.01f), 2.01},                 // whatever side of 2.01 the Single lies
-        {double(10.42222f) * double(0.45f), 4.69}, // 4.689999 of Single noise
+        {num::widen(0.67f) * 7, 4.69},         // 4.6899999999999995
+        {double(10.42222f) * double(0.45f), 4.689999}, // a real digit, not noise
     };
     for (auto [in, out] : cases) {
         double x = in;
         Trunc(x);
         EXPECT_EQ(x, out) << in;
+    }
+}
+
+TEST(DayTotals, StoredNumbersAreSummedAsTheirDecimals)
+{
+    // The comparison planner sums its listings the same way.
+    for (const StoredNumberCase &c : kStoredNumberCases) {
+        SCOPED_TRACE(c.stored);
+        Day d;
+        const int id = d.add(100, {{nFat, c.stored}, {nSodium, c.stored}}, QString::fromLatin1(c.amount));
+        d.data[size_t(id)].permServing = c.size;
+        const DayTotals t = d.sum();
+        EXPECT_EQ(num::snap(t.n[nFat]), c.decimal);
+        const DayDisplay s = ShowTotals(t);
+        EXPECT_EQ(s.fat, QString::fromLatin1(c.tenths));
+        EXPECT_EQ(s.sodium, QString::fromLatin1(c.whole));
+        EXPECT_EQ(s.sodiumColour, num::val(QString::fromLatin1(c.whole)) >= 2400 ? kColourRed : kColourWindow);
     }
 }
 

@@ -1,9 +1,12 @@
 // The week plan's rules, the left side's and the week's totals, and the
 // weekly menu sheet, without a window.
+#include "stored_numbers.h"
 #include "weekly/week_menu.h"
 #include "weekly/week_plan.h"
+#include "platform/numbers.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 #include <ostream>
 
@@ -210,6 +213,74 @@ TEST(MealTotals, RoundingRepairsAndFactor)
 }
 
 // --- the week and its sheet ---
+
+TEST(WeekMenu, StoredNumbersAreSummedAsTheirDecimals)
+{
+    for (const StoredNumberCase &c : kStoredNumberCases) {
+        SCOPED_TRACE(c.stored);
+        Cat k;
+        k.food(1, 1, 1, 100, {{nFat, c.stored}, {nSodium, c.stored}});
+        // The planner's left side: a slot of the amount against its perm serving.
+        std::vector<FoodSlotData> d{{}, {1, 1, c.size, "x"}};
+        const MealDisplay m = ShowMealTotals(SumMealSlots(*k.cat, {{true, QString::fromLatin1(c.amount), &d[1]}}));
+        EXPECT_EQ(m.fat, QString::fromLatin1(c.tenths));
+        EXPECT_EQ(m.sodium, QString::fromLatin1(c.whole));
+        // The week: the servings saved as a Single too.
+        WeekPlan w;
+        save(w, 1, 1, {{1, float(num::val(QString::fromLatin1(c.amount))), c.size, "x"}}, 1);
+        EXPECT_EQ(num::snap(week::SumItAllUp(*k.cat, w, 1).n[nFat]), c.decimal);
+        wb::Workbook book;
+        week::WriteWeekSheet(book.sheet(1), *k.cat, w, 1, "d");
+        EXPECT_EQ(book.sheet(1).value("D9").toDouble(), c.cutWhole); // sodium, cut
+    }
+}
+
+// What is left of 100 percent after two shares is worked out in the tenths
+// they are shown with, and points that add up to 0 show 0: the doubles'
+// rounding leaves no -0.1.
+TEST(WeekMenu, ARestOfSharesAndPointsOfNothingShowNoNoise)
+{
+    struct Shares {
+        double first, fat, rest;
+    };
+    const Shares shares[] = {
+        {64.4, 35.6, 0}, {68.2, 31.8, 0}, {33.3, 33.3, 33.4}, {20, 30, 50},
+        {30.05, 20.05, 50}, // shown as 30 and 20
+    };
+    for (const Shares &c : shares) {
+        SCOPED_TRACE(c.first);
+        // A day of 2000 kcal: the first share from protein (the week's
+        // carbohydrates are the rest) or from carbohydrates (the daily
+        // planner's protein is the rest).
+        Cat k;
+        const float grams = float(c.first * 20 / 4);
+        k.food(1, 1, 1, 2000, {{nProtein, grams}, {nCarbs, grams}}, int16_t(std::lround(c.fat * 20)));
+        WeekPlan w;
+        save(w, 1, 1, {{1, 1, 1, "x"}}, 1);
+        wb::Workbook book;
+        week::WriteWeekSheet(book.sheet(1), *k.cat, w, 1, "d");
+        const double rest = book.sheet(1).value("D5").toDouble();
+        EXPECT_EQ(rest, c.rest);
+        EXPECT_FALSE(std::signbit(rest));
+        std::vector<FoodSlotData> d{{}, {1, 1, 1, "x"}};
+        EXPECT_EQ(ShowTotals(SumSlots(*k.cat, {{true, "1", &d[1]}})).proteinPct, num::strD(c.rest));
+    }
+
+    // Points: a food of 0 kcal and 3 g fiber is -0.4, each ticked empty slot 0.1.
+    for (int foods : {1, 2}) {
+        Cat k;
+        k.food(1, 1, 1, 0, {{nFiber, 3}});
+        std::vector<FoodSlotData> d(13);
+        std::vector<SumSlot> rows;
+        for (int f = 1; f <= foods; ++f) {
+            d[size_t(f)] = {1, 1, 1, "x"};
+            rows.push_back({true, "1", &d[size_t(f)]});
+        }
+        for (int e = 0; e < 4 * foods; ++e)
+            rows.push_back({true, "1", &d[size_t(foods + 1 + e)]});
+        EXPECT_EQ(ShowTotals(SumSlots(*k.cat, rows)).points, "0") << foods;
+    }
+}
 
 TEST(WeekMenu, DaysWarningNamesTheComparedAndTheSkippedMeal)
 {
