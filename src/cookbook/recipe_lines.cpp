@@ -37,7 +37,7 @@ QString measure(double value, const QString &rest, const QString &unit, const QS
     const double frac = num::snap(value - whole);
     const bool mixed = value > 1;
     const bool tsp = unit == u"tsp";
-    const QString w = num::signedStr(whole);
+    const QString w = num::signedStr(whole, false); // every digit, beyond a Single's seven too
     auto part = [&](const char *simple, const char *mixedPart) {
         return mixed ? w + QLatin1String(mixedPart) + rest : QLatin1String(simple) + rest;
     };

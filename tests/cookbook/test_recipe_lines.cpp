@@ -24,6 +24,8 @@ const ScaleCase kCases[] = {
     {"two thirds of a teaspoon is a half", "1/3 tsp Cumin", "0.33", "tsp", 2, RecipeCopy::Cookbook,
      "1/2 tsp Cumin", false},
     {"whole number", "1 cup Rice", "1", "cup", 2, RecipeCopy::Cookbook, " 2 cup Rice", false},
+    {"a whole number beyond a Single's digits", "999999 cup Rice", "999999", "cup", 17, RecipeCopy::Cookbook,
+     " 16999983 cup Rice", false},
     {"0.95 is the next whole", "0.475 cup Oats", "0.475", "cup", 2, RecipeCopy::Cookbook, "1 cup Oats", false},
     {"multiplier 0", "2 cup Rice", "2", "cup", 0, RecipeCopy::Cookbook, " 0 cup Rice", false},
     {"fraction table reaches the serving", "1-1/2 cup Flour", "1.5", "cup", 2, RecipeCopy::Cookbook,
