@@ -65,6 +65,12 @@ double entreeSodium(const Catalogue &c, int e)
                                     QStringLiteral("  Nothing was saved: change the sodium, or that entree's "
                                                    "servings in the entree editor, and save again."));
     }
+    // A line left out of the sums (its share, or another of its figures,
+    // beyond what a number holds) would leave its sodium out too.
+    if (t.cutLine != 0)
+        throw recipe::TotalsRefused(recipe::cutRefusal(c, e, t) +
+                                    QStringLiteral("  Nothing was saved: correct that entree's servings or lines in "
+                                                   "the entree editor, then save the spice again."));
     return recipe::shownValue(t, nSodium);
 }
 

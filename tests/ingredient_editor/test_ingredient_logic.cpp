@@ -271,6 +271,8 @@ class LargeServings : public IngredientLogic {
     {
         addEntree(db, 10020, QStringLiteral("Big Bread"), {{"2", "cup", kFlour}});
         addEntree(db, 10021, QStringLiteral("Salt Lick"), {{"2", "tsp", kSalt}});
+        // Two servings of a line of 3e38 cups: a share no number holds, left out of every sum.
+        addEntree(db, 10022, QStringLiteral("Salty Stone"), {{"2", "tsp", kSalt}, {"3e38", "cup", kFlour}}, 2);
     }
 };
 } // namespace
@@ -294,6 +296,7 @@ TEST_F(LargeServings, AChangeWhoseTotalsAnEntreeCannotHoldIsRefusedBeforeAnythin
         {"6e38 g of fat", 10, "3e38", "\"Big Bread\" would come to a \"Total Fat\" total beyond what that field holds " + single},
         {"a share beyond a Single", 5, "1e-45", "\"Big Bread\" would take more of its line 1 (\"line 1\") than a number holds " + single},
         {"6e38 mg of sodium", 0, "3e38", "\"Salt Lick\" would come to a \"Sodium\" total beyond what that field holds " + single},
+        {"a line the sodium would leave out", 0, "2400", "\"Salty Stone\" would take more of its line 2 (\"line 2\") than a number holds " + single},
     };
     auto entrees = [&] {
         return db.scalar(QStringLiteral("SELECT group_concat(Calories || ',' || [Calories from Fat] || ',' || Fat || "
