@@ -683,6 +683,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              fifo(lock + QStringLiteral(".rmlock"));
          },
          {QStringLiteral("\"%L.rmlock\" is a named pipe (FIFO), not a file")}},
+        {"a named pipe where an ended copy's lock of that takeover is taken over from", false, AsUser,
+         [&](const QString &, const QString &lock) {
+             writeLock(lock, 0644);
+             writeLock(lock + QStringLiteral(".rmlock"), 0644);
+             fifo(lock + QStringLiteral(".rmlock.rmlock"));
+         },
+         {QStringLiteral("\"%L.rmlock.rmlock\" is a named pipe (FIFO), not a file")}},
         {"another user's lock that this user may not read", true, AsUser,
          [&](const QString &, const QString &lock) { writeLock(lock, 0600); },
          {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
