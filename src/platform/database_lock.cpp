@@ -230,7 +230,10 @@ QString removeIt(const Removal &r, const QString &action)
     case Removal::Folder:
         if (r.folderOwner == ::geteuid())
             return QStringLiteral("make the folder \"%1\" writable again (this user owns it) and %2").arg(r.folder, action);
-        return QStringLiteral("ask the user \"%1\", who owns the folder, or the computer's administrator to %2")
+        // Deleting the file alone would not do: Mensaro makes its own lock
+        // file in that folder.
+        return QStringLiteral("ask the user \"%1\", who owns the folder, or the computer's administrator to let "
+                              "this user write in it and to %2")
             .arg(userName(r.folderOwner), action);
     case Removal::Sticky:
         if (r.fileOwner == r.folderOwner)
