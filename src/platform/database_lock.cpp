@@ -230,7 +230,10 @@ QString removeIt(const Removal &r, const QString &action)
     case Removal::Folder:
         if (r.folderOwner == ::geteuid())
             return QStringLiteral("make the folder \"%1\" writable again (this user owns it) and %2").arg(r.folder, action);
-        return QStringLiteral("ask the user \"%1\", who owns the folder, or the computer's administrator to %2")
+        // Deleting the file alone would not do: Mensaro makes its own lock
+        // file in that folder.
+        return QStringLiteral("ask the user \"%1\", who owns the folder, or the computer's administrator to let "
+                              "this user write in it and to %2")
             .arg(userName(r.folderOwner), action);
     case Removal::Sticky:
         if (r.fileOwner == r.folderOwner)
@@ -361,18 +364,21 @@ DatabaseLock::Outcome DatabaseLock::take()
     m_lock->setStaleLockTime(0);
     const QDeadlineTimer wait(kWaitMs);
     // Whether something that is not a file lies at the lock file's path or
-    // at that of the file QLockFile makes beside it while it takes a lock
-    // over ("ingredient.mdb.lock.rmlock"): QLockFile reads a lock it finds
-    // there, and a named pipe would hold the start for ever. Looked at
+    // at that of a file QLockFile makes beside it while it takes a lock
+    // over ("ingredient.mdb.lock.rmlock"; where one of those was left by a
+    // copy that ended, QLockFile takes it over the same way, through its
+    // own ".rmlock"): QLockFile reads each such lock it finds, and a named
+    // pipe would hold the start for ever. Each one there is looked at
     // before anything opens them.
     const auto refused = [&](const Seen &seen) {
         QString path = file, what = seen.what;
-        if (seen.kind != Seen::NotAFile) {
-            path = file + QStringLiteral(".rmlock");
+        struct stat st;
+        while (what.isEmpty()) {
+            path += QStringLiteral(".rmlock");
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                return false; // none further along (or a name too long for the system)
             what = notAFile(path);
         }
-        if (what.isEmpty())
-            return false;
         m_why = notAFileText(m_database, path, what);
         return true;
     };

@@ -683,6 +683,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              fifo(lock + QStringLiteral(".rmlock"));
          },
          {QStringLiteral("\"%L.rmlock\" is a named pipe (FIFO), not a file")}},
+        {"a named pipe where an ended copy's lock of that takeover is taken over from", false, AsUser,
+         [&](const QString &, const QString &lock) {
+             writeLock(lock, 0644);
+             writeLock(lock + QStringLiteral(".rmlock"), 0644);
+             fifo(lock + QStringLiteral(".rmlock.rmlock"));
+         },
+         {QStringLiteral("\"%L.rmlock.rmlock\" is a named pipe (FIFO), not a file")}},
         {"another user's lock that this user may not read", true, AsUser,
          [&](const QString &, const QString &lock) { writeLock(lock, 0600); },
          {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
@@ -707,7 +714,12 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
                  ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), kNobody, kNobody), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
          },
-         ended + QStringList{QStringLiteral("this user may not change the folder \"%D\"")}, wrongAdvice},
+         ended + QStringList{QStringLiteral("this user may not change the folder \"%D\""),
+                             root ? QStringLiteral("Ask the user \"root\", who owns the folder, or the computer's "
+                                                   "administrator to let this user write in it and to delete it")
+                                  : QStringLiteral("Make the folder \"%D\" writable again (this user owns it) and "
+                                                   "delete it")},
+         wrongAdvice},
         {"this user's ended copy on a disk mounted read-only", false, OnReadOnlyDisk,
          [&](const QString &, const QString &lock) { writeLock(lock, 0644); },
          ended + QStringList{QStringLiteral("the folder \"%D\" lies on a disk mounted read-only"),
