@@ -66,5 +66,6 @@ void SetIngredientRed(QLabel *label, bool red);
 int ShownRecipeLine(const Catalogue &cat, int id, const QScrollBar *vsb1, int label);
 
 // The multiplier box selects its text when it gets the focus and goes back
-// to "1" when it loses the focus holding no positive number.
+// to "1" when it loses the focus holding no usable multiplier
+// (TypedMultiplier).
 void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type);

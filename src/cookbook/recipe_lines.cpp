@@ -111,11 +111,23 @@ QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool
     const QString upper = amount.toUpper();
     const bool fromServing = !changed || upper == u"DASH" || upper == u"PINCH";
     const QString &source = fromServing ? line.serving : amount;
-    // An amount the program cannot read is not multiplied.
+    // An amount the program cannot read is not multiplied, nor one whose
+    // multiple no number holds.
     if (!num::isNumber(source))
         return line.lineText;
+    const double scaled = num::val(source) * num::widen(multiplier);
+    if (!std::isfinite(scaled))
+        return line.lineText;
 
-    return measure(num::snap(num::val(source) * num::widen(multiplier)), rest, line.unit, line.itemName, copy);
+    return measure(num::snap(scaled), rest, line.unit, line.itemName, copy);
+}
+
+std::optional<float> TypedMultiplier(const QString &text)
+{
+    const double v = num::val(text);
+    if (!num::fitsSingle(v) || !(float(v) > 0))
+        return std::nullopt;
+    return float(v);
 }
 
 int LineItemID(const Catalogue &cat, int id, int line)

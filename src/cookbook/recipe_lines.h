@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct Catalogue;
 
@@ -32,6 +33,12 @@ struct LineParts {
     QString itemName; // name of the line's ingredient or spice
 };
 QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool &changed);
+
+// The multiplier a multiplier box's text stands for, as the Single it is
+// kept in; none when the text is unusable: no number, 0 or less, or a
+// number no Single holds (1e39, or 1e-50, which a Single holds only as 0).
+// An unusable multiplier is 1.
+std::optional<float> TypedMultiplier(const QString &text);
 
 // Fills ingredientLine, lineChanged (and linePos for the multi-recipe tool)
 // for lines 1..N of the entree at list position pos; entries above N keep

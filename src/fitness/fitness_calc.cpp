@@ -45,7 +45,7 @@ namespace {
 
 // Input the sums cannot work with: a logarithm of a number that is not
 // positive, a division by zero, a value beyond single precision, an age
-// beyond the 16-bit range.
+// beyond the 16-bit range, a body fat no body has.
 struct Unusable {};
 
 // A value kept in single precision; one that does not fit is unusable.
@@ -135,6 +135,10 @@ WeightLossResult calculate(const WeightLossInput &in, const QDate &today)
         }
 
         float fat = in.knownBodyFat ? sng(in.bodyFat) : measuredBodyFat(in, height);
+        // No body is 0 % fat or less, nor 100 % or more: nothing is
+        // projected from such a figure, typed or measured.
+        if (!(fat > 0 && fat < 100))
+            throw Unusable{};
         res.bodyFatToday = num::str(fat);
         res.bodyFat = fat;
 

@@ -66,7 +66,7 @@ struct GoalDate {
 struct WeightLossResult {
     enum class End {
         Refused,      // intake below 1200: message, nothing written
-        Failed,       // unusable input: message
+        Failed,       // unusable input, a body fat outside 0..100 % among it: message
         BelowMinimum, // the body fat would fall below the safe minimum: message
         Requirement,  // caption and value hold the daily requirement
         OverLimit,    // caption and value hold the weight after the day limit
@@ -74,7 +74,7 @@ struct WeightLossResult {
     };
     End end = End::Failed;
     QString message;                     // the message to show, for the first three
-    std::optional<QString> bodyFatToday; // written once the body fat is known, whatever follows
+    std::optional<QString> bodyFatToday; // written once a usable body fat is known, whatever follows
     QString caption, value;              // result caption and value
     QString finalBodyFat;                // body fat on the goal day, cut to one decimal
     std::optional<GoalDate> date;        // goal date; none when no day was needed

@@ -372,13 +372,19 @@ void frmYou::Calculate()
     case End::Refused:
     case End::Failed:
     case End::BelowMinimum:
-        // The result labels keep what they showed.
+        // The result labels keep what they showed. A calculation stopped
+        // once it had a body fat of its own reached no goal: the goal frame
+        // of an earlier one does not stay beside that body fat.
+        if (r.bodyFatToday)
+            fraGoalDate->setVisible(false);
         st.dialogs.message(r.message);
         return;
     case End::Requirement:
     case End::OverLimit:
+        // No goal date: no goal frame, nor a figure of an earlier goal in it.
         lblOpt->setText(r.caption);
         lblOpt2->setText(r.value);
+        fraGoalDate->setVisible(false);
         break;
     case End::GoalReached:
         lblOpt->setText(r.caption);

@@ -107,9 +107,16 @@ double carbShare(double carbs, double calories)
 // decimal where it is shown (RoundTo).
 double fact(const Catalogue &cat, int k, int id) { return num::widen(cat.gNutrient[k][id]); }
 
-// The protein share: the rest of the fat and carbohydrate shares as they are
-// shown, never below 0.
-double proteinRest(double fatPct, double carbPct) { return std::max(RestOfShares(fatPct, carbPct), 0.0); }
+// The protein share: what the fat and carbohydrate shares leave of 100, as
+// they are worked out (not as they are shown, cut to tenths), never below 0.
+// The rest carries the rounding of its terms, so it is taken to its decimal
+// with their size: a rest of nothing is 0, and one a Single's step off a
+// tenth is that tenth before the display cuts it.
+double proteinRest(double fatPct, double carbPct)
+{
+    const double rest = num::snap(100 - fatPct - carbPct, 100 + fatPct + carbPct);
+    return std::max(rest, 0.0) + 0.0; // a zero has no sign
+}
 
 } // namespace
 

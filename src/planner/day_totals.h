@@ -50,8 +50,9 @@ struct DayTotals {
     std::array<double, kNutrientCount> n{};
     // The slots' points taken to their decimal: points that add up to 0 are 0.
     double points = 0;
-    // The daily planner's protein share is the rest of the fat and
-    // carbohydrate shares as they are shown, worked out in tenths.
+    // The protein share is what the fat and carbohydrate shares leave of
+    // 100 as they are worked out, never below 0; each is cut to a tenth
+    // only where it is shown.
     double fatPct = 0, mctPct = 0, carbPct = 0, proteinPct = 0;
     double vitamin(int k) const { return n[nVitA + k]; } // k = 0..14
 };

@@ -191,6 +191,18 @@ TEST_F(Compare, ListingTotalsAndShares)
     // A listing above 32767 calories still sums.
     w->FillInTheBlanks(2, 2, pos(6));
     EXPECT_EQ(total(1, "txtCalories"), "60400");
+
+    // The protein share is what the fat and carbohydrate shares leave as
+    // worked out: 13.55 % and 68.18 % leave 18.2, where the shown 13.5 and
+    // 68.1 would leave 18.4.
+    w->cmdClear[1]->click();
+    st().cat.gCalories[3] = 1100;
+    st().cat.gCaloriesFromFat[3] = 149;
+    st().cat.gNutrient[nCarbs][3] = 187.5f;
+    w->FillInTheBlanks(1, 3, pos(3));
+    EXPECT_EQ(total(1, "txtFatPct"), "13.5");
+    EXPECT_EQ(total(1, "txtCarbPct"), "68.1");
+    EXPECT_EQ(total(1, "txtProteinPct"), "18.2");
 }
 
 TEST_F(Compare, AFilledRowKeepsTheCaptionItWasFilledWith)

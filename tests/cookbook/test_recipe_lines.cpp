@@ -62,6 +62,8 @@ const ScaleCase kCases[] = {
     {"serving that is no number: shown as stored", "Some cup Milk", "Some", "cup", 2, RecipeCopy::Cookbook,
      "Some cup Milk", false},
     {"empty serving, amount read instead", "2 cup Milk", "", "cup", 2, RecipeCopy::Cookbook, " 4 cup Milk", true},
+    {"a multiple no number holds: shown as stored", "1e300 cup Rice", "1e300", "cup", 3e38f, RecipeCopy::Cookbook,
+     "1e300 cup Rice", false},
 };
 
 TEST(ScaleLine, KitchenMeasures)

@@ -261,6 +261,16 @@ TEST(WeightLoss, UnusableInputIsReported)
         {"requirement beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e38; }, true, false},
         {"infinite intake", [](WeightLossInput &in) { in.intake = HUGE_VAL; }, false},
         {"exercise beyond single precision", [](WeightLossInput &in) { in.exercise[1].minutes = 1e38; }, false},
+        // A body fat no body has, typed or measured, is projected from in
+        // neither mode; the requirement needs no body fat.
+        {"typed body fat of 150", [](WeightLossInput &in) { in.bodyFat = 150; }, false, false},
+        {"typed body fat of 100", [](WeightLossInput &in) { in.bodyFat = 100; }, false, false},
+        {"typed body fat of 0", [](WeightLossInput &in) { in.bodyFat = 0; }, false, false},
+        {"typed body fat below 0", [](WeightLossInput &in) { in.bodyFat = -5; }, false, false},
+        {"measured body fat of 226 %",
+         [](WeightLossInput &in) { in.knownBodyFat = false; in.abdomenIn = 1000; in.neckIn = 16; }, false},
+        {"measured body fat of -86 %",
+         [](WeightLossInput &in) { in.knownBodyFat = false; in.abdomenIn = 16.5; in.neckIn = 16; }, false},
     };
     for (const Case &c : cases) {
         for (bool requirementMode : {false, true}) {
@@ -277,6 +287,13 @@ TEST(WeightLoss, UnusableInputIsReported)
             EXPECT_EQ(bool(r.bodyFatToday), c.bodyFatWritten && !requirementMode);
             EXPECT_TRUE(r.value.isEmpty());
         }
+    }
+
+    // Body fats just inside the bounds are projected from.
+    for (double fat : {0.01, 99.9}) {
+        WeightLossInput in = man();
+        in.bodyFat = fat;
+        EXPECT_NE(calculate(in, kToday).end, End::Failed) << fat;
     }
 
     // The largest and smallest 16-bit ages are still ages.

@@ -250,13 +250,13 @@ TEST_F(FitnessWindows, ProjectionToAGoalAcrossDecember)
     EXPECT_EQ(text(w, "lblFinalBF"), "25");
     EXPECT_EQ(goalDate(), "//");
 
-    // Over the day limit: the goal items keep what they showed.
+    // Over the day limit: no goal, so no goal frame.
     type(w, "txtBWTarget", "170");
     type(w, "txtCalories", "2500");
     click(w, "cmdCalculate");
     EXPECT_EQ(text(w, "lblOpt"), "After 10000 days you will weigh");
     EXPECT_EQ(text(w, "lblOpt2"), "279.4");
-    EXPECT_EQ(text(w, "lblFinalBF"), "25");
+    EXPECT_TRUE(hidden(w, "fraGoalDate"));
 
     // Below the safe body fat: only the message and today's body fat.
     type(w, "txtBWTarget", "150");
@@ -268,15 +268,31 @@ TEST_F(FitnessWindows, ProjectionToAGoalAcrossDecember)
     EXPECT_EQ(text(w, "lblOpt"), "After 10000 days you will weigh");
     EXPECT_EQ(text(w, "lblOpt2"), "279.4");
 
-    // A goal date, then a calculation past the day limit: its date boxes are cleared too.
-    type(w, "txtBF", "25");
-    type(w, "txtBWTarget", "170");
-    click(w, "cmdCalculate");
-    EXPECT_EQ(goalDate(), "3/12/2026");
-    type(w, "txtCalories", "2500");
-    click(w, "cmdCalculate");
-    EXPECT_EQ(text(w, "lblOpt2"), "279.4");
-    EXPECT_EQ(goalDate(), "//");
+    // A goal, then a calculation that reaches none: past the day limit, or
+    // stopped below the safe body fat. No figure of the goal stays shown:
+    // its frame goes, and past the day limit its date boxes are cleared.
+    struct NoGoal {
+        const char *calories, *target, *bodyFat, *result;
+        bool pastTheLimit;
+    } const noGoals[] = {{"2500", "170", "25", "279.4", true}, {"1500", "150", "5", "101", false}};
+    for (const NoGoal &c : noGoals) {
+        SCOPED_TRACE(c.result);
+        type(w, "txtBF", "25");
+        type(w, "txtBWTarget", "170");
+        type(w, "txtCalories", "1500");
+        click(w, "cmdCalculate");
+        EXPECT_EQ(goalDate(), "3/12/2026");
+        EXPECT_FALSE(hidden(w, "fraGoalDate"));
+        EXPECT_EQ(text(w, "lblFinalBF"), "22");
+        type(w, "txtCalories", c.calories);
+        type(w, "txtBWTarget", c.target);
+        type(w, "txtBF", c.bodyFat);
+        click(w, "cmdCalculate");
+        EXPECT_TRUE(hidden(w, "fraGoalDate"));
+        EXPECT_EQ(text(w, "lblOpt2"), c.result); // a stop with a message leaves the result as it was
+        if (c.pastTheLimit)
+            EXPECT_EQ(goalDate(), "//");
+    }
 }
 
 TEST_F(FitnessWindows, ClearLeavesNoBodyFatSourceAndCalculateAsksForData)

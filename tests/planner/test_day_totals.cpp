@@ -2,9 +2,12 @@
 // texts and the warning colours.
 #include "stored_numbers.h"
 #include "planner/day_totals.h"
+#include "planner/journal.h"
 #include "platform/numbers.h"
+#include "platform/workbook.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <ostream>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -168,6 +171,54 @@ TEST(DayTotals, CarbPercentageUsesTheTrueTotal)
     EXPECT_EQ(s.carbs, "51");
     EXPECT_EQ(s.carbPct, "20.2");
     EXPECT_EQ(s.proteinPct, "79.8");
+}
+
+// The protein share is what the fat and carbohydrate shares leave of 100 as
+// they are worked out, cut to a tenth only when it is shown; the comparison
+// planner's listings are summed and shown the same way, and the journal's
+// "Protein %" cell is the shown share cut to a whole number.
+TEST(DayTotals, ProteinShareIsTheRestOfTheSharesAsWorkedOut)
+{
+    struct Case {
+        const char *what;
+        int calories, fatCalories;
+        float carbs;
+        const char *fat, *carb, *protein;
+        double journal;
+    };
+    const Case cases[] = {
+        // 24.79 % and 51.80 % leave 23.41 %; the shown 24.7 and 51.8 would leave 23.5.
+        {"a day", 710, 176, 91.95f, "24.7", "51.8", "23.4", 23},
+        // 13.55 % and 68.18 % leave 18.27 %; the shown 13.5 and 68.1 would leave 18.4.
+        {"a listing", 1100, 149, 187.5f, "13.5", "68.1", "18.2", 18},
+        // 25.05 % and 50 % leave 24.95 %: 24 in the journal, not the 25 of 25.0 and 50 shown.
+        {"a journal cell", 2000, 501, 250, "25", "50", "24.9", 24},
+        // Shares that leave nothing, the doubles' rounding either side of 0.
+        {"nothing left, a hair below 0", 1000, 278, 180.5f, "27.8", "72.2", "0", 0},
+        {"nothing left, a hair above 0", 1000, 282, 179.5f, "28.2", "71.8", "0", 0},
+        // 0.5 % and 99.4 % leave 0.09999999999999432 in doubles: a tenth.
+        {"a tenth left, a hair below it", 1000, 5, 248.5f, "0.5", "99.4", "0.1", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Day d;
+        const int id = d.add(c.calories, {{nCarbs, c.carbs}});
+        d.cat->gCaloriesFromFat[id] = int16_t(c.fatCalories);
+        const DayTotals t = d.sum();
+        EXPECT_FALSE(std::signbit(t.proteinPct));
+        const DayDisplay s = ShowTotals(t);
+        EXPECT_EQ(s.fatPct, QLatin1String(c.fat));
+        EXPECT_EQ(s.carbPct, QLatin1String(c.carb));
+        EXPECT_EQ(s.proteinPct, QLatin1String(c.protein));
+
+        JournalTotals shown;
+        shown.proteinPct = s.proteinPct;
+        wb::Workbook book;
+        WriteJournal(book.sheet(1), *d.cat, std::vector<JournalSlot>(28), shown, QStringLiteral("d"));
+        const double cell = book.sheet(1).value("D4").toDouble();
+        EXPECT_EQ(cell, c.journal);
+        EXPECT_FALSE(std::signbit(cell));
+    }
 }
 
 TEST(DayTotals, InconsistentFatCaloriesCapThePercentages)

@@ -235,17 +235,20 @@ TEST(WeekMenu, StoredNumbersAreSummedAsTheirDecimals)
     }
 }
 
-// What is left of 100 percent after two shares is worked out in the tenths
-// they are shown with, and points that add up to 0 show 0: the doubles'
+// What the week's protein and fat shares leave of 100 is worked out in the
+// tenths they are shown with (the daily planner's protein share from the
+// shares as worked out), and points that add up to 0 show 0: the doubles'
 // rounding leaves no -0.1.
 TEST(WeekMenu, ARestOfSharesAndPointsOfNothingShowNoNoise)
 {
     struct Shares {
-        double first, fat, rest;
+        double first, fat, rest, dayRest;
     };
     const Shares shares[] = {
-        {64.4, 35.6, 0}, {68.2, 31.8, 0}, {33.3, 33.3, 33.4}, {20, 30, 50},
-        {30.05, 20.05, 50}, // shown as 30 and 20
+        {64.4, 35.6, 0, 0}, {68.2, 31.8, 0, 0}, {33.3, 33.3, 33.4, 33.4}, {20, 30, 50, 50},
+        // Shown as 30 and 20: the week's rest is of the shares shown, the
+        // daily planner's of the shares as worked out (49.9).
+        {30.05, 20.05, 50, 49.9},
     };
     for (const Shares &c : shares) {
         SCOPED_TRACE(c.first);
@@ -263,7 +266,7 @@ TEST(WeekMenu, ARestOfSharesAndPointsOfNothingShowNoNoise)
         EXPECT_EQ(rest, c.rest);
         EXPECT_FALSE(std::signbit(rest));
         std::vector<FoodSlotData> d{{}, {1, 1, 1, "x"}};
-        EXPECT_EQ(ShowTotals(SumSlots(*k.cat, {{true, "1", &d[1]}})).proteinPct, num::strD(c.rest));
+        EXPECT_EQ(ShowTotals(SumSlots(*k.cat, {{true, "1", &d[1]}})).proteinPct, num::strD(c.dayRest));
     }
 
     // Points: a food of 0 kcal and 3 g fiber is -0.4, each ticked empty slot 0.1.
