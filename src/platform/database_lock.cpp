@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -79,7 +80,8 @@ struct Seen {
         Gone,       // there is no lock file
         Unnamed,    // it names no copy (or cannot be read)
         Unreadable, // this user may not read it
-        Here,       // it was made on this computer
+        Runs,       // made on this computer by a copy that still runs
+        Ended,      // made on this computer by a copy that no longer runs
         Elsewhere,  // it was made on another computer
         NotAFile,   // something else lies at its path
     } kind = Gone;
@@ -105,6 +107,75 @@ QString notAFile(const QString &path)
     if (link)
         return QStringLiteral("is a link to \"%1\", which is %2").arg(QFileInfo(path).symLinkTarget(), kindOf(st.st_mode));
     return QStringLiteral("is %1").arg(kindOf(st.st_mode));
+}
+
+// The name the system keeps for a process (the name of the file it was
+// started as, cut to 15 bytes) and whether it has ended without its parent
+// having been told yet; nothing is known where /proc does not show it.
+struct Process {
+    bool known = false;
+    bool ended = false;
+    QByteArray name;
+};
+
+Process processOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    Process p;
+    if (!stat.open(QIODevice::ReadOnly))
+        return p;
+    // "pid (name) state ...": the name may hold spaces and parentheses.
+    const QByteArray line = stat.readAll();
+    const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+    if (open < 0 || close < open || close + 2 >= line.size())
+        return p;
+    p.known = true;
+    p.name = line.mid(open + 1, close - open - 1);
+    p.ended = line.at(close + 2) == 'Z' || line.at(close + 2) == 'X';
+    return p;
+}
+
+// The name of the program file a process runs; empty where this user may
+// not see it (a process of another user) or it runs none (it has ended).
+QString programOf(qint64 pid)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t n = ::readlink(QStringLiteral("/proc/%1/exe").arg(pid).toLatin1().constData(), target.data(),
+                                 size_t(target.size()));
+    if (n <= 0)
+        return {};
+    target.truncate(n);
+    const QByteArray deleted = " (deleted)"; // replaced by a newer build while it runs
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return QFileInfo(QFile::decodeName(target)).fileName();
+}
+
+// Whether the copy of Mensaro that made a lock of this computer still
+// runs, judged as QLockFile judges it when it takes a lock over: the
+// process of its number exists, runs the program the lock names, and the
+// lock was made since this computer last started. A lock whose number
+// another program has now, or one from before the computer was restarted,
+// is one of a copy that no longer runs. Where this user may not see which
+// program file a process of another user runs, the name it was started as
+// tells; where the system shows nothing of it, it counts as running.
+bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot)
+{
+    const QByteArray thisBoot = QSysInfo::bootUniqueId();
+    if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
+        return false;
+    if (pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+        return false;
+    const Process process = processOf(pid);
+    if (!process.known)
+        return true;
+    if (process.ended)
+        return false;
+    const QString named = QFileInfo(program).fileName();
+    const QString runs = programOf(pid);
+    if (!runs.isEmpty())
+        return runs == named;
+    return process.name == named.toUtf8().left(15);
 }
 
 // Reads the lock file. Nothing but a file (or a link to one) is opened, and
@@ -145,8 +216,8 @@ Seen look(const QString &file)
     }
     ::close(fd);
     text.truncate(got);
-    // The process's number, the program, the computer's name and its
-    // unique ID, a line each (the ID may be missing).
+    // The process's number, the program, the computer's name, its unique
+    // ID and the ID of its start, a line each (the IDs may be missing).
     const QList<QByteArray> lines = text.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).toLongLong(&ok);
@@ -158,13 +229,13 @@ Seen look(const QString &file)
     // share their unique ID: only the two together tell this computer.
     const bool sameName = host == QSysInfo::machineHostName();
     const bool here = (host.isEmpty() || sameName) && (machine.isEmpty() || machine == QSysInfo::machineUniqueId());
-    Seen seen{here ? Seen::Here : Seen::Elsewhere, pid, host, sameName};
+    const Seen::Kind kind = !here ? Seen::Elsewhere
+                            : copyRuns(pid, QString::fromUtf8(lines.value(1)), lines.value(4)) ? Seen::Runs
+                                                                                               : Seen::Ended;
+    Seen seen{kind, pid, host, sameName};
     seen.owner = st.st_uid;
     return seen;
 }
-
-// The process runs on this computer (as this user or another).
-bool runsHere(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
 
 // This user may not open the file for writing, as taking a lock over does.
 bool mayNotWrite(const QString &file)
@@ -204,62 +275,55 @@ Removal removalOf(const QString &file)
     return r;
 }
 
-// Why this user may not delete a file of the folder.
-QString whyNotRemoved(const Removal &r)
+// Why this user may not delete `path`, a file of the folder: one sentence,
+// empty where nothing stops it.
+QString cannotDelete(const QString &path, const Removal &r)
 {
     switch (r.block) {
     case Removal::None: break;
     case Removal::ReadOnlyDisk:
-        return QStringLiteral("the folder \"%1\" lies on a disk mounted read-only").arg(r.folder);
-    case Removal::Folder: return QStringLiteral("this user may not change the folder \"%1\"").arg(r.folder);
+        return QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lies on a disk mounted "
+                              "read-only.")
+            .arg(path, r.folder);
+    case Removal::Folder:
+        return QStringLiteral("This user cannot delete \"%1\", because this user may not change the folder \"%2\".")
+            .arg(path, r.folder);
     case Removal::Sticky:
-        return QStringLiteral("the folder \"%1\" lets only a file's owner and the folder's owner delete it")
-            .arg(r.folder);
+        return QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lets only a file's owner and "
+                              "the folder's owner delete it.")
+            .arg(path, r.folder);
     }
     return {};
 }
 
-// What to do to have the file deleted (`action`, "delete the lock file"):
-// do it, or, where the folder does not let this user, who can and how.
-QString removeIt(const Removal &r, const QString &action)
+// Who can delete `path` where this user cannot, and how: one sentence.
+QString haveItDeleted(const QString &path, const Removal &r)
 {
     switch (r.block) {
     case Removal::None: break;
     case Removal::ReadOnlyDisk:
-        return QStringLiteral("ask the computer's administrator to mount the disk for writing and to %1").arg(action);
+        return QStringLiteral("Ask the computer's administrator to mount the disk for writing and to delete it, then "
+                              "start Mensaro again.");
     case Removal::Folder:
         if (r.folderOwner == ::geteuid())
-            return QStringLiteral("make the folder \"%1\" writable again (this user owns it) and %2").arg(r.folder, action);
+            return QStringLiteral("Make the folder \"%1\" writable again (this user owns it) and delete it, then start "
+                                  "Mensaro again.")
+                .arg(r.folder);
         // Deleting the file alone would not do: Mensaro makes its own lock
         // file in that folder.
-        return QStringLiteral("ask the user \"%1\", who owns the folder, or the computer's administrator to let "
-                              "this user write in it and to %2")
-            .arg(userName(r.folderOwner), action);
+        return QStringLiteral("Ask the user \"%1\", who owns the folder, or the computer's administrator to let this "
+                              "user write in it and to delete it, then start Mensaro again.")
+            .arg(userName(r.folderOwner));
     case Removal::Sticky:
         if (r.fileOwner == r.folderOwner)
-            return QStringLiteral("ask the user \"%1\", who owns the lock file and the folder, or the computer's "
-                                  "administrator to %2")
-                .arg(userName(r.fileOwner), action);
-        return QStringLiteral("ask the user \"%1\", who owns the lock file, the user \"%2\", who owns the folder, "
-                              "or the computer's administrator to %3")
-            .arg(userName(r.fileOwner), userName(r.folderOwner), action);
+            return QStringLiteral("Ask the user \"%1\", who owns \"%2\" and the folder, or the computer's "
+                                  "administrator to delete it, then start Mensaro again.")
+                .arg(userName(r.fileOwner), path);
+        return QStringLiteral("Ask the user \"%1\", who owns \"%2\", the user \"%3\", who owns the folder, or the "
+                              "computer's administrator to delete it, then start Mensaro again.")
+            .arg(userName(r.fileOwner), path, userName(r.folderOwner));
     }
-    return action;
-}
-
-// The same, with why this user cannot do it, where that is so.
-QString removeItSaying(const Removal &r, const QString &action)
-{
-    if (r.block == Removal::None)
-        return action;
-    return QStringLiteral("%1 (this user cannot: %2)").arg(removeIt(r, action), whyNotRemoved(r));
-}
-
-QString sentence(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
+    return {};
 }
 
 const QString &ends()
@@ -281,66 +345,97 @@ QString notMadeText(const QString &database, const QString &file, int err)
 // guards its takeover) belongs.
 QString notAFileText(const QString &database, const QString &path, const QString &what)
 {
+    const Removal removal = removalOf(path);
+    const QString whatToDo = removal.block == Removal::None
+                                 ? QStringLiteral("Remove \"%1\" and start Mensaro again.").arg(path)
+                                 : cannotDelete(path, removal) + u' ' + haveItDeleted(path, removal);
     return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3, not a file.\n\nWhile "
                           "Mensaro runs, its lock file beside the database keeps other copies of Mensaro from using "
-                          "it, and only files that Mensaro makes belong at that path. %4 and start Mensaro again. %5")
-        .arg(database, path, what, sentence(removeItSaying(removalOf(path), QStringLiteral("remove \"%1\"").arg(path))),
-             ends());
+                          "it, and only files that Mensaro makes belong at that path. %4 %5")
+        .arg(database, path, what, whatToDo, ends());
 }
 
-// Another copy holds the lock: which, as far as can be known, and what to do.
+// Another copy holds the lock, or held it and no longer runs: which, as far
+// as can be known, and what to do. Each kind of lock has its own sentences;
+// where this user may not delete the lock file, why, and who can.
 QString heldText(const QString &database, const QString &file, const Seen &seen)
 {
     const QString pid = QString::number(seen.pid);
     const QString owner = userName(seen.owner);
     const Removal removal = removalOf(file);
-    if (seen.kind == Seen::Unreadable)
-        return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which this user "
-                              "may not read: it does not tell which copy of Mensaro holds it.\n\nOnly one copy of "
-                              "Mensaro can use a database at a time. If the user \"%3\" is not running Mensaro with "
-                              "this database, %4 and start Mensaro again. %5")
-            .arg(database, file, owner, removeItSaying(removal, QStringLiteral("delete the lock file")), ends());
-    if (seen.kind == Seen::Gone || seen.kind == Seen::Unnamed)
-        return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which does not say which copy of "
-                              "Mensaro holds it.\n\nOnly one copy of Mensaro can use a database at a time. If no "
-                              "copy is running with this database, %3 and start Mensaro again. %4")
-            .arg(database, file, removeItSaying(removal, QStringLiteral("delete the lock file")), ends());
-    if (seen.kind == Seen::Here && runsHere(seen.pid))
+    const bool mayDelete = removal.block == Removal::None;
+    const QString whoCanDelete = cannotDelete(file, removal) + u' ' + haveItDeleted(file, removal);
+    switch (seen.kind) {
+    case Seen::Runs:
         return QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 on this computer, "
                               "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                               "that is running. %4")
             .arg(database, pid, QSysInfo::machineHostName(), ends());
-    if (seen.kind == Seen::Here) {
+    case Seen::Ended: {
         // Left by a copy that ended without removing it, which this user
         // could not take over.
-        QString why;
-        if (removal.block != Removal::None)
-            why = QStringLiteral("This user cannot delete that file, because %1, and so cannot take it over.\n\n%2, "
-                                 "then start Mensaro again.")
-                      .arg(whyNotRemoved(removal), sentence(removeIt(removal, QStringLiteral("delete it"))));
-        else if (mayNotWrite(file))
-            why = QStringLiteral("This user may not write that file, and so cannot take it over.\n\nDelete the lock "
-                                 "file (or ask the user \"%1\" or the computer's administrator to delete it) and "
-                                 "start Mensaro again.")
-                      .arg(owner);
-        else
-            why = QStringLiteral("It could not be taken over.\n\nDelete the lock file and start Mensaro again.");
+        const QString whatToDo =
+            !mayDelete ? whoCanDelete
+            : mayNotWrite(file)
+                ? QStringLiteral("This user may not write that file, which taking it over needs. Delete the lock "
+                                 "file (or ask the user \"%1\" or the computer's administrator to delete it) and start "
+                                 "Mensaro again.")
+                      .arg(owner)
+                : QStringLiteral("Delete the lock file and start Mensaro again.");
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", left behind on this computer by a "
-                              "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). %5 %6")
-            .arg(database, file, pid, owner, why, ends());
+                              "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). This copy could "
+                              "not take it over.\n\n%5 %6")
+            .arg(database, file, pid, owner, whatToDo, ends());
+    }
+    case Seen::Unreadable: {
+        const QString whatToDo =
+            mayDelete ? QStringLiteral("If the user \"%1\" is not running Mensaro with this database, delete the lock "
+                                       "file and start Mensaro again.")
+                            .arg(owner)
+                      : QStringLiteral("If the user \"%1\" is not running Mensaro with this database, the lock file "
+                                       "has to be deleted. %2")
+                            .arg(owner, whoCanDelete);
+        return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which this user "
+                              "may not read: it does not tell which copy of Mensaro holds it.\n\nOnly one copy of "
+                              "Mensaro can use a database at a time. %4 %5")
+            .arg(database, file, owner, whatToDo, ends());
+    }
+    case Seen::Gone:
+    case Seen::Unnamed:
+    case Seen::NotAFile: {
+        const QString whatToDo =
+            mayDelete ? QStringLiteral("If no copy is running with this database, delete the lock file and start "
+                                       "Mensaro again.")
+                      : QStringLiteral("If no copy is running with this database, the lock file has to be deleted. %1")
+                            .arg(whoCanDelete);
+        return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which does not say which copy of "
+                              "Mensaro holds it.\n\nOnly one copy of Mensaro can use a database at a time. %3 %4")
+            .arg(database, file, whatToDo, ends());
+    }
+    case Seen::Elsewhere: break;
     }
     // Another computer holds it: whether that copy still runs cannot be
     // known from here, so the user decides.
-    const QString computer = seen.sameName ? QStringLiteral("on another computer of the same name, \"%1\"").arg(seen.host)
-                             : seen.host.isEmpty()
-                                 ? QStringLiteral("on another computer, which the lock file does not name")
-                                 : QStringLiteral("on the computer \"%1\"").arg(seen.host);
-    return QStringLiteral("Mensaro is already running with the database \"%1\" %2 (process %3 there).\n\nOnly one "
-                          "copy of Mensaro can use a database at a time, and this one cannot tell whether that copy "
-                          "is still running. If it is not (that computer was switched off while Mensaro ran, say), "
-                          "%4 and start Mensaro again. %5")
-        .arg(database, computer, pid,
-             removeItSaying(removal, QStringLiteral("delete the lock file \"%1\"").arg(file)), ends());
+    const QString held =
+        seen.sameName ? QStringLiteral("Mensaro is already running with the database \"%1\" on another computer of "
+                                       "the same name, \"%2\" (process %3 there).")
+                            .arg(database, seen.host, pid)
+        : seen.host.isEmpty() ? QStringLiteral("Mensaro is already running with the database \"%1\" on another "
+                                               "computer, which the lock file does not name (process %2 there).")
+                                    .arg(database, pid)
+                              : QStringLiteral("Mensaro is already running with the database \"%1\" on the computer "
+                                               "\"%2\" (process %3 there).")
+                                    .arg(database, seen.host, pid);
+    const QString whatToDo =
+        mayDelete ? QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say), delete the "
+                                   "lock file \"%1\" and start Mensaro again.")
+                        .arg(file)
+                  : QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say), the lock "
+                                   "file \"%1\" has to be deleted. %2")
+                        .arg(file, whoCanDelete);
+    return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time, and this one cannot tell "
+                          "whether that copy is still running. %2 %3")
+        .arg(held, whatToDo, ends());
 }
 
 } // namespace
@@ -387,10 +482,14 @@ DatabaseLock::Outcome DatabaseLock::take()
         const Seen seen = look(file);
         if (refused(seen))
             return Outcome::NotMade;
-        // QLockFile takes over the lock of a process that has ended when the
-        // lock carries this computer's unique ID, whatever computer's name
-        // it carries: a lock of another computer is never handed to it.
-        if (seen.kind != Seen::Elsewhere) {
+        // QLockFile takes over a lock that it judges left by a copy that
+        // no longer runs, and judges a lock that carries this computer's
+        // unique ID to be of this computer, whatever computer's name it
+        // carries. It is handed only what this copy judged the same way: a
+        // lock of another computer, or of a copy that runs, never is (where
+        // this user may not see which program another user's process runs,
+        // QLockFile would count it as ended).
+        if (seen.kind != Seen::Elsewhere && seen.kind != Seen::Runs) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;
             if (m_lock->error() != QLockFile::LockFailedError) {

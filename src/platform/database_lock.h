@@ -5,8 +5,11 @@
 // computer is taken over, where this user may write it and its folder lets
 // this user delete it; a lock from another computer never is (whatever
 // unique ID it carries: cloned computers share one), as this one cannot
-// tell whether that copy still runs. Nothing but a file (or a link to one)
-// at the lock's path is ever opened.
+// tell whether that copy still runs. Whether the copy of a lock of this
+// computer still runs is judged once, and both the takeover and what the
+// user is told follow it: its process exists, runs the program the lock
+// names, and was started since the computer last started. Nothing but a
+// file (or a link to one) at the lock's path is ever opened.
 #include <QString>
 #include <memory>
 

@@ -421,13 +421,10 @@ TEST(Startup, LaterLoadsOfTheMainMenuReadNothing)
 // "|"). MENSARO_FILL fills up the disk that holds the folder: "start" before
 // the start, "lock" once the start has taken its lock file. With
 // MENSARO_HOLD set, the start says "locked" once it has its lock file and
-// goes on when its input gives it a line. A database this process cannot
-// even see is no case to judge.
+// goes on when its input gives it a line.
 int startInFolder()
 {
     const QString folder = qEnvironmentVariable("MENSARO_FOLDER");
-    if (!QFileInfo(folder + QStringLiteral("/ingredient.mdb")).isReadable())
-        return 77;
     std::cout << "started" << std::endl;
     const auto fillDisk = [&folder] {
         QFile fill(folder + QStringLiteral("/fill"));
@@ -470,7 +467,7 @@ const ChildRole kStart("start", startInFolder);
 // read already writes beside it), and a new one writes at the one-time
 // fix-up. The full disk is a small one mounted for the child process
 // alone; the folder that may not be written is one the child's user may
-// only read.
+// only read. Whether the child can run here so is known before it starts.
 TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
 {
     enum Disk { Full, ReadOnlyFolder };
@@ -543,6 +540,14 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
             }
         }
         child.setProcessEnvironment(roleEnvironment(QStringLiteral("start"), env));
+        // Where no disk of its own (or no user of no rights) can be had, or
+        // that user may not run this program, the case cannot run here.
+        if (QString why; !canRun(child, &why)) {
+            QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            std::cout << "not run (" << what << "): " << why.toStdString() << "\n";
+            continue;
+        }
+        ++ran;
         child.start();
         QStringList shown;
         const auto readLine = [&] {
@@ -559,22 +564,13 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
             child.waitForBytesWritten();
             shown.removeLast();
         }
-        const bool finished = child.waitForFinished(60000);
+        const Ending ending = awaitEnding(child, 60000);
         QFile::setPermissions(db.dir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        shown += QString::fromUtf8(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        // Where no disk of its own (or no user of no rights) can be had, or
-        // that user may not run this program, the start never began.
-        if (shown.value(0) != u"started") {
-            std::cout << "not run (" << what << "): " << child.program().toStdString() << ": "
-                      << QString::fromUtf8(child.readAllStandardError()).toStdString() << "\n";
-            continue;
-        }
+        shown += ending.output.split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_TRUE(endedWith(ending, 0)) << what;
+        ASSERT_EQ(shown.value(0), u"started") << what;
         shown.removeFirst();
-        ++ran;
-        ASSERT_TRUE(finished) << what;
-        EXPECT_EQ(child.exitCode(), 0) << what << ": the start did not end";
-        ASSERT_EQ(shown.size(), 1) << what << ": " << shown.join(u'\n').toStdString()
-                                   << QString::fromUtf8(child.readAllStandardError()).toStdString();
+        ASSERT_EQ(shown.size(), 1) << what << ": " << shown.join(u'\n').toStdString() << ending.errors.toStdString();
         const bool lockFile = QString::fromLatin1(k.file).startsWith(u"ingredient.mdb.lock\"");
         EXPECT_TRUE(shown[0].startsWith(lockFile ? QStringLiteral("The lock file of the database")
                                                  : QStringLiteral("Reading the database")) &&

@@ -240,8 +240,7 @@ TEST(TwoCopies, WritersAtTheSameMomentBothSucceed)
     }
     EXPECT_GE(pairs, 20);
     other.closeWriteChannel();
-    EXPECT_TRUE(other.waitForFinished(30000));
-    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_TRUE(endedWith(awaitEnding(other), 0));
 
     // Both copies' additions are there, each under its own ID.
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Entree WHERE Name LIKE 'Copy %'")).toInt(), 4);
@@ -500,10 +499,27 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
     ASSERT_TRUE(startCopy(last));
     EXPECT_TRUE(QFileInfo::exists(lockFile));
     last.closeWriteChannel();
-    ASSERT_TRUE(last.waitForFinished(30000));
-    EXPECT_EQ(last.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(last.exitCode(), 0);
+    EXPECT_TRUE(endedWith(awaitEnding(last), 0));
     EXPECT_FALSE(QFileInfo::exists(lockFile));
+}
+
+// A program that is not Mensaro, running until the test ends.
+struct NotMensaro : QProcess {
+    NotMensaro() { start(QStringLiteral("sleep"), {QStringLiteral("600")}); }
+    ~NotMensaro() override
+    {
+        kill();
+        waitForFinished();
+    }
+};
+
+// The lock a copy of this program on this computer makes: with the number
+// of its process and the ID of the computer's start.
+QString lockOf(qint64 pid, const QByteArray &boot = QSysInfo::bootUniqueId())
+{
+    return QStringLiteral("%1\n%2\n%3\n%4\n%5\n")
+        .arg(QString::number(pid), QFileInfo(testProgram()).fileName(), QSysInfo::machineHostName(),
+             QString::fromLatin1(QSysInfo::machineUniqueId()), QString::fromLatin1(boot));
 }
 
 // A lock file that this computer cannot judge is never taken over: one of
@@ -511,10 +527,13 @@ TEST(TwoCopies, ASecondStartIsRefusedWhileTheFirstRunsAndFollowsOnceItIsKilled)
 // whether or not that computer has this one's name), or one that names no
 // copy. The message names what there is to name and the lock file to
 // delete; nothing is written. One of this computer whose copy has ended is
-// taken over.
+// taken over: its process is gone, its number is now that of a program
+// that is not Mensaro, or it was made before the computer last started.
 TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 {
     const QString here = QSysInfo::machineHostName();
+    NotMensaro notMensaro;
+    ASSERT_TRUE(notMensaro.waitForStarted());
     struct Case {
         const char *what;
         QString lock;
@@ -535,6 +554,9 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
               .arg(QCoreApplication::applicationPid())}},
         {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
         {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
+        {"this computer, its number now a program's that is not Mensaro", lockOf(notMensaro.processId()), {}},
+        {"this computer before it last started, its number now a copy's of this program",
+         lockOf(QCoreApplication::applicationPid(), "00000000-0000-0000-0000-000000000000"), {}},
     };
     for (const Case &k : cases) {
         TestDb db;
@@ -564,9 +586,9 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 // (whom the permission bits do not stop).
 constexpr uid_t kNobody = 65534;
 
-// Starts the program's start over `folder` in a process of its own, as a
+// Sets up the program's start over `folder` in a process of its own, as a
 // user of no rights where this one is root.
-void startAsUserOfNoRights(QProcess &start, const QString &folder)
+void setUpAsUserOfNoRights(QProcess &start, const QString &folder)
 {
     start.setProcessEnvironment(
         roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + folder}));
@@ -577,7 +599,6 @@ void startAsUserOfNoRights(QProcess &start, const QString &folder)
     } else {
         start.setProgram(testProgram());
     }
-    start.start();
 }
 
 // A lock file left on this computer by a copy of another user that no
@@ -605,13 +626,13 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
     const QStringList before = folderState(db.dir());
 
     QProcess start;
-    startAsUserOfNoRights(start, db.dir());
-    ASSERT_TRUE(start.waitForFinished(30000));
-    const QString shown = QString::fromUtf8(start.readAllStandardOutput());
-    if (start.exitCode() != 1 && shown.isEmpty())
-        GTEST_SKIP() << "a user of no rights cannot run this program here: "
-                     << start.readAllStandardError().toStdString();
-    EXPECT_EQ(start.exitCode(), 1);
+    setUpAsUserOfNoRights(start, db.dir());
+    if (QString why; !canRun(start, &why))
+        GTEST_SKIP() << "a user of no rights cannot run this program here: " << why.toStdString();
+    start.start();
+    const Ending ending = awaitEnding(start);
+    EXPECT_TRUE(endedWith(ending, 1));
+    const QString shown = ending.output;
     for (const QString &part :
          {db.path(), lockFile, QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs"),
           QStringLiteral("(process 999999 of the user \"%1\")").arg(QFileInfo(lockFile).owner()),
@@ -623,23 +644,38 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
 // What lies at the lock file's path, and what this user may do with it,
 // each with what the start says: something that is not a file (never
 // opened, so that a named pipe holds nothing up), a lock of another user
-// that this one may not read (its owner named), and the lock of a copy that
-// no longer runs that this user may not delete because of its folder (why,
-// and who may). Each start runs in a process of its own, which must end
-// within its deadline, as a user of no rights where the tests run as root;
-// nothing is written.
+// that this one may not read (its owner named), the lock of a copy that no
+// longer runs that this user may not delete because of its folder (why,
+// and who may), among them one whose process number a program that is not
+// Mensaro has now, and another user's copy that runs. Each start runs in a
+// process of its own, as a user of no rights where the tests run as root
+// or on a disk of its own, once it is known that such a process can run
+// here; once started, it must end by itself within its deadline, with the
+// message, having written nothing.
 TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
 {
     const bool root = geteuid() == 0;
     const QByteArray staleLock = QStringLiteral("999999\nmensaro\n%1\n%2\n")
                                      .arg(QSysInfo::machineHostName(), QString::fromLatin1(QSysInfo::machineUniqueId()))
                                      .toUtf8();
-    const auto writeLock = [&](const QString &lock, mode_t mode) {
+    // The process numbers of a program that is not Mensaro and of a copy of
+    // this program, both running all through the test.
+    NotMensaro notMensaro;
+    ASSERT_TRUE(notMensaro.waitForStarted());
+    const qint64 otherProgram = notMensaro.processId(), thisCopy = QCoreApplication::applicationPid();
+    const auto writeLock = [&](const QString &lock, mode_t mode, const QByteArray &contents) {
         QFile f(lock);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(staleLock);
+        f.write(contents);
         f.close();
         ASSERT_EQ(::chmod(QFile::encodeName(lock).constData(), mode), 0);
+    };
+    // A shared folder of root's, with the sticky bit, that the user of no
+    // rights may write.
+    const auto shareWithStickyBit = [](const QString &folder) {
+        const QByteArray f = QFile::encodeName(folder);
+        ASSERT_EQ(::chown(f.constData(), 0, kNobody), 0);
+        ASSERT_EQ(::chmod(f.constData(), 03775), 0);
     };
     const auto fifo = [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0); };
     enum Run { AsUser, OnReadOnlyDisk };
@@ -651,9 +687,18 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         QStringList shown; // "%L" stands for the lock file, "%D" for its folder
         QStringList notShown;
     };
-    const QStringList ended{QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
-                                           "(process 999999 of the user \"")};
-    const QStringList wrongAdvice{QStringLiteral("already running"), QStringLiteral("Delete the lock file")};
+    const auto endedAs = [](qint64 pid) {
+        return QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs (process %1 of "
+                              "the user \"")
+            .arg(pid);
+    };
+    const QStringList ended{endedAs(999999)};
+    const QStringList wrongAdvice{QStringLiteral("already running"), QStringLiteral("switch to the copy"),
+                                  QStringLiteral("Delete the lock file")};
+    const QStringList sticky{
+        QStringLiteral("the folder \"%D\" lets only a file's owner and the folder's owner delete it"),
+        QStringLiteral("Ask the user \"root\", who owns \"%L\" and the folder, or the computer's administrator to "
+                       "delete it")};
     const Case cases[] = {
         {"a named pipe", false, AsUser, [&](const QString &, const QString &lock) { fifo(lock); },
          {QStringLiteral("\"%L\" is a named pipe (FIFO), not a file"), QStringLiteral("Remove \"%L\" and start")}},
@@ -679,37 +724,48 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
          {QStringLiteral("\"%L\" is a link to \"%D/pipe\", which is a named pipe (FIFO), not a file")}},
         {"a named pipe where an ended copy's lock is taken over from", false, AsUser,
          [&](const QString &, const QString &lock) {
-             writeLock(lock, 0644);
+             writeLock(lock, 0644, staleLock);
              fifo(lock + QStringLiteral(".rmlock"));
          },
          {QStringLiteral("\"%L.rmlock\" is a named pipe (FIFO), not a file")}},
         {"a named pipe where an ended copy's lock of that takeover is taken over from", false, AsUser,
          [&](const QString &, const QString &lock) {
-             writeLock(lock, 0644);
-             writeLock(lock + QStringLiteral(".rmlock"), 0644);
+             writeLock(lock, 0644, staleLock);
+             writeLock(lock + QStringLiteral(".rmlock"), 0644, staleLock);
              fifo(lock + QStringLiteral(".rmlock.rmlock"));
          },
          {QStringLiteral("\"%L.rmlock.rmlock\" is a named pipe (FIFO), not a file")}},
         {"another user's lock that this user may not read", true, AsUser,
-         [&](const QString &, const QString &lock) { writeLock(lock, 0600); },
+         [&](const QString &, const QString &lock) { writeLock(lock, 0600, staleLock); },
          {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
           QStringLiteral("If the user \"root\" is not running Mensaro with this database, delete the lock file")},
          {QStringLiteral("does not say which copy")}},
         {"another user's ended copy in a shared folder with the sticky bit", true, AsUser,
          [&](const QString &folder, const QString &lock) {
-             writeLock(lock, 0666);
-             const QByteArray f = QFile::encodeName(folder);
-             ASSERT_EQ(::chown(f.constData(), 0, kNobody), 0);
-             ASSERT_EQ(::chmod(f.constData(), 03775), 0);
+             writeLock(lock, 0666, staleLock);
+             shareWithStickyBit(folder);
          },
-         ended + QStringList{QStringLiteral("the folder \"%D\" lets only a file's owner and the folder's owner "
-                                            "delete it"),
-                             QStringLiteral("Ask the user \"root\", who owns the lock file and the folder, or the "
-                                            "computer's administrator to delete it")},
-         wrongAdvice},
+         ended + sticky, wrongAdvice},
+        {"another user's ended copy whose number a program that is not Mensaro has now, in a shared folder with "
+         "the sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0666, lockOf(otherProgram).toUtf8());
+             shareWithStickyBit(folder);
+         },
+         QStringList{endedAs(otherProgram)} + sticky, wrongAdvice},
+        {"another user's copy that runs, in a shared folder with the sticky bit", true, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0644, lockOf(thisCopy).toUtf8());
+             shareWithStickyBit(folder);
+         },
+         {QStringLiteral("Mensaro is already running with the database"),
+          QStringLiteral("(process %1 on this computer").arg(thisCopy),
+          QStringLiteral("switch to the copy that is running")},
+         {QStringLiteral("no longer runs"), QStringLiteral("delete")}},
         {"this user's ended copy in a folder it may not change", false, AsUser,
          [&](const QString &folder, const QString &lock) {
-             writeLock(lock, 0644);
+             writeLock(lock, 0644, staleLock);
              if (root)
                  ASSERT_EQ(::chown(QFile::encodeName(lock).constData(), kNobody, kNobody), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
@@ -721,7 +777,7 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
                                                    "delete it")},
          wrongAdvice},
         {"this user's ended copy on a disk mounted read-only", false, OnReadOnlyDisk,
-         [&](const QString &, const QString &lock) { writeLock(lock, 0644); },
+         [&](const QString &, const QString &lock) { writeLock(lock, 0644, staleLock); },
          ended + QStringList{QStringLiteral("the folder \"%D\" lies on a disk mounted read-only"),
                              QStringLiteral("Ask the computer's administrator to mount the disk for writing and "
                                             "to delete it")},
@@ -748,29 +804,27 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
 
         QProcess start;
         if (k.run == AsUser) {
-            startAsUserOfNoRights(start, db.dir());
+            setUpAsUserOfNoRights(start, db.dir());
         } else {
             start.setProcessEnvironment(
                 roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
-            start.start(QStringLiteral("unshare"),
-                        {QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                         QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\""),
-                         QStringLiteral("sh"), folder, testProgram()});
+            start.setProgram(QStringLiteral("unshare"));
+            start.setArguments(
+                {QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                 QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && exec \"$2\""),
+                 QStringLiteral("sh"), folder, testProgram()});
         }
-        const bool finished = start.waitForFinished(30000);
-        if (!finished) {
-            start.kill();
-            start.waitForFinished();
-        }
-        const QString shown = QString::fromUtf8(start.readAllStandardOutput());
-        ::chmod(native.constData(), 0700);
-        if (finished && start.exitCode() != 1 && shown.isEmpty()) {
-            std::cout << "not run (" << k.what << "): " << start.readAllStandardError().toStdString() << "\n";
+        if (QString why; !canRun(start, &why)) {
+            ::chmod(native.constData(), 0700);
+            std::cout << "not run (" << k.what << "): " << why.toStdString() << "\n";
             continue;
         }
         ++ran;
-        EXPECT_TRUE(finished) << k.what << ": the start did not end";
-        EXPECT_EQ(start.exitCode(), 1) << k.what;
+        start.start();
+        const Ending ending = awaitEnding(start);
+        ::chmod(native.constData(), 0700);
+        EXPECT_TRUE(endedWith(ending, 1)) << k.what;
+        const QString shown = ending.output;
         const auto filled = [&](QString part) {
             return part.replace(QStringLiteral("%L"), lockFile).replace(QStringLiteral("%D"), folder);
         };
@@ -783,6 +837,46 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
     }
     if (ran == 0)
         GTEST_SKIP() << "no start could be run as another user or on a disk of its own here";
+}
+
+// How the tests judge a copy of the program they started: only the ending
+// its case expects passes, so that a start that crashes (as a stand-in that
+// aborts does here), hangs or ends otherwise fails its case. Whether a copy
+// can run at all as it is set up is known before the case starts.
+TEST(StartedCopies, ACrashAHangOrAnotherEndingFailsTheCase)
+{
+    struct Case {
+        const char *what, *script;
+        int deadlineMs;
+        const char *said; // nullptr: the case passes
+    };
+    const Case cases[] = {
+        {"killed by SIGABRT", "ulimit -c 0; kill -ABRT $$", 30000, "it was killed by signal 6"},
+        {"never ends", "exec sleep 600", 200, "it had not ended at its deadline"},
+        {"ends with another code, saying nothing", "exit 0", 30000, "it ended with 0, not 1"},
+        {"ends with the code expected", "echo said; exit 1", 30000, nullptr},
+    };
+    for (const Case &k : cases) {
+        QProcess copy;
+        copy.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(k.script)});
+        const ::testing::AssertionResult judged = endedWith(awaitEnding(copy, k.deadlineMs), 1);
+        EXPECT_EQ(bool(judged), k.said == nullptr) << k.what;
+        if (k.said)
+            EXPECT_TRUE(std::string(judged.message()).starts_with(k.said)) << k.what << ": " << judged.message();
+    }
+
+    TestDb db;
+    fillKitchen(db);
+    QProcess copy, standIn;
+    copy.setProcessEnvironment(
+        roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
+    copy.setProgram(testProgram());
+    standIn.setProgram(QStringLiteral("sh"));
+    standIn.setArguments({QStringLiteral("-c"), QStringLiteral("ulimit -c 0; kill -ABRT $$")});
+    QString why;
+    EXPECT_TRUE(canRun(copy, &why)) << why.toStdString();
+    EXPECT_FALSE(canRun(standIn, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("killed by signal 6"))) << why.toStdString();
 }
 
 // Another program that holds the database longer than the wait: the user

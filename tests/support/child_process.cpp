@@ -1,8 +1,12 @@
 #include "child_process.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 namespace {
 QHash<QString, int (*)()> &roles()
@@ -13,6 +17,22 @@ QHash<QString, int (*)()> &roles()
 } // namespace
 
 ChildRole::ChildRole(const char *name, int (*run)()) { roles().insert(QString::fromLatin1(name), run); }
+
+namespace {
+// The role of canRun's first run.
+int saysItRuns()
+{
+    const QString folder = qEnvironmentVariable("MENSARO_FOLDER");
+    const QString database = folder + QStringLiteral("/ingredient.mdb");
+    if (!folder.isEmpty() && !QFileInfo(database).isReadable()) {
+        std::cout << "cannot read " << database.toStdString() << std::endl;
+        return 1;
+    }
+    std::cout << "runs" << std::endl;
+    return 0;
+}
+const ChildRole kSaysItRuns("says-it-runs", saysItRuns);
+} // namespace
 
 bool runChildRole(int *exitCode)
 {
@@ -33,4 +53,60 @@ QProcessEnvironment roleEnvironment(const QString &role, const QStringList &assi
     for (const QString &a : assignments)
         env.insert(a.section(u'=', 0, 0), a.section(u'=', 1));
     return env;
+}
+
+Ending awaitEnding(QProcess &process, int deadlineMs)
+{
+    Ending ending;
+    if (!process.waitForStarted(deadlineMs)) {
+        ending.errors = process.errorString();
+        return ending;
+    }
+    if (!process.waitForFinished(deadlineMs)) {
+        ending.how = Ending::Hung;
+        process.kill();
+        process.waitForFinished(-1);
+    } else {
+        ending.how = process.exitStatus() == QProcess::CrashExit ? Ending::Crashed : Ending::Exited;
+        ending.code = process.exitCode();
+    }
+    ending.output = QString::fromUtf8(process.readAllStandardOutput());
+    ending.errors = QString::fromUtf8(process.readAllStandardError());
+    return ending;
+}
+
+::testing::AssertionResult endedWith(const Ending &ending, int code)
+{
+    if (ending.how == Ending::Exited && ending.code == code)
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failed = ::testing::AssertionFailure();
+    switch (ending.how) {
+    case Ending::Exited: failed << "it ended with " << ending.code << ", not " << code; break;
+    case Ending::Crashed:
+        failed << "it was killed by signal " << ending.code << " (" << strsignal(ending.code) << ")";
+        break;
+    case Ending::Hung: failed << "it had not ended at its deadline"; break;
+    case Ending::NotStarted: failed << "it could not be started"; break;
+    }
+    return failed << "; its output: \"" << ending.output.toStdString() << "\", its errors: \""
+                  << ending.errors.toStdString() << "\"";
+}
+
+bool canRun(const QProcess &setUp, QString *why)
+{
+    QProcess first;
+    QProcessEnvironment env = setUp.processEnvironment();
+    if (env.isEmpty())
+        env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MENSARO_TEST_ROLE"), QStringLiteral("says-it-runs"));
+    first.setProcessEnvironment(env);
+    first.start(setUp.program(), setUp.arguments());
+    const Ending ending = awaitEnding(first);
+    const ::testing::AssertionResult ran = endedWith(ending, 0);
+    if (ran && ending.output == u"runs\n")
+        return true;
+    *why = QStringLiteral("%1 %2: %3")
+               .arg(setUp.program(), setUp.arguments().join(u' '),
+                    ran ? ending.output.trimmed() : QString::fromUtf8(ran.message()));
+    return false;
 }

@@ -7,6 +7,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+class QProcess;
 
 struct ChildRole {
     ChildRole(const char *name, int (*run)());
@@ -21,3 +24,32 @@ QString testProgram();
 
 // The environment of a child in `role`, with the values given added.
 QProcessEnvironment roleEnvironment(const QString &role, const QStringList &assignments = {});
+
+// How a process that a test started ended.
+struct Ending {
+    enum How {
+        Exited,     // it ended by itself, with `code`
+        Crashed,    // a signal ended it: `code` is the signal
+        Hung,       // it had not ended at its deadline, and was killed then
+        NotStarted, // it could not be started
+    } how = NotStarted;
+    int code = 0;
+    QString output; // what it wrote to its standard output and was not read before
+    QString errors; // what it wrote to its standard error
+};
+
+// Waits for a started process to end, at most `deadlineMs`.
+Ending awaitEnding(QProcess &process, int deadlineMs = 30000);
+
+// Passes when the process ended by itself with `code`; any other ending (a
+// crash, a hang, another code) fails, saying which it was.
+::testing::AssertionResult endedWith(const Ending &ending, int code);
+
+// Whether the process set up in `setUp` (its program, arguments and
+// environment: this test program in a role, perhaps started through
+// setpriv or unshare) can run here at all: the same command runs first in a
+// role that only says that it runs and that it can read the database of
+// MENSARO_FOLDER, where that is set. A test decides with it, before a case
+// starts, whether the case can run here; once the case has started, how it
+// ends is the case's result. `why` says what stopped it.
+bool canRun(const QProcess &setUp, QString *why);
