@@ -64,8 +64,8 @@ void frmIngredientFinder::cboSingle_Click(int index)
 void frmIngredientFinder::cmdEnter_Click()
 {
     const QString file = QString::fromLatin1(kFinderFile);
-    if (!WriteFinderFile(st.gAppPath + file, FinderRecords(st.cat, chosenID))) {
-        st.dialogs.message(QString::fromLatin1(kFinderLocked));
+    if (const QString why = WriteFinderFile(st.gAppPath + file, FinderRecords(st.cat, chosenID)); !why.isEmpty()) {
+        st.dialogs.message(why);
         return;
     }
     st.shell.open(file, st.gAppPath, [&dialogs = st.dialogs, path = st.gAppPath + file](const QString &why) {

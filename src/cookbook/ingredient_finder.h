@@ -7,8 +7,6 @@
 struct Catalogue;
 
 inline constexpr const char *kFinderFile = "ingredientfinder.csv";
-inline constexpr const char *kFinderLocked =
-    "Close the spreadsheet or re-name it before selecting another ingredient.";
 
 // Records in entree order, then line order: "Name (A, B)","1.5","cup" CR LF.
 // A field that begins with "=", "+", "-", "@", a tab or a carriage return
@@ -17,6 +15,7 @@ inline constexpr const char *kFinderLocked =
 // Spices 25070 and 25071 count as the ingredients 152 and 201.
 QByteArray FinderRecords(const Catalogue &cat, int chosenID);
 
-// Replaces the file's content. False when it cannot be written; the file
-// is closed either way.
-bool WriteFinderFile(const QString &path, const QByteArray &records);
+// Replaces the file's content; returns why it could not be (the file and
+// the cause, as every file of the program is named), empty when it was.
+// Nothing but a file is opened at the path, and it is closed either way.
+QString WriteFinderFile(const QString &path, const QByteArray &records);

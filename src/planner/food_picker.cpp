@@ -602,6 +602,14 @@ void FoodPicker::setRecentDaysCaptions()
 
 bool FoodPicker::changeDaysFilter()
 {
+    // The number is kept in ingredient 1's record, which the start loaded
+    // when the database has one: without it there is nowhere to store it.
+    if (st.cat.gAlphaPos[1] == 0) {
+        st.dialogs.message(QStringLiteral("The database \"%1\" has no ingredient 1, where the days filter is kept, so a "
+                                          "new value cannot be stored.")
+                               .arg(st.dbPath()));
+        return false;
+    }
     int16_t days = 0;
     while (days <= 0) {
         const QString answer = st.dialogs.input(QStringLiteral("The current value is ") +

@@ -163,7 +163,8 @@ public:
     void setRecentDaysCaptions();
     // The days-filter command: asks for a new N, stores it in the database
     // and in memory, re-captions the recency filters and refills the lists
-    // that depend on it. Returns whether N changed.
+    // that depend on it. Returns whether N changed. A database without
+    // ingredient 1, whose record keeps N, is told as such, and nothing is asked.
     bool changeDaysFilter();
 
     void HideAllCBOs();

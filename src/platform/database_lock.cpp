@@ -1,5 +1,6 @@
 #include "database_lock.h"
 #include "db.h"
+#include "plain_file.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -47,22 +48,6 @@ int whyNotMade(const QString &file)
     return err;
 }
 
-// What lies at a path that is not a file: "a named pipe (FIFO)" and the like.
-QString kindOf(mode_t mode)
-{
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe (FIFO)");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    if (S_ISCHR(mode))
-        return QStringLiteral("a character device");
-    if (S_ISBLK(mode))
-        return QStringLiteral("a block device");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    return QStringLiteral("something other than a file");
-}
-
 // The name of a user, or the user's number where the system has no name.
 QString userName(uid_t uid)
 {
@@ -92,22 +77,7 @@ struct Seen {
     QString what;          // NotAFile: what lies there ("is a named pipe (FIFO)")
 };
 
-// What lies at the path where that is neither a file nor a link to one
-// ("is a named pipe (FIFO)"); empty for a file, a link to one, a link that
-// leads nowhere or nothing at all.
-QString notAFile(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        return {};
-    const bool link = S_ISLNK(st.st_mode);
-    if ((link && ::stat(native.constData(), &st) != 0) || S_ISREG(st.st_mode))
-        return {};
-    if (link)
-        return QStringLiteral("is a link to \"%1\", which is %2").arg(QFileInfo(path).symLinkTarget(), kindOf(st.st_mode));
-    return QStringLiteral("is %1").arg(kindOf(st.st_mode));
-}
+using plainfile::notAFile;
 
 // The name the system keeps for a process (the name of the file it was
 // started as, cut to 15 bytes) and whether it has ended without its parent
@@ -182,14 +152,15 @@ bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot)
 // that without waiting: opening a named pipe would wait for a writer.
 Seen look(const QString &file)
 {
-    if (const QString what = notAFile(file); !what.isEmpty()) {
+    const QByteArray native = QFile::encodeName(file);
+    struct stat st{};
+    QString what;
+    const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0, &what);
+    if (!what.isEmpty()) {
         Seen seen{Seen::NotAFile};
         seen.what = what;
         return seen;
     }
-    const QByteArray native = QFile::encodeName(file);
-    struct stat st{};
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (::stat(native.constData(), &st) != 0) // gone, or a link that leads nowhere
@@ -198,13 +169,7 @@ Seen look(const QString &file)
         seen.owner = st.st_uid;
         return seen;
     }
-    // Replaced since it was looked at: what was opened counts.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        Seen seen{Seen::NotAFile};
-        seen.what = QStringLiteral("is %1").arg(kindOf(st.st_mode));
-        return seen;
-    }
+    ::fstat(fd, &st);
     QByteArray text(4096, '\0');
     ssize_t got = 0;
     for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, size_t(text.size() - got))) != 0;) {

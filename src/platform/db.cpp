@@ -1,5 +1,6 @@
 #include "db.h"
 #include "numbers.h"
+#include "plain_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sys/vfs.h>
@@ -50,6 +52,50 @@ void logHook(void *, int, const char *msg)
 
 // Set before SQLite is first used (it takes its log only before then).
 [[maybe_unused]] const bool kLogHooked = sqlite3_config(SQLITE_CONFIG_LOG, logHook, nullptr) == SQLITE_OK;
+
+// The last file of a database that SQLite was kept from opening on this
+// thread because something that is not a file lies at its path.
+struct NotAFile {
+    QString path, what; // what: "is a named pipe (FIFO)"
+};
+thread_local NotAFile t_notAFile;
+
+// SQLite opens a database's files (the file itself, its rollback journal,
+// its write-ahead log and that log's index) whenever it needs them, long
+// after the connection was opened, and with O_NOFOLLOW; only the folder it
+// flushes and its source of random numbers without. Each of those files is
+// opened only when it is a file, or nothing is there yet.
+using SystemOpen = int (*)(const char *, int, int);
+SystemOpen g_systemOpen = nullptr;
+
+int openFilesOnly(const char *path, int flags, int mode)
+{
+    if (!(flags & O_NOFOLLOW))
+        return g_systemOpen(path, flags, mode);
+    QString what;
+    const int fd = plainfile::open(path, flags, mode_t(mode), &what);
+    if (!what.isEmpty())
+        t_notAFile = {QFile::decodeName(path), what};
+    return fd;
+}
+
+[[maybe_unused]] const bool kFilesOnly = [] {
+    sqlite3_vfs *system = sqlite3_vfs_find("unix");
+    if (!system || system->iVersion < 3 || !system->xGetSystemCall)
+        return false;
+    g_systemOpen = reinterpret_cast<SystemOpen>(system->xGetSystemCall(system, "open"));
+    return g_systemOpen &&
+           system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFilesOnly)) == SQLITE_OK;
+}();
+
+// The words for something that is not a file where a file of the database
+// belongs.
+QString notAFileText(const QString &path, const QString &what)
+{
+    return QStringLiteral("\"%1\" %2, not a file, and was not opened: only the database's own files belong at that "
+                          "path. Delete or move it and try again; nothing was changed.")
+        .arg(path, what);
+}
 
 QString sqliteMessage(sqlite3 *h)
 {
@@ -109,6 +155,8 @@ std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
 {
     using C = Error::Cause;
     const OsFailure os = std::exchange(t_osFailure, {});
+    if (const NotAFile refused = std::exchange(t_notAFile, {}); !refused.path.isEmpty())
+        return {C::NotAFile, notAFileText(refused.path, refused.what)};
     if (!h)
         return {C::Other, {}};
     const int rc = sqlite3_extended_errcode(h);
@@ -221,6 +269,19 @@ QString fileNotMade(const QString &file, int err)
     }
 }
 
+QString fileNotWritten(const QString &file, int err)
+{
+    const auto written = [&](const QString &why) { return notDoneText(file, QStringLiteral("written"), why); };
+    switch (err) {
+    case EACCES:
+    case EPERM: return written(noPermissionText(QStringLiteral("write")));
+    case ENOSPC:
+    case EDQUOT: return written(noSpaceLeft());
+    case EROFS: return written(QString::fromLatin1(kDiskReadOnly));
+    default: return written(QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
 QString failureText(const std::exception &e, const QString &usual)
 {
     const auto *error = dynamic_cast<const Error *>(&e);
@@ -281,13 +342,11 @@ namespace {
 QFileInfo existingDatabaseFile(const QString &path)
 {
     using C = Error::Cause;
+    if (const QString what = plainfile::notAFile(path); !what.isEmpty())
+        throw Error(C::NotADatabase, QStringLiteral("\"%1\" %2, not a database file.").arg(path, what));
     const QFileInfo info(path);
     if (!info.exists())
         throw Error(C::Missing, QStringLiteral("The database file \"%1\" was not found.").arg(path));
-    if (info.isDir())
-        throw Error(C::NotADatabase, QStringLiteral("\"%1\" is a folder, not a database file.").arg(path));
-    if (!info.isFile())
-        throw Error(C::NotADatabase, notADatabaseText(path));
     if (info.size() == 0)
         throw Error(C::NotADatabase, QStringLiteral("The database file \"%1\" is empty.").arg(path));
     return info;
@@ -298,7 +357,9 @@ sqlite3 *openDatabase(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     const QByteArray native = QFile::encodeName(path);
-    t_osFailure = {}; // what an earlier operation left says nothing about this one
+    // What an earlier operation left says nothing about this one.
+    t_osFailure = {};
+    t_notAFile = {};
     if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const Error e = failure(db, QStringLiteral("The database could not be opened"));
         sqlite3_close_v2(db);
@@ -549,6 +610,12 @@ sqlite3 *openForJournalMode(const QString &path)
 
 void Connection::switchToWriteAheadLog()
 {
+    // The log and its index are opened only after the file has been
+    // switched: what is there is looked at before anything changes.
+    const QString file = QFile::decodeName(sqlite3_db_filename(m_db, "main"));
+    for (const QString &beside : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+        if (const QString what = plainfile::notAFile(beside); !what.isEmpty())
+            throw Error(Error::Cause::NotAFile, notAFileText(beside, what));
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The database could not be switched to write-ahead mode"));

@@ -36,6 +36,7 @@ public:
         Missing, // the database file is not where it was opened: moved or deleted
         NotADatabase, // what the path holds is no database: a folder, an empty file, other bytes
         Gone, // the record a change was for is not (or not once) in the database
+        NotAFile, // something that is not a file lies where a file of the database belongs: it was not opened
     };
     explicit Error(const QString &message, const QString &source = {}, int row = 0,
                    const QString &field = {});
@@ -59,7 +60,8 @@ private:
 // when the failure has a cause the user can act on (another program holds
 // the database, a file could not be written, the database file was moved,
 // deleted or replaced by something that is no database while the program
-// ran, the record to change is no longer there), the words for it.
+// ran, something that is not a file lies where a file of the database
+// belongs, the record to change is no longer there), the words for it.
 QString failureText(const std::exception &e, const QString &usual);
 
 // How long a connection waits for another program's lock.
@@ -70,6 +72,9 @@ constexpr int kBusyTimeoutMs = 2000;
 // own failures are: "The file "X" could not be created: you have no
 // permission to write in the folder "F"." and the like.
 QString fileNotMade(const QString &file, int err);
+// The same for a file that was there and could not be written: "The file
+// "X" could not be written: you have no permission to write it." and the like.
+QString fileNotWritten(const QString &file, int err);
 
 // A field's declared type, as the conversions of written values tell the
 // types apart.

@@ -124,15 +124,15 @@ TEST(FinderFile, ReplacesContentAndReportsFailure)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ingredientfinder.csv"));
-    ASSERT_TRUE(WriteFinderFile(path, "\"a\",\"1\",\"cup\"\r\n\"b\",\"2\",\"cup\"\r\n"));
-    ASSERT_TRUE(WriteFinderFile(path, "\"c\",\"3\",\"tsp\"\r\n"));
+    ASSERT_EQ(WriteFinderFile(path, "\"a\",\"1\",\"cup\"\r\n\"b\",\"2\",\"cup\"\r\n"), QString());
+    ASSERT_EQ(WriteFinderFile(path, "\"c\",\"3\",\"tsp\"\r\n"), QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\"c\",\"3\",\"tsp\"\r\n"));
 
     const QString blocked = dir.filePath(QStringLiteral("blocked.csv"));
     ASSERT_TRUE(QDir().mkdir(blocked));
-    EXPECT_FALSE(WriteFinderFile(blocked, "x"));
+    EXPECT_FALSE(WriteFinderFile(blocked, "x").isEmpty());
 }
 
 } // namespace

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFocusEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -319,29 +322,68 @@ TEST_F(Finder, WritesTheEntreesThatUseTheIngredientAndOpensTheFile)
     EXPECT_TRUE(host.find(FormId::Splash));
 }
 
-TEST_F(Finder, AFileThatCannotBeWrittenIsReported)
+// Why the list could not be written, named as every file of the program is:
+// a file this user may not write (another user's), a folder this user may
+// not write in. Root, whom the permission bits do not stop, clicks as a
+// user of no rights. Once the cause is gone the list is written; a list the
+// desktop does not open says where it is, and why.
+TEST_F(Finder, AFileThatCannotBeWrittenIsNamedWithItsCause)
 {
     addIngredient(cat, 7, QStringLiteral("Flour"));
     addEntree(cat, 10010, QStringLiteral("Bread"), {{"2", "cup", "2 cup Flour", 7}});
     const QString path = st.gAppPath + QString::fromLatin1(kFinderFile);
-    ASSERT_TRUE(QDir().mkdir(path));
+    const QString folder = QFileInfo(path).absolutePath();
     host.show(FormId::IngredientFinder);
     auto *w = host.findAs<frmIngredientFinder>(FormId::IngredientFinder);
     pick(w, "cboSingle", 7);
-    click(w, "cmdEnter");
-    EXPECT_EQ(app.dialogs.messages, QStringList{QString::fromLatin1(kFinderLocked)});
-    EXPECT_TRUE(app.shell.targets.isEmpty());
+    // Clicks as a user of no rights where this one is root.
+    const auto clickWithoutRights = [&] {
+        const bool root = ::geteuid() == 0;
+        ASSERT_TRUE(!root || ::seteuid(65534) == 0);
+        click(w, "cmdEnter");
+        ASSERT_TRUE(!root || ::seteuid(0) == 0);
+    };
+    struct Case {
+        const char *what;
+        mode_t folderMode;
+        bool file; // an earlier list is there, which no one may write
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a file this user may not write", 0777, true,
+         QStringLiteral("The file \"%1\" could not be written: you have no permission to write it.").arg(path)},
+        {"a folder this user may not write in", 0555, false,
+         QStringLiteral("The file \"%1\" could not be created: you have no permission to write in the folder \"%2\".")
+             .arg(path, folder)},
+    };
+    for (const Case &k : cases) {
+        app.dialogs.clear();
+        QFile::remove(path);
+        if (k.file) {
+            QFile earlier(path);
+            ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+            earlier.write("earlier");
+            earlier.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), k.folderMode), 0);
+        clickWithoutRights();
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        EXPECT_EQ(app.dialogs.messages, QStringList{k.shown}) << k.what;
+        EXPECT_EQ(csv(), k.file ? QByteArray("earlier") : QByteArray("(no file)")) << k.what;
+        EXPECT_TRUE(app.shell.targets.isEmpty()) << k.what;
+    }
 
-    ASSERT_TRUE(QDir().rmdir(path));
+    app.dialogs.clear();
     click(w, "cmdEnter");
     EXPECT_EQ(csv(), QByteArray("\"Bread (, )\",\"2\",\"cup\"\r\n"));
-    EXPECT_EQ(app.dialogs.messages.size(), 1);
+    EXPECT_TRUE(app.dialogs.messages.isEmpty());
 
     // Written, but the desktop would not open it: the user is told where it is, and why.
     app.shell.accept = false;
     app.shell.refusal = QStringLiteral("The desktop has no spreadsheet program to open it.");
     click(w, "cmdEnter");
-    ASSERT_EQ(app.dialogs.messages.size(), 2);
+    ASSERT_EQ(app.dialogs.messages.size(), 1);
     EXPECT_EQ(app.dialogs.messages.last(), QStringLiteral("The list was saved as %1 but could not be opened. The "
                                                           "desktop has no spreadsheet program to open it.")
                                                .arg(QDir::toNativeSeparators(path)));

@@ -558,6 +558,25 @@ TEST_F(Planner, DaysFilterIsStoredBeforeItIsUsed)
     EXPECT_EQ(st().cat.gRecentDays, 7);
 }
 
+// A database that never had ingredient 1, whose record keeps the days
+// filter: changing it says so, and only that; nothing is asked or stored.
+TEST_F(Planner, DaysFilterOnADatabaseWithoutIngredientOneSaysWhereItIsKept)
+{
+    delete w.data();
+    host.reset();
+    db.exec("DELETE FROM Table1 WHERE ID = 1");
+    openApp();
+    const QString before = dumpRecords(db.path());
+    dialogs().answerText("7");
+    child<QAction>("mnuDMP(1)")->trigger();
+    EXPECT_EQ(dialogs().shown, QStringList{QStringLiteral("The database \"%1\" has no ingredient 1, where the days "
+                                                          "filter is kept, so a new value cannot be stored.")
+                                               .arg(db.path())});
+    EXPECT_EQ(st().cat.gRecentDays, 0);
+    EXPECT_EQ(w->picker->chkGrade[3]->text(), "Do NOT show entrees cooked in the last 0 days");
+    EXPECT_EQ(dumpRecords(db.path()), before);
+}
+
 TEST_F(Planner, ClearEverythingEmptiesTheDay)
 {
     fill(1, 2, w->picker->cboEntree, st().cat.gEntreeLabel[10000]);

@@ -1,0 +1,71 @@
+#include "plain_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plainfile {
+
+namespace {
+
+// What lies at a path that is not a file: "a named pipe (FIFO)" and the like.
+QString kindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe (FIFO)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    if (S_ISCHR(mode))
+        return QStringLiteral("a character device");
+    if (S_ISBLK(mode))
+        return QStringLiteral("a block device");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    return QStringLiteral("something other than a file");
+}
+
+QString notAFile(const char *native)
+{
+    struct stat st;
+    if (::lstat(native, &st) != 0)
+        return {};
+    const bool link = S_ISLNK(st.st_mode);
+    if ((link && ::stat(native, &st) != 0) || S_ISREG(st.st_mode))
+        return {};
+    if (link)
+        return QStringLiteral("is a link to \"%1\", which is %2")
+            .arg(QFileInfo(QFile::decodeName(native)).symLinkTarget(), kindOf(st.st_mode));
+    return QStringLiteral("is %1").arg(kindOf(st.st_mode));
+}
+
+} // namespace
+
+QString notAFile(const QString &path) { return notAFile(QFile::encodeName(path).constData()); }
+
+int open(const char *path, int flags, mode_t mode, QString *found)
+{
+    const auto refuse = [found](const QString &what) {
+        if (found)
+            *found = what;
+        errno = ENXIO;
+        return -1;
+    };
+    if (const QString what = notAFile(path); !what.isEmpty())
+        return refuse(what);
+    const int fd = ::open(path, flags | O_NONBLOCK, mode);
+    if (fd < 0)
+        return fd;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refuse(QStringLiteral("is %1").arg(kindOf(st.st_mode)));
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+} // namespace plainfile
