@@ -455,7 +455,7 @@ void frmCookbook::optMultiply_Click(int index)
     }
 }
 
-void frmCookbook::txtMultiply_Change(const QString &text) { multiplier = TypedMultiplier(text).value_or(1.0f); }
+void frmCookbook::txtMultiply_Change(const QString &text) { multiplier = TypedMultiplier(text); }
 
 void frmCookbook::cmdEnter_Click()
 {

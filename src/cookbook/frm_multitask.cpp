@@ -198,7 +198,7 @@ void frmMultiTask::cboEntree_Click(int index)
 void frmMultiTask::txtMultiply_Change(const QString &text)
 {
     if (!choice.full())
-        choice.multiple[choice.nextSlot] = TypedMultiplier(text).value_or(1.0f);
+        choice.multiple[choice.nextSlot] = TypedMultiplier(text);
 }
 
 void frmMultiTask::cmdAdd_Click()
@@ -208,7 +208,7 @@ void frmMultiTask::cmdAdd_Click()
     cmdStep2->setVisible(true);
     optEntree[choice.nextSlot]->setText(st.cat.gName[st.cat.gAlphaID[currentPos]]);
     optEntree[choice.nextSlot]->setVisible(true);
-    choice.add(currentPos, TypedMultiplier(txtMultiply->text()).value_or(1.0f));
+    choice.add(currentPos, TypedMultiplier(txtMultiply->text()));
     currentPos = 0;
     cmdAdd->setVisible(false);
     SetComboText(cboEntree, QString());

@@ -154,6 +154,6 @@ void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type)
 {
     if (type == QEvent::FocusIn)
         QTimer::singleShot(0, box, &QLineEdit::selectAll);
-    else if (type == QEvent::FocusOut && !TypedMultiplier(box->text()))
+    else if (type == QEvent::FocusOut && !UsableMultiplier(box->text()))
         box->setText(QStringLiteral("1"));
 }

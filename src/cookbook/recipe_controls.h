@@ -67,5 +67,5 @@ int ShownRecipeLine(const Catalogue &cat, int id, const QScrollBar *vsb1, int la
 
 // The multiplier box selects its text when it gets the focus and goes back
 // to "1" when it loses the focus holding no usable multiplier
-// (TypedMultiplier).
+// (UsableMultiplier).
 void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type);

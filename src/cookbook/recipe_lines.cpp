@@ -122,12 +122,16 @@ QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool
     return measure(num::snap(scaled), rest, line.unit, line.itemName, copy);
 }
 
-std::optional<float> TypedMultiplier(const QString &text)
+float TypedMultiplier(const QString &text)
 {
     const double v = num::val(text);
-    if (!num::fitsSingle(v) || !(float(v) > 0))
-        return std::nullopt;
-    return float(v);
+    return num::fitsSingle(v) ? float(v) : 1.0f;
+}
+
+bool UsableMultiplier(const QString &text)
+{
+    const double v = num::val(text);
+    return num::fitsSingle(v) && float(v) > 0;
 }
 
 int LineItemID(const Catalogue &cat, int id, int line)

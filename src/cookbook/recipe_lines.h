@@ -5,7 +5,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 struct Catalogue;
 
@@ -34,11 +33,14 @@ struct LineParts {
 };
 QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool &changed);
 
-// The multiplier a multiplier box's text stands for, as the Single it is
-// kept in; none when the text is unusable: no number, 0 or less, or a
-// number no Single holds (1e39, or 1e-50, which a Single holds only as 0).
-// An unusable multiplier is 1.
-std::optional<float> TypedMultiplier(const QString &text);
+// The multiplier a multiplier box's text stands for while it is typed, as
+// the Single it is kept in: text that is no number reads as 0, and a number
+// no Single holds (1e39) is 1, what the box will say when it loses the focus.
+float TypedMultiplier(const QString &text);
+// Whether a multiplier box's text is a multiplier to work with: a number
+// that a Single holds and that is above 0 there (1e-50 is 0 in a Single).
+// The box goes back to "1" when it loses the focus holding anything else.
+bool UsableMultiplier(const QString &text);
 
 // Fills ingredientLine, lineChanged (and linePos for the multi-recipe tool)
 // for lines 1..N of the entree at list position pos; entries above N keep

@@ -372,11 +372,12 @@ void frmYou::Calculate()
     case End::Refused:
     case End::Failed:
     case End::BelowMinimum:
-        // The result labels keep what they showed. A calculation stopped
-        // once it had a body fat of its own reached no goal: the goal frame
-        // of an earlier one does not stay beside that body fat.
-        if (r.bodyFatToday)
-            fraGoalDate->setVisible(false);
+        // A calculation stopped with a message has no result, and none of
+        // an earlier calculation stays beside the message: the result and
+        // the goal frame go (their room stays, so nothing moves).
+        lblOpt->setVisible(false);
+        lblOpt2->setVisible(false);
+        fraGoalDate->setVisible(false);
         st.dialogs.message(r.message);
         return;
     case End::Requirement:

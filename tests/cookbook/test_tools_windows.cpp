@@ -203,27 +203,36 @@ TEST_F(MultiTask, ClickingALabelSearchesItsIngredient)
 }
 
 // A multiplier that is no number, 0 or less, or that a Single cannot hold
-// is 1 in the cookbook ("Another Value") and in the multi-recipe tool
-// ("Multiple"): no line or count reads "Infinity".
+// becomes 1 when the box loses the focus, in the cookbook ("Another Value")
+// and in the multi-recipe tool ("Multiple"): no line or count reads
+// "Infinity". Until then the multiplier is the typed number, or 1 where no
+// Single holds it.
 TEST_F(MultiTask, AnUnusableMultiplierIsOneInBothWindows)
 {
     addEntree(cat, 10010, QStringLiteral("Cake"), {{"2", "cup", "2 cup Flour", 7}}, 4, 1);
     struct Case {
         const char *typed;
-        float multiplier;
-        const char *servings, *line, *box;
+        float held; // while the box has the focus
+        const char *box, *servings, *line;
     };
     const Case cases[] = {
-        {"2.5", 2.5f, "10 Servings", " 5 cup Flour", "2.5"},
-        {"3e38", 3e38f, "1.2E+39 Servings", " 6E+38 cup Flour", "3e38"}, // large, but a Single's
-        {"1e39", 1, "4 Servings", "2 cup Flour", "1"},
-        {"3.5e38", 1, "4 Servings", "2 cup Flour", "1"},
-        {"1e400", 1, "4 Servings", "2 cup Flour", "1"},  // beyond a double too
-        {"1e-50", 1, "4 Servings", "2 cup Flour", "1"},  // a Single's 0
-        {"0", 1, "4 Servings", "2 cup Flour", "1"},
-        {"-2", 1, "4 Servings", "2 cup Flour", "1"},
-        {"abc", 1, "4 Servings", "2 cup Flour", "1"},
-        {"", 1, "4 Servings", "2 cup Flour", "1"},
+        {"2.5", 2.5f, "2.5", "10 Servings", " 5 cup Flour"},
+        {"3e38", 3e38f, "3e38", "1.2E+39 Servings", " 6E+38 cup Flour"}, // large, but a Single's
+        {"1e39", 1, "1", "4 Servings", "2 cup Flour"},
+        {"3.5e38", 1, "1", "4 Servings", "2 cup Flour"},
+        {"1e400", 1, "1", "4 Servings", "2 cup Flour"}, // beyond a double too
+        {"1e-50", 0, "1", "4 Servings", "2 cup Flour"}, // a Single's 0
+        {"0", 0, "1", "4 Servings", "2 cup Flour"},
+        {"-2", -2, "1", "4 Servings", "2 cup Flour"},
+        {"abc", 0, "1", "4 Servings", "2 cup Flour"},
+        {"", 0, "1", "4 Servings", "2 cup Flour"},
+    };
+    // Typed, then the box loses the focus, as it does when a button is clicked.
+    const auto typeAndLeave = [](QLineEdit *box, const char *typed, auto held, float want) {
+        box->setText(QString::fromLatin1(typed));
+        EXPECT_EQ(held(), want);
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -233,21 +242,20 @@ TEST_F(MultiTask, AnUnusableMultiplierIsOneInBothWindows)
         trigger(book, "mnu1(2)");
         click(book, "optMultiply(9)");
         auto *box = child<QLineEdit>(book, "txtMultiply");
-        box->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(book->recipeMultiplier(), c.multiplier);
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(box, &out);
+        typeAndLeave(box, c.typed, [&] { return book->recipeMultiplier(); }, c.held);
         EXPECT_EQ(box->text(), QString::fromLatin1(c.box));
         click(book, "cmdEnter");
         EXPECT_EQ(text(book, "lblServings"), QString::fromLatin1(c.servings));
         EXPECT_EQ(text(book, "lblingredient(1)"), QString::fromLatin1(c.line));
         host.close(FormId::Cookbook);
 
-        // "Add to List" takes the box as it stands.
         frmMultiTask *w = open();
-        add(w, 10001, QString::fromLatin1(c.typed));
+        pick(w, "cboEntree", 10001);
+        box = child<QLineEdit>(w, "txtMultiply");
+        typeAndLeave(box, c.typed, [&] { return w->recipes().multiple[1]; }, c.held);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.box));
+        click(w, "cmdAdd");
         click(w, "cmdStep2");
-        EXPECT_EQ(w->recipes().multiple[1], c.multiplier);
         EXPECT_EQ(text(w, "lblServings"), QString::fromLatin1(c.servings));
         EXPECT_EQ(text(w, "lblingredient(1)"), QString::fromLatin1(c.line));
         host.close(FormId::MultiTask);

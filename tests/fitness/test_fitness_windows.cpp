@@ -258,25 +258,20 @@ TEST_F(FitnessWindows, ProjectionToAGoalAcrossDecember)
     EXPECT_EQ(text(w, "lblOpt2"), "279.4");
     EXPECT_TRUE(hidden(w, "fraGoalDate"));
 
-    // Below the safe body fat: only the message and today's body fat.
-    type(w, "txtBWTarget", "150");
-    type(w, "txtCalories", "1500");
-    type(w, "txtBF", "5");
-    click(w, "cmdCalculate");
-    EXPECT_EQ(app.dialogs.messages, QStringList{fitness::kBelowMinimumMen});
-    EXPECT_EQ(text(w, "lblBF0"), "5");
-    EXPECT_EQ(text(w, "lblOpt"), "After 10000 days you will weigh");
-    EXPECT_EQ(text(w, "lblOpt2"), "279.4");
-
-    // A goal, then a calculation that reaches none: past the day limit, or
-    // stopped below the safe body fat. No figure of the goal stays shown:
-    // its frame goes, and past the day limit its date boxes are cleared.
+    // A goal, then a calculation that reaches none. Past the day limit it
+    // shows its own result, with no goal frame and empty date boxes; one
+    // stopped by a message (below the safe body fat, a body fat no body has,
+    // a dangerous intake) shows no result at all beside the message.
     struct NoGoal {
-        const char *calories, *target, *bodyFat, *result;
-        bool pastTheLimit;
-    } const noGoals[] = {{"2500", "170", "25", "279.4", true}, {"1500", "150", "5", "101", false}};
+        const char *calories, *target, *bodyFat, *message;
+    } const noGoals[] = {
+        {"2500", "170", "25", nullptr},
+        {"1500", "150", "5", fitness::kBelowMinimumMen},
+        {"1500", "170", "150", fitness::kFillInAllData},
+        {"1000", "170", "25", fitness::kDangerousIntake},
+    };
     for (const NoGoal &c : noGoals) {
-        SCOPED_TRACE(c.result);
+        SCOPED_TRACE(c.message ? c.message : "past the day limit");
         type(w, "txtBF", "25");
         type(w, "txtBWTarget", "170");
         type(w, "txtCalories", "1500");
@@ -287,11 +282,20 @@ TEST_F(FitnessWindows, ProjectionToAGoalAcrossDecember)
         type(w, "txtCalories", c.calories);
         type(w, "txtBWTarget", c.target);
         type(w, "txtBF", c.bodyFat);
+        app.dialogs.clear();
         click(w, "cmdCalculate");
         EXPECT_TRUE(hidden(w, "fraGoalDate"));
-        EXPECT_EQ(text(w, "lblOpt2"), c.result); // a stop with a message leaves the result as it was
-        if (c.pastTheLimit)
+        if (c.message) {
+            EXPECT_EQ(app.dialogs.messages, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_TRUE(hidden(w, "lblOpt"));
+            EXPECT_TRUE(hidden(w, "lblOpt2"));
+        } else {
+            EXPECT_TRUE(app.dialogs.messages.isEmpty());
+            EXPECT_EQ(text(w, "lblOpt"), "After 10000 days you will weigh");
+            EXPECT_EQ(text(w, "lblOpt2"), "279.4");
+            EXPECT_FALSE(hidden(w, "lblOpt2"));
             EXPECT_EQ(goalDate(), "//");
+        }
     }
 }
 
