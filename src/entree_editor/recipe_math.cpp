@@ -264,6 +264,7 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
     int16_t *whole[3] = {&t.calories, &t.caloriesFromFat, &t.caloriesFromMCT};
     for (int c = 0; c < 3; ++c) {
         const double rounded = RoundTo(calories[c], 0);
+        t.wholeCalories[size_t(c)] = rounded;
         *whole[c] = clamp16(rounded);
         if (*whole[c] != rounded) {
             t.cut = true;

@@ -94,6 +94,10 @@ double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, floa
 
 struct Totals {
     int16_t calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
+    // The same three as the lines come to them, rounded to whole numbers
+    // but not stopped at the 16-bit limits (the entree editor shows them
+    // beside servings whose totals the fields cannot hold).
+    std::array<double, 3> wholeCalories{};
     // The nutrient sums in the double precision they are summed in: a
     // Single's rounding of a sum would move the decimal it is shown as.
     std::array<double, kNutrientCount> nutrient{};
