@@ -919,7 +919,7 @@ void frmMainEdit::SumEmUp()
     // Each box shows what one serving comes to, also beside servings whose
     // totals the fields cannot hold (the save refuses those). A line left
     // out of the sums leaves no box its total: they stay empty then.
-    const bool whole = t.cutLine == 0;
+    const bool whole = t.cut.line == 0;
     auto show = [whole](QLineEdit *box, double value) { box->setText(whole ? num::strD(value) : QString()); };
     show(txtCalories, t.wholeCalories[0]);
     show(txtFatCalories, t.wholeCalories[1]);
