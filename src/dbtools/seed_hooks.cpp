@@ -59,18 +59,16 @@ void afterSeed(db::Connection &conn)
     Catalogue &cat = st.cat;
 
     for (int id : dependencyOrder(cat)) {
-        const recipe::Totals raw = recipe::catalogueTotals(cat, id);
-        if (raw.cut)
-            throw db::Error(recipe::cutRefusal(cat, id, raw) +
-                                QStringLiteral("  Correct the recipe's lines or servings (entree %1).").arg(id),
-                            QStringLiteral("Entree"));
-        for (const auto &[field, value] : recipe::savedFields(raw))
+        const QString advice = QStringLiteral("Correct the recipe's lines or servings (entree %1).").arg(id);
+        recipe::Totals t;
+        try {
+            t = recipe::recount(cat, id, recipe::kAllFields, {advice, advice});
+        } catch (const recipe::TotalsRefused &r) {
+            throw db::Error(r.message, QStringLiteral("Entree"));
+        }
+        for (const auto &[field, value] : recipe::savedFields(t))
             conn.updateField(QStringLiteral("Entree"), field, value, QStringLiteral("Entree ID"), id);
-        const recipe::Totals saved = recipe::shown(raw);
-        cat.gCalories[id] = saved.calories;
-        cat.gCaloriesFromFat[id] = saved.caloriesFromFat;
-        for (int n = 0; n < kNutrientCount; ++n)
-            cat.gNutrient[n][id] = float(saved.nutrient[n]);
+        recipe::storeTotals(cat, id, recipe::shown(t), recipe::kAllFields);
     }
 }
 

@@ -321,7 +321,9 @@ void Store::patch(int id, const EntreeForm &f)
 void Store::save(int id, EntreeForm f)
 {
     applyDefaults(f);
-    for (const QString &why : {refusal(f, id), servingTotalsRefusal(st.cat, id, f.servings, f.servingsTotal)})
+    // The servings first: beside servings the fields cannot hold, the total
+    // boxes show figures beyond those fields.
+    for (const QString &why : {servingTotalsRefusal(st.cat, id, f.servings, f.servingsTotal), refusal(f, id)})
         if (!why.isEmpty())
             throw Refused(why);
     db::Connection c(st.dbPath());
@@ -339,9 +341,9 @@ int Store::add(EntreeForm f)
     const int pos = cat.gLastEntreePos + 1;
     if (pos > kLastEntreePosMax)
         throw Refused(QStringLiteral("The list of entrees is full: no entree can be added."));
-    QString why = refusal(f, kMaxRecordID);
+    QString why = servingTotalsRefusal(cat, kScratchEntreeID, f.servings, f.servingsTotal);
     if (why.isEmpty())
-        why = servingTotalsRefusal(cat, kScratchEntreeID, f.servings, f.servingsTotal);
+        why = refusal(f, kMaxRecordID);
     if (!why.isEmpty())
         throw Refused(why);
     const int count = std::clamp(int(cat.gNumIngr[kScratchEntreeID]), 0, kMaxLines);

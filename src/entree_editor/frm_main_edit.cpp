@@ -916,10 +916,15 @@ void frmMainEdit::ClearFrame()
 void frmMainEdit::SumEmUp()
 {
     const recipe::Totals t = recipe::sumEntree(st.cat, shownID(), servingSize, totalServings);
-    txtCalories->setText(num::str(int(t.calories)));
-    txtFatCalories->setText(num::str(int(t.caloriesFromFat)));
+    // Each box shows what one serving comes to, also beside servings whose
+    // totals the fields cannot hold (the save refuses those). A line left
+    // out of the sums leaves no box its total: they stay empty then.
+    const bool whole = t.cut.line == 0;
+    auto show = [whole](QLineEdit *box, double value) { box->setText(whole ? num::strD(value) : QString()); };
+    show(txtCalories, t.wholeCalories[0]);
+    show(txtFatCalories, t.wholeCalories[1]);
     for (int n = 0; n < kNutrientCount; ++n)
-        txtNutrient[n]->setText(num::strD(recipe::shownValue(t, Nutrient(n))));
+        show(txtNutrient[n], recipe::shownValue(t, Nutrient(n)));
 }
 
 void frmMainEdit::FillInTheBlank()

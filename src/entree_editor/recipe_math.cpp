@@ -45,10 +45,9 @@ int16_t clamp16(double v)
 // took beyond their range (none when its share alone is beyond a Single).
 void leaveOut(Totals &t, int line, uint32_t fields)
 {
-    t.cut = true;
-    t.cutFields |= fields;
-    if (t.cutLine == 0)
-        t.cutLine = line;
+    t.cut.fields |= fields;
+    if (t.cut.line == 0)
+        t.cut.line = line;
 }
 
 // The item's serving unit as the unit table names it ("CUP", "TSP", "TBS",
@@ -264,11 +263,10 @@ Totals sumEntree(const Catalogue &cat, int entreeID, float servingSize, float to
     int16_t *whole[3] = {&t.calories, &t.caloriesFromFat, &t.caloriesFromMCT};
     for (int c = 0; c < 3; ++c) {
         const double rounded = RoundTo(calories[c], 0);
+        t.wholeCalories[size_t(c)] = rounded;
         *whole[c] = clamp16(rounded);
-        if (*whole[c] != rounded) {
-            t.cut = true;
-            t.cutFields |= kCaloriesBit << c;
-        }
+        if (*whole[c] != rounded)
+            t.cut.fields |= kCaloriesBit << c;
     }
     t.nutrient = nutrient;
     return t;
@@ -292,39 +290,6 @@ Totals shown(const Totals &t)
     return s;
 }
 
-QString cutRefusal(const Catalogue &cat, int entreeID, const Totals &t)
-{
-    if (!t.cut || entreeID < 0 || entreeID > kMaxRecordID)
-        return {};
-    const QString title = cat.gName[entreeID];
-    // The calorie totals first, then the nutrients in the editor's order.
-    static const std::pair<uint32_t, const char *> calorieBoxes[] = {
-        {kCaloriesBit, "Calories"}, {kFatCaloriesBit, "Fat Calories"}, {kMctCaloriesBit, "Calories from MCT"}};
-    auto field = [&](const QString &box, num::Field kind) {
-        return QStringLiteral("One serving of the entree \"%1\" would come to a \"%2\" total beyond what that "
-                              "field holds (%3).")
-            .arg(title, box, num::range(kind));
-    };
-    for (const auto &[bit, box] : calorieBoxes)
-        if (t.cutFields & bit)
-            return field(QString::fromLatin1(box), num::Field::Integer);
-    for (int n = 0; n < kNutrientCount; ++n)
-        if (t.cutFields & fieldBit(Nutrient(n)))
-            return field(QString::fromLatin1(kNutrientBox[size_t(n)].caption), num::Field::Single);
-    return QStringLiteral("One serving of the entree \"%1\" would take more of its line %2 (\"%3\") than a "
-                          "number holds (%4).")
-        .arg(title)
-        .arg(t.cutLine)
-        .arg(cat.gEntreeIngr(entreeID, t.cutLine, 3), num::range(num::Field::Single));
-}
-
-Totals catalogueTotals(const Catalogue &cat, int entreeID)
-{
-    if (entreeID < 0 || entreeID > kMaxRecordID)
-        return {};
-    return sumEntree(cat, entreeID, cat.gServingSize[entreeID], float(cat.gServings[entreeID]));
-}
-
 QVector<std::pair<QString, QString>> savedFields(const Totals &t)
 {
     // The order in which the editor writes them.
@@ -338,6 +303,66 @@ QVector<std::pair<QString, QString>> savedFields(const Totals &t)
     for (Nutrient n : order)
         out.push_back({QString::fromLatin1(kNutrientField[n]), num::strD(shownValue(t, n))});
     return out;
+}
+
+namespace {
+
+// Why entree entreeID cannot store totals cut as `cut` says, naming the
+// entree by its title and the first of `fields` beyond its range (the
+// calorie totals first, then the nutrients in the editor's order), or
+// else the first line left out.
+QString cutRefusal(const Catalogue &cat, int entreeID, const Cut &cut, uint32_t fields)
+{
+    const QString title = cat.gName[entreeID];
+    static const std::pair<uint32_t, const char *> calorieBoxes[] = {
+        {kCaloriesBit, "Calories"}, {kFatCaloriesBit, "Fat Calories"}, {kMctCaloriesBit, "Calories from MCT"}};
+    auto field = [&](const QString &box, num::Field kind) {
+        return QStringLiteral("One serving of the entree \"%1\" would come to a \"%2\" total beyond what that "
+                              "field holds (%3).")
+            .arg(title, box, num::range(kind));
+    };
+    const uint32_t named = cut.fields & fields;
+    for (const auto &[bit, box] : calorieBoxes)
+        if (named & bit)
+            return field(QString::fromLatin1(box), num::Field::Integer);
+    for (int n = 0; n < kNutrientCount; ++n)
+        if (named & fieldBit(Nutrient(n)))
+            return field(QString::fromLatin1(kNutrientBox[size_t(n)].caption), num::Field::Single);
+    return QStringLiteral("One serving of the entree \"%1\" would take more of its line %2 (\"%3\") than a "
+                          "number holds (%4).")
+        .arg(title)
+        .arg(cut.line)
+        .arg(cat.gEntreeIngr(entreeID, cut.line, 3), num::range(num::Field::Single));
+}
+
+} // namespace
+
+Totals recount(const Catalogue &cat, int entreeID, uint32_t fields, const RecountAdvice &advice)
+{
+    if (entreeID < 0 || entreeID > kMaxRecordID)
+        return {};
+    const Totals t = sumEntree(cat, entreeID, cat.gServingSize[entreeID], float(cat.gServings[entreeID]));
+    // A total the caller stores that its field cannot hold.
+    if (t.cut.fields & fields)
+        throw TotalsRefused(cutRefusal(cat, entreeID, t.cut, fields) + QStringLiteral("  ") + advice.field);
+    // A line left out would be missing from every total; the first field
+    // it took beyond its range, stored or not, tells why.
+    if (t.cut.line != 0)
+        throw TotalsRefused(cutRefusal(cat, entreeID, t.cut, kAllFields) + QStringLiteral("  ") + advice.line);
+    return t;
+}
+
+void storeTotals(Catalogue &cat, int entreeID, const Totals &s, uint32_t fields)
+{
+    if (entreeID < 0 || entreeID > kMaxRecordID)
+        return;
+    if (fields & kCaloriesBit)
+        cat.gCalories[entreeID] = s.calories;
+    if (fields & kFatCaloriesBit)
+        cat.gCaloriesFromFat[entreeID] = s.caloriesFromFat;
+    for (int n = 0; n < kNutrientCount; ++n)
+        if (fields & fieldBit(Nutrient(n)))
+            cat.gNutrient[size_t(n)][entreeID] = float(s.nutrient[size_t(n)]);
 }
 
 } // namespace recipe

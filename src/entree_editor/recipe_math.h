@@ -16,7 +16,10 @@
 // - multiplier: the part of one serving of the item that one serving of the
 //   entree holds through one line;
 // - sumEntree: the nutrient record of one serving of the entree, summed over
-//   its lines, and shown(): the totals as the editor shows and saves them.
+//   its lines, and shown(): the totals as the editor shows and saves them;
+// - recount and storeTotals: an entree summed again from the catalogue and
+//   its totals put back there, for the editors that change its items and
+//   the database builder.
 #include "catalogue/catalogue.h"
 
 #include <QString>
@@ -92,27 +95,36 @@ double multiplier(const Catalogue &cat, int entreeID, int itemID, int line, floa
 
 // ---- Entree totals --------------------------------------------------------
 
-struct Totals {
-    int16_t calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
-    // The nutrient sums in the double precision they are summed in: a
-    // Single's rounding of a sum would move the decimal it is shown as.
-    std::array<double, kNutrientCount> nutrient{};
-    // True when the totals are not what the lines come to: a calorie total
-    // stopped at a 16-bit limit, or a line of a usable amount was left out
-    // because its share or its sums left the Single range.
-    bool cut = false;
-    // What was cut, to name it: the fields whose totals left their range
-    // (fieldBit), and the first line left out (0 for none).
-    uint32_t cutFields = 0;
-    int cutLine = 0;
-};
-
-// The fields of the totals as bits of Totals::cutFields: nutrient n, then
-// the three calorie totals.
+// The fields of the totals as bits: nutrient n, then the three calorie
+// totals.
 constexpr uint32_t fieldBit(Nutrient n) { return 1u << unsigned(n); }
 constexpr uint32_t kCaloriesBit = 1u << kNutrientCount;
 constexpr uint32_t kFatCaloriesBit = kCaloriesBit << 1;
 constexpr uint32_t kMctCaloriesBit = kCaloriesBit << 2;
+constexpr uint32_t kAllFields = (kMctCaloriesBit << 1) - 1;
+
+// What keeps totals from being what the lines come to: the fields whose
+// totals left their range (a calorie total stopped at a 16-bit limit, a
+// line's sums beyond the Single range), and the first line left out of the
+// sums because its share or its sums left the Single range (0 for none).
+// False when nothing was cut.
+struct Cut {
+    uint32_t fields = 0;
+    int line = 0;
+    explicit operator bool() const { return fields != 0 || line != 0; }
+};
+
+struct Totals {
+    int16_t calories = 0, caloriesFromFat = 0, caloriesFromMCT = 0;
+    // The same three as the lines come to them, rounded to whole numbers
+    // but not stopped at the 16-bit limits (the entree editor shows them
+    // beside servings whose totals the fields cannot hold).
+    std::array<double, 3> wholeCalories{};
+    // The nutrient sums in the double precision they are summed in: a
+    // Single's rounding of a sum would move the decimal it is shown as.
+    std::array<double, kNutrientCount> nutrient{};
+    Cut cut;
+};
 
 // An ingredient, spice or recipe change refused before anything was
 // written, because an entree's totals would not fit their fields.
@@ -145,17 +157,32 @@ Totals shown(const Totals &t);
 // "Fat", ... "Copper Percentage".
 QVector<std::pair<QString, QString>> savedFields(const Totals &t);
 
-// Why entree entreeID cannot store the totals t, naming the entree by its
-// title and the first field whose total it cannot hold (as the entree
-// editor captions its box), or else the first line left out; empty when the
-// totals are not cut.
-QString cutRefusal(const Catalogue &cat, int entreeID, const Totals &t);
+// What a refused recount tells the user to do, after why it was refused:
+// `field` when a total of the fields the caller stores is beyond its
+// range, `line` when a line was left out of the sums.
+struct RecountAdvice {
+    QString field;
+    QString line;
+};
 
-// What entree entreeID stores when it is summed from the catalogue alone
-// (its own serving size and total servings): sumEntree. The ingredient and
-// spice editors' re-sum and the database builder all save its shown values
-// and savedFields, so that re-summing an unchanged entree rewrites exactly
-// the numbers it holds.
-Totals catalogueTotals(const Catalogue &cat, int entreeID);
+// Entree entreeID summed again from the catalogue alone, with its own
+// serving size and total servings: how the ingredient and spice editors
+// recount the entrees that use a changed item and the database builder the
+// shipped ones, so that a stored entree always carries what the entree
+// editor computes (re-summing an unchanged entree gives the numbers it
+// holds). `fields` are the totals that count for the caller (bits as
+// fieldBit, kAllFields for all). A total among them beyond what its field
+// holds throws TotalsRefused naming the entree by its title and the first
+// such field (as the entree editor captions its box), then advice.field; a
+// line left out of the sums throws it naming the first field of any kind
+// beyond its range, or else the line, then advice.line. Returns the totals
+// as summed: shownValue and savedFields give what is stored, shown() what
+// storeTotals puts in the catalogue.
+Totals recount(const Catalogue &cat, int entreeID, uint32_t fields, const RecountAdvice &advice);
+
+// Entree entreeID's `fields` in the catalogue become the totals s as
+// shown() gives them, as the entree editor's save leaves them. The calories
+// from MCT are never stored: the entree keeps its own.
+void storeTotals(Catalogue &cat, int entreeID, const Totals &s, uint32_t fields);
 
 } // namespace recipe

@@ -358,19 +358,19 @@ void frmAddIngredient::buildWindow()
     connect(cboSearch, &QComboBox::activated, this, &frmAddIngredient::cboSearch_Click);
     connect(cmdFirst, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[1])
-            moveTo(st.cat.gAlphaID[1], true);
+            moveTo(st.cat.gAlphaID[1]);
     });
     connect(cmdPrevious, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[1])
-            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] - 1)], true);
+            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] - 1)]);
     });
     connect(cmdNext, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)])
-            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] + 1)], true);
+            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] + 1)]);
     });
     connect(cmdLast, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)])
-            moveTo(st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)], true);
+            moveTo(st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)]);
     });
     connect(cmdMainMenu, &QPushButton::clicked, this, &frmAddIngredient::cmdMainMenu_Click);
     connect(cmdAddNew, &QPushButton::clicked, this, &frmAddIngredient::AddNewIngredient);
@@ -674,10 +674,21 @@ void frmAddIngredient::ExitRecord(int id)
     applyMarks(ed.lastCheck);
 }
 
-void frmAddIngredient::moveTo(int id, bool onlyWhenSaved)
+bool frmAddIngredient::leaveRecord()
 {
     ExitRecord(ed.currentID);
-    if (onlyWhenSaved && ed.saveFailed)
+    if (!ed.saveFailed)
+        return true;
+    // Refused: the ingredient stays shown with what was typed, and the
+    // lists the user may have picked from point at it again.
+    cboEntree->setCurrentIndex(cboEntree->findData(ed.currentID));
+    cboSearch->setCurrentIndex(-1);
+    return false;
+}
+
+void frmAddIngredient::moveTo(int id)
+{
+    if (!leaveRecord())
         return;
     ed.currentID = id;
     showingredient(id);
@@ -686,14 +697,18 @@ void frmAddIngredient::moveTo(int id, bool onlyWhenSaved)
 void frmAddIngredient::cboEntree_Click(int index)
 {
     if (index >= 0)
-        moveTo(cboEntree->itemData(index, Qt::UserRole).toInt(), false);
+        moveTo(cboEntree->itemData(index, Qt::UserRole).toInt());
 }
 
 void frmAddIngredient::cboSearch_Click(int index)
 {
     if (index < 0)
         return;
-    moveTo(cboSearch->itemData(index, Qt::UserRole).toInt(), false);
+    const int id = cboSearch->itemData(index, Qt::UserRole).toInt();
+    if (!leaveRecord())
+        return; // the results stay up, to pick from again once the ingredient is saved
+    ed.currentID = id;
+    showingredient(id);
     search->showMainList();
 }
 
@@ -714,8 +729,8 @@ void frmAddIngredient::cmdMainMenu_Click()
         cancelAdding();
         return;
     }
-    ExitRecord(ed.currentID);
-    returnToMainMenu();
+    if (leaveRecord())
+        returnToMainMenu();
 }
 
 void frmAddIngredient::mnu0_Click(int index)
@@ -723,11 +738,11 @@ void frmAddIngredient::mnu0_Click(int index)
     if (index != 1)
         return;
     // While adding, the entry is discarded first: nothing is saved over the
-    // ingredient shown before.
+    // ingredient shown before. Otherwise a refused save keeps the window open.
     if (ed.addingMode)
         cancelAdding();
-    else
-        ExitRecord(ed.currentID);
+    else if (!leaveRecord())
+        return;
     returnToMainMenu();
 }
 

@@ -45,8 +45,10 @@ private:
     void AddNewIngredient();
     void cancelAdding();
 
-    // Navigation and returning.
-    void moveTo(int id, bool onlyWhenSaved);
+    // Navigation and returning. Every way of leaving the shown ingredient
+    // saves it first and goes on only once the save passed.
+    bool leaveRecord();
+    void moveTo(int id);
     void cboEntree_Click(int index);
     void cboSearch_Click(int index);
     void cmdMainMenu_Click();

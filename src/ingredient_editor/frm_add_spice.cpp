@@ -50,7 +50,12 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     for (int i = 0; i < 3; ++i) {
         optAddEdit[size_t(i)] = new QRadioButton(QString::fromLatin1(captions[i]), select);
         optAddEdit[size_t(i)]->setObjectName(QStringLiteral("optAddEdit(%1)").arg(i));
-        connect(optAddEdit[size_t(i)], &QRadioButton::clicked, this, [this, i] { optAddEdit_Click(i); });
+        connect(optAddEdit[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            if (leaveSpice())
+                optAddEdit_Click(i);
+            else
+                optAddEdit[size_t(SpiceChoice)]->setChecked(true);
+        });
         selLay->addWidget(optAddEdit[size_t(i)]);
     }
     optAddEdit[0]->setVisible(false); // the neutral choice is chosen by the window only
@@ -98,7 +103,7 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
     setCentralWidget(central);
 
     QMenu *program = addNamedMenu("&Program", "mnu0");
-    addProgramEntries(program, "mnu0", "&Close Window / Main Menu", [this] { returnToMainMenu(); });
+    addProgramEntries(program, "mnu0", "&Close Window / Main Menu", [this] { closeWindow(); });
     QMenu *help = addNamedMenu("Help", "mnu1");
     HelpMenu(st, help, QStringLiteral("mnu1"), {HelpEntry::document("Help: How to add or edit a spice", "help11.pdf")});
 
@@ -129,7 +134,22 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
 
 void frmAddSpice::closeBox()
 {
-    returnToMainMenu();
+    closeWindow();
+}
+
+void frmAddSpice::closeWindow()
+{
+    if (leaveSpice())
+        returnToMainMenu();
+}
+
+bool frmAddSpice::leaveSpice()
+{
+    // An edit whose save was refused stays shown with what was typed until
+    // it is saved ("Cancel" drops it).
+    if (SpiceChoice != 2 || !SpiceSaveFailed)
+        return true;
+    return save();
 }
 
 void frmAddSpice::Clear()
@@ -149,6 +169,7 @@ void frmAddSpice::choose(int index)
 void frmAddSpice::optAddEdit_Click(int index)
 {
     SpiceChoice = index;
+    SpiceSaveFailed = false; // what was typed is dropped
     Text1->clear();
     txtSodium->clear();
     // The used-in list belongs to the spice picked for editing.
@@ -181,6 +202,10 @@ void frmAddSpice::cboExisting_Click(int index)
 {
     if (SpiceChoice == 1 || index < 0)
         return;
+    if (!leaveSpice()) {
+        cboExisting->setCurrentIndex(cboExisting->findData(SelectedSpicePos));
+        return;
+    }
     const Catalogue &c = st.cat;
     SelectedSpicePos = cboExisting->itemData(index, Qt::UserRole).toInt();
     const int s = c.gAlphaID[size_t(SelectedSpicePos)];
@@ -207,6 +232,12 @@ void frmAddSpice::boxChanged()
 
 void frmAddSpice::cmdEnter_Click()
 {
+    if (save())
+        choose(0);
+}
+
+bool frmAddSpice::save()
+{
     const QString name = Text1->text(), sodium = txtSodium->text();
     const int code = spice::check(name, sodium);
     if (code != 0) {
@@ -214,7 +245,8 @@ void frmAddSpice::cmdEnter_Click()
         const bool nameWrong = code == 1 || code == 5;
         mark(Text1, nameWrong);
         mark(txtSodium, !nameWrong);
-        return;
+        SpiceSaveFailed = true;
+        return false;
     }
     mark(Text1, false);
     mark(txtSodium, false);
@@ -227,11 +259,11 @@ void frmAddSpice::cmdEnter_Click()
         } catch (const recipe::TotalsRefused &r) {
             st.dialogs.message(r.message);
             SpiceSaveFailed = true;
-            return;
+            return false;
         } catch (const std::exception &e) {
             st.dialogs.message(db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;
-            return;
+            return false;
         }
         st.dialogs.message(QStringLiteral("Database updated"));
         if (recompute)
@@ -247,11 +279,11 @@ void frmAddSpice::cmdEnter_Click()
                                    ? e.message()
                                    : db::failureText(e, QString::fromLatin1(spice::kSaveFailedMessage)));
             SpiceSaveFailed = true;
-            return;
+            return false;
         } catch (const std::exception &) {
             st.dialogs.message(QString::fromLatin1(spice::kSaveFailedMessage));
             SpiceSaveFailed = true;
-            return;
+            return false;
         }
         auto *model = static_cast<EntryListModel *>(cboExisting->model());
         EntryList entries = model->entries();
@@ -260,7 +292,7 @@ void frmAddSpice::cmdEnter_Click()
         Clear();
         st.dialogs.message(name + QStringLiteral(" added to database"));
     }
-    choose(0);
+    return true;
 }
 
 void frmAddSpice::cmdCancel_Click()

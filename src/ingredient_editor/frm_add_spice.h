@@ -29,6 +29,13 @@ private:
     void cboExisting_Click(int index);
     void boxChanged();
     void cmdEnter_Click();
+    // Saves the spice as the boxes hold it (an edit or an addition); false
+    // when refused, with the refusal shown and the boxes kept.
+    bool save();
+    // Whether the shown spice may be left: an edit whose save was refused
+    // is saved first, and stays shown while it is refused.
+    bool leaveSpice();
+    void closeWindow();
     void cmdCancel_Click();
     void Clear();
     void choose(int index);
@@ -38,7 +45,7 @@ private:
     QString PickedName;
     QString PickedSodium; // the sodium as its box showed it
     std::vector<int> SpiceUsedIn;
-    bool SpiceSaveFailed = false;
+    bool SpiceSaveFailed = false; // the last save of what the boxes hold was refused
 
     QLineEdit *Text1 = nullptr, *txtSodium = nullptr;
     std::array<QRadioButton *, 3> optAddEdit{};

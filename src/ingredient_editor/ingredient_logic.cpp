@@ -155,30 +155,24 @@ const QString &entreeUpdate()
     return sql;
 }
 
-QVariantList entreeValues(const EntreeSums &s, int entreeID)
+// s: the totals as shown() gives them.
+QVariantList entreeValues(const recipe::Totals &s, int entreeID)
 {
     QVariantList values{int(s.calories), int(s.caloriesFromFat)};
     for (int n = 0; n < kNutrientCount; ++n) {
-        if (!std::isfinite(s.nutrient[size_t(n)]))
+        const float shown = float(s.nutrient[size_t(n)]);
+        if (!std::isfinite(shown))
             throw db::Error(QStringLiteral("Overflow."), QStringLiteral("Entree"), 0,
                             QString::fromLatin1(kNutrientField[n]));
-        values << double(s.nutrient[size_t(n)]);
+        values << double(shown);
     }
     values << entreeID;
     return values;
 }
 
-void patchEntree(Catalogue &c, int e, const EntreeSums &s)
-{
-    c.gCalories[e] = s.calories;
-    c.gCaloriesFromFat[e] = s.caloriesFromFat;
-    for (int n = 0; n < kNutrientCount; ++n)
-        c.gNutrient[n][e] = s.nutrient[n];
-}
-
-// Writes the row and the recomputed entrees' sums on conn.
+// Writes the row and the recomputed entrees' totals (as shown() gives them) on conn.
 void writeIngredient(db::Connection &conn, int id, const IngredientForm &f, const std::vector<int> &recompute,
-                     const std::vector<EntreeSums> &sums)
+                     const std::vector<recipe::Totals> &sums)
 {
     conn.updateFields(kTable1, rowFields(f), QStringLiteral("ID"), id);
     // Rows are written in record order, which keeps the writes close together in the file.
@@ -423,22 +417,6 @@ Check errorCheck(IngredientForm &f)
     return r;
 }
 
-EntreeSums recomputeEntree(const Catalogue &c, int e)
-{
-    const recipe::Totals raw = recipe::catalogueTotals(c, e);
-    if (raw.cut)
-        throw recipe::TotalsRefused(recipe::cutRefusal(c, e, raw) +
-                                    QStringLiteral("  Nothing was saved: change this ingredient's figures, or that "
-                                                   "entree's servings in the entree editor, and save again."));
-    const recipe::Totals t = recipe::shown(raw);
-    EntreeSums s;
-    s.calories = t.calories;
-    s.caloriesFromFat = t.caloriesFromFat;
-    for (int n = 0; n < kNutrientCount; ++n)
-        s.nutrient[size_t(n)] = float(t.nutrient[size_t(n)]);
-    return s;
-}
-
 void saveIngredient(AppState &st, int id, const IngredientForm &f, const std::vector<int> &recompute)
 {
     Catalogue &c = st.cat;
@@ -448,15 +426,18 @@ void saveIngredient(AppState &st, int id, const IngredientForm &f, const std::ve
     try {
         // Every entree's new totals are worked out, and checked, before the
         // operation starts.
-        std::vector<EntreeSums> sums;
+        static const QString advice = QStringLiteral(
+            "Nothing was saved: change this ingredient's figures, or that entree's servings in the entree editor, "
+            "and save again.");
+        std::vector<recipe::Totals> sums;
         sums.reserve(recompute.size());
         for (int e : recompute)
-            sums.push_back(recomputeEntree(c, e));
+            sums.push_back(recipe::shown(recipe::recount(c, e, recipe::kAllFields, {advice, advice})));
         db::Connection conn(st.dbPath());
         writeIngredient(conn, id, f, recompute, sums);
         conn.close();
         for (size_t k = 0; k < recompute.size(); ++k)
-            patchEntree(c, recompute[k], sums[k]);
+            recipe::storeTotals(c, recompute[k], sums[k], recipe::kAllFields);
     } catch (...) {
         apply(c, id, before);
         throw;

@@ -91,18 +91,10 @@ Check errorCheck(IngredientForm &f);
 extern const char *const kSaveFailedMessage;
 extern const char *const kAddLimitMessage;
 
-// The recomputed nutrition of one entree from its lines and the
-// catalogue's values (serving share from the catalogue), shown as the
-// entree editor shows and saves them. Totals the entree's fields cannot hold
-// throw recipe::TotalsRefused, naming the entree and the field.
-struct EntreeSums {
-    int16_t calories = 0, caloriesFromFat = 0;
-    std::array<float, kNutrientCount> nutrient{};
-};
-EntreeSums recomputeEntree(const Catalogue &cat, int entreeID);
-
 // Writes ingredient id from the form as one operation, with the recomputed
-// nutrition of every entree in `recompute`. The catalogue changes only
+// nutrition of every entree in `recompute` (recipe::recount: its lines
+// summed with the catalogue's values and its own servings, shown as the
+// entree editor shows and saves them). The catalogue changes only
 // after the commit; a failure writes nothing, changes nothing and throws
 // db::Error (or num::Overflow). An entree whose new totals its fields
 // cannot hold refuses the whole change before the operation starts

@@ -52,26 +52,28 @@ bool canEnter(bool editing, const QString &name, const QString &sodium, const QS
     return !editing || name != pickedName || num::val(sodium) != num::val(pickedSodium);
 }
 
+namespace {
+
+// Only the sodium is written: a total of another field is not the spice's
+// to refuse. A line left out of the sums (its share, or another of its
+// figures, beyond what a number holds) would leave its sodium out too.
+constexpr uint32_t kSodium = recipe::fieldBit(nSodium);
+
+recipe::Totals recount(const Catalogue &c, int e)
+{
+    static const recipe::RecountAdvice advice{
+        QStringLiteral("Nothing was saved: change the sodium, or that entree's servings in the entree editor, and "
+                       "save again."),
+        QStringLiteral("Nothing was saved: correct that entree's servings or lines in the entree editor, then save "
+                       "the spice again.")};
+    return recipe::recount(c, e, kSodium, advice);
+}
+
+} // namespace
+
 double entreeSodium(const Catalogue &c, int e)
 {
-    // The entree's own arithmetic: the lines' shares summed, the total
-    // shown as a whole number.
-    recipe::Totals t = recipe::catalogueTotals(c, e);
-    // Only the sodium is written: a total of another field is not the spice's to refuse.
-    const uint32_t sodium = recipe::fieldBit(nSodium);
-    if (t.cutFields & sodium) {
-        t.cutFields = sodium;
-        throw recipe::TotalsRefused(recipe::cutRefusal(c, e, t) +
-                                    QStringLiteral("  Nothing was saved: change the sodium, or that entree's "
-                                                   "servings in the entree editor, and save again."));
-    }
-    // A line left out of the sums (its share, or another of its figures,
-    // beyond what a number holds) would leave its sodium out too.
-    if (t.cutLine != 0)
-        throw recipe::TotalsRefused(recipe::cutRefusal(c, e, t) +
-                                    QStringLiteral("  Nothing was saved: correct that entree's servings or lines in "
-                                                   "the entree editor, then save the spice again."));
-    return recipe::shownValue(t, nSodium);
+    return recipe::shownValue(recount(c, e), nSodium);
 }
 
 std::vector<int> usedIn(const Catalogue &cat, int spiceID)
@@ -85,18 +87,18 @@ void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, c
     const float before = c.gSodium[s];
     const float after = float(num::val(sodium));
     c.gSodium[s] = after; // the recomputation sums with the new sodium
-    std::vector<double> sums;
+    std::vector<recipe::Totals> sums;
     try {
         // Every entree's new sodium is worked out, and checked, before the
         // operation starts.
         for (int e : recompute)
-            sums.push_back(entreeSodium(c, e));
+            sums.push_back(recount(c, e));
         db::Connection conn(st.dbPath());
         conn.updateFields(QStringLiteral("Spices"), {{QStringLiteral("Name"), name}, {QStringLiteral("SodiumPerTsp"), sodium}},
                           QStringLiteral("ID"), s);
         for (size_t k = 0; k < recompute.size(); ++k)
-            conn.updateField(QStringLiteral("Entree"), QStringLiteral("Sodium Grams"), num::strD(sums[k]),
-                             QStringLiteral("Entree ID"), recompute[k]);
+            conn.updateField(QStringLiteral("Entree"), QStringLiteral("Sodium Grams"),
+                             num::strD(recipe::shownValue(sums[k], nSodium)), QStringLiteral("Entree ID"), recompute[k]);
         conn.close();
     } catch (...) {
         c.gSodium[s] = before;
@@ -105,7 +107,7 @@ void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, c
     c.gName[s] = name;
     c.gListName[s] = name;
     for (size_t k = 0; k < recompute.size(); ++k)
-        c.gSodium[recompute[k]] = float(sums[k]);
+        recipe::storeTotals(c, recompute[k], recipe::shown(sums[k]), kSodium);
 }
 
 int addSpice(AppState &st, const QString &name, const QString &sodium)

@@ -27,10 +27,10 @@ bool canEnter(bool editing, const QString &name, const QString &sodium, const QS
               const QString &pickedSodium);
 
 // Sodium of one serving of the entree from its lines, as every editor
-// computes it (recipe::catalogueTotals): the lines summed, the total shown
-// as a whole number. A sodium total its field cannot hold, or a line left
-// out of the sums (so that its sodium would be too), throws
-// recipe::TotalsRefused, naming the entree.
+// computes it (recipe::recount): the lines summed, the total shown as a
+// whole number. A sodium total its field cannot hold, or a line left out of
+// the sums (so that its sodium would be too), throws recipe::TotalsRefused,
+// naming the entree.
 double entreeSodium(const Catalogue &cat, int entreeID);
 
 // The entrees whose lines hold the spice, in list order, each once.

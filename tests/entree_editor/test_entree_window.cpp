@@ -843,6 +843,48 @@ TEST_F(Editor, ServingsTheEntreeCannotHoldAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(stored(10001, "Calories").toInt(), 32760);
 }
 
+// Beside servings whose totals the fields cannot hold, a total box shows
+// what one serving comes to, never a figure stopped at its field's limit;
+// with a line left out of the sums (its share beyond what a number holds)
+// no box has its total and all stay empty. The save stays refused.
+TEST_F(Editor, TotalsBesideRefusedServingsAreWhatOneServingComesTo)
+{
+    cat.gCaloriesFromFat[101] = 300;
+    cat.gCarbs[101] = 25;
+    auto *w = open();
+    const struct {
+        const char *size, *total;
+        const char *calories, *fatCalories, *carbs; // nullptr: the box is empty
+    } cases[] = {
+        // 6 cups of flour, a serving of 1000 out of 8: 750 cups.
+        {"1000", "8", "300000", "225000", "18750"},
+        // 2e38, 4e38 and 6e38 cups: line 1's carbohydrates and the other
+        // lines' shares go beyond what a number holds.
+        {"2e38", "1", nullptr, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        box("txtServings")->setText(QString::fromLatin1(c.size));
+        box("txtServingsTotal")->setText(QString::fromLatin1(c.total));
+        app.dialogs.messages.clear();
+        leave("txtServings");
+        ASSERT_EQ(app.dialogs.messages.size(), 1);
+        EXPECT_EQ(box("txtCalories")->text(), QString::fromLatin1(c.calories));
+        EXPECT_EQ(box("txtFatCalories")->text(), QString::fromLatin1(c.fatCalories));
+        EXPECT_EQ(box("txtCarbs")->text(), QString::fromLatin1(c.carbs));
+        if (!c.calories)
+            EXPECT_EQ(box("txtSodium")->text(), QString());
+        click("cmdNext");
+        EXPECT_EQ(w->position(), 10001);
+        ASSERT_EQ(app.dialogs.messages.size(), 2);
+        EXPECT_TRUE(app.dialogs.messages[1].contains(QStringLiteral("comes to more than the entree's fields hold")))
+            << app.dialogs.messages[1].toStdString();
+        EXPECT_EQ(stored(10001, "Calories").toInt(), 0);
+        EXPECT_EQ(stored(10001, "Serving Size").toDouble(), 1.0);
+        EXPECT_EQ(cat.gCalories[10001], 0);
+    }
+}
+
 // Serving Size and "Out of a total of" that together give totals too large:
 // the message names both boxes, and the user reaches either of them, by
 // Tab or by a click, while the save stays refused until the pair fits.

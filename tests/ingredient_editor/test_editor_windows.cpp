@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 
 using namespace kitchen;
@@ -86,7 +87,7 @@ const QString kUpdated = QStringLiteral("Database updated");
 
 } // namespace
 
-TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
+TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheIngredient)
 {
     auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
     ASSERT_TRUE(w);
@@ -118,13 +119,16 @@ TEST_F(EditorWindows, BrowsingSavesFirstAndAFailedCheckHoldsTheButtonsOnly)
     EXPECT_EQ(w->editor().currentID, kFlour);
     EXPECT_EQ(cat.gCalories[kToast], 120);
 
-    // A blank brand: the buttons stay, the picker moves on.
+    // A blank brand: the buttons and the picker stay; corrected, the picker moves on.
     dialogs.clear();
     type(w, 3, QString());
     click(w, QStringLiteral("cmdNext"));
     EXPECT_EQ(w->editor().currentID, kFlour);
     EXPECT_EQ(box(w, 3)->palette().color(QPalette::Base), QColor(Qt::yellow));
     EXPECT_EQ(dialogs.last(), QStringLiteral("You must make a selection / This cannot be blank! (See Yellow)"));
+    pickData(w, QStringLiteral("cboEntree"), kMilk);
+    EXPECT_EQ(w->editor().currentID, kFlour);
+    type(w, 3, QStringLiteral("None"));
     pickData(w, QStringLiteral("cboEntree"), kMilk);
     EXPECT_EQ(w->editor().currentID, kMilk);
     EXPECT_FALSE(w->editor().saveFailed);
@@ -279,7 +283,11 @@ TEST_F(EditorWindows, GramsThatGiveNoWholeNumberOfGramsPerCupAreRefusedNamingThe
 
 namespace {
 class LargeServingWindows : public EditorWindows {
-    void extra() override { addEntree(db, 10020, QStringLiteral("Big Bread"), {{"2", "cup", kFlour}}); }
+    void extra() override
+    {
+        addEntree(db, 10020, QStringLiteral("Big Bread"), {{"2", "cup", kFlour}});
+        addEntree(db, 10021, QStringLiteral("Salt Lick"), {{"2", "tsp", kSalt}});
+    }
 };
 } // namespace
 
@@ -303,6 +311,138 @@ TEST_F(LargeServingWindows, AChangeAnEntreeCannotHoldIsRefusedAndTheIngredientSt
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Table1 WHERE ID = %1").arg(kFlour)).toInt(), 455);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Calories FROM Entree WHERE [Entree ID] = 10020")).toInt(), 0);
     EXPECT_EQ(cat.gCalories[kFlour], 455);
+}
+
+// Whichever way the user leaves an ingredient or an edited spice whose save
+// is refused (an entree's total its field cannot hold, a database that
+// refuses the write, a record deleted meanwhile), it stays shown with what
+// was typed and nothing is written; corrected, the same way saves it and
+// goes on.
+TEST_F(LargeServingWindows, ARefusedSaveKeepsTheRecordShownWhicheverWayItIsLeft)
+{
+    enum Cause { EntreeTotal, WriteRefused, RowDeleted };
+    const struct {
+        const char *route;
+        Cause cause;
+        std::function<void(QWidget *)> leave;
+        int goesTo; // 0: the window closes
+    } routes[] = {
+        {"Next", EntreeTotal, [&](QWidget *w) { click(w, QStringLiteral("cmdNext")); }, kMilk},
+        {"Previous", EntreeTotal, [&](QWidget *w) { click(w, QStringLiteral("cmdPrevious")); }, kButter},
+        {"the list", EntreeTotal, [&](QWidget *w) { pickData(w, QStringLiteral("cboEntree"), kMilk); }, kMilk},
+        {"the list", WriteRefused, [&](QWidget *w) { pickData(w, QStringLiteral("cboEntree"), kMilk); }, kMilk},
+        {"the search results", EntreeTotal,
+         [&](QWidget *w) {
+             if (!shown(w, QStringLiteral("cboSearch"))) {
+                 click(w, QStringLiteral("cmdSearch"));
+                 child<QLineEdit>(w, QStringLiteral("txtSearch"))->setText(QStringLiteral("Milk"));
+                 click(w, QStringLiteral("cmdSearchOn(1)"));
+             }
+             pickData(w, QStringLiteral("cboSearch"), kMilk);
+         },
+         kMilk},
+        {"Return to Main Menu", EntreeTotal, [&](QWidget *w) { click(w, QStringLiteral("cmdMainMenu")); }, 0},
+        {"Close Window / Main Menu", RowDeleted, [&](QWidget *w) { trigger(w, QStringLiteral("mnu0(1)")); }, 0},
+        {"the close box", EntreeTotal,
+         [&](QWidget *w) {
+             w->close();
+             QCoreApplication::processEvents();
+         },
+         0},
+    };
+    auto flour = [&] {
+        return db.scalar(QStringLiteral("SELECT Calories || ',' || BrandName FROM Table1 WHERE ID = %1").arg(kFlour))
+            .toString();
+    };
+    int n = 0;
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.route);
+        ++n;
+        auto *w = host.findAs<frmAddIngredient>(FormId::AddIngredient);
+        if (!w)
+            w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
+        pickData(w, QStringLiteral("cboEntree"), kFlour);
+        const QString stored = flour();
+        // What is typed, and what it is corrected to.
+        const int typedBox = r.cause == EntreeTotal ? 8 : 3;
+        const QString typed = r.cause == EntreeTotal ? QStringLiteral("20000") : QStringLiteral("Acme");
+        const QString corrected = (r.cause == EntreeTotal ? QStringLiteral("%1") : QStringLiteral("Acme %1")).arg(200 + n);
+        type(w, typedBox, typed);
+        if (r.cause == WriteRefused)
+            db.exec(QStringLiteral("CREATE TRIGGER lock BEFORE UPDATE ON Table1 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+        if (r.cause == RowDeleted) {
+            db.exec(QStringLiteral("CREATE TABLE kept AS SELECT * FROM Table1 WHERE ID = %1").arg(kFlour));
+            db.exec(QStringLiteral("DELETE FROM Table1 WHERE ID = %1").arg(kFlour));
+        }
+        dialogs.clear();
+        resetCommits();
+        r.leave(w);
+        ASSERT_EQ(host.find(FormId::AddIngredient), w);
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        if (r.cause == EntreeTotal)
+            EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("One serving of the entree \"Big Bread\"")))
+                << dialogs.shown[0].toStdString();
+        else
+            EXPECT_NE(dialogs.shown[0], kUpdated);
+        EXPECT_EQ(w->editor().currentID, kFlour);
+        EXPECT_EQ(box(w, typedBox)->text(), typed);
+        EXPECT_EQ(child<QComboBox>(w, QStringLiteral("cboEntree"))->currentData().toInt(), kFlour);
+        EXPECT_EQ(commits(), 0);
+        EXPECT_EQ(QString::number(cat.gCalories[kFlour]) + u',' + cat.gBrand[kFlour], stored);
+
+        if (r.cause == WriteRefused)
+            db.exec(QStringLiteral("DROP TRIGGER lock"));
+        if (r.cause == RowDeleted) {
+            db.exec(QStringLiteral("INSERT INTO Table1 SELECT * FROM kept"));
+            db.exec(QStringLiteral("DROP TABLE kept"));
+        }
+        EXPECT_EQ(flour(), stored);
+        type(w, typedBox, corrected);
+        dialogs.clear();
+        r.leave(w);
+        EXPECT_EQ(dialogs.shown.value(0), kUpdated);
+        EXPECT_TRUE(flour().contains(corrected));
+        if (r.goesTo)
+            EXPECT_EQ(w->editor().currentID, r.goesTo);
+        else
+            EXPECT_FALSE(host.find(FormId::AddIngredient));
+    }
+
+    // The spice editor: a sodium Salt Lick cannot hold, left by the list of
+    // spices, by a choice under "Select One" and by the close box.
+    auto *w = open<frmAddSpice>("cmdAddSpice", FormId::AddSpice);
+    auto *sodium = child<QLineEdit>(w, QStringLiteral("txtSodium"));
+    auto *spices = child<QComboBox>(w, QStringLiteral("cboExisting"));
+    click(w, QStringLiteral("optAddEdit(2)"));
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kSalt]);
+    sodium->setText(QStringLiteral("3e38"));
+    click(w, QStringLiteral("cmdEnter"));
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"the list", [&] { pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kPepper]); }},
+        {"Add a new spice", [&] { click(w, QStringLiteral("optAddEdit(1)")); }},
+        {"the close box", [&] { w->close(); QCoreApplication::processEvents(); }},
+    };
+    for (const auto &[way, leave] : ways) {
+        SCOPED_TRACE(way);
+        dialogs.clear();
+        resetCommits();
+        leave();
+        ASSERT_EQ(host.find(FormId::AddSpice), w);
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("One serving of the entree \"Salt Lick\"")));
+        EXPECT_EQ(sodium->text(), QStringLiteral("3e38"));
+        EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Text1"))->text(), QStringLiteral("Salt"));
+        EXPECT_EQ(spices->currentData().toInt(), cat.gAlphaPos[kSalt]);
+        EXPECT_TRUE(child<QRadioButton>(w, QStringLiteral("optAddEdit(2)"))->isChecked());
+        EXPECT_EQ(commits(), 0);
+        EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2325);
+    }
+    sodium->setText(QStringLiteral("2400"));
+    dialogs.clear();
+    pickData(w, QStringLiteral("cboExisting"), cat.gAlphaPos[kPepper]);
+    EXPECT_EQ(dialogs.shown.value(0), kUpdated);
+    EXPECT_FLOAT_EQ(cat.gSodium[kSalt], 2400);
+    EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Text1"))->text(), QStringLiteral("Pepper"));
 }
 
 TEST_F(EditorWindows, AddingAnIngredientAndLeavingWhileAdding)
