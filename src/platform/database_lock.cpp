@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -151,24 +152,45 @@ QString programOf(qint64 pid)
     return QFileInfo(QFile::decodeName(target)).fileName();
 }
 
+// Whether a process has the lock file locked. QLockFile keeps the lock
+// file it holds locked (flock) for as long as it holds it, and will not
+// take over one that is locked; the lock of a copy that crashed went with
+// it. Unknown where the disk keeps no such locks.
+enum class Hold { Locked, Free, Unknown };
+
+Hold holdOf(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return Hold::Free;
+    }
+    return errno == EWOULDBLOCK ? Hold::Locked : Hold::Unknown;
+}
+
 // Whether the copy of Mensaro that made a lock of this computer still
 // runs, judged as QLockFile judges it when it takes a lock over: the
-// process of its number exists, runs the program the lock names, and the
-// lock was made since this computer last started. A lock whose number
-// another program has now, or one from before the computer was restarted,
-// is one of a copy that no longer runs. Where this user may not see which
-// program file a process of another user runs, the name it was started as
-// tells; where the system shows nothing of it, it counts as running.
-bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot)
+// process of its number exists, runs the program the lock names, the lock
+// was made since this computer last started, and it is still locked. A
+// lock whose number another program has now, or one from before the
+// computer was restarted, is one of a copy that no longer runs. A lock
+// that is locked is held by the copy that made it, whoever's it is and
+// whatever name it was started as (a link of another name leads to the
+// program file the lock names). Where this user may not see which program
+// file a process of another user runs, the name it was started as tells;
+// where the system shows nothing of it (a /proc that hides other users'
+// processes), a free lock is one of a copy that no longer runs.
+bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold hold)
 {
     const QByteArray thisBoot = QSysInfo::bootUniqueId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
         return false;
     if (pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
         return false;
+    if (hold == Hold::Locked)
+        return true;
     const Process process = processOf(pid);
     if (!process.known)
-        return true;
+        return hold == Hold::Unknown;
     if (process.ended)
         return false;
     const QString named = QFileInfo(program).fileName();
@@ -214,6 +236,9 @@ Seen look(const QString &file)
             break;
         got += n;
     }
+    // Looked at once what it says has been read: QLockFile locks a lock
+    // file before it writes it.
+    const Hold hold = holdOf(fd);
     ::close(fd);
     text.truncate(got);
     // The process's number, the program, the computer's name, its unique
@@ -229,9 +254,8 @@ Seen look(const QString &file)
     // share their unique ID: only the two together tell this computer.
     const bool sameName = host == QSysInfo::machineHostName();
     const bool here = (host.isEmpty() || sameName) && (machine.isEmpty() || machine == QSysInfo::machineUniqueId());
-    const Seen::Kind kind = !here ? Seen::Elsewhere
-                            : copyRuns(pid, QString::fromUtf8(lines.value(1)), lines.value(4)) ? Seen::Runs
-                                                                                               : Seen::Ended;
+    const bool runs = here && copyRuns(pid, QString::fromUtf8(lines.value(1)), lines.value(4), hold);
+    const Seen::Kind kind = !here ? Seen::Elsewhere : runs ? Seen::Runs : Seen::Ended;
     Seen seen{kind, pid, host, sameName};
     seen.owner = st.st_uid;
     return seen;

@@ -647,7 +647,9 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
 // that this one may not read (its owner named), the lock of a copy that no
 // longer runs that this user may not delete because of its folder (why,
 // and who may), among them one whose process number a program that is not
-// Mensaro has now, and another user's copy that runs. Each start runs in a
+// Mensaro has now (also where this user cannot see that program), and
+// another user's copy that runs (also one started through a link of
+// another name, whose lock file is locked). Each start runs in a
 // process of its own, as a user of no rights where the tests run as root
 // or on a disk of its own, once it is known that such a process can run
 // here; once started, it must end by itself within its deadline, with the
@@ -678,13 +680,34 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         ASSERT_EQ(::chmod(f.constData(), 03775), 0);
     };
     const auto fifo = [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0); };
-    enum Run { AsUser, OnReadOnlyDisk };
+    // A copy of this program that runs over the folder as the tests' user,
+    // started through a link of another name, as a menu entry may start it.
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("meals"));
+    ASSERT_TRUE(QFile::link(testProgram(), link));
+    QProcess runningCopy;
+    const auto startThroughLink = [&](const QString &folder) {
+        runningCopy.setProcessEnvironment(
+            roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=%1/").arg(folder)}));
+        runningCopy.start(link, {});
+        ASSERT_TRUE(runningCopy.waitForReadyRead(30000));
+        ASSERT_EQ(runningCopy.readLine().trimmed(), "running");
+    };
+    const auto endRunningCopy = [&](const char *what) {
+        if (runningCopy.state() == QProcess::NotRunning)
+            return;
+        runningCopy.closeWriteChannel();
+        EXPECT_TRUE(endedWith(awaitEnding(runningCopy), 0)) << what;
+    };
+    // AsUserSeeingNoOtherProcess: as AsUser, where /proc hides every other
+    // user's process (mounted with hidepid).
+    enum Run { AsUser, AsUserSeeingNoOtherProcess, OnReadOnlyDisk };
     struct Case {
         const char *what;
         bool needsRoot; // another user's file, which only root can make
         Run run;
         std::function<void(const QString &folder, const QString &lock)> make;
-        QStringList shown; // "%L" stands for the lock file, "%D" for its folder
+        QStringList shown; // "%L" stands for the lock file, "%D" for its folder, "%P" for the running copy's process
         QStringList notShown;
     };
     const auto endedAs = [](qint64 pid) {
@@ -754,6 +777,24 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          QStringList{endedAs(otherProgram)} + sticky, wrongAdvice},
+        {"another user's ended copy whose number a program that is not Mensaro has now, in a shared folder with "
+         "the sticky bit, where this user cannot see that program",
+         true, AsUserSeeingNoOtherProcess,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0666, lockOf(otherProgram).toUtf8());
+             shareWithStickyBit(folder);
+         },
+         QStringList{endedAs(otherProgram)} + sticky, wrongAdvice},
+        {"another user's copy that runs, started through a link of another name, in a shared folder with the "
+         "sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &) {
+             startThroughLink(folder);
+             shareWithStickyBit(folder);
+         },
+         {QStringLiteral("Mensaro is already running with the database"),
+          QStringLiteral("(process %P on this computer")},
+         {QStringLiteral("no longer runs"), QStringLiteral("delete")}},
         {"another user's copy that runs, in a shared folder with the sticky bit", true, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, lockOf(thisCopy).toUtf8());
@@ -805,6 +846,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         QProcess start;
         if (k.run == AsUser) {
             setUpAsUserOfNoRights(start, db.dir());
+        } else if (k.run == AsUserSeeingNoOtherProcess) {
+            setUpAsUserOfNoRights(start, db.dir());
+            start.setArguments(QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("mount -t proc -o hidepid=2 proc /proc && exec \"$@\""),
+                                           QStringLiteral("sh"), start.program()} +
+                               start.arguments());
+            start.setProgram(QStringLiteral("unshare"));
         } else {
             start.setProcessEnvironment(
                 roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
@@ -816,6 +864,7 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         }
         if (QString why; !canRun(start, &why)) {
             ::chmod(native.constData(), 0700);
+            endRunningCopy(k.what);
             std::cout << "not run (" << k.what << "): " << why.toStdString() << "\n";
             continue;
         }
@@ -826,7 +875,9 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         EXPECT_TRUE(endedWith(ending, 1)) << k.what;
         const QString shown = ending.output;
         const auto filled = [&](QString part) {
-            return part.replace(QStringLiteral("%L"), lockFile).replace(QStringLiteral("%D"), folder);
+            return part.replace(QStringLiteral("%L"), lockFile)
+                .replace(QStringLiteral("%D"), folder)
+                .replace(QStringLiteral("%P"), QString::number(runningCopy.processId()));
         };
         for (const QString &part : k.shown + QStringList{db.path()})
             EXPECT_TRUE(shown.contains(filled(part))) << k.what << ": " << shown.toStdString();
@@ -834,6 +885,7 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
             EXPECT_FALSE(shown.contains(filled(part))) << k.what << ": " << shown.toStdString();
         EXPECT_EQ(entries(), before) << k.what;
         EXPECT_EQ(bytes(db.path()), database) << k.what;
+        endRunningCopy(k.what);
     }
     if (ran == 0)
         GTEST_SKIP() << "no start could be run as another user or on a disk of its own here";
