@@ -391,6 +391,12 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
     const QString whoCanDelete = cannotDelete(file, removal) + u' ' + haveItDeleted(file, removal);
     switch (seen.kind) {
     case Seen::Runs:
+        // Another user's copy is not one this user can switch to.
+        if (seen.owner != ::geteuid())
+            return QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 of the user \"%3\" "
+                                  "on this computer, \"%4\").\n\nOnly one copy of Mensaro can use a database at a time: "
+                                  "start Mensaro again once the user \"%3\" has ended that copy. %5")
+                .arg(database, pid, owner, QSysInfo::machineHostName(), ends());
         return QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 on this computer, "
                               "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                               "that is running. %4")

@@ -722,6 +722,14 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         QStringLiteral("the folder \"%D\" lets only a file's owner and the folder's owner delete it"),
         QStringLiteral("Ask the user \"root\", who owns \"%L\" and the folder, or the computer's administrator to "
                        "delete it")};
+    // Root's copy that runs: this user cannot switch to it, and waits for root to end it.
+    const auto runsAs = [](const QString &pid) {
+        return QStringList{QStringLiteral("Mensaro is already running with the database"),
+                           QStringLiteral("(process %1 of the user \"root\" on this computer").arg(pid),
+                           QStringLiteral("start Mensaro again once the user \"root\" has ended that copy")};
+    };
+    const QStringList notRunning{QStringLiteral("no longer runs"), QStringLiteral("delete"),
+                                 QStringLiteral("switch to the copy")};
     const Case cases[] = {
         {"a named pipe", false, AsUser, [&](const QString &, const QString &lock) { fifo(lock); },
          {QStringLiteral("\"%L\" is a named pipe (FIFO), not a file"), QStringLiteral("Remove \"%L\" and start")}},
@@ -792,18 +800,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              startThroughLink(folder);
              shareWithStickyBit(folder);
          },
-         {QStringLiteral("Mensaro is already running with the database"),
-          QStringLiteral("(process %P on this computer")},
-         {QStringLiteral("no longer runs"), QStringLiteral("delete")}},
+         runsAs(QStringLiteral("%P")), notRunning},
         {"another user's copy that runs, in a shared folder with the sticky bit", true, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, lockOf(thisCopy).toUtf8());
              shareWithStickyBit(folder);
          },
-         {QStringLiteral("Mensaro is already running with the database"),
-          QStringLiteral("(process %1 on this computer").arg(thisCopy),
-          QStringLiteral("switch to the copy that is running")},
-         {QStringLiteral("no longer runs"), QStringLiteral("delete")}},
+         runsAs(QString::number(thisCopy)), notRunning},
         {"this user's ended copy in a folder it may not change", false, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, staleLock);
