@@ -188,6 +188,10 @@ bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold h
         return false;
     if (hold == Hold::Locked)
         return true;
+    // This copy's own number, as a copy alone in a container of its own
+    // gets at every start: the copy that made the lock no longer runs.
+    if (hold == Hold::Free && pid == ::getpid())
+        return false;
     const Process process = processOf(pid);
     if (!process.known)
         return hold == Hold::Unknown;
@@ -518,7 +522,8 @@ DatabaseLock::Outcome DatabaseLock::take()
         // carries. It is handed only what this copy judged the same way: a
         // lock of another computer, or of a copy that runs, never is (where
         // this user may not see which program another user's process runs,
-        // QLockFile would count it as ended).
+        // QLockFile would count it as ended). One that names this copy's
+        // own process QLockFile keeps, and the user is told to delete it.
         if (seen.kind != Seen::Elsewhere && seen.kind != Seen::Runs) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;

@@ -582,6 +582,36 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
     }
 }
 
+// A lock of this computer naming the start's own process, as a copy that
+// runs alone in a container of its own gets the same number at every
+// start: the start has made no lock yet, so the copy that made it no
+// longer runs. QLockFile does not take over a lock that names its own
+// process; the start says what is so, and once the lock file is deleted,
+// the next start goes on.
+TEST(TwoCopies, ALockNamingTheStartsOwnProcessIsOneOfACopyThatNoLongerRuns)
+{
+    TestDb db;
+    fillKitchen(db);
+    const QString lockFile = db::DatabaseLock::fileFor(db.path());
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(lockOf(QCoreApplication::applicationPid()).toUtf8());
+    lock.close();
+    const QStringList before = folderState(db.dir());
+    ProgramStart start(db);
+    EXPECT_FALSE(start.run());
+    ASSERT_EQ(start.app.dialogs.messages.size(), 1);
+    const QString shown = start.app.dialogs.messages[0];
+    EXPECT_TRUE(shown.contains(QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
+                                              "(process %1 of the user")
+                                   .arg(QCoreApplication::applicationPid())) &&
+                shown.contains(QStringLiteral("Delete the lock file and start Mensaro again.")))
+        << shown.toStdString();
+    EXPECT_EQ(folderState(db.dir()), before);
+    ASSERT_TRUE(QFile::remove(lockFile));
+    EXPECT_TRUE(ProgramStart(db).run());
+}
+
 // The user of no rights the lock cases run as, where the tests run as root
 // (whom the permission bits do not stop).
 constexpr uid_t kNobody = 65534;
