@@ -934,16 +934,22 @@ TEST(StartedCopies, ACrashAHangOrAnotherEndingFailsTheCase)
         const char *what, *script;
         int deadlineMs;
         const char *said; // nullptr: the case passes
+        bool endedBefore = false; // it has ended before it is judged, as while a test reads what it says
     };
     const Case cases[] = {
         {"killed by SIGABRT", "ulimit -c 0; kill -ABRT $$", 30000, "it was killed by signal 6"},
+        {"killed by SIGABRT before it is judged", "ulimit -c 0; kill -ABRT $$", 30000, "it was killed by signal 6",
+         true},
         {"never ends", "exec sleep 600", 200, "it had not ended at its deadline"},
         {"ends with another code, saying nothing", "exit 0", 30000, "it ended with 0, not 1"},
         {"ends with the code expected", "echo said; exit 1", 30000, nullptr},
+        {"ends with the code expected before it is judged", "echo said; exit 1", 30000, nullptr, true},
     };
     for (const Case &k : cases) {
         QProcess copy;
         copy.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(k.script)});
+        if (k.endedBefore)
+            ASSERT_TRUE(copy.waitForFinished(30000)) << k.what;
         const ::testing::AssertionResult judged = endedWith(awaitEnding(copy, k.deadlineMs), 1);
         EXPECT_EQ(bool(judged), k.said == nullptr) << k.what;
         if (k.said)
