@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -121,24 +122,49 @@ QString programOf(qint64 pid)
     return QFileInfo(QFile::decodeName(target)).fileName();
 }
 
+// Whether a process has the lock file locked. QLockFile keeps the lock
+// file it holds locked (flock) for as long as it holds it, and will not
+// take over one that is locked; the lock of a copy that crashed went with
+// it. Unknown where the disk keeps no such locks.
+enum class Hold { Locked, Free, Unknown };
+
+Hold holdOf(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return Hold::Free;
+    }
+    return errno == EWOULDBLOCK ? Hold::Locked : Hold::Unknown;
+}
+
 // Whether the copy of Mensaro that made a lock of this computer still
 // runs, judged as QLockFile judges it when it takes a lock over: the
-// process of its number exists, runs the program the lock names, and the
-// lock was made since this computer last started. A lock whose number
-// another program has now, or one from before the computer was restarted,
-// is one of a copy that no longer runs. Where this user may not see which
-// program file a process of another user runs, the name it was started as
-// tells; where the system shows nothing of it, it counts as running.
-bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot)
+// process of its number exists, runs the program the lock names, the lock
+// was made since this computer last started, and it is still locked. A
+// lock whose number another program has now, or one from before the
+// computer was restarted, is one of a copy that no longer runs. A lock
+// that is locked is held by the copy that made it, whoever's it is and
+// whatever name it was started as (a link of another name leads to the
+// program file the lock names). Where this user may not see which program
+// file a process of another user runs, the name it was started as tells;
+// where the system shows nothing of it (a /proc that hides other users'
+// processes), a free lock is one of a copy that no longer runs.
+bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold hold)
 {
     const QByteArray thisBoot = QSysInfo::bootUniqueId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
         return false;
     if (pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
         return false;
+    if (hold == Hold::Locked)
+        return true;
+    // This copy's own number, as a copy alone in a container of its own
+    // gets at every start: the copy that made the lock no longer runs.
+    if (hold == Hold::Free && pid == ::getpid())
+        return false;
     const Process process = processOf(pid);
     if (!process.known)
-        return true;
+        return hold == Hold::Unknown;
     if (process.ended)
         return false;
     const QString named = QFileInfo(program).fileName();
@@ -179,6 +205,9 @@ Seen look(const QString &file)
             break;
         got += n;
     }
+    // Looked at once what it says has been read: QLockFile locks a lock
+    // file before it writes it.
+    const Hold hold = holdOf(fd);
     ::close(fd);
     text.truncate(got);
     // The process's number, the program, the computer's name, its unique
@@ -194,9 +223,8 @@ Seen look(const QString &file)
     // share their unique ID: only the two together tell this computer.
     const bool sameName = host == QSysInfo::machineHostName();
     const bool here = (host.isEmpty() || sameName) && (machine.isEmpty() || machine == QSysInfo::machineUniqueId());
-    const Seen::Kind kind = !here ? Seen::Elsewhere
-                            : copyRuns(pid, QString::fromUtf8(lines.value(1)), lines.value(4)) ? Seen::Runs
-                                                                                               : Seen::Ended;
+    const bool runs = here && copyRuns(pid, QString::fromUtf8(lines.value(1)), lines.value(4), hold);
+    const Seen::Kind kind = !here ? Seen::Elsewhere : runs ? Seen::Runs : Seen::Ended;
     Seen seen{kind, pid, host, sameName};
     seen.owner = st.st_uid;
     return seen;
@@ -332,6 +360,12 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
     const QString whoCanDelete = cannotDelete(file, removal) + u' ' + haveItDeleted(file, removal);
     switch (seen.kind) {
     case Seen::Runs:
+        // Another user's copy is not one this user can switch to.
+        if (seen.owner != ::geteuid())
+            return QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 of the user \"%3\" "
+                                  "on this computer, \"%4\").\n\nOnly one copy of Mensaro can use a database at a time: "
+                                  "start Mensaro again once the user \"%3\" has ended that copy. %5")
+                .arg(database, pid, owner, QSysInfo::machineHostName(), ends());
         return QStringLiteral("Mensaro is already running with the database \"%1\" (process %2 on this computer, "
                               "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                               "that is running. %4")
@@ -453,7 +487,8 @@ DatabaseLock::Outcome DatabaseLock::take()
         // carries. It is handed only what this copy judged the same way: a
         // lock of another computer, or of a copy that runs, never is (where
         // this user may not see which program another user's process runs,
-        // QLockFile would count it as ended).
+        // QLockFile would count it as ended). One that names this copy's
+        // own process QLockFile keeps, and the user is told to delete it.
         if (seen.kind != Seen::Elsewhere && seen.kind != Seen::Runs) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;

@@ -8,7 +8,8 @@
 // tell whether that copy still runs. Whether the copy of a lock of this
 // computer still runs is judged once, and both the takeover and what the
 // user is told follow it: its process exists, runs the program the lock
-// names, and was started since the computer last started. Nothing but a
+// names (or keeps the lock file locked, as a running copy does), and was
+// started since the computer last started. Nothing but a
 // file (or a link to one) at the lock's path is ever opened.
 #include <QString>
 #include <memory>

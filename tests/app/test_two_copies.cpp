@@ -582,6 +582,36 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
     }
 }
 
+// A lock of this computer naming the start's own process, as a copy that
+// runs alone in a container of its own gets the same number at every
+// start: the start has made no lock yet, so the copy that made it no
+// longer runs. QLockFile does not take over a lock that names its own
+// process; the start says what is so, and once the lock file is deleted,
+// the next start goes on.
+TEST(TwoCopies, ALockNamingTheStartsOwnProcessIsOneOfACopyThatNoLongerRuns)
+{
+    TestDb db;
+    fillKitchen(db);
+    const QString lockFile = db::DatabaseLock::fileFor(db.path());
+    QFile lock(lockFile);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(lockOf(QCoreApplication::applicationPid()).toUtf8());
+    lock.close();
+    const QStringList before = folderState(db.dir());
+    ProgramStart start(db);
+    EXPECT_FALSE(start.run());
+    ASSERT_EQ(start.app.dialogs.messages.size(), 1);
+    const QString shown = start.app.dialogs.messages[0];
+    EXPECT_TRUE(shown.contains(QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
+                                              "(process %1 of the user")
+                                   .arg(QCoreApplication::applicationPid())) &&
+                shown.contains(QStringLiteral("Delete the lock file and start Mensaro again.")))
+        << shown.toStdString();
+    EXPECT_EQ(folderState(db.dir()), before);
+    ASSERT_TRUE(QFile::remove(lockFile));
+    EXPECT_TRUE(ProgramStart(db).run());
+}
+
 // The user of no rights the lock cases run as, where the tests run as root
 // (whom the permission bits do not stop).
 constexpr uid_t kNobody = 65534;
@@ -647,7 +677,9 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
 // that this one may not read (its owner named), the lock of a copy that no
 // longer runs that this user may not delete because of its folder (why,
 // and who may), among them one whose process number a program that is not
-// Mensaro has now, and another user's copy that runs. Each start runs in a
+// Mensaro has now (also where this user cannot see that program), and
+// another user's copy that runs (also one started through a link of
+// another name, whose lock file is locked). Each start runs in a
 // process of its own, as a user of no rights where the tests run as root
 // or on a disk of its own, once it is known that such a process can run
 // here; once started, it must end by itself within its deadline, with the
@@ -678,13 +710,34 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         ASSERT_EQ(::chmod(f.constData(), 03775), 0);
     };
     const auto fifo = [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0); };
-    enum Run { AsUser, OnReadOnlyDisk };
+    // A copy of this program that runs over the folder as the tests' user,
+    // started through a link of another name, as a menu entry may start it.
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("meals"));
+    ASSERT_TRUE(QFile::link(testProgram(), link));
+    QProcess runningCopy;
+    const auto startThroughLink = [&](const QString &folder) {
+        runningCopy.setProcessEnvironment(
+            roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=%1/").arg(folder)}));
+        runningCopy.start(link, {});
+        ASSERT_TRUE(runningCopy.waitForReadyRead(30000));
+        ASSERT_EQ(runningCopy.readLine().trimmed(), "running");
+    };
+    const auto endRunningCopy = [&](const char *what) {
+        if (runningCopy.state() == QProcess::NotRunning)
+            return;
+        runningCopy.closeWriteChannel();
+        EXPECT_TRUE(endedWith(awaitEnding(runningCopy), 0)) << what;
+    };
+    // AsUserSeeingNoOtherProcess: as AsUser, where /proc hides every other
+    // user's process (mounted with hidepid).
+    enum Run { AsUser, AsUserSeeingNoOtherProcess, OnReadOnlyDisk };
     struct Case {
         const char *what;
         bool needsRoot; // another user's file, which only root can make
         Run run;
         std::function<void(const QString &folder, const QString &lock)> make;
-        QStringList shown; // "%L" stands for the lock file, "%D" for its folder
+        QStringList shown; // "%L" stands for the lock file, "%D" for its folder, "%P" for the running copy's process
         QStringList notShown;
     };
     const auto endedAs = [](qint64 pid) {
@@ -699,6 +752,14 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         QStringLiteral("the folder \"%D\" lets only a file's owner and the folder's owner delete it"),
         QStringLiteral("Ask the user \"root\", who owns \"%L\" and the folder, or the computer's administrator to "
                        "delete it")};
+    // Root's copy that runs: this user cannot switch to it, and waits for root to end it.
+    const auto runsAs = [](const QString &pid) {
+        return QStringList{QStringLiteral("Mensaro is already running with the database"),
+                           QStringLiteral("(process %1 of the user \"root\" on this computer").arg(pid),
+                           QStringLiteral("start Mensaro again once the user \"root\" has ended that copy")};
+    };
+    const QStringList notRunning{QStringLiteral("no longer runs"), QStringLiteral("delete"),
+                                 QStringLiteral("switch to the copy")};
     const Case cases[] = {
         {"a named pipe", false, AsUser, [&](const QString &, const QString &lock) { fifo(lock); },
          {QStringLiteral("\"%L\" is a named pipe (FIFO), not a file"), QStringLiteral("Remove \"%L\" and start")}},
@@ -754,15 +815,28 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          QStringList{endedAs(otherProgram)} + sticky, wrongAdvice},
+        {"another user's ended copy whose number a program that is not Mensaro has now, in a shared folder with "
+         "the sticky bit, where this user cannot see that program",
+         true, AsUserSeeingNoOtherProcess,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0666, lockOf(otherProgram).toUtf8());
+             shareWithStickyBit(folder);
+         },
+         QStringList{endedAs(otherProgram)} + sticky, wrongAdvice},
+        {"another user's copy that runs, started through a link of another name, in a shared folder with the "
+         "sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &) {
+             startThroughLink(folder);
+             shareWithStickyBit(folder);
+         },
+         runsAs(QStringLiteral("%P")), notRunning},
         {"another user's copy that runs, in a shared folder with the sticky bit", true, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, lockOf(thisCopy).toUtf8());
              shareWithStickyBit(folder);
          },
-         {QStringLiteral("Mensaro is already running with the database"),
-          QStringLiteral("(process %1 on this computer").arg(thisCopy),
-          QStringLiteral("switch to the copy that is running")},
-         {QStringLiteral("no longer runs"), QStringLiteral("delete")}},
+         runsAs(QString::number(thisCopy)), notRunning},
         {"this user's ended copy in a folder it may not change", false, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, staleLock);
@@ -805,6 +879,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         QProcess start;
         if (k.run == AsUser) {
             setUpAsUserOfNoRights(start, db.dir());
+        } else if (k.run == AsUserSeeingNoOtherProcess) {
+            setUpAsUserOfNoRights(start, db.dir());
+            start.setArguments(QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("mount -t proc -o hidepid=2 proc /proc && exec \"$@\""),
+                                           QStringLiteral("sh"), start.program()} +
+                               start.arguments());
+            start.setProgram(QStringLiteral("unshare"));
         } else {
             start.setProcessEnvironment(
                 roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + db.dir()}));
@@ -816,6 +897,7 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         }
         if (QString why; !canRun(start, &why)) {
             ::chmod(native.constData(), 0700);
+            endRunningCopy(k.what);
             std::cout << "not run (" << k.what << "): " << why.toStdString() << "\n";
             continue;
         }
@@ -826,7 +908,9 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
         EXPECT_TRUE(endedWith(ending, 1)) << k.what;
         const QString shown = ending.output;
         const auto filled = [&](QString part) {
-            return part.replace(QStringLiteral("%L"), lockFile).replace(QStringLiteral("%D"), folder);
+            return part.replace(QStringLiteral("%L"), lockFile)
+                .replace(QStringLiteral("%D"), folder)
+                .replace(QStringLiteral("%P"), QString::number(runningCopy.processId()));
         };
         for (const QString &part : k.shown + QStringList{db.path()})
             EXPECT_TRUE(shown.contains(filled(part))) << k.what << ": " << shown.toStdString();
@@ -834,6 +918,7 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
             EXPECT_FALSE(shown.contains(filled(part))) << k.what << ": " << shown.toStdString();
         EXPECT_EQ(entries(), before) << k.what;
         EXPECT_EQ(bytes(db.path()), database) << k.what;
+        endRunningCopy(k.what);
     }
     if (ran == 0)
         GTEST_SKIP() << "no start could be run as another user or on a disk of its own here";
@@ -849,16 +934,22 @@ TEST(StartedCopies, ACrashAHangOrAnotherEndingFailsTheCase)
         const char *what, *script;
         int deadlineMs;
         const char *said; // nullptr: the case passes
+        bool endedBefore = false; // it has ended before it is judged, as while a test reads what it says
     };
     const Case cases[] = {
         {"killed by SIGABRT", "ulimit -c 0; kill -ABRT $$", 30000, "it was killed by signal 6"},
+        {"killed by SIGABRT before it is judged", "ulimit -c 0; kill -ABRT $$", 30000, "it was killed by signal 6",
+         true},
         {"never ends", "exec sleep 600", 200, "it had not ended at its deadline"},
         {"ends with another code, saying nothing", "exit 0", 30000, "it ended with 0, not 1"},
         {"ends with the code expected", "echo said; exit 1", 30000, nullptr},
+        {"ends with the code expected before it is judged", "echo said; exit 1", 30000, nullptr, true},
     };
     for (const Case &k : cases) {
         QProcess copy;
         copy.start(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLatin1(k.script)});
+        if (k.endedBefore)
+            ASSERT_TRUE(copy.waitForFinished(30000)) << k.what;
         const ::testing::AssertionResult judged = endedWith(awaitEnding(copy, k.deadlineMs), 1);
         EXPECT_EQ(bool(judged), k.said == nullptr) << k.what;
         if (k.said)

@@ -58,11 +58,15 @@ QProcessEnvironment roleEnvironment(const QString &role, const QStringList &assi
 Ending awaitEnding(QProcess &process, int deadlineMs)
 {
     Ending ending;
-    if (!process.waitForStarted(deadlineMs)) {
+    // A process that has ended already (while a test read what it said)
+    // has started, and its ending is there to judge.
+    if (process.state() == QProcess::Starting)
+        process.waitForStarted(deadlineMs);
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart) {
         ending.errors = process.errorString();
         return ending;
     }
-    if (!process.waitForFinished(deadlineMs)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(deadlineMs)) {
         ending.how = Ending::Hung;
         process.kill();
         process.waitForFinished(-1);

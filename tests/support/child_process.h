@@ -38,7 +38,8 @@ struct Ending {
     QString errors; // what it wrote to its standard error
 };
 
-// Waits for a started process to end, at most `deadlineMs`.
+// Waits for a started process to end, at most `deadlineMs`; one that has
+// ended already (while the test read what it said) is judged as it ended.
 Ending awaitEnding(QProcess &process, int deadlineMs = 30000);
 
 // Passes when the process ended by itself with `code`; any other ending (a
