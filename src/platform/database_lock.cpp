@@ -205,16 +205,17 @@ Seen look(const QString &file)
             break;
         got += n;
     }
-    // Looked at once what it says has been read: QLockFile locks a lock
-    // file before it writes it.
-    const Hold hold = holdOf(fd);
-    ::close(fd);
     text.truncate(got);
     // The process's number, the program, the computer's name, its unique
     // ID and the ID of its start, a line each (the IDs may be missing).
     const QList<QByteArray> lines = text.split('\n');
     bool ok = false;
     const qint64 pid = lines.value(0).toLongLong(&ok);
+    // Whether the file is locked is looked at only once it names a process:
+    // QLockFile locks a lock file before it writes it, so a look at one it
+    // has only just made (still empty) could keep it from locking it.
+    const Hold hold = ok && pid > 0 ? holdOf(fd) : Hold::Unknown;
+    ::close(fd);
     if (!ok || pid <= 0)
         return {Seen::Unnamed};
     const QString host = QString::fromUtf8(lines.value(2));
