@@ -918,9 +918,16 @@ void frmMainEdit::SumEmUp()
     const recipe::Totals t = recipe::sumEntree(st.cat, shownID(), servingSize, totalServings);
     // Each box shows what one serving comes to, also beside servings whose
     // totals the fields cannot hold (the save refuses those). A line left
-    // out of the sums leaves no box its total: they stay empty then.
-    const bool whole = t.cut.line == 0;
-    auto show = [whole](QLineEdit *box, double value) { box->setText(whole ? num::strD(value) : QString()); };
+    // out of the sums leaves no box its total: they stay empty then. So does
+    // a box whose figure beside such servings is too large to write out in
+    // digits ("5.2125E+31" calories). Beside servings that fit, every box
+    // shows what the save stores.
+    auto show = [&t](QLineEdit *box, double value) {
+        QString text = t.cut.line == 0 ? num::strD(value) : QString();
+        if (t.cut && text.contains(u'E', Qt::CaseInsensitive))
+            text.clear();
+        box->setText(text);
+    };
     show(txtCalories, t.wholeCalories[0]);
     show(txtFatCalories, t.wholeCalories[1]);
     for (int n = 0; n < kNutrientCount; ++n)

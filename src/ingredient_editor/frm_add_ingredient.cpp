@@ -676,14 +676,14 @@ void frmAddIngredient::ExitRecord(int id)
 
 bool frmAddIngredient::leaveRecord()
 {
-    ExitRecord(ed.currentID);
-    if (!ed.saveFailed)
-        return true;
-    // Refused: the ingredient stays shown with what was typed, and the
-    // lists the user may have picked from point at it again.
+    // The lists the user may have picked from point at the ingredient shown
+    // while it is saved, so that they agree with the form when the save's
+    // messages speak of it; a refused save keeps it shown with what was
+    // typed, and showing the next one moves the picker on.
     cboEntree->setCurrentIndex(cboEntree->findData(ed.currentID));
     cboSearch->setCurrentIndex(-1);
-    return false;
+    ExitRecord(ed.currentID);
+    return !ed.saveFailed;
 }
 
 void frmAddIngredient::moveTo(int id)

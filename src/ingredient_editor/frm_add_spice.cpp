@@ -51,10 +51,9 @@ frmAddSpice::frmAddSpice(AppState &state) : Form(state, FormId::AddSpice)
         optAddEdit[size_t(i)] = new QRadioButton(QString::fromLatin1(captions[i]), select);
         optAddEdit[size_t(i)]->setObjectName(QStringLiteral("optAddEdit(%1)").arg(i));
         connect(optAddEdit[size_t(i)], &QRadioButton::clicked, this, [this, i] {
+            optAddEdit[size_t(SpiceChoice)]->setChecked(true); // until the spice shown is left
             if (leaveSpice())
-                optAddEdit_Click(i);
-            else
-                optAddEdit[size_t(SpiceChoice)]->setChecked(true);
+                choose(i);
         });
         selLay->addWidget(optAddEdit[size_t(i)]);
     }
@@ -146,9 +145,11 @@ void frmAddSpice::closeWindow()
 bool frmAddSpice::leaveSpice()
 {
     // An edit whose save was refused stays shown with what was typed until
-    // it is saved ("Cancel" drops it).
+    // it is saved ("Cancel" drops it). While it is saved again the list
+    // points at it, as the save's messages speak of it.
     if (SpiceChoice != 2 || !SpiceSaveFailed)
         return true;
+    cboExisting->setCurrentIndex(cboExisting->findData(SelectedSpicePos));
     return save();
 }
 
@@ -202,10 +203,9 @@ void frmAddSpice::cboExisting_Click(int index)
 {
     if (SpiceChoice == 1 || index < 0)
         return;
-    if (!leaveSpice()) {
-        cboExisting->setCurrentIndex(cboExisting->findData(SelectedSpicePos));
+    if (!leaveSpice())
         return;
-    }
+    cboExisting->setCurrentIndex(index);
     const Catalogue &c = st.cat;
     SelectedSpicePos = cboExisting->itemData(index, Qt::UserRole).toInt();
     const int s = c.gAlphaID[size_t(SelectedSpicePos)];

@@ -854,13 +854,15 @@ TEST_F(Editor, TotalsBesideRefusedServingsAreWhatOneServingComesTo)
     auto *w = open();
     const struct {
         const char *size, *total;
-        const char *calories, *fatCalories, *carbs; // nullptr: the box is empty
+        const char *calories, *fatCalories, *carbs, *sodium; // nullptr: the box is empty
     } cases[] = {
         // 6 cups of flour, a serving of 1000 out of 8: 750 cups.
-        {"1000", "8", "300000", "225000", "18750"},
+        {"1000", "8", "300000", "225000", "18750", "0"},
+        // 6e30 cups: figures too large to write out in digits ("2.4E+33").
+        {"1e30", "1", nullptr, nullptr, nullptr, "0"},
         // 2e38, 4e38 and 6e38 cups: line 1's carbohydrates and the other
         // lines' shares go beyond what a number holds.
-        {"2e38", "1", nullptr, nullptr, nullptr},
+        {"2e38", "1", nullptr, nullptr, nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);
@@ -872,8 +874,7 @@ TEST_F(Editor, TotalsBesideRefusedServingsAreWhatOneServingComesTo)
         EXPECT_EQ(box("txtCalories")->text(), QString::fromLatin1(c.calories));
         EXPECT_EQ(box("txtFatCalories")->text(), QString::fromLatin1(c.fatCalories));
         EXPECT_EQ(box("txtCarbs")->text(), QString::fromLatin1(c.carbs));
-        if (!c.calories)
-            EXPECT_EQ(box("txtSodium")->text(), QString());
+        EXPECT_EQ(box("txtSodium")->text(), QString::fromLatin1(c.sodium));
         click("cmdNext");
         EXPECT_EQ(w->position(), 10001);
         ASSERT_EQ(app.dialogs.messages.size(), 2);

@@ -376,9 +376,18 @@ TEST_F(LargeServingWindows, ARefusedSaveKeepsTheRecordShownWhicheverWayItIsLeft)
         }
         dialogs.clear();
         resetCommits();
+        // The lists agree with the form while the refusal is shown.
+        int listed = 0, resultPicked = 0;
+        dialogs.onOpen = [&](const QString &) {
+            listed = child<QComboBox>(w, QStringLiteral("cboEntree"))->currentData().toInt();
+            resultPicked = child<QComboBox>(w, QStringLiteral("cboSearch"))->currentIndex();
+        };
         r.leave(w);
+        dialogs.onOpen = nullptr;
         ASSERT_EQ(host.find(FormId::AddIngredient), w);
         ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(listed, kFlour);
+        EXPECT_EQ(resultPicked, -1);
         if (r.cause == EntreeTotal)
             EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("One serving of the entree \"Big Bread\"")))
                 << dialogs.shown[0].toStdString();
@@ -426,9 +435,18 @@ TEST_F(LargeServingWindows, ARefusedSaveKeepsTheRecordShownWhicheverWayItIsLeft)
         SCOPED_TRACE(way);
         dialogs.clear();
         resetCommits();
+        int listed = 0;
+        bool editing = false;
+        dialogs.onOpen = [&](const QString &) {
+            listed = spices->currentData().toInt();
+            editing = child<QRadioButton>(w, QStringLiteral("optAddEdit(2)"))->isChecked();
+        };
         leave();
+        dialogs.onOpen = nullptr;
         ASSERT_EQ(host.find(FormId::AddSpice), w);
         ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(listed, cat.gAlphaPos[kSalt]);
+        EXPECT_TRUE(editing);
         EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("One serving of the entree \"Salt Lick\"")));
         EXPECT_EQ(sodium->text(), QStringLiteral("3e38"));
         EXPECT_EQ(child<QLineEdit>(w, QStringLiteral("Text1"))->text(), QStringLiteral("Salt"));
