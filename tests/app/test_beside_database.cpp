@@ -12,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/plain_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,7 +146,7 @@ void setJournalMode(const QString &path, const char *mode)
     sqlite3_close(h);
 }
 
-// The folder's names, and the bytes of each file in it.
+// The folder's names, and a digest of the bytes of each file in it.
 QStringList folderState(const QString &dir)
 {
     QStringList state;
@@ -153,7 +154,10 @@ QStringList folderState(const QString &dir)
                                                           QDir::NoDotAndDotDot,
                                                       QDir::Name))
         state << f.fileName() + QLatin1Char(' ') +
-                     (f.isFile() && !f.isSymLink() ? QString::fromLatin1(fileBytes(f.filePath()).toHex())
+                     (f.isFile() && !f.isSymLink() ? QString::fromLatin1(
+                                                       QCryptographicHash::hash(fileBytes(f.filePath()),
+                                                                                QCryptographicHash::Sha256)
+                                                           .toHex())
                                                    : QStringLiteral("(not a file)"));
     return state;
 }
@@ -178,8 +182,10 @@ TEST(BesideTheDatabase, WhatIsNotAFileIsNamedNeverOpenedAndNothingChanges)
         {"the journal, at the start in write-ahead mode", "ingredient.mdb-journal", "WAL", Later, "start"},
         {"the write-ahead log, at a first start", "ingredient.mdb-wal", "DELETE", First, "start"},
         {"the log's index, at a first start", "ingredient.mdb-shm", "DELETE", First, "start"},
+        {"the log's index, at a later start", "ingredient.mdb-shm", "WAL", Later, "start"},
         {"the journal, made after the start, at a change", "ingredient.mdb-journal", "DELETE", Later, "write"},
         {"the update's journal, at the synchronization", "update.mdb-journal", "DELETE", Later, "synch"},
+        {"the update's log index, at the synchronization", "update.mdb-shm", "WAL", Later, "synch"},
         {"the ingredient finder's list", "ingredientfinder.csv", "WAL", Later, "finder"},
     };
     constexpr int kDeadlineMs = 15000;
