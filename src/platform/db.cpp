@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <sys/vfs.h>
@@ -95,6 +96,18 @@ QString notAFileText(const QString &path, const QString &what)
     return QStringLiteral("\"%1\" %2, not a file, and was not opened: only the database's own files belong at that "
                           "path. Delete or move it and try again; nothing was changed.")
         .arg(path, what);
+}
+
+// Throws for the first of the database's own files (the database's name
+// followed by one of the suffixes) at whose path something that is not a
+// file lies.
+void refuseWhatIsNotAFile(const QString &database, std::initializer_list<const char *> suffixes)
+{
+    for (const char *suffix : suffixes) {
+        const QString beside = database + QLatin1String(suffix);
+        if (const QString what = plainfile::notAFile(beside); !what.isEmpty())
+            throw Error(Error::Cause::NotAFile, notAFileText(beside, what));
+    }
 }
 
 QString sqliteMessage(sqlite3 *h)
@@ -365,6 +378,16 @@ sqlite3 *openDatabase(const QString &path, int flags)
         sqlite3_close_v2(db);
         throw e;
     }
+    // SQLite opens the database's own files as it first reads, and makes
+    // the write-ahead log before it opens the log's index: what lies at
+    // their paths is looked at before anything is made there. (Whatever is
+    // put there later is refused as SQLite opens it.)
+    try {
+        refuseWhatIsNotAFile(QFile::decodeName(sqlite3_db_filename(db, "main")), {"-journal", "-wal", "-shm"});
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(db, 1);
     return db;
@@ -612,10 +635,7 @@ void Connection::switchToWriteAheadLog()
 {
     // The log and its index are opened only after the file has been
     // switched: what is there is looked at before anything changes.
-    const QString file = QFile::decodeName(sqlite3_db_filename(m_db, "main"));
-    for (const QString &beside : {file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-        if (const QString what = plainfile::notAFile(beside); !what.isEmpty())
-            throw Error(Error::Cause::NotAFile, notAFileText(beside, what));
+    refuseWhatIsNotAFile(QFile::decodeName(sqlite3_db_filename(m_db, "main")), {"-wal", "-shm"});
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(m_db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
         fail(QStringLiteral("The database could not be switched to write-ahead mode"));

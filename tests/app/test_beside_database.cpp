@@ -12,6 +12,7 @@
 #include "platform/db.h"
 #include "platform/plain_file.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,8 +95,9 @@ QString shownAs(Kind k, const QString &path)
 }
 
 // The operation a case runs, in a process of its own over MENSARO_FOLDER:
-// the start, then "write" (a change of the database, once the file named by
-// MENSARO_AT has been made as MENSARO_KIND says), "synch" or "finder". Says
+// the start, then "write" (a change of the database, the file named by
+// MENSARO_AT made as MENSARO_KIND says once the database is open, before
+// the change opens it), "synch" or "finder". Says
 // each message shown, a line each, and "ended" once the operation is over.
 int besideDatabase()
 {
@@ -110,9 +112,10 @@ int besideDatabase()
         host.modalBlocks = false;
         if (host.startup().run() && host.startup().finish()) {
             if (run == u"write") {
-                make(Kind(qEnvironmentVariableIntValue("MENSARO_KIND")), folder + qEnvironmentVariable("MENSARO_AT"));
                 try {
                     db::Connection conn(st.dbPath());
+                    make(Kind(qEnvironmentVariableIntValue("MENSARO_KIND")),
+                         folder + qEnvironmentVariable("MENSARO_AT"));
                     conn.updateField(QStringLiteral("WhoAmI"), QStringLiteral("Name"), QStringLiteral("Changed"),
                                      QStringLiteral("ID"), 1);
                     conn.close();
@@ -145,7 +148,7 @@ void setJournalMode(const QString &path, const char *mode)
     sqlite3_close(h);
 }
 
-// The folder's names, and the bytes of each file in it.
+// The folder's names, and a digest of the bytes of each file in it.
 QStringList folderState(const QString &dir)
 {
     QStringList state;
@@ -153,7 +156,10 @@ QStringList folderState(const QString &dir)
                                                           QDir::NoDotAndDotDot,
                                                       QDir::Name))
         state << f.fileName() + QLatin1Char(' ') +
-                     (f.isFile() && !f.isSymLink() ? QString::fromLatin1(fileBytes(f.filePath()).toHex())
+                     (f.isFile() && !f.isSymLink() ? QString::fromLatin1(
+                                                       QCryptographicHash::hash(fileBytes(f.filePath()),
+                                                                                QCryptographicHash::Sha256)
+                                                           .toHex())
                                                    : QStringLiteral("(not a file)"));
     return state;
 }
@@ -178,8 +184,10 @@ TEST(BesideTheDatabase, WhatIsNotAFileIsNamedNeverOpenedAndNothingChanges)
         {"the journal, at the start in write-ahead mode", "ingredient.mdb-journal", "WAL", Later, "start"},
         {"the write-ahead log, at a first start", "ingredient.mdb-wal", "DELETE", First, "start"},
         {"the log's index, at a first start", "ingredient.mdb-shm", "DELETE", First, "start"},
-        {"the journal, made after the start, at a change", "ingredient.mdb-journal", "DELETE", Later, "write"},
+        {"the log's index, at a later start", "ingredient.mdb-shm", "WAL", Later, "start"},
+        {"the journal, made while a change is under way", "ingredient.mdb-journal", "DELETE", Later, "write"},
         {"the update's journal, at the synchronization", "update.mdb-journal", "DELETE", Later, "synch"},
+        {"the update's log index, at the synchronization", "update.mdb-shm", "WAL", Later, "synch"},
         {"the ingredient finder's list", "ingredientfinder.csv", "WAL", Later, "finder"},
     };
     constexpr int kDeadlineMs = 15000;
