@@ -686,12 +686,13 @@ bool frmAddIngredient::leaveRecord()
     return !ed.saveFailed;
 }
 
-void frmAddIngredient::moveTo(int id)
+bool frmAddIngredient::moveTo(int id)
 {
     if (!leaveRecord())
-        return;
+        return false;
     ed.currentID = id;
     showingredient(id);
+    return true;
 }
 
 void frmAddIngredient::cboEntree_Click(int index)
@@ -704,12 +705,10 @@ void frmAddIngredient::cboSearch_Click(int index)
 {
     if (index < 0)
         return;
-    const int id = cboSearch->itemData(index, Qt::UserRole).toInt();
-    if (!leaveRecord())
-        return; // the results stay up, to pick from again once the ingredient is saved
-    ed.currentID = id;
-    showingredient(id);
-    search->showMainList();
+    // The results stay up while the ingredient shown is refused, to pick
+    // from again once it is saved.
+    if (moveTo(cboSearch->itemData(index, Qt::UserRole).toInt()))
+        search->showMainList();
 }
 
 void frmAddIngredient::cancelAdding()

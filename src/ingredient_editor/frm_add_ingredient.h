@@ -48,7 +48,7 @@ private:
     // Navigation and returning. Every way of leaving the shown ingredient
     // saves it first and goes on only once the save passed.
     bool leaveRecord();
-    void moveTo(int id);
+    bool moveTo(int id); // false when the shown ingredient was not left
     void cboEntree_Click(int index);
     void cboSearch_Click(int index);
     void cmdMainMenu_Click();
