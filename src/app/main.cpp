@@ -16,9 +16,9 @@ int main(int argc, char **argv)
     // be able to write to (see plugin_folders.h).
     leaveProgramFolderOutOfPluginPaths();
     QApplication app(argc, argv);
-    // Should Qt have added the folder all the same, the plugins it loads
-    // from now on (image formats, icon engines, styles) still do not come
-    // from there.
+    // Where the folder could not be kept out beforehand (a system without
+    // /proc), the plugins Qt loads from now on (image formats, icon engines,
+    // styles) still do not come from there.
     QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
     // Qt takes the user's locale for the C library; the spreadsheet writer
     // writes numbers through it and must always write "." as the point.
