@@ -393,7 +393,7 @@ Check errorCheck(IngredientForm &f)
         return r;
     }
     // The grams box is read leniently too, but the grams per cup it gives
-    // must be a whole number the table holds.
+    // must be a whole number the table takes.
     if (f.gramsBeyondRange) {
         r.gramsMark = true;
         r.message = QStringLiteral("Type a number of grams that gives %1 grams per cup into: Grams per serving (See Yellow)")

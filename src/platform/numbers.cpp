@@ -249,20 +249,20 @@ bool fitsSingle(double value)
     return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
 }
 
+bool takes(Field field, double value)
+{
+    return value >= 0 && (field == Field::Integer ? fitsInteger(value) : fitsSingle(value));
+}
+
 bool holds(Field field, const QString &text)
 {
-    if (!isNumber(text))
-        return false;
-    const double v = val(text.trimmed());
-    return field == Field::Integer ? fitsInteger(v) : fitsSingle(v);
+    return isNumber(text) && takes(field, val(text.trimmed()));
 }
 
 QString range(Field field)
 {
-    if (field == Field::Integer)
-        return QStringLiteral("from -32768 to 32767");
-    const QString most = str(std::numeric_limits<float>::max());
-    return QStringLiteral("from -%1 to %1").arg(most);
+    const QString most = field == Field::Integer ? str(32767) : str(std::numeric_limits<float>::max());
+    return QStringLiteral("from 0 to %1").arg(most);
 }
 
 int16_t toInteger(double value)

@@ -52,7 +52,7 @@ TEST(SpiceCheck, TheCheckNamesTheBoxToMark)
     EXPECT_EQ(spice::message(2), QStringLiteral("You must fill in all data"));
     EXPECT_EQ(spice::message(3), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
     EXPECT_EQ(spice::message(4),
-              QStringLiteral("Type a number from -3.402823E+38 to 3.402823E+38 into Sodium Content (mg per tsp)."));
+              QStringLiteral("Type a number from 0 to 3.402823E+38 into Sodium Content (mg per tsp)."));
     EXPECT_EQ(spice::message(5), QStringLiteral("\"Type in Name\" holds at most 255 characters: shorten the name."));
 }
 
