@@ -120,11 +120,11 @@ TEST_F(IngredientLogic, ANutritionChangeRecomputesEveryUsingEntreeInOneCommit)
     EXPECT_EQ(cat.gCalories[kButter], 110);
     for (int e : {kToast, kCake, kSauce}) {
         // Stored as the entree editor shows them: the sodium as a whole number.
-        const recipe::Totals t = recipe::shown(recipe::sumEntree(cat, e, cat.gServingSize[e], float(cat.gServings[e])));
-        EXPECT_EQ(cat.gCalories[e], t.calories) << e;
-        EXPECT_EQ(entree(e, QStringLiteral("Calories")).toInt(), t.calories) << e;
-        EXPECT_FLOAT_EQ(cat.gSodium[e], t.nutrient[nSodium]) << e;
-        EXPECT_FLOAT_EQ(entree(e, QStringLiteral("Sodium Grams")).toFloat(), t.nutrient[nSodium]) << e;
+        const recipe::StoredTotals t = recipe::recount(cat, e, recipe::kAllFields, {});
+        EXPECT_EQ(cat.gCalories[e], t.calories()) << e;
+        EXPECT_EQ(entree(e, QStringLiteral("Calories")).toInt(), t.calories()) << e;
+        EXPECT_FLOAT_EQ(cat.gSodium[e], t.nutrient(nSodium)) << e;
+        EXPECT_FLOAT_EQ(entree(e, QStringLiteral("Sodium Grams")).toFloat(), t.nutrient(nSodium)) << e;
     }
     EXPECT_EQ(cat.gCalories[kToast], 110);
     // The cake: 2 cups of flour and half a cup (8 Tbs) of butter for 8 servings.
