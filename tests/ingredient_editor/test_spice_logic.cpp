@@ -104,6 +104,22 @@ TEST_F(SpiceLogic, AnEditRecomputesTheSodiumOfEveryUsingEntreeInOneCommit)
     EXPECT_EQ(cat.gSodium[kSauce], spice::entreeSodium(cat, kSauce));
 }
 
+// A spice's change stores only the sodium of the entrees that use it, so
+// only their sodium totals can refuse it: an entree whose calories are
+// already beyond what their field holds still takes the new sodium, and
+// keeps its calories.
+TEST_F(SpiceLogic, ATotalOfAnotherFieldBeyondItsRangeDoesNotStopASodiumChange)
+{
+    // One serving of 200 out of 3: 2 cups of flour come to more than 32767 calories.
+    cat.gServingSize[10005] = 200;
+    ASSERT_TRUE(recipe::sumEntree(cat, 10005, 200, 3).cut.fields & recipe::kCaloriesBit);
+    const int16_t calories = cat.gCalories[10005];
+    spice::saveEdit(st, kSalt, QStringLiteral("Salt"), QStringLiteral("2000"), {10005});
+    EXPECT_DOUBLE_EQ(sodium(10005).toDouble(), num::roundHalfEven(2000 * 0.5 * 200 / 3));
+    EXPECT_EQ(double(cat.gSodium[10005]), sodium(10005).toDouble());
+    EXPECT_EQ(cat.gCalories[10005], calories);
+}
+
 TEST_F(SpiceLogic, AFailedEditWritesNothing)
 {
     db.exec(QStringLiteral("CREATE TRIGGER lock BEFORE UPDATE ON Entree BEGIN SELECT RAISE(ABORT, 'locked'); END"));
