@@ -60,6 +60,8 @@ TEST(Numbers, AFieldTakesFiguresFromZeroToItsLargest)
         {"32767.5", Field::Integer, false}, {"-1", Field::Integer, false},      {"-0.4", Field::Integer, false},
         {"0.5", Field::Single, true},      {"3.4e38", Field::Single, true},    {"3.5e38", Field::Single, false},
         {"-5", Field::Single, false},      {"-1e-50", Field::Single, false},   {"-3", Field::Single, false},
+        // Too small for a double, read as -0, but written below 0.
+        {"-1e-400", Field::Single, false}, {"-1e-400", Field::Integer, false}, {"-0.00", Field::Single, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(holds(c.field, QString::fromLatin1(c.text)), c.taken) << c.text;
