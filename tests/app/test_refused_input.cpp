@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <functional>
 #include <gtest/gtest.h>
@@ -106,6 +107,21 @@ const std::vector<Refusal> &refusals()
              QWidget *w = p.host.find(FormId::MainEdit);
              EXPECT_TRUE(p.child<QWidget>(w, QStringLiteral("fraEditIngredient"))->isVisibleTo(w));
              EXPECT_FALSE(box(p, FormId::MainEdit, QStringLiteral("txtSodium"))->text().startsWith(u'-'));
+             EXPECT_EQ(p.stored(), before);
+         }},
+        {"entree editor, Serving Size", "-2",
+         [](Program &p) {
+             auto *size = p.child<QLineEdit>(entreeEditor(p), QStringLiteral("txtServings"));
+             size->setText(QStringLiteral("-2"));
+             QFocusEvent out(QEvent::FocusOut);
+             QCoreApplication::sendEvent(size, &out);
+         },
+         QStringLiteral("\"Serving Size\" accepts a number above 0, up to 3.402823E+38."),
+         [](Program &p, const QString &before) {
+             // No total is worked out from it: the boxes stay empty until it is corrected.
+             EXPECT_EQ(box(p, FormId::MainEdit, QStringLiteral("txtServings"))->text(), QStringLiteral("-2"));
+             for (const char *name : {"txtCalories", "txtFatCalories", "txtSodium"})
+                 EXPECT_EQ(box(p, FormId::MainEdit, QString::fromLatin1(name))->text(), QString()) << name;
              EXPECT_EQ(p.stored(), before);
          }},
         {"entree editor, Prep Time", "-5", [](Program &p) { typeEntreeBoxAndMoveOn(p, "txtPrepTime", "-5"); },
