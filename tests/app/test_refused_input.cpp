@@ -100,7 +100,9 @@ const std::vector<Refusal> &refusals()
              p.click(w, QStringLiteral("optType(6)"));
              ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboSpice")), QStringLiteral("cboSpice"), kSalt);
              p.child<QLineEdit>(w, QStringLiteral("txtAmount"))->setText(QStringLiteral("-3"));
-             p.click(w, QStringLiteral("cmdAdd"));
+             // "Add Ingredient": the button the line editor shows for an entree that is not being added.
+             ASSERT_TRUE(p.child<QWidget>(w, QStringLiteral("cmdChange"))->isVisibleTo(w));
+             p.click(w, QStringLiteral("cmdChange"));
          },
          QStringLiteral("\"Amount\" accepts a number from 0 to 3.402823E+38."),
          [](Program &p, const QString &before) {

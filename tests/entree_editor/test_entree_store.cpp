@@ -359,6 +359,8 @@ TEST_F(EntreeStore, ALineAmountIsANumberItsSumsCanReadOrTheChangeIsRefused)
         {"NaN", nullptr}, {"inf", nullptr},  {"1/2", nullptr},      {"2 cups", nullptr}, {"0x10", nullptr},
         {"1.5", "1.5"},   {" 0.25 ", "0.25"}, {"1.33", "1.33"},     {"0.0625", "0.0625"}, {"3", "3"},
         {"", "0"},        {"3.4e38", "3.4E+38"},
+        // Below 0, and 0 written with a minus.
+        {"-3", nullptr},  {"-0.001", nullptr}, {"-0", "0"},
     };
     const QString refusal = QStringLiteral("\"Amount\" accepts a number from 0 to 3.402823E+38.");
     cat.gNumIngr[kScratchEntreeID] = 2;
