@@ -56,7 +56,8 @@ QString WriteFinderFile(const QString &path, const QByteArray &records)
     const bool existed = ::lstat(native.constData(), &st) == 0;
     QString what;
     const int fd =
-        plainfile::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666, &what);
+        plainfile::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666,
+                        &what);
     if (!what.isEmpty())
         return QStringLiteral("The file \"%1\" could not be written: it %2, not a file, and was not opened. Delete or "
                               "move it and try again; nothing was changed.")

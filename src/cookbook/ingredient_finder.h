@@ -17,5 +17,6 @@ QByteArray FinderRecords(const Catalogue &cat, int chosenID);
 
 // Replaces the file's content; returns why it could not be (the file and
 // the cause, as every file of the program is named), empty when it was.
-// Nothing but a file is opened at the path, and it is closed either way.
+// Nothing but a file is opened at the path (never one a link leads to),
+// and it is closed either way.
 QString WriteFinderFile(const QString &path, const QByteArray &records);

@@ -65,12 +65,13 @@ QString notAFileText(const QString &path, const QString &what)
 
 // Throws for the first of the database's own files (the database's name
 // followed by one of the suffixes) at whose path something that is not a
-// file lies.
+// file lies, a link to whatever it may lead among them: SQLite makes those
+// files itself, and never opens one through a link.
 void refuseWhatIsNotAFile(const QString &database, std::initializer_list<const char *> suffixes)
 {
     for (const char *suffix : suffixes) {
         const QString beside = database + QLatin1String(suffix);
-        if (const QString what = plainfile::notAFile(beside); !what.isEmpty())
+        if (const QString what = plainfile::notAFile(beside, plainfile::Links::Named); !what.isEmpty())
             throw Error(Error::Cause::NotAFile, notAFileText(beside, what));
     }
 }

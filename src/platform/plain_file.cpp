@@ -27,23 +27,26 @@ QString kindOf(mode_t mode)
     return QStringLiteral("something other than a file");
 }
 
-QString notAFile(const char *native)
+QString notAFile(const char *native, Links links)
 {
     struct stat st;
-    if (::lstat(native, &st) != 0)
+    if (::lstat(native, &st) != 0 || S_ISREG(st.st_mode))
         return {};
-    const bool link = S_ISLNK(st.st_mode);
-    if ((link && ::stat(native, &st) != 0) || S_ISREG(st.st_mode))
-        return {};
-    if (link)
-        return QStringLiteral("is a link to \"%1\", which is %2")
-            .arg(QFileInfo(QFile::decodeName(native)).symLinkTarget(), kindOf(st.st_mode));
-    return QStringLiteral("is %1").arg(kindOf(st.st_mode));
+    if (!S_ISLNK(st.st_mode))
+        return QStringLiteral("is %1").arg(kindOf(st.st_mode));
+    const QString link =
+        QStringLiteral("is a link to \"%1\"").arg(QFileInfo(QFile::decodeName(native)).symLinkTarget());
+    const bool named = links == Links::Named;
+    if (::stat(native, &st) != 0)
+        return !named ? QString() : errno == ENOENT ? link + QStringLiteral(", which does not exist") : link;
+    if (S_ISREG(st.st_mode))
+        return named ? link : QString();
+    return QStringLiteral("%1, which is %2").arg(link, kindOf(st.st_mode));
 }
 
 } // namespace
 
-QString notAFile(const QString &path) { return notAFile(QFile::encodeName(path).constData()); }
+QString notAFile(const QString &path, Links links) { return notAFile(QFile::encodeName(path).constData(), links); }
 
 int open(const char *path, int flags, mode_t mode, QString *found)
 {
@@ -53,11 +56,19 @@ int open(const char *path, int flags, mode_t mode, QString *found)
         errno = ENXIO;
         return -1;
     };
-    if (const QString what = notAFile(path); !what.isEmpty())
+    const Links links = flags & O_NOFOLLOW ? Links::Named : Links::Followed;
+    if (const QString what = notAFile(path, links); !what.isEmpty())
         return refuse(what);
     const int fd = ::open(path, flags | O_NONBLOCK, mode);
-    if (fd < 0)
+    if (fd < 0) {
+        // A link put there in between, which the open did not follow.
+        const int err = errno;
+        if (err == ELOOP && links == Links::Named)
+            if (const QString what = notAFile(path, links); !what.isEmpty())
+                return refuse(what);
+        errno = err;
         return fd;
+    }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
