@@ -263,6 +263,13 @@ QString fileNotWritten(const QString &file, int err)
     }
 }
 
+QString fileNotReplaced(const QString &file, int err)
+{
+    if (err == EACCES || err == EPERM)
+        return notDoneText(file, QStringLiteral("written"), noFolderPermission(folderOf(file)));
+    return fileNotWritten(file, err);
+}
+
 QString failureText(const std::exception &e, const QString &usual)
 {
     const auto *error = dynamic_cast<const Error *>(&e);

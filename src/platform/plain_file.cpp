@@ -1,9 +1,12 @@
 #include "plain_file.h"
+#include "db.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +47,41 @@ QString notAFile(const char *native, Links links)
     return QStringLiteral("%1, which is %2").arg(link, kindOf(st.st_mode));
 }
 
+// The name of a user, or the user's number where the system has no name.
+QString userName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+QString notAFileText(const QString &path, const QString &what)
+{
+    return QStringLiteral("The file \"%1\" could not be written: it %2, not a file, and was not opened. Delete or "
+                          "move it and try again; nothing was changed.")
+        .arg(path, what);
+}
+
+// A new file of its own name beside `path` ("ingredientfinder.csv.Xk3b9Q"),
+// made with the permissions a file made at the path would have; -1 with
+// errno where none can be made.
+int makeBeside(const QByteArray &path, QByteArray *name)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int tries = 0;; ++tries) {
+        *name = path + '.';
+        for (int i = 0; i < 6; ++i)
+            *name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
+        // Never anything that is there already, a link among them.
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || tries == 99)
+            return fd;
+    }
+}
+
 } // namespace
 
 QString notAFile(const QString &path, Links links) { return notAFile(QFile::encodeName(path).constData(), links); }
@@ -77,6 +115,80 @@ int open(const char *path, int flags, mode_t mode, QString *found)
     if (!(flags & O_NONBLOCK))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
+}
+
+QString replace(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // The file there: whether this user may write it, as the system judges
+    // (its permissions, a disk mounted read-only), and what its
+    // replacement keeps of it. Opening it changes nothing.
+    QString what;
+    struct stat old{};
+    const int there = open(native.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0, &what);
+    if (!what.isEmpty())
+        return notAFileText(path, what);
+    if (there < 0 && errno != ENOENT)
+        return db::fileNotWritten(path, errno);
+    const bool existed = there >= 0;
+    if (existed) {
+        ::fstat(there, &old);
+        ::close(there);
+    }
+    const auto notPut = [&](int err) { return existed ? db::fileNotReplaced(path, err) : db::fileNotMade(path, err); };
+
+    QByteArray name;
+    const int fd = makeBeside(native, &name);
+    if (fd < 0)
+        return notPut(errno);
+    if (existed) {
+        // Root's list stays the user's whose list it replaces; another user
+        // keeps its group where that user belongs to it.
+        struct stat made{};
+        if (::fstat(fd, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old.st_gid);
+        ::fchmod(fd, old.st_mode & 0777);
+    }
+    int err = 0;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    // A disk that refuses the data only as it is flushed or the file is
+    // closed says so then; one that keeps nothing to flush (EINVAL) took it.
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    if (::close(fd) != 0 && !err && errno != EINTR)
+        err = errno;
+    if (!err && ::rename(name.constData(), native.constData()) == 0)
+        return {};
+    const bool written = !err;
+    if (written)
+        err = errno;
+    ::unlink(name.constData());
+    if (!written)
+        return db::fileNotWritten(path, err);
+    // What was put at the path since it was looked at (a folder), as before.
+    if (const QString put = notAFile(native.constData(), Links::Named); !put.isEmpty())
+        return notAFileText(path, put);
+    // A shared folder such as /tmp lets only a file's owner and its own
+    // replace a file.
+    const QString folder = QFileInfo(path).absolutePath();
+    struct stat dir{};
+    const uid_t me = ::geteuid();
+    if ((err == EPERM || err == EACCES) && existed && ::stat(QFile::encodeName(folder).constData(), &dir) == 0 &&
+        (dir.st_mode & S_ISVTX) && old.st_uid != me && dir.st_uid != me)
+        return QStringLiteral("The file \"%1\" could not be written: it belongs to the user \"%2\", and the folder "
+                              "\"%3\" lets only a file's owner and the folder's owner replace it.")
+            .arg(path, userName(old.st_uid), folder);
+    return notPut(err);
 }
 
 } // namespace plainfile

@@ -7,6 +7,7 @@
 // written there, a link at its path is named as well, whatever it leads to:
 // it could lead to any file of the user who writes, or to a path another
 // user chose.
+#include <QByteArray>
 #include <QString>
 #include <sys/types.h>
 
@@ -31,5 +32,16 @@ QString notAFile(const QString &path, Links links = Links::Followed);
 // Either way the result is -1 with errno ENXIO and *found says what lies
 // there; on any other failure *found is left empty and errno is open's.
 int open(const char *path, int flags, mode_t mode, QString *found = nullptr);
+
+// Puts `bytes` at the path as a whole, or changes nothing: they are written
+// to a new file beside it, which then takes the place of the file there
+// (keeping that file's permissions, and its owner and group where this user
+// may give them). Nothing is ever written through a link, and nothing but
+// a file (or nothing) at the path is replaced. Returns why the file could
+// not be written, named as every file of the program is ("The file "X"
+// could not be written: there is no space left on the disk."); empty when
+// it was. A failure leaves the file that was there as it was, and nothing
+// beside it.
+QString replace(const QString &path, const QByteArray &bytes);
 
 } // namespace plainfile

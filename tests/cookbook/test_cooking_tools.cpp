@@ -1,13 +1,18 @@
 // The multi-recipe tool's search and the ingredient finder's file.
+#include "child_process.h"
 #include "cook_fixture.h"
 #include "cookbook/ingredient_finder.h"
 #include "cookbook/multitask.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,19 +125,86 @@ TEST(FinderRecords, FieldsThatLookLikeFormulasStayText)
     }
 }
 
+// A list replaces the earlier one whole, and keeps its permissions (and,
+// written by root, its owner): a list the user kept from others stays so.
+// Nothing else is left in the folder.
 TEST(FinderFile, ReplacesContentAndReportsFailure)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ingredientfinder.csv"));
+    const QByteArray native = QFile::encodeName(path);
     ASSERT_EQ(WriteFinderFile(path, "\"a\",\"1\",\"cup\"\r\n\"b\",\"2\",\"cup\"\r\n"), QString());
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
     ASSERT_EQ(WriteFinderFile(path, "\"c\",\"3\",\"tsp\"\r\n"), QString());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("\"c\",\"3\",\"tsp\"\r\n"));
+    struct stat st{};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root)
+        EXPECT_TRUE(st.st_uid == 65534 && st.st_gid == 65534) << st.st_uid << ":" << st.st_gid;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("ingredientfinder.csv")});
 
     const QString blocked = dir.filePath(QStringLiteral("blocked.csv"));
     ASSERT_TRUE(QDir().mkdir(blocked));
     EXPECT_FALSE(WriteFinderFile(blocked, "x").isEmpty());
+}
+
+// On a disk of its own (MENSARO_DISK) that then fills up: the earlier list,
+// the message of the list that did not fit, and the folder's names, a line
+// each.
+int writeOnAFullDisk()
+{
+    const QString folder = qEnvironmentVariable("MENSARO_DISK");
+    const QString path = folder + QStringLiteral("/ingredientfinder.csv");
+    if (const QString why = WriteFinderFile(path, "\"earlier\",\"1\",\"cup\"\r\n"); !why.isEmpty()) {
+        std::cout << why.toStdString() << std::endl;
+        return 1;
+    }
+    QFile fill(folder + QStringLiteral("/fill"));
+    fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const QByteArray block(4096, 'x');
+    while (fill.write(block) == block.size()) {
+    }
+    fill.close();
+    std::cout << WriteFinderFile(path, QByteArray(64 * 1024, 'y')).toStdString() << std::endl;
+    QFile list(path);
+    std::cout << (list.open(QIODevice::ReadOnly) ? list.readAll().trimmed().toStdString() : "(no list)") << std::endl;
+    std::cout << QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString()
+              << std::endl;
+    return 0;
+}
+const ChildRole kWriteOnAFullDisk("finder-full-disk", writeOnAFullDisk);
+
+// A list the disk has no room for leaves the earlier list whole, and
+// nothing beside it. The full disk is a small one mounted for a process of
+// its own.
+TEST(FinderFile, AFullDiskLeavesTheEarlierList)
+{
+    QTemporaryDir dir;
+    QProcess child;
+    child.setProgram(QStringLiteral("unshare"));
+    child.setArguments({QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount -t tmpfs -o size=64k mensaro \"$1\" && exec \"$2\""),
+                        QStringLiteral("sh"), dir.path(), testProgram()});
+    child.setProcessEnvironment(
+        roleEnvironment(QStringLiteral("finder-full-disk"), {QStringLiteral("MENSARO_DISK=") + dir.path()}));
+    if (QString why; !canRun(child, &why))
+        GTEST_SKIP() << "no disk of its own can be had here: " << why.toStdString();
+    child.start();
+    const Ending ending = awaitEnding(child);
+    ASSERT_TRUE(endedWith(ending, 0)) << ending.output.toStdString() << ending.errors.toStdString();
+    const QString path = dir.path() + QStringLiteral("/ingredientfinder.csv");
+    EXPECT_EQ(ending.output.toStdString(),
+              QStringLiteral("The file \"%1\" could not be written: there is no space left on the disk.\n"
+                             "\"earlier\",\"1\",\"cup\"\nfill ingredientfinder.csv\n")
+                  .arg(path)
+                  .toStdString());
 }
 
 } // namespace

@@ -332,9 +332,11 @@ TEST_F(Finder, WritesTheEntreesThatUseTheIngredientAndOpensTheFile)
 
 // Why the list could not be written, named as every file of the program is:
 // a file this user may not write (another user's), a folder this user may
-// not write in. Root, whom the permission bits do not stop, clicks as a
-// user of no rights. Once the cause is gone the list is written; a list the
-// desktop does not open says where it is, and why.
+// not write in, another user's list in a shared folder that lets only a
+// file's owner replace it (though anyone may write it). Root, whom the
+// permission bits do not stop, clicks as a user of no rights. Once the
+// cause is gone the list is written; a list the desktop does not open says
+// where it is, and why.
 TEST_F(Finder, AFileThatCannotBeWrittenIsNamedWithItsCause)
 {
     addIngredient(cat, 7, QStringLiteral("Flour"));
@@ -354,17 +356,24 @@ TEST_F(Finder, AFileThatCannotBeWrittenIsNamedWithItsCause)
     struct Case {
         const char *what;
         mode_t folderMode;
-        bool file; // an earlier list is there, which no one may write
+        bool file;        // an earlier list of this user's (root's, where the test runs as root) is there
+        mode_t fileMode;  // who may write it
         QString shown;
     };
     const Case cases[] = {
-        {"a file this user may not write", 0777, true,
+        {"a file this user may not write", 0777, true, 0444,
          QStringLiteral("The file \"%1\" could not be written: you have no permission to write it.").arg(path)},
-        {"a folder this user may not write in", 0555, false,
+        {"a folder this user may not write in", 0555, false, 0,
          QStringLiteral("The file \"%1\" could not be created: you have no permission to write in the folder \"%2\".")
+             .arg(path, folder)},
+        {"another user's list in a shared folder", 01777, true, 0666,
+         QStringLiteral("The file \"%1\" could not be written: it belongs to the user \"root\", and the folder \"%2\" "
+                        "lets only a file's owner and the folder's owner replace it.")
              .arg(path, folder)},
     };
     for (const Case &k : cases) {
+        if (k.folderMode & S_ISVTX && ::geteuid() != 0)
+            continue; // the list is this user's own
         app.dialogs.clear();
         QFile::remove(path);
         if (k.file) {
@@ -372,7 +381,7 @@ TEST_F(Finder, AFileThatCannotBeWrittenIsNamedWithItsCause)
             ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
             earlier.write("earlier");
             earlier.close();
-            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), k.fileMode), 0);
         }
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), k.folderMode), 0);
         clickWithoutRights();
