@@ -21,39 +21,6 @@ namespace db {
 namespace {
 constexpr int kSchemaVersion = 1;
 
-// The last failure of a system call that SQLite reported on this thread
-// through its log: the error number and the file. SQLite's own result
-// names neither the file nor, for a failed write, always the reason.
-struct OsFailure {
-    int err = 0;
-    QString file;
-};
-thread_local OsFailure t_osFailure;
-
-// "os_unix.c:4812: (28) write(/folder/ingredient.mdb-shm) - No space left on device"
-void logHook(void *, int, const char *msg)
-{
-    const std::string_view m(msg ? msg : "");
-    if (m.substr(0, 3) != "os_")
-        return;
-    const size_t open = m.find(": (");
-    const size_t close = open == std::string_view::npos ? open : m.find(") ", open);
-    const size_t call = close == std::string_view::npos ? close : m.find('(', close + 2);
-    const size_t end = call == std::string_view::npos ? call : m.rfind(") - ");
-    if (end == std::string_view::npos || end <= call)
-        return;
-    OsFailure f;
-    for (size_t i = open + 3; i < close; ++i)
-        if (m[i] >= '0' && m[i] <= '9')
-            f.err = f.err * 10 + (m[i] - '0');
-    const std::string_view file = m.substr(call + 1, end - call - 1);
-    f.file = QString::fromUtf8(file.data(), qsizetype(file.size()));
-    t_osFailure = f;
-}
-
-// Set before SQLite is first used (it takes its log only before then).
-[[maybe_unused]] const bool kLogHooked = sqlite3_config(SQLITE_CONFIG_LOG, logHook, nullptr) == SQLITE_OK;
-
 // The words for something that is not a file where a file of the database
 // belongs.
 QString notAFileText(const QString &path, const QString &what)
@@ -130,12 +97,13 @@ QString notADatabaseText(const QString &path)
 // result: something that is not a file where SQLite would have opened one
 // of the database's files during the call that failed (what the Watch of
 // that call met), another program holding the lock, a file the disk would
-// not take (which file, and why), or a file that holds no database. Other
-// failures give Cause::Other.
+// not take (which file, and why, as SQLite's log named them during that
+// call), or a file that holds no database. Other failures give
+// Cause::Other.
 std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
 {
     using C = Error::Cause;
-    const OsFailure os = std::exchange(t_osFailure, {});
+    const openguard::SystemFailure os = openguard::Watch::failed();
     if (const openguard::Refusal refused = openguard::Watch::met(); !refused.isEmpty())
         return {C::NotAFile, notAFileText(refused.path, refused.what)};
     if (!h)
@@ -345,8 +313,6 @@ sqlite3 *openDatabase(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     const QByteArray native = QFile::encodeName(path);
-    // What an earlier operation left says nothing about this one.
-    t_osFailure = {};
     const openguard::Watch watch;
     if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const Error e = failure(db, QStringLiteral("The database could not be opened"));
