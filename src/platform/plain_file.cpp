@@ -66,9 +66,9 @@ QString notAFileText(const QString &path, const QString &what)
 }
 
 // A new file of its own name beside `path` ("ingredientfinder.csv.Xk3b9Q"),
-// made with the permissions a file made at the path would have; -1 with
-// errno where none can be made.
-int makeBeside(const QByteArray &path, QByteArray *name)
+// made with `mode` (as the umask leaves it); -1 with errno where none can
+// be made.
+int makeBeside(const QByteArray &path, mode_t mode, QByteArray *name)
 {
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int tries = 0;; ++tries) {
@@ -76,10 +76,69 @@ int makeBeside(const QByteArray &path, QByteArray *name)
         for (int i = 0; i < 6; ++i)
             *name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
         // Never anything that is there already, a link among them.
-        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST || tries == 99)
             return fd;
     }
+}
+
+// Writes all the bytes at the file's start; 0, or the error.
+int writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+// Flushes and closes the file; 0, or the error. A disk that refuses the
+// data only as it is flushed or the file is closed says so then; one that
+// keeps nothing to flush (EINVAL) took it.
+int flushAndClose(int fd, int err)
+{
+    if (!err && ::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    if (::close(fd) != 0 && !err && errno != EINTR)
+        err = errno;
+    return err;
+}
+
+// Writes the bytes over the file at the path where the folder lets this
+// user write it but not put another file in its place (another user's list
+// in a shared folder that lets only a file's owner replace it, a folder this
+// user may not write in). The disk first sets aside room for the whole
+// list, so that a disk without it refuses before a byte of the earlier list
+// changes; a disk that cannot set room aside leaves it as it was too, and
+// `notReplaced` says why it could not be replaced instead.
+QString overwrite(const QString &path, const QByteArray &bytes, const QString &notReplaced)
+{
+    QString what;
+    const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0, &what);
+    if (!what.isEmpty())
+        return notAFileText(path, what);
+    if (fd < 0)
+        return errno == ENOENT ? notReplaced : db::fileNotWritten(path, errno);
+    int err = 0;
+    if (!bytes.isEmpty()) {
+        int rc;
+        while ((rc = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size()))) != 0 && errno == EINTR) {
+        }
+        err = rc != 0 ? errno : 0;
+    }
+    if (err) {
+        ::close(fd);
+        return err == EOPNOTSUPP || err == ENOSYS ? notReplaced : db::fileNotWritten(path, err);
+    }
+    err = writeAll(fd, bytes);
+    if (!err && ::ftruncate(fd, off_t(bytes.size())) != 0)
+        err = errno;
+    err = flushAndClose(fd, err);
+    return err ? db::fileNotWritten(path, err) : QString();
 }
 
 } // namespace
@@ -135,12 +194,32 @@ QString replace(const QString &path, const QByteArray &bytes)
         ::fstat(there, &old);
         ::close(there);
     }
-    const auto notPut = [&](int err) { return existed ? db::fileNotReplaced(path, err) : db::fileNotMade(path, err); };
+    // Why the folder would not let the file there be replaced: a shared
+    // folder such as /tmp lets only a file's owner and its own replace a
+    // file.
+    const auto notReplaced = [&](int err) {
+        const QString folder = QFileInfo(path).absolutePath();
+        struct stat dir{};
+        const uid_t me = ::geteuid();
+        if ((err == EPERM || err == EACCES) && ::stat(QFile::encodeName(folder).constData(), &dir) == 0 &&
+            (dir.st_mode & S_ISVTX) && old.st_uid != me && dir.st_uid != me)
+            return QStringLiteral("The file \"%1\" could not be written: it belongs to the user \"%2\", and the folder "
+                                  "\"%3\" lets only a file's owner and the folder's owner replace it.")
+                .arg(path, userName(old.st_uid), folder);
+        return db::fileNotReplaced(path, err);
+    };
+    // A file the folder will not let this user replace, though the user may
+    // write it, is written where it is.
+    const auto folderRefused = [&](int err) { return existed && (err == EPERM || err == EACCES); };
 
     QByteArray name;
-    const int fd = makeBeside(native, &name);
-    if (fd < 0)
-        return notPut(errno);
+    const int fd = makeBeside(native, 0666, &name);
+    if (fd < 0) {
+        const int err = errno;
+        if (folderRefused(err))
+            return overwrite(path, bytes, notReplaced(err));
+        return existed ? notReplaced(err) : db::fileNotMade(path, err);
+    }
     if (existed) {
         // Root's list stays the user's whose list it replaces; another user
         // keeps its group where that user belongs to it.
@@ -150,23 +229,7 @@ QString replace(const QString &path, const QByteArray &bytes)
             (void)::fchown(fd, uid_t(-1), old.st_gid);
         ::fchmod(fd, old.st_mode & 0777);
     }
-    int err = 0;
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += n;
-    }
-    // A disk that refuses the data only as it is flushed or the file is
-    // closed says so then; one that keeps nothing to flush (EINVAL) took it.
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL)
-        err = errno;
-    if (::close(fd) != 0 && !err && errno != EINTR)
-        err = errno;
+    int err = flushAndClose(fd, writeAll(fd, bytes));
     if (!err && ::rename(name.constData(), native.constData()) == 0)
         return {};
     const bool written = !err;
@@ -178,17 +241,9 @@ QString replace(const QString &path, const QByteArray &bytes)
     // What was put at the path since it was looked at (a folder), as before.
     if (const QString put = notAFile(native.constData(), Links::Named); !put.isEmpty())
         return notAFileText(path, put);
-    // A shared folder such as /tmp lets only a file's owner and its own
-    // replace a file.
-    const QString folder = QFileInfo(path).absolutePath();
-    struct stat dir{};
-    const uid_t me = ::geteuid();
-    if ((err == EPERM || err == EACCES) && existed && ::stat(QFile::encodeName(folder).constData(), &dir) == 0 &&
-        (dir.st_mode & S_ISVTX) && old.st_uid != me && dir.st_uid != me)
-        return QStringLiteral("The file \"%1\" could not be written: it belongs to the user \"%2\", and the folder "
-                              "\"%3\" lets only a file's owner and the folder's owner replace it.")
-            .arg(path, userName(old.st_uid), folder);
-    return notPut(err);
+    if (folderRefused(err))
+        return overwrite(path, bytes, notReplaced(err));
+    return existed ? notReplaced(err) : db::fileNotMade(path, err);
 }
 
 } // namespace plainfile

@@ -155,23 +155,13 @@ TEST(FinderFile, ReplacesContentAndReportsFailure)
     EXPECT_FALSE(WriteFinderFile(blocked, "x").isEmpty());
 }
 
-// On a disk of its own (MENSARO_DISK) that then fills up: the earlier list,
-// the message of the list that did not fit, and the folder's names, a line
-// each.
+// On a full disk of its own (MENSARO_DISK), where an earlier list is:
+// the message of a list that does not fit, then the earlier list and the
+// folder's names, a line each.
 int writeOnAFullDisk()
 {
     const QString folder = qEnvironmentVariable("MENSARO_DISK");
     const QString path = folder + QStringLiteral("/ingredientfinder.csv");
-    if (const QString why = WriteFinderFile(path, "\"earlier\",\"1\",\"cup\"\r\n"); !why.isEmpty()) {
-        std::cout << why.toStdString() << std::endl;
-        return 1;
-    }
-    QFile fill(folder + QStringLiteral("/fill"));
-    fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const QByteArray block(4096, 'x');
-    while (fill.write(block) == block.size()) {
-    }
-    fill.close();
     std::cout << WriteFinderFile(path, QByteArray(64 * 1024, 'y')).toStdString() << std::endl;
     QFile list(path);
     std::cout << (list.open(QIODevice::ReadOnly) ? list.readAll().trimmed().toStdString() : "(no list)") << std::endl;
@@ -182,29 +172,62 @@ int writeOnAFullDisk()
 const ChildRole kWriteOnAFullDisk("finder-full-disk", writeOnAFullDisk);
 
 // A list the disk has no room for leaves the earlier list whole, and
-// nothing beside it. The full disk is a small one mounted for a process of
-// its own.
+// nothing beside it: one written to a new file that would replace it, and
+// one written where it is, over a list that this user may write in a folder
+// it may not write in (as a user of no rights; root writes anywhere). The
+// full disk is a small one mounted for a process of its own.
 TEST(FinderFile, AFullDiskLeavesTheEarlierList)
 {
-    QTemporaryDir dir;
-    QProcess child;
-    child.setProgram(QStringLiteral("unshare"));
-    child.setArguments({QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("mount -t tmpfs -o size=64k mensaro \"$1\" && exec \"$2\""),
-                        QStringLiteral("sh"), dir.path(), testProgram()});
-    child.setProcessEnvironment(
-        roleEnvironment(QStringLiteral("finder-full-disk"), {QStringLiteral("MENSARO_DISK=") + dir.path()}));
-    if (QString why; !canRun(child, &why))
-        GTEST_SKIP() << "no disk of its own can be had here: " << why.toStdString();
-    child.start();
-    const Ending ending = awaitEnding(child);
-    ASSERT_TRUE(endedWith(ending, 0)) << ending.output.toStdString() << ending.errors.toStdString();
-    const QString path = dir.path() + QStringLiteral("/ingredientfinder.csv");
-    EXPECT_EQ(ending.output.toStdString(),
-              QStringLiteral("The file \"%1\" could not be written: there is no space left on the disk.\n"
-                             "\"earlier\",\"1\",\"cup\"\nfill ingredientfinder.csv\n")
-                  .arg(path)
-                  .toStdString());
+    struct Case {
+        const char *what;
+        QStringList unshare;  // how the process gets a disk of its own
+        const char *folder;   // the folder's mode once the disk is full
+        QStringList asUser;   // how the process then runs
+    };
+    const Case cases[] = {
+        {"replaced", {QStringLiteral("-Urm")}, "755", {}},
+        {"written where it is, in a folder this user may not write in",
+         {QStringLiteral("-m")},
+         "555",
+         {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+          QStringLiteral("--clear-groups")}},
+    };
+    for (const Case &k : cases) {
+        if (!k.asUser.isEmpty() && ::geteuid() != 0) {
+            std::cout << "not run (" << k.what << "): it takes root to run as another user\n";
+            continue;
+        }
+        QTemporaryDir dir;
+        QProcess child;
+        child.setProgram(QStringLiteral("unshare"));
+        child.setArguments(k.unshare + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                                    QStringLiteral("d=\"$1\"; shift; mount -t tmpfs -o size=64k mensaro \"$d\" && "
+                                                                   "printf '\"earlier\",\"1\",\"cup\"\\r\\n' > \"$d/ingredientfinder.csv\" && "
+                                                                   "chmod 666 \"$d/ingredientfinder.csv\" && "
+                                                                   "{ dd if=/dev/zero of=\"$d/fill\" bs=4k 2>/dev/null; "
+                                                                   "chmod %1 \"$d\"; } && exec \"$@\"")
+                                                        .arg(QLatin1String(k.folder)),
+                                                    QStringLiteral("sh"), dir.path()} +
+                           k.asUser + QStringList{testProgram()});
+        child.setProcessEnvironment(
+            roleEnvironment(QStringLiteral("finder-full-disk"), {QStringLiteral("MENSARO_DISK=") + dir.path()}));
+        if (QString why; !canRun(child, &why)) {
+            std::cout << "not run (" << k.what << "): no disk of its own can be had here: " << why.toStdString()
+                      << "\n";
+            continue;
+        }
+        child.start();
+        const Ending ending = awaitEnding(child);
+        ASSERT_TRUE(endedWith(ending, 0)) << k.what << ": " << ending.output.toStdString()
+                                          << ending.errors.toStdString();
+        const QString path = dir.path() + QStringLiteral("/ingredientfinder.csv");
+        EXPECT_EQ(ending.output.toStdString(),
+                  QStringLiteral("The file \"%1\" could not be written: there is no space left on the disk.\n"
+                                 "\"earlier\",\"1\",\"cup\"\nfill ingredientfinder.csv\n")
+                      .arg(path)
+                      .toStdString())
+            << k.what;
+    }
 }
 
 } // namespace
