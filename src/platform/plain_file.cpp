@@ -212,8 +212,11 @@ QString replace(const QString &path, const QByteArray &bytes)
     // write it, is written where it is.
     const auto folderRefused = [&](int err) { return existed && (err == EPERM || err == EACCES); };
 
+    // Made for this user alone until it has the permissions of the file it
+    // replaces: no one who may not read that list opens it in between, and
+    // reads the new list through it.
     QByteArray name;
-    const int fd = makeBeside(native, 0666, &name);
+    const int fd = makeBeside(native, existed ? 0600 : 0666, &name);
     if (fd < 0) {
         const int err = errno;
         if (folderRefused(err))
