@@ -167,7 +167,8 @@ TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
     EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
     EXPECT_EQ(cat.gName[10001], "Apple Pie");
 
-    // The entree list goes on regardless.
+    // The entree list goes on once the user chooses to leave it unsaved.
+    app.dialogs.answerYes();
     pick("cboEntree", 10003);
     EXPECT_EQ(box("txtTitle")->text(), "Cake");
 }
@@ -629,8 +630,9 @@ TEST_F(Editor, AFailedSaveBeforeAddingIsNotTakenForTheNewEntree)
     auto *w = open();
     const int before = rows();
     breakUpdates();
-    click("cmdNewEntree"); // the shown entree's save fails; adding goes on
-    EXPECT_EQ(app.dialogs.last(), kFailed);
+    app.dialogs.answerYes(); // the shown entree's save fails; left unsaved, adding goes on
+    click("cmdNewEntree");
+    EXPECT_EQ(app.dialogs.messages.last(), kFailed);
     EXPECT_TRUE(w->isAdding());
     db.exec(QStringLiteral("DROP TRIGGER boom"));
     child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Bake."));
