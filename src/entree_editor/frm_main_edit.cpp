@@ -917,6 +917,17 @@ void frmMainEdit::ClearFrame()
 
 void frmMainEdit::SumEmUp()
 {
+    // Beside a serving size or a total that is refused for itself (-1,
+    // 0.5 servings, letters), no figure is worked out: the boxes stay empty
+    // until the servings can be taken.
+    if (!entree::servingSizeRefusal(txtServings->text()).isEmpty() ||
+        !entree::totalServingsRefusal(txtServingsTotal->text()).isEmpty()) {
+        txtCalories->clear();
+        txtFatCalories->clear();
+        for (QLineEdit *e : txtNutrient)
+            e->clear();
+        return;
+    }
     const recipe::Totals t = recipe::sumEntree(st.cat, shownID(), servingSize, totalServings);
     // Each box shows what one serving comes to, also beside servings whose
     // totals the fields cannot hold (the save refuses those). A line left
