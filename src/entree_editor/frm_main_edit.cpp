@@ -1855,24 +1855,25 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (t == QEvent::FocusOut) {
         // Boxes the window itself empties or hides while it shows an entree
-        // are not being left by the user; nor is a box that a menu opens
-        // over, or whose window gives the keyboard to another (a message of
-        // its own, as the refusal of a save, or another program): the
-        // keyboard comes back to it.
+        // are not being left by the user; nor is a box whose window gives
+        // the keyboard to another (a message of its own, as the refusal of a
+        // save, or another program), nor one a menu opens over: the keyboard
+        // comes back to it. A menu's commands act on the lines and the
+        // instructions, though: what was typed there is taken first.
         auto *w = qobject_cast<QWidget *>(watched);
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (filling || sendingBack || !w || !w->isVisible() || reason == Qt::PopupFocusReason ||
-            reason == Qt::ActiveWindowFocusReason)
+        if (filling || sendingBack || !w || !w->isVisible() || reason == Qt::ActiveWindowFocusReason)
             return Form::eventFilter(watched, event);
-        if (watched == txtServings)
-            txtServings_LostFocus();
-        else if (watched == txtServingsTotal)
-            txtServingsTotal_LostFocus();
-        else if (watched == txtServingName)
-            txtServingName_LostFocus();
-        else if (watched == txtInstructions)
+        const bool menu = reason == Qt::PopupFocusReason;
+        if (watched == txtInstructions)
             DealWithInstructions();
-        else if (watched == txtIngredient)
+        else if (watched == txtServings && !menu)
+            txtServings_LostFocus();
+        else if (watched == txtServingsTotal && !menu)
+            txtServingsTotal_LostFocus();
+        else if (watched == txtServingName && !menu)
+            txtServingName_LostFocus();
+        else if (watched == txtIngredient && !menu)
             txtIngredient_LostFocus();
         else
             for (int k = 1; k <= kMaxLines; ++k)
