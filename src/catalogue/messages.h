@@ -8,3 +8,10 @@ inline constexpr const char *kWriteFailed =
 
 // An input box that asks for a number was cancelled.
 inline constexpr const char *kNoCancel = "You cannot hit cancel.  Try again.";
+
+// Asked when the save of the record an editor shows (%1: "ingredient",
+// "spice", "entree") is refused on a way out of it other than the arrow
+// buttons; No, the default, keeps it shown with what was typed.
+inline constexpr const char *kLeaveUnsaved =
+    "This %1 was not saved.  Leave it without saving?  Yes drops your changes to it; No keeps them here, so that "
+    "you can correct them.";

@@ -4,6 +4,7 @@
 #include "app/entry_list_model.h"
 #include "app/window_host.h"
 #include "catalogue/entree_lists.h"
+#include "catalogue/messages.h"
 #include "catalogue/state.h"
 #include "catalogue/stored_lines.h"
 #include "cookbook/combo_fill.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1043,13 +1045,30 @@ void frmMainEdit::navigate(int newPos)
     showAt(newPos);
 }
 
+bool frmMainEdit::leaveEntree()
+{
+    // The lists point at the shown entree while it is saved and asked
+    // about, and stay so when it is not left; showing the next one moves
+    // them on.
+    cboEntree->setCurrentIndex(cboEntree->findData(currentPos));
+    cboSearch->setCurrentIndex(-1);
+    ExitRecord(shownID());
+    if (!saveFailed)
+        return true;
+    if (!st.dialogs.askYesNo(QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("entree")), Dialogs::Default::No))
+        return false;
+    // Left unsaved: nothing of the refused save was written.
+    saveFailed = false;
+    return true;
+}
+
 void frmMainEdit::showChosenEntree(const QComboBox *list, int index)
 {
     if (index < 0 || adding)
         return;
     const int pos = list->itemData(index).toInt();
-    if (hasEntree())
-        ExitRecord(shownID());
+    if (hasEntree() && !leaveEntree())
+        return;
     showAt(pos);
 }
 
@@ -1110,9 +1129,9 @@ void frmMainEdit::AddNewEnt()
 {
     lblExpand->clear();
     if (!adding) {
+        if (hasEntree() && !leaveEntree())
+            return;
         cmdNewEntree->setVisible(true);
-        if (hasEntree())
-            ExitRecord(shownID());
         adding = true;
         fraHeader->setVisible(false);
         fraSearchOn->setVisible(false);
@@ -1204,11 +1223,11 @@ void frmMainEdit::Cancel()
 
 // The close command: saves the shown entree (an entree being composed is
 // dropped) and returns to the main menu, or to the window that opened the
-// editor.
+// editor; the window stays when a refused save is not left.
 void frmMainEdit::closeWindow()
 {
-    if (!adding && hasEntree())
-        ExitRecord(shownID());
+    if (!adding && hasEntree() && !leaveEntree())
+        return;
     returnToMainMenu(!st.gEditEntreeCaller);
 }
 
@@ -1831,19 +1850,25 @@ bool frmMainEdit::eventFilter(QObject *watched, QEvent *event)
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
     } else if (t == QEvent::FocusOut) {
         // Boxes the window itself empties or hides while it shows an entree
-        // are not being left by the user.
+        // are not being left by the user; nor is a box whose window gives
+        // the keyboard to another (a message of its own, as the refusal of a
+        // save, or another program), nor one a menu opens over: the keyboard
+        // comes back to it. A menu's commands act on the lines and the
+        // instructions, though: what was typed there is taken first.
         auto *w = qobject_cast<QWidget *>(watched);
-        if (filling || sendingBack || !w || !w->isVisible())
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (filling || sendingBack || !w || !w->isVisible() || reason == Qt::ActiveWindowFocusReason)
             return Form::eventFilter(watched, event);
-        if (watched == txtServings)
-            txtServings_LostFocus();
-        else if (watched == txtServingsTotal)
-            txtServingsTotal_LostFocus();
-        else if (watched == txtServingName)
-            txtServingName_LostFocus();
-        else if (watched == txtInstructions)
+        const bool menu = reason == Qt::PopupFocusReason;
+        if (watched == txtInstructions)
             DealWithInstructions();
-        else if (watched == txtIngredient)
+        else if (watched == txtServings && !menu)
+            txtServings_LostFocus();
+        else if (watched == txtServingsTotal && !menu)
+            txtServingsTotal_LostFocus();
+        else if (watched == txtServingName && !menu)
+            txtServingName_LostFocus();
+        else if (watched == txtIngredient && !menu)
             txtIngredient_LostFocus();
         else
             for (int k = 1; k <= kMaxLines; ++k)

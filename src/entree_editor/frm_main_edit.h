@@ -69,6 +69,11 @@ private:
 
     // Navigation and lists.
     void navigate(int newPos);
+    // Saves the shown entree on a way out of it other than the four arrow
+    // buttons (the lists, adding an entree, closing). When the save is
+    // refused the user chooses: leave it unsaved (true) or stay with what
+    // was typed (false), the lists pointing at it.
+    bool leaveEntree();
     // An entree chosen from list (the entree list or the search results):
     // the shown one is left (saved) and the chosen one shown.
     void showChosenEntree(const QComboBox *list, int index);

@@ -3,6 +3,7 @@
 #include "app/entry_list_model.h"
 #include "app/list_colour.h"
 #include "app/window_host.h"
+#include "catalogue/messages.h"
 #include "catalogue/state.h"
 #include "catalogue/textproc.h"
 #include "entree_editor/name_search.h"
@@ -358,19 +359,19 @@ void frmAddIngredient::buildWindow()
     connect(cboSearch, &QComboBox::activated, this, &frmAddIngredient::cboSearch_Click);
     connect(cmdFirst, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[1])
-            moveTo(st.cat.gAlphaID[1]);
+            moveTo(st.cat.gAlphaID[1], false);
     });
     connect(cmdPrevious, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[1])
-            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] - 1)]);
+            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] - 1)], false);
     });
     connect(cmdNext, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)])
-            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] + 1)]);
+            moveTo(st.cat.gAlphaID[size_t(st.cat.gAlphaPos[size_t(ed.currentID)] + 1)], false);
     });
     connect(cmdLast, &QPushButton::clicked, this, [this] {
         if (ed.currentID != st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)])
-            moveTo(st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)]);
+            moveTo(st.cat.gAlphaID[size_t(st.cat.gLastIngrPos)], false);
     });
     connect(cmdMainMenu, &QPushButton::clicked, this, &frmAddIngredient::cmdMainMenu_Click);
     connect(cmdAddNew, &QPushButton::clicked, this, &frmAddIngredient::AddNewIngredient);
@@ -674,21 +675,30 @@ void frmAddIngredient::ExitRecord(int id)
     applyMarks(ed.lastCheck);
 }
 
-bool frmAddIngredient::leaveRecord()
+bool frmAddIngredient::leaveRecord(bool asking)
 {
     // The lists the user may have picked from point at the ingredient shown
     // while it is saved, so that they agree with the form when the save's
-    // messages speak of it; a refused save keeps it shown with what was
-    // typed, and showing the next one moves the picker on.
+    // messages and the question speak of it; a refused save the user does
+    // not leave keeps it shown with what was typed, and showing the next one
+    // moves the picker on.
     cboEntree->setCurrentIndex(cboEntree->findData(ed.currentID));
     cboSearch->setCurrentIndex(-1);
     ExitRecord(ed.currentID);
-    return !ed.saveFailed;
+    if (!ed.saveFailed)
+        return true;
+    if (!asking || !st.dialogs.askYesNo(QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("ingredient")),
+                                        Dialogs::Default::No))
+        return false;
+    // Left unsaved: nothing was written, and what was typed goes as the
+    // window closes or the next ingredient is shown.
+    ed.saveFailed = false;
+    return true;
 }
 
-bool frmAddIngredient::moveTo(int id)
+bool frmAddIngredient::moveTo(int id, bool asking)
 {
-    if (!leaveRecord())
+    if (!leaveRecord(asking))
         return false;
     ed.currentID = id;
     showingredient(id);
@@ -698,7 +708,7 @@ bool frmAddIngredient::moveTo(int id)
 void frmAddIngredient::cboEntree_Click(int index)
 {
     if (index >= 0)
-        moveTo(cboEntree->itemData(index, Qt::UserRole).toInt());
+        moveTo(cboEntree->itemData(index, Qt::UserRole).toInt(), true);
 }
 
 void frmAddIngredient::cboSearch_Click(int index)
@@ -707,7 +717,7 @@ void frmAddIngredient::cboSearch_Click(int index)
         return;
     // The results stay up while the ingredient shown is refused, to pick
     // from again once it is saved.
-    if (moveTo(cboSearch->itemData(index, Qt::UserRole).toInt()))
+    if (moveTo(cboSearch->itemData(index, Qt::UserRole).toInt(), true))
         search->showMainList();
 }
 
@@ -728,7 +738,7 @@ void frmAddIngredient::cmdMainMenu_Click()
         cancelAdding();
         return;
     }
-    if (leaveRecord())
+    if (leaveRecord(true))
         returnToMainMenu();
 }
 
@@ -737,10 +747,11 @@ void frmAddIngredient::mnu0_Click(int index)
     if (index != 1)
         return;
     // While adding, the entry is discarded first: nothing is saved over the
-    // ingredient shown before. Otherwise a refused save keeps the window open.
+    // ingredient shown before. Otherwise a refused save keeps the window
+    // open unless the user chooses to leave the ingredient unsaved.
     if (ed.addingMode)
         cancelAdding();
-    else if (!leaveRecord())
+    else if (!leaveRecord(true))
         return;
     returnToMainMenu();
 }
@@ -795,8 +806,11 @@ bool frmAddIngredient::eventFilter(QObject *watched, QEvent *event)
         if (auto *e = qobject_cast<QLineEdit *>(watched))
             QTimer::singleShot(0, e, [e] { e->selectAll(); });
     } else if (event->type() == QEvent::FocusOut) {
+        // A box that a list or menu opens over, or whose window gives the
+        // keyboard to another (a message of its own, as the refusal of a
+        // save, or another program), is not left: the keyboard comes back.
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::PopupFocusReason) {
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             if (watched == Text1[5])
                 Text1_LostFocus(5);
             else if (watched == Text1[6])

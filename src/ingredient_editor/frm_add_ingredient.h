@@ -46,9 +46,11 @@ private:
     void cancelAdding();
 
     // Navigation and returning. Every way of leaving the shown ingredient
-    // saves it first and goes on only once the save passed.
-    bool leaveRecord();
-    bool moveTo(int id); // false when the shown ingredient was not left
+    // saves it first. A refused save keeps it shown with what was typed
+    // (false); on every way but the arrow buttons (`asking`) the user may
+    // choose to leave it unsaved instead.
+    bool leaveRecord(bool asking);
+    bool moveTo(int id, bool asking); // false when the shown ingredient was not left
     void cboEntree_Click(int index);
     void cboSearch_Click(int index);
     void cmdMainMenu_Click();

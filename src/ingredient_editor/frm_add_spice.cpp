@@ -4,6 +4,7 @@
 #include "app/help_menu.h"
 #include "app/window_layout.h"
 #include "entree_editor/recipe_math.h"
+#include "catalogue/messages.h"
 #include "catalogue/state.h"
 #include "platform/db.h"
 #include "platform/numbers.h"
@@ -144,13 +145,22 @@ void frmAddSpice::closeWindow()
 
 bool frmAddSpice::leaveSpice()
 {
-    // An edit whose save was refused stays shown with what was typed until
-    // it is saved ("Cancel" drops it). While it is saved again the list
-    // points at it, as the save's messages speak of it.
+    // An edit whose save was refused is saved again before it is left
+    // ("Cancel" drops it). Refused again, the user chooses between leaving
+    // it unsaved and staying with what was typed. While it is saved and
+    // asked about, the list points at it, as the messages speak of it.
     if (SpiceChoice != 2 || !SpiceSaveFailed)
         return true;
     cboExisting->setCurrentIndex(cboExisting->findData(SelectedSpicePos));
-    return save();
+    if (save())
+        return true;
+    if (!st.dialogs.askYesNo(QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("spice")), Dialogs::Default::No))
+        return false;
+    // Left unsaved: nothing was written; the way out shows what it leads to.
+    SpiceSaveFailed = false;
+    mark(Text1, false);
+    mark(txtSodium, false);
+    return true;
 }
 
 void frmAddSpice::Clear()

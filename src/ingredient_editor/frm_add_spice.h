@@ -33,7 +33,8 @@ private:
     // when refused, with the refusal shown and the boxes kept.
     bool save();
     // Whether the shown spice may be left: an edit whose save was refused
-    // is saved first, and stays shown while it is refused.
+    // is saved first; refused again, it stays shown unless the user
+    // chooses to leave it unsaved.
     bool leaveSpice();
     void closeWindow();
     void cmdCancel_Click();

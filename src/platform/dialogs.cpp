@@ -17,11 +17,13 @@ void ScriptedDialogs::message(const QString &text)
     messages << text;
 }
 
-bool ScriptedDialogs::askYesNo(const QString &text)
+bool ScriptedDialogs::askYesNo(const QString &text, Default preset)
 {
     if (onOpen)
         onOpen(text);
     shown << text;
+    if (preset == Default::No)
+        defaultNo << text;
     return next() == QLatin1String("\x01yes");
 }
 

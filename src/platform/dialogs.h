@@ -12,19 +12,23 @@ public:
     virtual ~Dialogs() = default;
     // A message with an OK button and no title.
     virtual void message(const QString &text) = 0;
+    // The answer Enter gives to a Yes/No question (its default button).
+    // Escape answers No whatever the default.
+    enum class Default { Yes, No };
     // A Yes/No question with no title; true for Yes.
-    virtual bool askYesNo(const QString &text) = 0;
+    virtual bool askYesNo(const QString &text, Default preset = Default::Yes) = 0;
     // An input box; Cancel reads as the empty text.
     virtual QString input(const QString &prompt, const QString &title = {},
                           const QString &defaultText = {}) = 0;
 };
 
 // Answers in the order they were queued and records every text shown.
-// A question with no queued answer gets No; an input box gets Cancel ("").
+// A question with no queued answer gets No (as Escape answers); an input
+// box gets Cancel ("").
 class ScriptedDialogs : public Dialogs {
 public:
     void message(const QString &text) override;
-    bool askYesNo(const QString &text) override;
+    bool askYesNo(const QString &text, Default preset = Default::Yes) override;
     QString input(const QString &prompt, const QString &title = {},
                   const QString &defaultText = {}) override;
 
@@ -38,13 +42,15 @@ public:
     QStringList shown;
     // The messages (OK boxes) only.
     QStringList messages;
+    // The questions whose default answer (Enter) is No.
+    QStringList defaultNo;
     // The text each input box showed in its box when it opened.
     QStringList inputDefaults;
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
     // Runs as each box opens, with its text, while the windows are as the
     // box finds them.
     std::function<void(const QString &text)> onOpen;
-    void clear() { shown.clear(); messages.clear(); inputDefaults.clear(); m_answers.clear(); }
+    void clear() { shown.clear(); messages.clear(); defaultNo.clear(); inputDefaults.clear(); m_answers.clear(); }
 
 private:
     QString next();

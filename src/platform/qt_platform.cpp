@@ -12,10 +12,12 @@ void QtDialogs::message(const QString &text)
     box.exec();
 }
 
-bool QtDialogs::askYesNo(const QString &text)
+bool QtDialogs::askYesNo(const QString &text, Default preset)
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral(" "), text, QMessageBox::Yes | QMessageBox::No,
                     activeParent());
+    box.setDefaultButton(preset == Default::No ? QMessageBox::No : QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

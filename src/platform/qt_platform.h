@@ -8,7 +8,7 @@ class QWidget;
 class QtDialogs : public Dialogs {
 public:
     void message(const QString &text) override;
-    bool askYesNo(const QString &text) override;
+    bool askYesNo(const QString &text, Default preset = Default::Yes) override;
     QString input(const QString &prompt, const QString &title = {},
                   const QString &defaultText = {}) override;
 };

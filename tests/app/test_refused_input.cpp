@@ -87,6 +87,36 @@ std::function<void(Program &, const QString &)> ingredientKeeps(int box, const c
         EXPECT_EQ(p.stored(), before);
     };
 }
+// The entree editor on Sweet Iced Tea (not the first entree): a servings
+// box typed in and left, then "Previous"; the entree stays shown.
+constexpr int kSweetIcedTea = 10128;
+std::function<void(Program &)> servingsTyped(const char *box, const char *input)
+{
+    return [box, input](Program &p) {
+        QWidget *w = p.host.show(FormId::MainEdit);
+        ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"),
+                     p.cat.gAlphaPos[kSweetIcedTea]);
+        auto *typed = p.child<QLineEdit>(w, QString::fromLatin1(box));
+        typed->setText(QString::fromLatin1(input));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(typed, &out);
+        p.click(w, QStringLiteral("cmdPrevious"));
+    };
+}
+// Beside the refused servings no total is shown, and the entree is neither
+// left nor saved.
+void noTotalsBeside(Program &p, const QString &storedBefore)
+{
+    auto *w = p.host.findAs<frmMainEdit>(FormId::MainEdit);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->position(), p.cat.gAlphaPos[kSweetIcedTea]);
+    std::vector<const char *> boxes = {"txtCalories", "txtFatCalories"};
+    for (const NutrientBox &b : kNutrientBox)
+        boxes.push_back(b.name);
+    for (const char *box : boxes)
+        EXPECT_EQ(p.edit(w, QString::fromLatin1(box)), QString()) << box;
+    EXPECT_EQ(p.stored(), storedBefore);
+}
 
 // Rows, grouped by the window the input is typed in.
 const std::vector<Refusal> &refusals()
@@ -111,21 +141,12 @@ const std::vector<Refusal> &refusals()
              EXPECT_FALSE(box(p, FormId::MainEdit, QStringLiteral("txtSodium"))->text().startsWith(u'-'));
              EXPECT_EQ(p.stored(), before);
          }},
-        {"entree editor, Serving Size", "-2",
-         [](Program &p) {
-             auto *size = p.child<QLineEdit>(entreeEditor(p), QStringLiteral("txtServings"));
-             size->setText(QStringLiteral("-2"));
-             QFocusEvent out(QEvent::FocusOut);
-             QCoreApplication::sendEvent(size, &out);
-         },
-         QStringLiteral("\"Serving Size\" accepts a number above 0, up to 3.402823E+38."),
-         [](Program &p, const QString &before) {
-             // No total is worked out from it: the boxes stay empty until it is corrected.
-             EXPECT_EQ(box(p, FormId::MainEdit, QStringLiteral("txtServings"))->text(), QStringLiteral("-2"));
-             for (const char *name : {"txtCalories", "txtFatCalories", "txtSodium"})
-                 EXPECT_EQ(box(p, FormId::MainEdit, QString::fromLatin1(name))->text(), QString()) << name;
-             EXPECT_EQ(p.stored(), before);
-         }},
+        {"entree editor, Serving Size", "-1", servingsTyped("txtServings", "-1"),
+         QStringLiteral("\"Serving Size\" accepts a number above 0"), noTotalsBeside},
+        {"entree editor, Out of a total of", "-4", servingsTyped("txtServingsTotal", "-4"),
+         QStringLiteral("\"Out of a total of (servings)\" accepts a whole number"), noTotalsBeside},
+        {"entree editor, Out of a total of", "0", servingsTyped("txtServingsTotal", "0"),
+         QStringLiteral("You cannot have 0 servings!"), noTotalsBeside},
         {"entree editor, Prep Time", "-5", [](Program &p) { typeEntreeBoxAndMoveOn(p, "txtPrepTime", "-5"); },
          QStringLiteral("\"Prep Time (Minutes)\" accepts a number from 0 to 32767."), entreeKeeps("txtPrepTime", "-5")},
         {"entree editor, Total Time", "-32768",

@@ -167,7 +167,8 @@ TEST_F(Editor, AFailedOrRefusedSaveKeepsTheEntree)
     EXPECT_EQ(stored(10001, "Name").toString(), "Apple Pie");
     EXPECT_EQ(cat.gName[10001], "Apple Pie");
 
-    // The entree list goes on regardless.
+    // The entree list goes on once the user chooses to leave it unsaved.
+    app.dialogs.answerYes();
     pick("cboEntree", 10003);
     EXPECT_EQ(box("txtTitle")->text(), "Cake");
 }
@@ -629,8 +630,9 @@ TEST_F(Editor, AFailedSaveBeforeAddingIsNotTakenForTheNewEntree)
     auto *w = open();
     const int before = rows();
     breakUpdates();
-    click("cmdNewEntree"); // the shown entree's save fails; adding goes on
-    EXPECT_EQ(app.dialogs.last(), kFailed);
+    app.dialogs.answerYes(); // the shown entree's save fails; left unsaved, adding goes on
+    click("cmdNewEntree");
+    EXPECT_EQ(app.dialogs.messages.last(), kFailed);
     EXPECT_TRUE(w->isAdding());
     db.exec(QStringLiteral("DROP TRIGGER boom"));
     child<QPlainTextEdit>("txtInstructions")->setPlainText(QStringLiteral("Bake."));
@@ -730,6 +732,36 @@ TEST_F(Editor, TextsBeingTypedAreSavedWhenTheWindowCloses)
     QCoreApplication::processEvents();
     EXPECT_EQ(stored(10001, "Ingredient Name 3").toString(), "3 cups of flour, sifted");
     EXPECT_EQ(cat.gEntreeIngr(10001, 3, 3), "3 cups of flour, sifted");
+}
+
+// A menu opened over a line box or the instructions does not leave them, but
+// its commands act on the lines and the instructions: what was typed there
+// is taken first, not put back or shifted onto another line.
+TEST_F(Editor, AMenuTakesWhatWasTypedInALineOrTheInstructions)
+{
+    auto menuOpensOver = [this](const QString &name) {
+        QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+        QCoreApplication::sendEvent(child<QWidget>(name), &out);
+    };
+    open();
+    click("optItem(1)");
+    box("txtItem(3)")->setText(QStringLiteral("3 cups of flour, sifted"));
+    menuOpensOver("txtItem(3)");
+    app.dialogs.answerYes();
+    trigger("mnu3(4)"); // Delete This Ingredient: the first line
+    EXPECT_EQ(cat.gEntreeIngr(10001, 2, 3), "3 cups of flour, sifted");
+    EXPECT_EQ(stored(10001, "Ingredient Name 2").toString(), "3 cups of flour, sifted");
+    EXPECT_EQ(box("txtItem(2)")->text(), "3 cups of flour, sifted");
+
+    pick("cboEntree", 10002);
+    click("cmdInstructions");
+    auto *instructions = child<QPlainTextEdit>("txtInstructions");
+    instructions->setPlainText(QStringLiteral("Stew it slowly."));
+    menuOpensOver("txtInstructions");
+    trigger("mnu3(5)"); // Type / Edit Instructions
+    EXPECT_EQ(instructions->toPlainText(), "Stew it slowly.");
+    click("cmdPrevious");
+    EXPECT_EQ(stored(10002, "Instructions 1").toString(), "Stew it slowly.");
 }
 
 TEST_F(Editor, GradesServingsAndTheEatenByItselfChoice)

@@ -316,8 +316,9 @@ TEST_F(LargeServingWindows, AChangeAnEntreeCannotHoldIsRefusedAndTheIngredientSt
 // Whichever way the user leaves an ingredient or an edited spice whose save
 // is refused (an entree's total its field cannot hold, a database that
 // refuses the write, a record deleted meanwhile), it stays shown with what
-// was typed and nothing is written; corrected, the same way saves it and
-// goes on.
+// was typed and nothing is written (every way but the arrow buttons asks
+// first whether to leave it unsaved: here the answer is No); corrected, the
+// same way saves it and goes on.
 TEST_F(LargeServingWindows, ARefusedSaveKeepsTheRecordShownWhicheverWayItIsLeft)
 {
     enum Cause { EntreeTotal, WriteRefused, RowDeleted };
@@ -385,7 +386,8 @@ TEST_F(LargeServingWindows, ARefusedSaveKeepsTheRecordShownWhicheverWayItIsLeft)
         r.leave(w);
         dialogs.onOpen = nullptr;
         ASSERT_EQ(host.find(FormId::AddIngredient), w);
-        ASSERT_EQ(dialogs.shown.size(), 1);
+        const bool arrow = std::string(r.route) == "Next" || std::string(r.route) == "Previous";
+        ASSERT_EQ(dialogs.shown.size(), arrow ? 1 : 2);
         EXPECT_EQ(listed, kFlour);
         EXPECT_EQ(resultPicked, -1);
         if (r.cause == EntreeTotal)
@@ -444,7 +446,7 @@ TEST_F(LargeServingWindows, ARefusedSaveKeepsTheRecordShownWhicheverWayItIsLeft)
         leave();
         dialogs.onOpen = nullptr;
         ASSERT_EQ(host.find(FormId::AddSpice), w);
-        ASSERT_EQ(dialogs.shown.size(), 1);
+        ASSERT_EQ(dialogs.shown.size(), 2);
         EXPECT_EQ(listed, cat.gAlphaPos[kSalt]);
         EXPECT_TRUE(editing);
         EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("One serving of the entree \"Salt Lick\"")));
