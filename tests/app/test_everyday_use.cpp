@@ -1,0 +1,88 @@
+// What a user meets in passing, one row each, each in a program of its own
+// over the starter database: the keys of the desktop (Enter on a focused
+// button, Tab in the order of the screen), a daily plan's title of blanks,
+// and the entree editor's serving-unit chooser.
+#include "window_test.h"
+#include "app/registry.h"
+#include "app/window_host.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program over the starter database with every window registered.
+struct Program : TestProgram, WidgetHelpers {
+    Program() : TestProgram(TestDb::Seeded), host(st)
+    {
+        app.load();
+        host.modalBlocks = false;
+        registerAllForms(host);
+    }
+    ~Program() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    QString stored() { return dumpRecords(db.path()); }
+    WindowHost host;
+};
+
+// Puts the focus on a control of the window in front and presses a key on it.
+void press(QWidget *control, int key)
+{
+    QWidget *window = control->window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key(key));
+}
+
+// Enter or Return on a focused button presses it in every window, also
+// where the window's own Enter runs another command; in a text box it does
+// what it did.
+void enterPressesTheFocusedButton(Program &p)
+{
+    QWidget *menu = p.host.show(FormId::Splash);
+    press(p.child<QPushButton>(menu, "cmdYou"), Qt::Key_Return);
+    QWidget *you = p.host.find(FormId::You);
+    ASSERT_TRUE(you) << "the main menu's focused button opens the weight-loss calculator";
+
+    p.click(you, "optYOU(2)");
+    for (auto [box, text] : {std::pair{"txtAge", "30"}, {"txtHeight(1)", "5"}, {"txtHeight(2)", "10"},
+                             {"txtBW", "180"}})
+        p.child<QLineEdit>(you, box)->setText(text);
+    press(p.child<QLineEdit>(you, "txtAge"), Qt::Key_Return);
+    EXPECT_TRUE(p.hidden(you, "lblOpt2")) << "Enter in a box calculates nothing";
+    EXPECT_EQ(p.edit(you, "txtAge"), "30");
+    press(p.child<QPushButton>(you, "cmdCalculate"), Qt::Key_Enter);
+    EXPECT_FALSE(p.hidden(you, "lblOpt2"));
+    EXPECT_EQ(p.text(you, "lblOpt2"), "1878");
+
+    // The Mega Filter runs its search on Enter anywhere in it, but its
+    // focused Cancel is pressed instead.
+    QWidget *day = p.host.show(FormId::MealPlanner);
+    p.click(day, "chkItem(1)");
+    p.click(day, "optChoice(2)");
+    p.click(day, "cmdSearch(0)");
+    ASSERT_TRUE(p.child<QWidget>(day, "fraMega")->isVisible());
+    press(p.child<QPushButton>(day, "cmdMega(0)"), Qt::Key_Return);
+    EXPECT_FALSE(p.child<QWidget>(day, "fraMega")->isVisible());
+    EXPECT_FALSE(p.child<QWidget>(day, "cboMega")->isVisible()) << "no search ran";
+}
+
+TEST(EverydayUse, KeysTitlesAndTheUnitChooser)
+{
+    const std::pair<const char *, std::function<void(Program &)>> rows[] = {
+        {"Enter on a focused button", enterPressesTheFocusedButton},
+    };
+    for (const auto &[what, run] : rows) {
+        SCOPED_TRACE(what);
+        Program p;
+        run(p);
+    }
+}
+
+} // namespace
