@@ -73,10 +73,34 @@ void enterPressesTheFocusedButton(Program &p)
     EXPECT_FALSE(p.child<QWidget>(day, "cboMega")->isVisible()) << "no search ran";
 }
 
+// In the weekly planner a ticked slot's next step, "Choose your food" below
+// the slots, comes before the saved meals' "# of Days" boxes on the right.
+void tabFollowsTheScreenInTheWeeklyPlanner(Program &p)
+{
+    QWidget *w = p.host.show(FormId::Weekly);
+    for (int e = 1; e <= 7; ++e) {
+        p.st.week.gWeekUsed[1][e] = true;
+        p.st.week.gWeekMealName[1][e] = QStringLiteral("Meal %1").arg(e);
+        p.st.week.gWeekDays[1][e] = 1;
+    }
+    auto *meals = p.child<QComboBox>(w, "cboSelectMeal");
+    ui::activate(meals, meals->findData(1));
+    p.click(w, "chkItem(1)");
+    press(p.child<QWidget>(w, "chkItem(1)"), Qt::Key_Tab);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int k = 0; k < 8; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(visited, QStringList({"optChoice(2)", "txtDays(1)", "txtDays(2)", "txtDays(3)", "txtDays(4)",
+                                    "txtDays(5)", "txtDays(6)", "txtDays(7)", "chkItem(1)"}));
+}
+
 TEST(EverydayUse, KeysTitlesAndTheUnitChooser)
 {
     const std::pair<const char *, std::function<void(Program &)>> rows[] = {
         {"Enter on a focused button", enterPressesTheFocusedButton},
+        {"Tab in the weekly planner", tabFollowsTheScreenInTheWeeklyPlanner},
     };
     for (const auto &[what, run] : rows) {
         SCOPED_TRACE(what);
