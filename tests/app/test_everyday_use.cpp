@@ -96,11 +96,26 @@ void tabFollowsTheScreenInTheWeeklyPlanner(Program &p)
                                     "txtDays(5)", "txtDays(6)", "txtDays(7)", "chkItem(1)"}));
 }
 
+// A daily plan titled with blanks only is refused as one with no title.
+void aTitleOfBlanksIsNoTitle(Program &p)
+{
+    QWidget *w = p.host.show(FormId::MealPlanner);
+    const int listed = p.child<QComboBox>(w, "cboCustom")->count();
+    const QString before = p.stored();
+    p.dialogs.answerText(QStringLiteral("   "));
+    p.trigger(w, "mnuDMP(5)");
+    EXPECT_EQ(p.dialogs.messages,
+              QStringList{"You cannot hit cancel or save as a null field.  Save has been canceled!"});
+    EXPECT_EQ(p.stored(), before);
+    EXPECT_EQ(p.child<QComboBox>(w, "cboCustom")->count(), listed);
+}
+
 TEST(EverydayUse, KeysTitlesAndTheUnitChooser)
 {
     const std::pair<const char *, std::function<void(Program &)>> rows[] = {
         {"Enter on a focused button", enterPressesTheFocusedButton},
         {"Tab in the weekly planner", tabFollowsTheScreenInTheWeeklyPlanner},
+        {"a daily plan's title of blanks", aTitleOfBlanksIsNoTitle},
     };
     for (const auto &[what, run] : rows) {
         SCOPED_TRACE(what);
