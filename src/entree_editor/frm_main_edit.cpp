@@ -841,7 +841,7 @@ void frmMainEdit::ShowEntree(int id)
                             .arg(cat.gLastEntreePos - 10000));
     txtServings->setText(num::str(cat.gServingSize[id]));
     txtServingsTotal->setText(num::str(int(cat.gServings[id])));
-    txtServingName->setText(cat.gServingUnit[id]);
+    showServingUnit(cat.gServingUnit[id]);
     servingSize = size;
     totalServings = total;
     SetComboText(cboEntree, cat.gName[id]);
@@ -863,7 +863,7 @@ void frmMainEdit::Clear()
         e->clear();
     txtServings->setText(QStringLiteral("1"));
     txtServingsTotal->setText(QStringLiteral("4"));
-    txtServingName->setText(QStringLiteral("Servings"));
+    showServingUnit(QStringLiteral("Servings"));
     servingSize = 1;
     totalServings = 4;
     Line2->setVisible(false);
@@ -1666,6 +1666,12 @@ void frmMainEdit::txtIngredient_LostFocus()
 }
 
 // ---- Attributes and instructions -------------------------------------------
+
+void frmMainEdit::showServingUnit(const QString &unit)
+{
+    txtServingName->setText(unit);
+    cboServingName->setCurrentIndex(cboServingName->findText(unit, Qt::MatchFixedString)); // "cup" is "Cup"
+}
 
 void frmMainEdit::cboServingName_Click(int index)
 {

@@ -114,6 +114,9 @@ private:
     void offerAddOrChange();
 
     // Attributes and instructions.
+    // Shows the serving unit in its box, and its entry in the chooser beside
+    // it, in any case (none for a unit the chooser does not list).
+    void showServingUnit(const QString &unit);
     void cboServingName_Click(int index);
     void txtServingName_LostFocus();
     void txtServings_LostFocus();

@@ -110,12 +110,31 @@ void aTitleOfBlanksIsNoTitle(Program &p)
     EXPECT_EQ(p.child<QComboBox>(w, "cboCustom")->count(), listed);
 }
 
+// The serving-unit chooser shows the unit of the entree shown, in any case,
+// and no entry for a unit it does not list; not the last choice made.
+void theUnitChooserShowsTheEntreesUnit(Program &p)
+{
+    QWidget *w = p.host.show(FormId::MainEdit);
+    auto *chooser = p.child<QComboBox>(w, "cboServingName");
+    EXPECT_EQ(p.edit(w, "txtServingName"), "cup"); // Apple Crisp
+    EXPECT_EQ(chooser->currentText(), "Cup");
+    ui::activate(chooser, chooser->findText("Serving"));
+    EXPECT_EQ(p.edit(w, "txtServingName"), "Serving");
+    p.click(w, "cmdNext");
+    EXPECT_EQ(p.edit(w, "txtServingName"), "piece"); // Baked Chicken Parmesan
+    EXPECT_EQ(chooser->currentIndex(), -1);
+    p.click(w, "cmdNext");
+    EXPECT_EQ(p.edit(w, "txtServingName"), "cup"); // Baked Macaroni and Cheese
+    EXPECT_EQ(chooser->currentText(), "Cup");
+}
+
 TEST(EverydayUse, KeysTitlesAndTheUnitChooser)
 {
     const std::pair<const char *, std::function<void(Program &)>> rows[] = {
         {"Enter on a focused button", enterPressesTheFocusedButton},
         {"Tab in the weekly planner", tabFollowsTheScreenInTheWeeklyPlanner},
         {"a daily plan's title of blanks", aTitleOfBlanksIsNoTitle},
+        {"the entree editor's unit chooser", theUnitChooserShowsTheEntreesUnit},
     };
     for (const auto &[what, run] : rows) {
         SCOPED_TRACE(what);
