@@ -74,7 +74,9 @@ void enterPressesTheFocusedButton(Program &p)
 }
 
 // In the weekly planner a ticked slot's next step, "Choose your food" below
-// the slots, comes before the saved meals' "# of Days" boxes on the right.
+// the slots, comes before the saved meals' "# of Days" boxes on the right;
+// inside the food picker Tab goes along its row from the left: "Make a
+// choice", the food kinds, the list and the button under it, the filters.
 void tabFollowsTheScreenInTheWeeklyPlanner(Program &p)
 {
     QWidget *w = p.host.show(FormId::Weekly);
@@ -85,15 +87,31 @@ void tabFollowsTheScreenInTheWeeklyPlanner(Program &p)
     }
     auto *meals = p.child<QComboBox>(w, "cboSelectMeal");
     ui::activate(meals, meals->findData(1));
+    // The controls Tab visits from the first slot on, `count` of them.
+    auto tabsFromTheFirstSlot = [&](int count) {
+        press(p.child<QWidget>(w, "chkItem(1)"), Qt::Key_Tab);
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        while (visited.size() < count) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        return visited;
+    };
     p.click(w, "chkItem(1)");
-    press(p.child<QWidget>(w, "chkItem(1)"), Qt::Key_Tab);
-    QStringList visited{QApplication::focusWidget()->objectName()};
-    for (int k = 0; k < 8; ++k) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << QApplication::focusWidget()->objectName();
-    }
-    EXPECT_EQ(visited, QStringList({"optChoice(2)", "txtDays(1)", "txtDays(2)", "txtDays(3)", "txtDays(4)",
-                                    "txtDays(5)", "txtDays(6)", "txtDays(7)", "chkItem(1)"}));
+    EXPECT_EQ(tabsFromTheFirstSlot(9), QStringList({"optChoice(2)", "txtDays(1)", "txtDays(2)", "txtDays(3)",
+                                                    "txtDays(4)", "txtDays(5)", "txtDays(6)", "txtDays(7)",
+                                                    "chkItem(1)"}));
+
+    // A filled slot ticked again, its food to be changed for an entree.
+    p.click(w, "optChoice(2)");
+    auto *entrees = p.child<QComboBox>(w, "cboEntree");
+    ui::activate(entrees, 0);
+    p.click(w, "chkItem(1)");
+    p.click(w, "chkItem(1)");
+    p.click(w, "optChange(1)");
+    p.click(w, "optChoice(2)");
+    EXPECT_EQ(tabsFromTheFirstSlot(6),
+              QStringList({"optChange(1)", "optChoice(2)", "cboEntree", "cmdSearch(0)", "chkGrade(1)", "chkGrade(2)"}));
 }
 
 // A daily plan titled with blanks only is refused as one with no title.
