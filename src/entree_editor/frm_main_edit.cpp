@@ -51,6 +51,7 @@ const char *const kGradeText[7] = {"",
                                    "Yuck!",
                                    "I don't know."};
 const char *const kServingNames[] = {"Serving", "Tsp", "Tbs", "Cup", "Other (Fill in the Blank)"};
+constexpr int kOtherServingName = 4;
 const int kTypeIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 100};
 const char *const kTypeCaption[] = {"Other", "Meat, Egg, Fish, or Dairy", "Bread, Grain, Flour, Cereal, Beans, or Rice",
                                     "Fruit or Vegetable", "Oil, Nuts, Butter, or Fat",
@@ -1670,7 +1671,10 @@ void frmMainEdit::txtIngredient_LostFocus()
 void frmMainEdit::showServingUnit(const QString &unit)
 {
     txtServingName->setText(unit);
-    cboServingName->setCurrentIndex(cboServingName->findText(unit, Qt::MatchFixedString)); // "cup" is "Cup"
+    // "cup" is "Cup"; a unit the chooser does not list ("piece") is one of
+    // the user's own, filled in the blank.
+    const int entry = cboServingName->findText(unit, Qt::MatchFixedString);
+    cboServingName->setCurrentIndex(entry >= 0 ? entry : kOtherServingName);
 }
 
 void frmMainEdit::cboServingName_Click(int index)

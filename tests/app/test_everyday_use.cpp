@@ -129,7 +129,8 @@ void aTitleOfBlanksIsNoTitle(Program &p)
 }
 
 // The serving-unit chooser shows the unit of the entree shown, in any case,
-// and no entry for a unit it does not list; not the last choice made.
+// and "Other (Fill in the Blank)" for a unit it does not list; not the last
+// choice made.
 void theUnitChooserShowsTheEntreesUnit(Program &p)
 {
     QWidget *w = p.host.show(FormId::MainEdit);
@@ -140,7 +141,7 @@ void theUnitChooserShowsTheEntreesUnit(Program &p)
     EXPECT_EQ(p.edit(w, "txtServingName"), "Serving");
     p.click(w, "cmdNext");
     EXPECT_EQ(p.edit(w, "txtServingName"), "piece"); // Baked Chicken Parmesan
-    EXPECT_EQ(chooser->currentIndex(), -1);
+    EXPECT_EQ(chooser->currentText(), "Other (Fill in the Blank)");
     p.click(w, "cmdNext");
     EXPECT_EQ(p.edit(w, "txtServingName"), "cup"); // Baked Macaroni and Cheese
     EXPECT_EQ(chooser->currentText(), "Cup");
