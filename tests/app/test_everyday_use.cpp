@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,11 @@ void enterPressesTheFocusedButton(Program &p)
     EXPECT_EQ(p.edit(you, "txtAge"), "30");
     press(p.child<QPushButton>(you, "cmdCalculate"), Qt::Key_Enter);
     EXPECT_FALSE(p.hidden(you, "lblOpt2"));
+    EXPECT_EQ(p.text(you, "lblOpt2"), "1878");
+    // A key held down presses the button once, not again with each repeat.
+    p.child<QLineEdit>(you, "txtBW")->setText("200");
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(p.child<QPushButton>(you, "cmdCalculate"), &held);
     EXPECT_EQ(p.text(you, "lblOpt2"), "1878");
 
     // The Mega Filter runs its search on Enter anywhere in it, but its
