@@ -8,8 +8,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -100,6 +102,38 @@ void Form::hideEvent(QHideEvent *event)
     if (!event->spontaneous() && st.host)
         st.host->remember(this);
     QMainWindow::hideEvent(event);
+}
+
+QPushButton *Form::buttonEnterPresses(const QKeyEvent *event) const
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) ||
+        (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return nullptr;
+    return qobject_cast<QPushButton *>(focusWidget());
+}
+
+bool Form::event(QEvent *event)
+{
+    // The focused button keeps the key from the window's shortcuts (a panel
+    // whose Enter runs its default command): the key press comes to it.
+    if (event->type() == QEvent::ShortcutOverride && buttonEnterPresses(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    // A push button leaves Enter and Return to its window (outside a
+    // dialog, where it would take them itself); the key comes here.
+    if (QPushButton *button = buttonEnterPresses(event)) {
+        if (!event->isAutoRepeat())
+            button->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Form::fitToScreen()

@@ -11,7 +11,9 @@
 
 class AppState;
 class QAction;
+class QKeyEvent;
 class QMenu;
+class QPushButton;
 class WindowScrollArea;
 
 class Form : public QMainWindow {
@@ -66,10 +68,18 @@ protected:
     void showEvent(QShowEvent *event) override;
     // The program hiding or closing the window: the host keeps its place.
     void hideEvent(QHideEvent *event) override;
+    // Enter or Return on the focused push button presses it, as Space does
+    // (no shortcut of the window takes the key from it); in a text box, a
+    // list or on a check box or option they do what they did.
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     AppState &st;
 
 private:
+    // The push button Enter or Return presses: the window's focused one,
+    // when the key is one of them.
+    QPushButton *buttonEnterPresses(const QKeyEvent *event) const;
     void fitToScreen();
     // The scroll area of the window's content: the window's own where it
     // has one, else one the content is put into now; none where the

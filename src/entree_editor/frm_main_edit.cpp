@@ -53,6 +53,7 @@ const char *const kGradeText[7] = {"",
                                    "Yuck!",
                                    "I don't know."};
 const char *const kServingNames[] = {"Serving", "Tsp", "Tbs", "Cup", "Other (Fill in the Blank)"};
+constexpr int kOtherServingName = 4;
 const int kTypeIndex[] = {0, 1, 2, 3, 4, 5, 6, 7, 100};
 const char *const kTypeCaption[] = {"Other", "Meat, Egg, Fish, or Dairy", "Bread, Grain, Flour, Cereal, Beans, or Rice",
                                     "Fruit or Vegetable", "Oil, Nuts, Butter, or Fat",
@@ -843,7 +844,7 @@ void frmMainEdit::ShowEntree(int id)
                             .arg(cat.gLastEntreePos - 10000));
     txtServings->setText(num::str(cat.gServingSize[id]));
     txtServingsTotal->setText(num::str(int(cat.gServings[id])));
-    txtServingName->setText(cat.gServingUnit[id]);
+    showServingUnit(cat.gServingUnit[id]);
     servingSize = size;
     totalServings = total;
     SetComboText(cboEntree, cat.gName[id]);
@@ -865,7 +866,7 @@ void frmMainEdit::Clear()
         e->clear();
     txtServings->setText(QStringLiteral("1"));
     txtServingsTotal->setText(QStringLiteral("4"));
-    txtServingName->setText(QStringLiteral("Servings"));
+    showServingUnit(QStringLiteral("Servings"));
     servingSize = 1;
     totalServings = 4;
     Line2->setVisible(false);
@@ -1691,6 +1692,15 @@ void frmMainEdit::txtIngredient_LostFocus()
 }
 
 // ---- Attributes and instructions -------------------------------------------
+
+void frmMainEdit::showServingUnit(const QString &unit)
+{
+    txtServingName->setText(unit);
+    // "cup" is "Cup"; a unit the chooser does not list ("piece") is one of
+    // the user's own, filled in the blank.
+    const int entry = cboServingName->findText(unit, Qt::MatchFixedString);
+    cboServingName->setCurrentIndex(entry >= 0 ? entry : kOtherServingName);
+}
 
 void frmMainEdit::cboServingName_Click(int index)
 {

@@ -119,6 +119,10 @@ private:
     void offerAddOrChange();
 
     // Attributes and instructions.
+    // Shows the serving unit in its box, and its entry in the chooser beside
+    // it, in any case ("Other (Fill in the Blank)" for a unit the chooser
+    // does not list).
+    void showServingUnit(const QString &unit);
     void cboServingName_Click(int index);
     void txtServingName_LostFocus();
     void txtServings_LostFocus();

@@ -45,16 +45,17 @@ namespace {
 
 // Input the sums cannot work with: a logarithm of a number that is not
 // positive, a division by zero, a value beyond single precision, an age
-// beyond the 16-bit range, a body fat no body has.
+// beyond the 16-bit range, a body no one has (a weight, height or age of 0
+// or less, a body fat outside 0 to 100 %).
 struct Unusable {};
 
-// A value kept in single precision; one that does not fit is unusable.
+// A value kept in single precision; one that a Single does not hold is
+// unusable.
 float sng(double v)
 {
-    const float f = float(v);
-    if (!std::isfinite(f))
+    if (!num::fitsSingle(v))
         throw Unusable{};
-    return f;
+    return float(v);
 }
 
 float checked(float f)
@@ -120,13 +121,18 @@ WeightLossResult calculate(const WeightLossInput &in, const QDate &today)
         }
 
         const float exercise = checked(exerciseCalories(in.exercise));
+        // No body weighs, measures or has lived 0 or less, as the sums take
+        // them (a weight too small for a Single is 0, an age is whole years).
+        if (!(w > 0) || !(height > 0) || age <= 0)
+            throw Unusable{};
         res.weightKg = w;
 
         if (in.requirementMode) {
             // Taken downward straight from the sum, not from a single-precision
-            // copy of it (which may round up to the next whole number).
+            // copy of it (which may round up to the next whole number); a sum
+            // that a Single does not hold is no body's requirement.
             res.requirement = requirementAt(in.male, w, height, age, exercise);
-            if (!std::isfinite(res.requirement))
+            if (!num::fitsSingle(res.requirement))
                 throw Unusable{};
             res.end = WeightLossResult::End::Requirement;
             res.caption = QString::fromLatin1(kRequirementCaption);
@@ -155,9 +161,13 @@ WeightLossResult calculate(const WeightLossInput &in, const QDate &today)
             // A quarter of each loss comes from the lean mass.
             lean = sng(lean - 0.25 * lossKg);
             w = sng(w - lossKg);
-            if (w == 0)
+            if (!(w > 0))
                 throw Unusable{};
             fat = checked((w - lean) / w * 100.0f);
+            // A day whose body fat no body has ends the projection: nothing
+            // is shown from it, however the days went before.
+            if (!(fat > 0 && fat < 100))
+                throw Unusable{};
             res.days = days;
             res.weightKg = w;
             res.bodyFat = fat;

@@ -66,7 +66,9 @@ struct GoalDate {
 struct WeightLossResult {
     enum class End {
         Refused,      // intake below 1200: message, nothing written
-        Failed,       // unusable input, a body fat outside 0..100 % among it: message
+        Failed,       // unusable input, a body no one has among it (a weight, height or
+                      // age of 0 or less; a body fat outside 0..100 %, typed, measured or
+                      // reached on a day of the projection): message
         BelowMinimum, // the body fat would fall below the safe minimum: message
         Requirement,  // caption and value hold the daily requirement
         OverLimit,    // caption and value hold the weight after the day limit

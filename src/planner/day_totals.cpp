@@ -109,12 +109,17 @@ double fact(const Catalogue &cat, int k, int id) { return num::widen(cat.gNutrie
 
 // The protein share: what the fat and carbohydrate shares leave of 100, as
 // they are worked out (not as they are shown, cut to tenths), never below 0.
-// The rest carries the rounding of its terms, so it is taken to its decimal
-// with their size: a rest of nothing is 0, and one a Single's step off a
-// tenth is that tenth before the display cuts it.
+// The shares are quotients of whole calories and of gram sums worked in
+// double precision, and the rest two differences of them: it carries the
+// rounding of those few steps, a few steps of a Double of their size, and
+// is taken to its decimal within that: a rest of nothing is 0, and one the
+// doubles leave a hair below a tenth is that tenth, while a rest that
+// truly falls short of a tenth (0.099976) keeps its digits and is cut to
+// 0.0 where it is shown.
 double proteinRest(double fatPct, double carbPct)
 {
-    const double rest = num::snap(100 - fatPct - carbPct, 100 + fatPct + carbPct);
+    constexpr double kRounding = 4 * num::kDoubleStep;
+    const double rest = num::snap(100 - fatPct - carbPct, 100 + fatPct + carbPct, kRounding);
     return std::max(rest, 0.0) + 0.0; // a zero has no sign
 }
 

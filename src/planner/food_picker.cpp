@@ -323,6 +323,16 @@ void FoodPicker::build()
     for (int c = 0; c < 7; ++c)
         top->setColumnMinimumWidth(c, widths[c]);
     top->setColumnStretch(7, 1);
+    // Tab goes along the row as it lies on the screen, not in the order the
+    // controls were made: the change menu before the food kinds, and the
+    // search buttons under the list before the filters beside it.
+    QWidget *last = optChange[3];
+    for (QRadioButton *kind : optChoice) {
+        setTabOrder(last, kind);
+        last = kind;
+    }
+    setTabOrder(cboCategory, cmdSearch[0]); // the last of the lists
+    setTabOrder(cmdSearch[0], cmdSearch[1]);
     fraTop->hide();
     keepRoomWhenHidden(fraTop);
     outer->addWidget(fraTop, 0, 0);

@@ -648,6 +648,12 @@ void frmMealPlanner::SavePlan()
         name = st.dialogs.input(QStringLiteral("What name do you want to call this meal plan (50 char max)?"), {},
                                 tooLong);
         tooLong.clear();
+        // A title of blanks only is as empty as none (it would be listed as
+        // an empty line), however long and whatever was saved before.
+        if (name.trimmed().isEmpty()) {
+            st.dialogs.message(QStringLiteral("You cannot hit cancel or save as a null field.  Save has been canceled!"));
+            return;
+        }
         for (int i = 1; i <= st.plans.gMenuCount; ++i)
             if (name == st.plans.gMenuTitle[i]) {
                 st.dialogs.message(QStringLiteral("You have used that name already!  Please select a different name."));
@@ -657,10 +663,6 @@ void frmMealPlanner::SavePlan()
             st.dialogs.message(QStringLiteral("The name can have at most 50 characters.  Please select a shorter name."));
             tooLong = name;
             name = QStringLiteral("0");
-        }
-        if (name.isEmpty()) {
-            st.dialogs.message(QStringLiteral("You cannot hit cancel or save as a null field.  Save has been canceled!"));
-            return;
         }
     }
     std::vector<PlanSlot> rows(kSlots + 1);

@@ -224,11 +224,11 @@ double snap(double value)
     return shortestWithin(value, std::fabs(value) * kSingleStep);
 }
 
-double snap(double value, double size)
+double snap(double value, double size, double step)
 {
     if (!std::isfinite(value) || value == 0)
         return value;
-    const double near = std::max(std::fabs(value), std::fabs(size)) * kSingleStep;
+    const double near = std::max(std::fabs(value), std::fabs(size)) * step;
     if (std::fabs(value) <= near)
         return 0;
     return shortestWithin(value, near);

@@ -49,6 +49,9 @@ double widen(float value);
 // One step of a Single, relative to the value it is the step of (at most):
 // the rounding a worked-out number may carry.
 constexpr double kSingleStep = 0x1p-23;
+// One step of a Double, the same way: the rounding of a number worked out
+// in double precision from numbers that carry none.
+constexpr double kDoubleStep = 0x1p-52;
 
 // snap: the decimal a worked-out number stands for, the shortest one within
 // one Single step of it: 4.6899999999999995 is 4.69, 0.9999999 is 1, while
@@ -57,8 +60,9 @@ constexpr double kSingleStep = 0x1p-23;
 double snap(double value);
 // The same for a sum whose terms partly cancel: the rounding it carries is
 // that of its terms, whose magnitudes add up to `size`, so a sum within one
-// Single step of that size from 0 is 0 (0.1 x 5 - 0.5 is 0, not -2.8E-17).
-double snap(double value, double size);
+// step of that size from 0 is 0 (0.1 x 5 - 0.5 is 0, not -2.8E-17). The
+// step is a Single's unless the terms carry less rounding.
+double snap(double value, double size, double step = kSingleStep);
 
 // Largest whole number not above the value.
 double intPart(double value);

@@ -230,6 +230,27 @@ void frmWeekly::buildWindow()
     outer->addStretch();
     scroll->setWidget(central);
     setCentralWidget(scroll);
+    orderTabs();
+}
+
+void frmWeekly::orderTabs()
+{
+    // The right side is built before the picker: it moves to the picker's end.
+    QWidget *last = nullptr;
+    for (QWidget *n = nextInFocusChain(); n != this; n = n->nextInFocusChain())
+        if (picker->isAncestorOf(n) && n->focusPolicy() != Qt::NoFocus)
+            last = n;
+    std::vector<QWidget *> right{cboSelectMeal};
+    for (int e = 0; e <= 7; ++e) {
+        right.push_back(optItem[e]);
+        if (e > 0)
+            right.push_back(txtDays[e]);
+    }
+    right.insert(right.end(), {cboSelectSave, cmdSave[0], cmdSave[1]});
+    for (QWidget *next : right) {
+        setTabOrder(last, next);
+        last = next;
+    }
 }
 
 void frmWeekly::buildMenus()

@@ -75,6 +75,9 @@ protected:
 
 private:
     void buildWindow();
+    // Tab follows the screen: the slots on the left, the food picker under
+    // them (a ticked slot's next step), then the saved meals on the right.
+    void orderTabs();
     void buildMenus();
     void load();
     QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }

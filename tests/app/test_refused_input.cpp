@@ -118,6 +118,36 @@ void noTotalsBeside(Program &p, const QString &storedBefore)
     EXPECT_EQ(p.stored(), storedBefore);
 }
 
+// The weight-loss calculator with the man of 30, 5 ft 10 in and 180 lb,
+// some boxes typed over, calculated: the daily calorie requirement, or the
+// projection to 170 lb at 1500 kcal from a body fat of 25 %.
+void weightLoss(Program &p, bool requirement, std::initializer_list<std::pair<const char *, const char *>> typed)
+{
+    QWidget *w = p.host.show(FormId::You);
+    if (requirement)
+        p.click(w, "optYOU(2)");
+    const std::pair<const char *, const char *> man[] = {
+        {"txtAge", "30"},        {"txtHeight(1)", "5"},    {"txtHeight(2)", "10"}, {"txtBW", "180"},
+        {"txtBWTarget", "170"}, {"txtCalories", "1500"}, {"txtBF", "25"},
+    };
+    for (const auto &[box, text] : man)
+        p.child<QLineEdit>(w, box)->setText(QString::fromLatin1(text));
+    for (const auto &[box, text] : typed)
+        p.child<QLineEdit>(w, box)->setText(QString::fromLatin1(text));
+    p.click(w, "cmdCalculate");
+}
+
+// Nothing of a result is shown beside the message, and nothing is stored.
+void noWeightLossResult(Program &p, const QString &storedBefore)
+{
+    QWidget *w = p.host.find(FormId::You);
+    for (const char *result : {"lblOpt", "lblOpt2", "fraGoalDate"})
+        EXPECT_TRUE(p.hidden(w, result)) << result;
+    EXPECT_EQ(p.stored(), storedBefore);
+}
+
+const QString kFillInAllData = QStringLiteral("Please fill in all data (check body fat)");
+
 // Rows, grouped by the window the input is typed in.
 const std::vector<Refusal> &refusals()
 {
@@ -191,6 +221,18 @@ const std::vector<Refusal> &refusals()
              EXPECT_EQ(p.cat.gSodium[kSalt], 2325.0f);
              EXPECT_EQ(p.stored(), before);
          }},
+        // Weight-loss calculator
+        {"Weight Loss Tool, daily calorie requirement: Body Weight (lbs)", "-180",
+         [](Program &p) { weightLoss(p, true, {{"txtBW", "-180"}}); }, kFillInAllData, noWeightLossResult},
+        {"Weight Loss Tool, daily calorie requirement: Body Weight (lbs)", "1e38",
+         [](Program &p) { weightLoss(p, true, {{"txtBW", "1e38"}}); }, kFillInAllData, noWeightLossResult},
+        {"Weight Loss Tool, daily calorie requirement: Height", "0 ft 0 in",
+         [](Program &p) { weightLoss(p, true, {{"txtHeight(1)", "0"}, {"txtHeight(2)", "0"}}); }, kFillInAllData,
+         noWeightLossResult},
+        {"Weight Loss Tool, daily calorie requirement: Age:", "0",
+         [](Program &p) { weightLoss(p, true, {{"txtAge", "0"}}); }, kFillInAllData, noWeightLossResult},
+        {"Weight Loss Tool, projection: Body Fat %", "99.9",
+         [](Program &p) { weightLoss(p, false, {{"txtBF", "99.9"}}); }, kFillInAllData, noWeightLossResult},
     };
     return rows;
 }

@@ -256,9 +256,18 @@ TEST(WeightLoss, UnusableInputIsReported)
         {"age rounding beyond 16 bits", [](WeightLossInput &in) { in.age = 32767.5; }, false},
         {"negative age beyond 16 bits", [](WeightLossInput &in) { in.age = -40000; }, false},
         {"weight beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e39; }, false},
-        // The projection keeps each day's requirement in single precision;
-        // the requirement mode shows the sum itself.
-        {"requirement beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e38; }, true, false},
+        // A weight a Single holds whose requirement it does not hold.
+        {"requirement beyond single precision", [](WeightLossInput &in) { in.weightLb = 1e38; }, true},
+        // No body weighs, measures or has lived 0 or less, as the sums take them.
+        {"zero weight", [](WeightLossInput &in) { in.weightLb = 0; }, false},
+        {"negative weight", [](WeightLossInput &in) { in.weightLb = -180; }, false},
+        {"weight a Single takes as 0", [](WeightLossInput &in) { in.weightLb = 1e-50; }, false},
+        {"zero height, body fat typed", [](WeightLossInput &in) { in.heightFt = 0; in.heightIn = 0; }, false},
+        {"feet and inches that add up to less than 0",
+         [](WeightLossInput &in) { in.heightFt = 1; in.heightIn = -13; }, false},
+        {"zero age", [](WeightLossInput &in) { in.age = 0; }, false},
+        {"negative age", [](WeightLossInput &in) { in.age = -30; }, false},
+        {"age that rounds to 0 years", [](WeightLossInput &in) { in.age = 0.4; }, false},
         {"infinite intake", [](WeightLossInput &in) { in.intake = HUGE_VAL; }, false},
         {"exercise beyond single precision", [](WeightLossInput &in) { in.exercise[1].minutes = 1e38; }, false},
         // A body fat no body has, typed or measured, is projected from in
@@ -271,6 +280,12 @@ TEST(WeightLoss, UnusableInputIsReported)
          [](WeightLossInput &in) { in.knownBodyFat = false; in.abdomenIn = 1000; in.neckIn = 16; }, false},
         {"measured body fat of -86 %",
          [](WeightLossInput &in) { in.knownBodyFat = false; in.abdomenIn = 16.5; in.neckIn = 16; }, false},
+        // A projection whose body fat leaves 0..100 %: 99.9 % of 180 lb
+        // passes 100 % on the way to 170 lb, as the lean mass runs out.
+        {"body fat projected past 100 %", [](WeightLossInput &in) { in.bodyFat = 99.9; }, true, false},
+        // A day's loss larger than the whole body.
+        {"weight projected below 0",
+         [](WeightLossInput &in) { in.bodyFat = 80; in.exercise[2].minutes = 1e6; }, true, false},
     };
     for (const Case &c : cases) {
         for (bool requirementMode : {false, true}) {
@@ -289,16 +304,18 @@ TEST(WeightLoss, UnusableInputIsReported)
         }
     }
 
-    // Body fats just inside the bounds are projected from.
+    // Body fats just inside the bounds are body fats (here for a goal that
+    // takes no day).
     for (double fat : {0.01, 99.9}) {
         WeightLossInput in = man();
         in.bodyFat = fat;
-        EXPECT_NE(calculate(in, kToday).end, End::Failed) << fat;
+        in.targetLb = in.weightLb;
+        EXPECT_EQ(calculate(in, kToday).end, End::GoalReached) << fat;
     }
 
-    // The largest and smallest 16-bit ages are still ages.
+    // The largest 16-bit ages, and the least age of a whole year, are still ages.
     WeightLossInput in = requirementOf(man());
-    for (double age : {32767.0, -32768.0, 32766.5}) {
+    for (double age : {32767.0, 32766.5, 0.6}) {
         in.age = age;
         EXPECT_EQ(calculate(in, kToday).end, End::Requirement) << age;
     }

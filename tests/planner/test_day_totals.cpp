@@ -185,6 +185,7 @@ TEST(DayTotals, ProteinShareIsTheRestOfTheSharesAsWorkedOut)
         float carbs;
         const char *fat, *carb, *protein;
         double journal;
+        double held = -1; // the share as held, where it is a decimal the doubles' rounding must not stray from
     };
     const Case cases[] = {
         // 24.79 % and 51.80 % leave 23.41 %; the shown 24.7 and 51.8 would leave 23.5.
@@ -194,10 +195,14 @@ TEST(DayTotals, ProteinShareIsTheRestOfTheSharesAsWorkedOut)
         // 25.05 % and 50 % leave 24.95 %: 24 in the journal, not the 25 of 25.0 and 50 shown.
         {"a journal cell", 2000, 501, 250, "25", "50", "24.9", 24},
         // Shares that leave nothing, the doubles' rounding either side of 0.
-        {"nothing left, a hair below 0", 1000, 278, 180.5f, "27.8", "72.2", "0", 0},
-        {"nothing left, a hair above 0", 1000, 282, 179.5f, "28.2", "71.8", "0", 0},
+        {"nothing left, a hair below 0", 1000, 278, 180.5f, "27.8", "72.2", "0", 0, 0},
+        {"nothing left, a hair above 0", 1000, 282, 179.5f, "28.2", "71.8", "0", 0, 0},
         // 0.5 % and 99.4 % leave 0.09999999999999432 in doubles: a tenth.
-        {"a tenth left, a hair below it", 1000, 5, 248.5f, "0.5", "99.4", "0.1", 0},
+        {"a tenth left, a hair below it", 1000, 5, 248.5f, "0.5", "99.4", "0.1", 0, 0.1},
+        // 1049.2 g of carbohydrates in 4201 kcal (two foods of 2100 and 2101
+        // kcal with 524.6 g each) are 99.900024 %: the rest, 0.099976, falls
+        // short of a tenth by far more than the doubles' rounding.
+        {"truly short of a tenth", 4201, 0, 1049.2f, "0", "99.9", "0", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,6 +211,8 @@ TEST(DayTotals, ProteinShareIsTheRestOfTheSharesAsWorkedOut)
         d.cat->gCaloriesFromFat[id] = int16_t(c.fatCalories);
         const DayTotals t = d.sum();
         EXPECT_FALSE(std::signbit(t.proteinPct));
+        if (c.held >= 0)
+            EXPECT_EQ(t.proteinPct, c.held);
         const DayDisplay s = ShowTotals(t);
         EXPECT_EQ(s.fatPct, QLatin1String(c.fat));
         EXPECT_EQ(s.carbPct, QLatin1String(c.carb));
