@@ -184,6 +184,7 @@ void frmWeekly::buildWindow()
         txtDays[e]->hide();
         keepRoomWhenHidden(txtDays[e]);
         connect(txtDays[e], &QLineEdit::textChanged, this, [this, e] { txtDaysChange(e); });
+        connect(txtDays[e], &QLineEdit::editingFinished, this, [this, e] { txtDaysLeave(e); });
         meals->addWidget(optItem[e], e, 0);
         meals->addWidget(txtDays[e], e, 1, Qt::AlignLeft);
     }
@@ -402,6 +403,13 @@ void frmWeekly::setDaysBox(int entry, const QString &text)
     filling = true;
     txtDays[entry]->setText(text);
     filling = before;
+    m_daysBefore[size_t(entry)].typing = false;
+}
+
+void frmWeekly::settleDays()
+{
+    for (DaysBeforeTyping &d : m_daysBefore)
+        d.typing = false;
 }
 
 void frmWeekly::selectNoMeal()
@@ -429,6 +437,7 @@ void frmWeekly::ShowMeals(int m)
         }
     }
     w.gWeekFilling = before;
+    settleDays();
     selectNoMeal();
 }
 
@@ -451,6 +460,7 @@ void frmWeekly::EraseAllListings()
         txtDays[e]->hide();
         txtDays[e]->setText(QStringLiteral("0"));
     }
+    settleDays();
     selectNoMeal();
     Clear();
     keepSaveChoiceTrue();
@@ -462,23 +472,45 @@ void frmWeekly::txtDaysChange(int index)
     const int m = m_mealType;
     if (w.gWeekFilling || m < 1 || m > 5)
         return;
+    DaysBeforeTyping &typed = m_daysBefore[size_t(index)];
+    if (!typed.typing)
+        typed = {true, w.gWeekDays[m][index], w.gWeekUsed[m][index]};
+    const DaysBeforeTyping before = typed;
     std::array<QString, 8> boxes;
     for (int k = 1; k <= 7; ++k)
         boxes[size_t(k)] = txtDays[k]->text();
     const week::DaysVerdict verdict = week::checkDays(boxes, index);
+    if (verdict == week::DaysVerdict::Unfinished)
+        return; // a number still being typed stands for no days yet
     if (verdict == week::DaysVerdict::Accepted) {
         const double v = num::val(boxes[size_t(index)]);
         w.gWeekDays[m][index] = int16_t(num::roundHalfEven(std::min(v, 7.0)));
         w.gWeekUsed[m][index] = v != 0;
         return;
     }
+    // Refused: the meal gets back the days it had before the typing began,
+    // not those of a number typed on the way ("1" of "12").
+    w.gWeekDays[m][index] = before.days;
+    w.gWeekUsed[m][index] = before.used;
     if (verdict == week::DaysVerdict::OverSeven)
         st.dialogs.message(QStringLiteral("Sum of days for this meal (") + week::mealName(m) +
                            QStringLiteral(") cannot exceed 7!"));
     else
         st.dialogs.message(QStringLiteral("The number of days for this meal (") + week::mealName(m) +
                            QStringLiteral(") cannot be negative!"));
-    setDaysBox(index, num::str(w.gWeekDays[m][index]));
+    setDaysBox(index, num::str(before.days));
+}
+
+void frmWeekly::txtDaysLeave(int index)
+{
+    m_daysBefore[size_t(index)].typing = false;
+    const int m = m_mealType;
+    if (st.week.gWeekFilling || m < 1 || m > 5)
+        return;
+    // A box left holding a number not yet typed out shows the days the
+    // meal has.
+    if (week::daysUnfinished(txtDays[index]->text()))
+        setDaysBox(index, num::str(st.week.gWeekDays[m][index]));
 }
 
 void frmWeekly::optItemClick(int index)
@@ -596,6 +628,7 @@ void frmWeekly::cmdSaveClick(int index)
     selectNoMeal();
     if (w.gWeekMealName[m][e].isEmpty())
         txtDays[e]->setText(QStringLiteral("0"));
+    settleDays();
     fraAdd->hide();
 }
 

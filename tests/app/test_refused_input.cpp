@@ -6,8 +6,11 @@
 #include "window_test.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "weekly/frm_weekly.h"
 
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,10 +47,52 @@ struct Refusal {
     std::function<void(Program &, const QString &storedBefore)> after;
 };
 
+// Types over the whole text of a box, as a user who selected it first, and
+// leaves the box.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QFocusEvent out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(box, &out);
+}
+
+// The weekly planner showing breakfast, where one saved meal (an apple) is
+// eaten on 3 days.
+frmWeekly *weeklyWithBreakfast(Program &p)
+{
+    auto *w = static_cast<frmWeekly *>(p.host.show(FormId::Weekly));
+    w->chkItem[1]->click();
+    w->picker->optChoice[3]->click();
+    ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+    ui::activate(w->cboSelectSave, w->cboSelectSave->findData(1));
+    p.dialogs.answerText(QStringLiteral("3"));
+    w->cmdSave[0]->click();
+    return w;
+}
+
+// Typed over the 3 days of that meal: the meal keeps its 3 days.
+Refusal breakfastDays(const char *input, const char *says)
+{
+    return {"weekly planner, \"# of Days\"", input,
+            [input](Program &p) { typeOver(weeklyWithBreakfast(p)->txtDays[1], QString::fromLatin1(input)); },
+            QString::fromLatin1(says), [](Program &p, const QString &before) {
+                auto *w = static_cast<frmWeekly *>(p.host.find(FormId::Weekly));
+                EXPECT_EQ(w->txtDays[1]->text(), "3");
+                EXPECT_EQ(p.st.week.gWeekDays[1][1], 3);
+                EXPECT_TRUE(p.st.week.gWeekUsed[1][1]);
+                EXPECT_EQ(p.stored(), before);
+            }};
+}
+
 // Rows, grouped by the window the input is typed in.
 const std::vector<Refusal> &refusals()
 {
     static const std::vector<Refusal> rows = {
+        // Weekly planner: a meal's number of days.
+        breakfastDays("-2", "cannot be negative"),
+        breakfastDays("12", "cannot exceed 7"),
+        breakfastDays("-", ""),
     };
     return rows;
 }
