@@ -152,6 +152,14 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
     return t;
 }
 
+bool TotalsHeld(const DayTotals &t)
+{
+    for (double v : {t.calories, t.caloriesFromFat, t.caloriesFromMCT, t.points})
+        if (!num::fitsSingle(v))
+            return false;
+    return std::all_of(t.n.begin(), t.n.end(), [](double v) { return num::fitsSingle(v); });
+}
+
 namespace {
 QString shown(double v, int digits) { return num::strD(RoundTo(v, digits)); }
 } // namespace

@@ -78,6 +78,10 @@ struct SumSlot {
 // serving of 0 in a slot are replaced by 1 (in place) before they are used.
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
 
+// Whether a Single holds every total: the calorie totals, the nutrients and
+// the points. Totals beyond it are no figures the program can show or keep.
+bool TotalsHeld(const DayTotals &t);
+
 // The box texts and colours of the totals. The rounding is for the display
 // only: it changes no total. The colours compare the value as shown.
 DayDisplay ShowTotals(const DayTotals &t);

@@ -6,6 +6,9 @@
 #include "window_test.h"
 #include "app/registry.h"
 #include "app/window_host.h"
+#include "compare/frm_compare.h"
+#include "grocery/frm_grocery_planner.h"
+#include "planner/frm_meal_planner.h"
 #include "weekly/frm_weekly.h"
 
 #include <QCoreApplication>
@@ -85,6 +88,33 @@ Refusal breakfastDays(const char *input, const char *says)
             }};
 }
 
+// A planner with an apple (95 calories, 195 mg potassium) in slot 1, its
+// "*" answered with the amount.
+template <typename W> W *appleOf(Program &p, FormId id, const char *amount)
+{
+    auto *w = static_cast<W *>(p.host.show(id));
+    w->chkItem[1]->click();
+    w->picker->optChoice[3]->click();
+    ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+    p.dialogs.answerText(QString::fromLatin1(amount));
+    w->cmdPopUp[1]->click();
+    return w;
+}
+
+// 3e38 apples in slot 1 of a planner, whose totals no Single holds: the
+// slot keeps its one apple, the calories theirs.
+template <typename W> Refusal threeE38Apples(const char *where, FormId id, QString calories(W *))
+{
+    return {where, "3e38", [id](Program &p) { appleOf<W>(p, id, "3e38"); }, QStringLiteral("You cannot hit cancel"),
+            [id, calories](Program &p, const QString &before) {
+                auto *w = static_cast<W *>(p.host.find(id));
+                EXPECT_EQ(w->txtServings[1]->text(), "1");
+                EXPECT_EQ(w->chkItem[1]->text(), "Apple:   1 medium");
+                EXPECT_EQ(calories(w), "95");
+                EXPECT_EQ(p.stored(), before);
+            }};
+}
+
 // Rows, grouped by the window the input is typed in.
 const std::vector<Refusal> &refusals()
 {
@@ -93,6 +123,30 @@ const std::vector<Refusal> &refusals()
         breakfastDays("-2", "cannot be negative"),
         breakfastDays("12", "cannot exceed 7"),
         breakfastDays("-", ""),
+
+        // Planners: a "*" amount whose totals, lines or servings no Single holds.
+        threeE38Apples<frmMealPlanner>("daily planner, \"*\"", FormId::MealPlanner,
+                                       [](frmMealPlanner *w) { return w->totalBox["txtCalories"]->text(); }),
+        threeE38Apples<frmWeekly>("weekly planner, \"*\"", FormId::Weekly,
+                                  [](frmWeekly *w) { return w->totalBox["txtCalories"]->text(); }),
+        threeE38Apples<frmCompare>("comparison planner, \"*\"", FormId::Compare,
+                                   [](frmCompare *w) { return w->totalBox[1]["txtCalories"]->text(); }),
+        {"grocery planner, \"*\" of Apple Crisp, \"Multiply ... by an amount\"", "1e38",
+         [](Program &p) {
+             auto *w = static_cast<frmGroceryPlanner *>(p.host.show(FormId::Grocery));
+             w->chkItem[1]->click();
+             w->picker->optChoice[2]->click();
+             ui::pickText(w->picker->cboEntree, QStringLiteral("Apple Crisp"));
+             w->cmdPopUp[1]->click();
+             p.dialogs.answerText(QStringLiteral("1e38")); // 6E+38 apples
+             w->picker->optSelect[3]->click();
+         },
+         QStringLiteral("You cannot hit cancel"),
+         [](Program &p, const QString &before) {
+             auto *w = static_cast<frmGroceryPlanner *>(p.host.find(FormId::Grocery));
+             EXPECT_EQ(w->txtServings[1]->text(), "1");
+             EXPECT_EQ(p.stored(), before);
+         }},
     };
     return rows;
 }
