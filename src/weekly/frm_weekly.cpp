@@ -734,6 +734,13 @@ void frmWeekly::WriteForm()
                                           "before writing the form"));
         return;
     }
+    // Meals whose own totals fit may still add up, over their days and meal
+    // types, to averages no Single holds: such a menu is not written.
+    if (!TotalsHeld(week::SumItAllUp(st.cat, st.week, days))) {
+        st.dialogs.message(QStringLiteral("The averages per day of this week are too large to be written.  Lower the "
+                                          "amounts or the days of its largest meals, then write the menu again."));
+        return;
+    }
     const QString warning = week::daysWarning(t);
     if (!warning.isEmpty())
         st.dialogs.message(warning);

@@ -12,6 +12,7 @@
 #include "weekly/frm_weekly.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QTest>
 #include <functional>
@@ -145,6 +146,22 @@ const std::vector<Refusal> &refusals()
          [](Program &p, const QString &before) {
              auto *w = static_cast<frmGroceryPlanner *>(p.host.find(FormId::Grocery));
              EXPECT_EQ(w->txtServings[1]->text(), "1");
+             EXPECT_EQ(p.stored(), before);
+         }},
+        {"weekly planner, \"Write Weekly Menu\"", "1e36 apples at breakfast and at lunch, a day each",
+         [](Program &p) {
+             for (int meal : {1, 2}) {
+                 auto *w = appleOf<frmWeekly>(p, FormId::Weekly, "1e36");
+                 ui::activate(w->cboSelectSave, w->cboSelectSave->findData(meal));
+                 p.dialogs.answerText(QStringLiteral("1"));
+                 w->cmdSave[0]->click();
+             }
+             static_cast<frmWeekly *>(p.host.find(FormId::Weekly))->mnu1[3]->trigger();
+         },
+         QStringLiteral("too large to be written"),
+         [](Program &p, const QString &before) {
+             EXPECT_EQ(static_cast<frmWeekly *>(p.host.find(FormId::Weekly))->lastMenu.sheet(1).lastRow(), 0);
+             EXPECT_TRUE(QDir(p.app.outDir.path()).entryList(QDir::Files).isEmpty());
              EXPECT_EQ(p.stored(), before);
          }},
     };
