@@ -455,7 +455,10 @@ void frmCookbook::optMultiply_Click(int index)
     }
 }
 
-void frmCookbook::txtMultiply_Change(const QString &text) { multiplier = TypedMultiplier(text); }
+void frmCookbook::txtMultiply_Change(const QString &text)
+{
+    multiplier = TypedMultiplier(text, st.cat, currentPos);
+}
 
 void frmCookbook::cmdEnter_Click()
 {
@@ -543,7 +546,7 @@ bool frmCookbook::eventFilter(QObject *watched, QEvent *event)
     } else if (t == QEvent::MouseButtonDblClick && watched == txtLargeFont->viewport()) {
         txtLargeFont->setVisible(false);
     } else if (watched == txtMultiply) {
-        MultiplierBoxFocus(txtMultiply, t);
+        MultiplierBoxFocus(txtMultiply, t, st.cat, currentPos);
     } else if (watched == fraView && t == QEvent::DragEnter) {
         event->accept();
         return true;

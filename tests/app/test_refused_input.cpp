@@ -7,6 +7,8 @@
 #include "app/registry.h"
 #include "app/window_host.h"
 #include "compare/frm_compare.h"
+#include "cookbook/frm_cookbook.h"
+#include "cookbook/frm_multitask.h"
 #include "grocery/frm_grocery_planner.h"
 #include "planner/frm_meal_planner.h"
 #include "weekly/frm_weekly.h"
@@ -116,6 +118,28 @@ template <typename W> Refusal threeE38Apples(const char *where, FormId id, QStri
             }};
 }
 
+// A multiplier typed for the entree named into the box of the cookbook
+// ("Another Value") or of the multi-recipe tool ("Multiple"), and the box
+// left.
+frmCookbook *multiplyInCookbook(Program &p, const QString &entree, const QString &multiplier)
+{
+    auto *book = static_cast<frmCookbook *>(p.host.show(FormId::Cookbook));
+    auto *list = Program::child<QComboBox>(book, QStringLiteral("cboEntree"));
+    ui::pickText(list, entree);
+    p.trigger(book, QStringLiteral("mnu1(2)"));
+    p.click(book, QStringLiteral("optMultiply(9)"));
+    typeOver(Program::child<QLineEdit>(book, QStringLiteral("txtMultiply")), multiplier);
+    return book;
+}
+
+frmMultiTask *multiplyInMultiTask(Program &p, const QString &entree, const QString &multiplier)
+{
+    auto *w = static_cast<frmMultiTask *>(p.host.show(FormId::MultiTask));
+    ui::pickText(Program::child<QComboBox>(w, QStringLiteral("cboEntree")), entree);
+    typeOver(Program::child<QLineEdit>(w, QStringLiteral("txtMultiply")), multiplier);
+    return w;
+}
+
 // Rows, grouped by the window the input is typed in.
 const std::vector<Refusal> &refusals()
 {
@@ -162,6 +186,36 @@ const std::vector<Refusal> &refusals()
          [](Program &p, const QString &before) {
              EXPECT_EQ(static_cast<frmWeekly *>(p.host.find(FormId::Weekly))->lastMenu.sheet(1).lastRow(), 0);
              EXPECT_TRUE(QDir(p.app.outDir.path()).entryList(QDir::Files).isEmpty());
+             EXPECT_EQ(p.stored(), before);
+         }},
+
+        // Cookbook and multi-recipe tool: a multiplier whose lines or servings
+        // no Single holds counts as 1.
+        {"cookbook, \"Another Value\" for Apple Crisp", "1e38",
+         [](Program &p) {
+             auto *book = multiplyInCookbook(p, QStringLiteral("Apple Crisp"), QStringLiteral("1e38"));
+             p.click(book, QStringLiteral("cmdEnter"));
+         },
+         QString(),
+         [](Program &p, const QString &before) {
+             auto *book = static_cast<frmCookbook *>(p.host.find(FormId::Cookbook));
+             EXPECT_EQ(book->recipeMultiplier(), 1);
+             EXPECT_EQ(Program::edit(book, QStringLiteral("txtMultiply")), "1");
+             EXPECT_EQ(Program::text(book, QStringLiteral("lblingredient(1)")), "6 medium Apple, Peeled and chopped");
+             EXPECT_EQ(Program::text(book, QStringLiteral("lblServings")), "8 Servings");
+             EXPECT_EQ(p.stored(), before);
+         }},
+        {"multi-recipe tool, \"Multiple\" for Oatmeal with Blueberries (8 oz milk to a serving)", "1e38",
+         [](Program &p) {
+             auto *w = multiplyInMultiTask(p, QStringLiteral("Oatmeal with Blueberries"), QStringLiteral("1e38"));
+             p.click(w, QStringLiteral("cmdAdd"));
+             p.click(w, QStringLiteral("cmdStep2"));
+         },
+         QString(),
+         [](Program &p, const QString &before) {
+             auto *w = static_cast<frmMultiTask *>(p.host.find(FormId::MultiTask));
+             EXPECT_EQ(w->recipes().multiple[1], 1);
+             EXPECT_EQ(Program::text(w, QStringLiteral("lblServings")), "1 Servings");
              EXPECT_EQ(p.stored(), before);
          }},
     };
