@@ -1328,8 +1328,18 @@ void FoodPicker::cboMultipleClick(int index)
         if (text == QLatin1String(t))
             value = v;
     const int s = amountSlot;
-    if (s >= 1 && s <= host.slotCount())
+    if (s >= 1 && s <= host.slotCount()) {
+        // A count of recipes whose figures no Single holds (6 of a recipe
+        // said to make 3E+38 cups) is refused as a typed answer is, the
+        // dialog still open.
+        if (!host.figuresHold(st.cat, s, num::str(value), host.slotData(s).permServing)) {
+            st.dialogs.message(QString::fromLatin1(kNoCancel));
+            optSelect[0]->setChecked(true);
+            setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
+            return;
+        }
         host.slotServings(s)->setText(num::str(value));
+    }
     fraSelect->hide();
     host.enable(host.slotCount(), 0, 0);
     focusPopUp(s);

@@ -172,6 +172,26 @@ const std::vector<Refusal> &refusals()
              EXPECT_EQ(w->txtServings[1]->text(), "1");
              EXPECT_EQ(p.stored(), before);
          }},
+        {"grocery planner, \"*\" of Apple Crisp said to make 3e38 cups, \"Multiply the recipe by an amount\"", "6",
+         [](Program &p) {
+             auto *w = static_cast<frmGroceryPlanner *>(p.host.show(FormId::Grocery));
+             w->chkItem[1]->click();
+             w->picker->optChoice[2]->click();
+             ui::pickText(w->picker->cboEntree, QStringLiteral("Apple Crisp"));
+             w->cmdPopUp[1]->click();
+             p.dialogs.answerText(QStringLiteral("3e38")); // 4 cups out of 3E+38
+             w->picker->optSelect[2]->click();
+             w->cmdPopUp[1]->click();
+             ui::pickText(w->picker->cboMultiple, QStringLiteral("6")); // 1.8E+39 cups
+         },
+         QStringLiteral("You cannot hit cancel"),
+         [](Program &p, const QString &before) {
+             auto *w = static_cast<frmGroceryPlanner *>(p.host.find(FormId::Grocery));
+             EXPECT_EQ(w->chkItem[1]->text(), "Apple Crisp:   4 cup out of 3E+38 cup");
+             EXPECT_EQ(w->txtServings[1]->text(), "1.3333333E-38");
+             EXPECT_TRUE(w->picker->fraSelect->isVisible());
+             EXPECT_EQ(p.stored(), before);
+         }},
         {"weekly planner, \"Write Weekly Menu\"", "1e36 apples at breakfast and at lunch, a day each",
          [](Program &p) {
              for (int meal : {1, 2}) {
