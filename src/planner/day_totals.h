@@ -83,7 +83,8 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
 bool TotalsHeld(const DayTotals &t);
 
 // The box texts and colours of the totals. The rounding is for the display
-// only: it changes no total. The colours compare the value as shown.
+// only: it changes no total. The colours compare the value as shown. A
+// total no Single holds leaves its box empty and uncoloured.
 DayDisplay ShowTotals(const DayTotals &t);
 
 // --- The weekly planner's totals ---
@@ -108,6 +109,7 @@ struct MealDisplay {
 
 // Sums the ticked slots with the same factor and zero repairs as SumSlots.
 MealTotals SumMealSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
+// The box texts of the left side; a total no Single holds leaves its box empty.
 MealDisplay ShowMealTotals(const MealTotals &t);
 
 // The week's totals per day: every present saved meal's items, each with

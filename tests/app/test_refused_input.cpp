@@ -156,6 +156,31 @@ const std::vector<Refusal> &refusals()
                                   [](frmWeekly *w) { return w->totalBox["txtCalories"]->text(); }),
         threeE38Apples<frmCompare>("comparison planner, \"*\"", FormId::Compare,
                                    [](frmCompare *w) { return w->totalBox[1]["txtCalories"]->text(); }),
+        {"daily planner, \"*\" of slot 8 while Breakfast is unticked, Breakfast ticked again",
+         "1e36 apples in slot 1 and in slot 8",
+         [](Program &p) {
+             auto *w = appleOf<frmMealPlanner>(p, FormId::MealPlanner, "1e36");
+             w->ckMeal[1]->click();
+             w->chkItem[8]->click();
+             w->picker->optChoice[3]->click();
+             ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+             p.dialogs.answerText(QStringLiteral("1e36"));
+             w->cmdPopUp[8]->click();
+             w->ckMeal[1]->click(); // 3.9E+38 mg potassium, 1.9E+38 calories
+             w->mnuDMP[4]->trigger(); // "Write Daily Journal"
+         },
+         QString(),
+         [](Program &p, const QString &before) {
+             auto *w = static_cast<frmMealPlanner *>(p.host.find(FormId::MealPlanner));
+             ASSERT_TRUE(w->chkItem[1]->isChecked());
+             EXPECT_EQ(w->totalBox["txtCalories"]->text(), "1.9E+38");
+             EXPECT_EQ(w->totalBox["txtPotassium"]->text(), "");
+             const wb::Sheet &journal = w->lastJournal.sheet(1);
+             EXPECT_EQ(journal.value("C11").toString(), "Potassium (mg)");
+             EXPECT_FALSE(journal.value("D11").isValid()) << journal.value("D11").toString().toStdString();
+             EXPECT_EQ(journal.value("D3").toDouble(), 1.9e38);
+             EXPECT_EQ(p.stored(), before);
+         }},
         {"grocery planner, \"*\" of Apple Crisp, \"Multiply ... by an amount\"", "1e38",
          [](Program &p) {
              auto *w = static_cast<frmGroceryPlanner *>(p.host.show(FormId::Grocery));
