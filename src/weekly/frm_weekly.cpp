@@ -738,7 +738,7 @@ void frmWeekly::WriteForm()
     // types, to averages no Single holds: such a menu is not written.
     if (!TotalsHeld(week::SumItAllUp(st.cat, st.week, days))) {
         st.dialogs.message(QStringLiteral("The averages per day of this week are too large to be written.  Lower the "
-                                          "amounts or the days of its largest meals, then write the menu again."));
+                                          "amounts of its largest meals, then write the menu again."));
         return;
     }
     const QString warning = week::daysWarning(t);
