@@ -41,6 +41,12 @@ public:
     void sumAfterPick() override { SumEmUp(activeSide); }
     void enable(int count, int slot, int step) override { Enable(count, slot, step); }
     void hidePlanPanel() override;
+    // The totals a row's amount enters are those of its own listing.
+    bool figuresHold(Catalogue &cat, int i, const QString &servings, float permServing) override
+    {
+        const int first = compare::firstRowOf(compare::sideOf(i));
+        return totalsHold(cat, first, first + compare::kRowsPerListing - 1, i, servings, permServing);
+    }
 
     // Rows 1..14 (index 0 unused); their controls are the slots'.
     std::array<FoodSlotData, kRows + 1> row{}; // position, selector, yield, item name

@@ -455,7 +455,10 @@ void frmCookbook::optMultiply_Click(int index)
     }
 }
 
-void frmCookbook::txtMultiply_Change(const QString &text) { multiplier = TypedMultiplier(text); }
+void frmCookbook::txtMultiply_Change(const QString &text)
+{
+    multiplier = TypedMultiplier(text, st.cat, currentPos);
+}
 
 void frmCookbook::cmdEnter_Click()
 {
@@ -472,8 +475,9 @@ void frmCookbook::cmdEnter_Click()
     const bool standard = optMultiply[4]->isChecked();
     const bool other = optMultiply[9]->isChecked();
     // Another value multiplies the recipe when the multiplier its box stands
-    // for is not 1 (1e39 counts as 1, as it does for the lines).
-    if ((!standard && !other) || (other && TypedMultiplier(txtMultiply->text()) != 1.0f))
+    // for is not 1 (1e39, or one whose lines no Single holds, counts as 1, as
+    // it does for the lines).
+    if ((!standard && !other) || (other && TypedMultiplier(txtMultiply->text(), st.cat, currentPos) != 1.0f))
         st.dialogs.message(QString::fromLatin1(kMultiplierNotice));
     optMultiply[0]->setChecked(true);
 }
@@ -545,7 +549,7 @@ bool frmCookbook::eventFilter(QObject *watched, QEvent *event)
     } else if (t == QEvent::MouseButtonDblClick && watched == txtLargeFont->viewport()) {
         txtLargeFont->setVisible(false);
     } else if (watched == txtMultiply) {
-        MultiplierBoxFocus(txtMultiply, t);
+        MultiplierBoxFocus(txtMultiply, t, st.cat, currentPos);
     } else if (watched == fraView && t == QEvent::DragEnter) {
         event->accept();
         return true;

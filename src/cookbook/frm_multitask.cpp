@@ -198,7 +198,7 @@ void frmMultiTask::cboEntree_Click(int index)
 void frmMultiTask::txtMultiply_Change(const QString &text)
 {
     if (!choice.full())
-        choice.multiple[choice.nextSlot] = TypedMultiplier(text);
+        choice.multiple[choice.nextSlot] = TypedMultiplier(text, st.cat, currentPos);
 }
 
 void frmMultiTask::cmdAdd_Click()
@@ -208,7 +208,7 @@ void frmMultiTask::cmdAdd_Click()
     cmdStep2->setVisible(true);
     optEntree[choice.nextSlot]->setText(st.cat.gName[st.cat.gAlphaID[currentPos]]);
     optEntree[choice.nextSlot]->setVisible(true);
-    choice.add(currentPos, TypedMultiplier(txtMultiply->text()));
+    choice.add(currentPos, TypedMultiplier(txtMultiply->text(), st.cat, currentPos));
     currentPos = 0;
     cmdAdd->setVisible(false);
     SetComboText(cboEntree, QString());
@@ -359,7 +359,7 @@ bool frmMultiTask::eventFilter(QObject *watched, QEvent *event)
     if (watched == fraIngredient && t == QEvent::MouseMove) {
         fraIngredient_MouseMove();
     } else if (watched == txtMultiply) {
-        MultiplierBoxFocus(txtMultiply, t);
+        MultiplierBoxFocus(txtMultiply, t, st.cat, currentPos);
     }
     return Form::eventFilter(watched, event);
 }

@@ -150,10 +150,10 @@ int ShownRecipeLine(const Catalogue &cat, int id, const QScrollBar *vsb1, int la
     return line >= 1 && line <= cat.gNumIngr[id] && line <= kMaxLines ? line : 0;
 }
 
-void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type)
+void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type, const Catalogue &cat, int pos)
 {
     if (type == QEvent::FocusIn)
         QTimer::singleShot(0, box, &QLineEdit::selectAll);
-    else if (type == QEvent::FocusOut && !UsableMultiplier(box->text()))
+    else if (type == QEvent::FocusOut && !UsableMultiplier(box->text(), cat, pos))
         box->setText(QStringLiteral("1"));
 }

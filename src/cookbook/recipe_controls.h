@@ -66,6 +66,6 @@ void SetIngredientRed(QLabel *label, bool red);
 int ShownRecipeLine(const Catalogue &cat, int id, const QScrollBar *vsb1, int label);
 
 // The multiplier box selects its text when it gets the focus and goes back
-// to "1" when it loses the focus holding no usable multiplier
-// (UsableMultiplier).
-void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type);
+// to "1" when it loses the focus holding no usable multiplier for the
+// entree at list position pos (UsableMultiplier).
+void MultiplierBoxFocus(QLineEdit *box, QEvent::Type type, const Catalogue &cat, int pos);

@@ -70,13 +70,16 @@ QString measure(double value, const QString &rest, const QString &unit, const QS
     return num::strD(whole + 1) + QLatin1Char(' ') + rest;
 }
 
-} // namespace
+// How the multiplier takes a line: shown as stored, as a pinch, or scaled
+// (the rest of its text after the amount, and the scaled amount).
+struct LineScale {
+    enum Kind { AsStored, Pinch, Scaled } kind = AsStored;
+    QString rest;
+    double scaled = 0;
+};
 
-QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool &changed)
+LineScale scaleOf(const LineParts &line, float multiplier, bool &changed)
 {
-    if (multiplier == 1.0f)
-        return line.lineText;
-
     // The amount text ends at the first space among characters 2 to 7.
     int split = -1;
     for (int i = 1; i <= 6 && i < line.lineText.size(); ++i)
@@ -87,7 +90,7 @@ QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool
     // A line the editor did not compose as "amount unit name" is shown as
     // stored rather than guessed at.
     if (split < 0)
-        return line.lineText;
+        return {};
 
     QString amount = line.lineText.left(split);
     const QString rest = line.lineText.mid(split + 1);
@@ -106,32 +109,67 @@ QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool
     }
 
     if (num::isNumber(line.serving) && num::val(line.serving) == kPinch)
-        return QStringLiteral("Pinch ") + line.itemName;
+        return {LineScale::Pinch, rest, 0};
 
     const QString upper = amount.toUpper();
     const bool fromServing = !changed || upper == u"DASH" || upper == u"PINCH";
     const QString &source = fromServing ? line.serving : amount;
-    // An amount the program cannot read is not multiplied, nor one whose
-    // multiple no number holds.
+    // An amount the program cannot read is not multiplied.
     if (!num::isNumber(source))
-        return line.lineText;
-    const double scaled = num::val(source) * num::widen(multiplier);
-    if (!std::isfinite(scaled))
-        return line.lineText;
-
-    return measure(num::snap(scaled), rest, line.unit, line.itemName, copy);
+        return {};
+    return {LineScale::Scaled, rest, num::val(source) * num::widen(multiplier)};
 }
 
-float TypedMultiplier(const QString &text)
+} // namespace
+
+QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool &changed)
 {
-    const double v = num::val(text);
-    return num::fitsSingle(v) ? float(v) : 1.0f;
+    if (multiplier == 1.0f)
+        return line.lineText;
+    const LineScale l = scaleOf(line, multiplier, changed);
+    if (l.kind == LineScale::Pinch)
+        return QStringLiteral("Pinch ") + line.itemName;
+    // Nor is one whose multiple no number holds.
+    if (l.kind == LineScale::AsStored || !std::isfinite(l.scaled))
+        return line.lineText;
+    return measure(num::snap(l.scaled), l.rest, line.unit, line.itemName, copy);
 }
 
-bool UsableMultiplier(const QString &text)
+namespace {
+double servings(const Catalogue &cat, int id, float multiplier);
+
+// Whether a Single holds what the multiplier makes of the entree at list
+// position pos: its servings and every amount of its lines it scales.
+bool multipliedHeld(const Catalogue &cat, int pos, float multiplier)
+{
+    if (!IsEntreePos(cat, pos))
+        return true;
+    const int id = cat.gAlphaID[pos];
+    if (!num::fitsSingle(servings(cat, id, multiplier)))
+        return false;
+    const int n = std::clamp<int>(cat.gNumIngr[id], 0, kMaxLines);
+    for (int k = 1; k <= n; ++k) {
+        const LineParts parts{cat.gEntreeIngr(id, k, 3), cat.gEntreeIngr(id, k, 1), cat.gEntreeIngr(id, k, 2),
+                              QString()};
+        bool changed = false;
+        const LineScale l = scaleOf(parts, multiplier, changed);
+        if (l.kind == LineScale::Scaled && !num::fitsSingle(l.scaled))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+float TypedMultiplier(const QString &text, const Catalogue &cat, int pos)
 {
     const double v = num::val(text);
-    return num::fitsSingle(v) && float(v) > 0;
+    return num::fitsSingle(v) && multipliedHeld(cat, pos, float(v)) ? float(v) : 1.0f;
+}
+
+bool UsableMultiplier(const QString &text, const Catalogue &cat, int pos)
+{
+    const double v = num::val(text);
+    return num::fitsSingle(v) && float(v) > 0 && multipliedHeld(cat, pos, float(v));
 }
 
 int LineItemID(const Catalogue &cat, int id, int line)

@@ -34,13 +34,17 @@ struct LineParts {
 QString ScaleLine(const LineParts &line, float multiplier, RecipeCopy copy, bool &changed);
 
 // The multiplier a multiplier box's text stands for while it is typed, as
-// the Single it is kept in: text that is no number reads as 0, and a number
-// no Single holds (1e39) is 1, what the box will say when it loses the focus.
-float TypedMultiplier(const QString &text);
-// Whether a multiplier box's text is a multiplier to work with: a number
-// that a Single holds and that is above 0 there (1e-50 is 0 in a Single).
-// The box goes back to "1" when it loses the focus holding anything else.
-bool UsableMultiplier(const QString &text);
+// the Single it is kept in, for the entree at list position pos: text that
+// is no number reads as 0, and a number no Single holds (1e39), or one that
+// makes servings or a line amount of the entree no Single holds (1e38 times
+// 6 apples), is 1, what the box will say when it loses the focus.
+float TypedMultiplier(const QString &text, const Catalogue &cat, int pos);
+// Whether a multiplier box's text is a multiplier to work with for the
+// entree at list position pos: a number that a Single holds, that is above
+// 0 there (1e-50 is 0 in a Single), and whose servings and line amounts of
+// the entree a Single holds. The box goes back to "1" when it loses the
+// focus holding anything else.
+bool UsableMultiplier(const QString &text, const Catalogue &cat, int pos);
 
 // Fills ingredientLine, lineChanged (and linePos for the multi-recipe tool)
 // for lines 1..N of the entree at list position pos; entries above N keep

@@ -47,6 +47,13 @@ public:
     int currentSlot() const override { return currentRow; }
     FoodSlotData &slotData(int i) override { return rows[size_t(i)]; }
     void sumAfterPick() override {}
+    // A row's amount makes no totals here: its caption and its lines for the list.
+    bool figuresHold(Catalogue &cat, int i, const QString &servings, float permServing) override
+    {
+        FoodSlotData row = rows[size_t(i)];
+        row.permServing = permServing;
+        return grocery::rowHolds(cat, row, servings);
+    }
     void enable(int count, int slot, int step) override { Enable(count, slot, step); }
 
     // Controls (besides the rows').

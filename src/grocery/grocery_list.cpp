@@ -72,6 +72,26 @@ QString rowCaption(const Catalogue &cat, const FoodSlotData &row, const QString 
            picker::unitOf(cat, id);
 }
 
+bool rowHolds(const Catalogue &cat, const FoodSlotData &row, const QString &servings)
+{
+    const int id = cat.gAlphaID[size_t(std::clamp<int>(row.pos, 0, kMaxRecordID))];
+    const double n = num::val(servings);
+    if (!num::fitsSingle(ShownAmount(n, row.kind == 2 ? row.permServing : cat.gServingSize[size_t(id)])))
+        return false;
+    Collector alone(cat);
+    try {
+        alone.addRow({true, QString(), servings, row});
+    } catch (const AmountBeyond &) {
+        return false;
+    } catch (const Failure &) {
+        // A row the list cannot take for another reason: the generation says so.
+    }
+    for (const Entry &e : alone.entries())
+        if (!num::fitsSingle(e.amount))
+            return false;
+    return true;
+}
+
 Placement placeExport(const std::vector<bool> &ticked, const std::vector<int16_t> &held, int16_t pos)
 {
     if (pos < 1)
@@ -100,7 +120,7 @@ int unitClass(const QString &unit)
 void Collector::take(int id, double amount, const QString &unit, bool entreeLine, const QString &lineName)
 {
     if (!num::fitsSingle(amount))
-        throw Failure("an amount beyond the number range");
+        throw AmountBeyond();
     const bool liquid = m_cat.gLiquid[size_t(id)];
     for (Entry &e : m_entries) {
         if (e.id != id)
@@ -229,7 +249,7 @@ wb::Workbook GenerateList(const Catalogue &cat, const QString &dbPath, const std
     stored.reserve(entries.size());
     for (const Entry &e : entries) {
         if (!num::fitsSingle(e.amount))
-            throw Failure("an amount beyond the number range");
+            throw AmountBeyond();
         int16_t status = 0;
         if (cat.gKanbanYN[size_t(e.id)])
             status = onHandStatus(cat, e.id, KanbanCheck(cat, e.id, e.amount, e.unit));

@@ -31,6 +31,11 @@ struct Row {
 // (A = recipes x yield Y, D the serving descriptor); A as ShownAmount gives it.
 QString rowCaption(const Catalogue &cat, const FoodSlotData &row, const QString &servings);
 
+// Whether a Single holds every figure the row works out to on its own: the
+// amount its caption shows and each amount its lines (an entree's) or its
+// food bring to the list. A row's amount that gives any other is refused.
+bool rowHolds(const Catalogue &cat, const FoodSlotData &row, const QString &servings);
+
 // Where an exported item goes: the first ticked row holding its list
 // position takes its quantity (AddTo); else the first unticked row, when it
 // lies within the hand-over buffer's rows, is filled (Fill); else None.
@@ -49,6 +54,10 @@ int unitClass(const QString &unit);
 // as it was and no workbook is written.
 struct Failure : std::runtime_error {
     explicit Failure(const std::string &why) : std::runtime_error(why) {}
+};
+// The failure of an amount no Single holds.
+struct AmountBeyond : Failure {
+    AmountBeyond() : Failure("an amount beyond the number range") {}
 };
 extern const char *const kFailureMessage;
 

@@ -157,14 +157,27 @@ DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows)
     return t;
 }
 
+bool TotalsHeld(const DayTotals &t)
+{
+    for (double v : {t.calories, t.caloriesFromFat, t.caloriesFromMCT, t.points})
+        if (!num::fitsSingle(v))
+            return false;
+    return std::all_of(t.n.begin(), t.n.end(), [](double v) { return num::fitsSingle(v); });
+}
+
 namespace {
-QString shown(double v, int digits) { return num::strD(RoundTo(v, digits)); }
+// A total no Single holds is no figure to show: its box stays empty. Amounts
+// that each fit can still add up to one (foods ticked again, a listing of
+// the comparison planner brought in, a plan saved with such amounts).
+QString shown(double v, int digits) { return num::fitsSingle(v) ? num::strD(RoundTo(v, digits)) : QString(); }
+// Whether a total shown with `digits` reaches `limit`; an empty box reaches nothing.
+bool reaches(double v, int digits, double limit) { return num::fitsSingle(v) && RoundTo(v, digits) >= limit; }
 } // namespace
 
 DayDisplay ShowTotals(const DayTotals &t)
 {
     DayDisplay d;
-    d.calories = num::strD(t.calories);
+    d.calories = num::fitsSingle(t.calories) ? num::strD(t.calories) : QString();
     d.fat = shown(t.n[nFat], 1);
     d.carbs = shown(t.n[nCarbs], 0);
     d.protein = shown(t.n[nProtein], 0);
@@ -178,19 +191,19 @@ DayDisplay ShowTotals(const DayTotals &t)
     d.fatPct = shown(t.fatPct, 1);
     d.proteinPct = shown(t.proteinPct, 1);
     d.carbPct = shown(t.carbPct, 1);
-    if (RoundTo(t.n[nSodium], 0) >= 2400)
+    if (reaches(t.n[nSodium], 0, 2400))
         d.sodiumColour = kColourRed;
-    if (RoundTo(t.n[nCholesterol], 0) >= 300)
+    if (reaches(t.n[nCholesterol], 0, 300))
         d.cholesterolColour = kColourRed;
-    if (RoundTo(t.n[nPotassium], 0) >= 3500)
+    if (reaches(t.n[nPotassium], 0, 3500))
         d.potassiumColour = kColourGreen;
-    if (RoundTo(t.n[nFiber], 1) >= 35)
+    if (reaches(t.n[nFiber], 1, 35))
         d.fiberColour = kColourGreen;
     for (int k = 0; k < kVitaminCount; ++k)
         d.vitamin[k] = shown(t.vitamin(k), 0);
     if (num::snap(t.points) < 20)
         d.points = shown(t.points, 1);
-    else
+    else if (num::fitsSingle(t.points))
         d.points = num::strD(CutTo(t.points, 0));
     return d;
 }

@@ -78,8 +78,13 @@ struct SumSlot {
 // serving of 0 in a slot are replaced by 1 (in place) before they are used.
 DayTotals SumSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
 
+// Whether a Single holds every total: the calorie totals, the nutrients and
+// the points. Totals beyond it are no figures the program can show or keep.
+bool TotalsHeld(const DayTotals &t);
+
 // The box texts and colours of the totals. The rounding is for the display
-// only: it changes no total. The colours compare the value as shown.
+// only: it changes no total. The colours compare the value as shown. A
+// total no Single holds leaves its box empty and uncoloured.
 DayDisplay ShowTotals(const DayTotals &t);
 
 // --- The weekly planner's totals ---
@@ -104,6 +109,7 @@ struct MealDisplay {
 
 // Sums the ticked slots with the same factor and zero repairs as SumSlots.
 MealTotals SumMealSlots(Catalogue &cat, const std::vector<SumSlot> &rows);
+// The box texts of the left side; a total no Single holds leaves its box empty.
 MealDisplay ShowMealTotals(const MealTotals &t);
 
 // The week's totals per day: every present saved meal's items, each with

@@ -1018,17 +1018,20 @@ void FoodPicker::popUpClicked(int i)
         prompt = QStringLiteral("How many ") + cat.gServingUnit[id] + QStringLiteral(" of this would you like?");
     float amount = 0;
     // The servings must be a Single's worth, as the sums and a saved plan
-    // read them: a quotient beyond that is refused like a cancel.
-    if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 ||
-        !num::fitsSingle(ServingsOf(amount, cat.gServingSize[id]))) {
+    // read them, and so must the totals they give: an amount beyond that is
+    // refused like a cancel.
+    const bool asked = askAmount(prompt, amount) && cat.gServingSize[id] != 0;
+    const double servings = asked ? ServingsOf(amount, cat.gServingSize[id]) : 0;
+    const QString servingsText = cfg.amountDouble ? num::strD(servings) : num::str(float(servings));
+    if (!asked || !num::fitsSingle(servings) ||
+        !host.figuresHold(st.cat, i, servingsText, slot.permServing)) {
         st.dialogs.message(QString::fromLatin1(kNoCancel));
         host.enable(n, i, 0);
         focusPopUp(i);
         optSelect[0]->setChecked(true);
         return;
     }
-    const double servings = ServingsOf(amount, cat.gServingSize[id]);
-    host.slotServings(i)->setText(cfg.amountDouble ? num::strD(servings) : num::str(float(servings)));
+    host.slotServings(i)->setText(servingsText);
     if (cfg.amountSetsCaption)
         host.slotBox(i)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::str(amount) + u' ' +
                                  picker::unitOf(cat, id));
@@ -1068,7 +1071,10 @@ void FoodPicker::optSelectClick(int k)
         if (!askAmount(prompt, amount) || cat.gServingSize[id] == 0 ||
             !num::fitsSingle(ServingsOf(amount, cat.gServingSize[id])))
             return refuse();
-        host.slotServings(s)->setText(num::strD(ServingsOf(amount, cat.gServingSize[id])));
+        const QString servings = num::strD(ServingsOf(amount, cat.gServingSize[id]));
+        if (!host.figuresHold(st.cat, s, servings, slot.permServing))
+            return refuse();
+        host.slotServings(s)->setText(servings);
         if (cfg.amountSetsCaption) {
             const double y = ShownAmount(num::val(host.slotServings(s)->text()), cat.gServingSize[id]);
             host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::strD(y) + u' ' +
@@ -1085,7 +1091,7 @@ void FoodPicker::optSelectClick(int k)
         if (!num::isNumber(servings))
             return refuse();
         const double y = ShownAmount(num::val(servings), cat.gServingSize[id]);
-        if (!num::fitsSingle(y))
+        if (!num::fitsSingle(y) || !host.figuresHold(st.cat, s, servings, amount))
             return refuse();
         slot.permServing = amount;
         host.slotBox(s)->setText(picker::captionName(slot) + QStringLiteral(":   ") + num::strD(y) + u' ' + unit +
@@ -1279,11 +1285,14 @@ void FoodPicker::recipeAmountClick(int k)
         const float divisor = entree ? slot.permServing : cat.gServingSize[id];
         if (divisor == 0 || !num::fitsSingle(ServingsOf(x, divisor)))
             return refuse();
-        servings->setText(num::str(float(ServingsOf(x, divisor))));
+        const QString text = num::str(float(ServingsOf(x, divisor)));
+        if (!host.figuresHold(st.cat, s, text, slot.permServing))
+            return refuse();
+        servings->setText(text);
     } else if (k == 2) {
         const double first = n * num::widen(slot.permServing);
         const double q = num::snap(first / num::widen(x));
-        if (!num::fitsSingle(q))
+        if (!num::fitsSingle(q) || !host.figuresHold(st.cat, s, num::strD(q), x))
             return refuse();
         slot.permServing = x;
         servings->setText(num::strD(q));
@@ -1308,7 +1317,7 @@ void FoodPicker::recipeAmountClick(int k)
     } else {
         // The servings as their text reads, not as a Single: 0.1 x 3 is 0.3.
         const double multiplied = num::snap(num::val(servings->text()) * num::widen(x));
-        if (!num::fitsSingle(multiplied))
+        if (!num::fitsSingle(multiplied) || !host.figuresHold(st.cat, s, num::strD(multiplied), slot.permServing))
             return refuse();
         servings->setText(num::strD(multiplied));
     }
@@ -1329,8 +1338,18 @@ void FoodPicker::cboMultipleClick(int index)
         if (text == QLatin1String(t))
             value = v;
     const int s = amountSlot;
-    if (s >= 1 && s <= host.slotCount())
+    if (s >= 1 && s <= host.slotCount()) {
+        // A count of recipes whose figures no Single holds (6 of a recipe
+        // said to make 3E+38 cups) is refused as a typed answer is, the
+        // dialog still open.
+        if (!host.figuresHold(st.cat, s, num::str(value), host.slotData(s).permServing)) {
+            st.dialogs.message(QString::fromLatin1(kNoCancel));
+            optSelect[0]->setChecked(true);
+            setListText(cboMultiple, QStringLiteral("Multiply the recipe by an amount"));
+            return;
+        }
         host.slotServings(s)->setText(num::str(value));
+    }
     fraSelect->hide();
     host.enable(host.slotCount(), 0, 0);
     focusPopUp(s);
@@ -1392,6 +1411,30 @@ void PickerHost::fillWithFood(Catalogue &cat, int slot, float amount, int positi
     if (keepCaption)
         slotBox(slot)->setText(caption);
     slotBox(slot)->setChecked(true);
+}
+
+bool PickerHost::figuresHold(Catalogue &cat, int i, const QString &servings, float permServing)
+{
+    return totalsHold(cat, 1, slotCount(), i, servings, permServing);
+}
+
+bool PickerHost::totalsHold(Catalogue &cat, int first, int last, int i, const QString &servings,
+                            float permServing)
+{
+    // The slots' own data stay as they are: the sum works on copies.
+    std::vector<FoodSlotData> data;
+    data.reserve(size_t(last - first + 1));
+    std::vector<SumSlot> rows;
+    rows.reserve(data.capacity());
+    for (int k = first; k <= last; ++k) {
+        data.push_back(slotData(k));
+        if (k == i)
+            data.back().permServing = permServing;
+    }
+    for (int k = first; k <= last; ++k)
+        rows.push_back({slotBox(k)->isChecked() || k == i, k == i ? servings : slotServings(k)->text(),
+                        &data[size_t(k - first)]});
+    return TotalsHeld(SumSlots(cat, rows));
 }
 
 void PickerHost::lockSlotsBut(int count, int slot)

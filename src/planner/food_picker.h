@@ -111,6 +111,11 @@ public:
     virtual void enable(int count, int slot, int step) = 0;
     // The search buttons hide the host's plan panel, where it has one.
     virtual void hidePlanPanel() {}
+    // Whether a Single holds every figure the host works out from slot i
+    // holding the servings text `servings` out of `permServing` (the other
+    // slots as they stand): the amount dialog refuses an answer that gives
+    // any other. By default the nutrition totals of slots 1..count.
+    virtual bool figuresHold(Catalogue &cat, int i, const QString &servings, float permServing);
 
     // Slots 1..count: their check boxes, "*" and recipe buttons enabled or not.
     void setSlotsEnabled(int count, bool on);
@@ -124,6 +129,11 @@ public:
     // the sums). keepCaption: the caption stands whatever the servings
     // change makes of it, and a caption rebuilt later keeps its list name.
     void fillWithFood(Catalogue &cat, int slot, float amount, int position, bool keepCaption);
+
+protected:
+    // Whether a Single holds the nutrition totals of the ticked slots
+    // first..last with slot i holding `servings` out of `permServing`.
+    bool totalsHold(Catalogue &cat, int first, int last, int i, const QString &servings, float permServing);
 };
 
 // A host whose slots 1..N are the controls chkItem(i), txtServings(i) and

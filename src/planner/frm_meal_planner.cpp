@@ -705,6 +705,7 @@ void frmMealPlanner::WriteJournal()
     t.sugars = box("txtSugars")->text();
     for (int k = 0; k < kVitaminCount; ++k)
         t.vitamins[size_t(k)] = box(kVitamins[k].box)->text();
+    t.held = TotalsHeld(dayTotals);
     try {
         wb::Workbook book;
         ::WriteJournal(book.sheet(1), st.cat, rows, t, QLocale::system().toString(st.today(), QLocale::ShortFormat));

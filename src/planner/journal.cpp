@@ -50,14 +50,20 @@ void WriteJournal(wb::Sheet &sheet, const Catalogue &cat, const std::vector<Jour
                             "Phosphorous %", "Copper %"};
     for (int r = 2; r <= 28; ++r)
         sheet.setValue(QStringLiteral("C%1").arg(r), QString::fromLatin1(labels[r - 2]));
-    sheet.setValue(QStringLiteral("D3"), num::val(t.calories));
+    // A box left empty beside a total no Single holds leaves its cell empty.
+    auto put = [&](int r, const QString &text, bool whole) {
+        if (text.isEmpty() && !t.held)
+            return;
+        sheet.setValue(QStringLiteral("D%1").arg(r), whole ? std::floor(num::val(text)) : num::val(text));
+    };
+    put(3, t.calories, false);
     const QString shown[] = {t.proteinPct, t.carbPct, t.fatPct, t.mctPct, t.satFat, t.cholesterol,
                              t.sodium,     t.potassium, t.fiber, t.sugars};
     int r = 4;
     for (const QString &text : shown)
-        sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(num::val(text)));
+        put(r++, text, true);
     for (const QString &text : t.vitamins)
-        sheet.setValue(QStringLiteral("D%1").arg(r++), std::floor(num::val(text)));
+        put(r++, text, true);
     sheet.autoFit(QStringLiteral("A:A"));
     sheet.autoFit(QStringLiteral("C:D"));
     // Printed on pages one sheet wide.

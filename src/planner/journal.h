@@ -20,6 +20,10 @@ struct JournalSlot {
 struct JournalTotals {
     QString calories, proteinPct, carbPct, fatPct, mctPct, satFat, cholesterol, sodium, potassium, fiber, sugars;
     std::array<QString, kVitaminCount> vitamins; // as the window shows them
+    // False when some total of the day is beyond what a Single holds: the
+    // window leaves those boxes empty, and so does the journal their cells
+    // (an empty box of a day that holds reads as 0).
+    bool held = true;
 };
 
 // slots: index 1..27 (element 0 unused). dateText: the date as the system

@@ -184,6 +184,7 @@ void frmWeekly::buildWindow()
         txtDays[e]->hide();
         keepRoomWhenHidden(txtDays[e]);
         connect(txtDays[e], &QLineEdit::textChanged, this, [this, e] { txtDaysChange(e); });
+        connect(txtDays[e], &QLineEdit::editingFinished, this, [this, e] { txtDaysLeave(e); });
         meals->addWidget(optItem[e], e, 0);
         meals->addWidget(txtDays[e], e, 1, Qt::AlignLeft);
     }
@@ -423,6 +424,13 @@ void frmWeekly::setDaysBox(int entry, const QString &text)
     filling = true;
     txtDays[entry]->setText(text);
     filling = before;
+    m_daysBefore[size_t(entry)].typing = false;
+}
+
+void frmWeekly::settleDays()
+{
+    for (DaysBeforeTyping &d : m_daysBefore)
+        d.typing = false;
 }
 
 void frmWeekly::selectNoMeal()
@@ -450,6 +458,7 @@ void frmWeekly::ShowMeals(int m)
         }
     }
     w.gWeekFilling = before;
+    settleDays();
     selectNoMeal();
 }
 
@@ -472,6 +481,7 @@ void frmWeekly::EraseAllListings()
         txtDays[e]->hide();
         txtDays[e]->setText(QStringLiteral("0"));
     }
+    settleDays();
     selectNoMeal();
     Clear();
     keepSaveChoiceTrue();
@@ -483,23 +493,45 @@ void frmWeekly::txtDaysChange(int index)
     const int m = m_mealType;
     if (w.gWeekFilling || m < 1 || m > 5)
         return;
+    DaysBeforeTyping &typed = m_daysBefore[size_t(index)];
+    if (!typed.typing)
+        typed = {true, w.gWeekDays[m][index], w.gWeekUsed[m][index]};
+    const DaysBeforeTyping before = typed;
     std::array<QString, 8> boxes;
     for (int k = 1; k <= 7; ++k)
         boxes[size_t(k)] = txtDays[k]->text();
     const week::DaysVerdict verdict = week::checkDays(boxes, index);
+    if (verdict == week::DaysVerdict::Unfinished)
+        return; // a number still being typed stands for no days yet
     if (verdict == week::DaysVerdict::Accepted) {
         const double v = num::val(boxes[size_t(index)]);
         w.gWeekDays[m][index] = int16_t(num::roundHalfEven(std::min(v, 7.0)));
         w.gWeekUsed[m][index] = v != 0;
         return;
     }
+    // Refused: the meal gets back the days it had before the typing began,
+    // not those of a number typed on the way ("1" of "12").
+    w.gWeekDays[m][index] = before.days;
+    w.gWeekUsed[m][index] = before.used;
     if (verdict == week::DaysVerdict::OverSeven)
         st.dialogs.message(QStringLiteral("Sum of days for this meal (") + week::mealName(m) +
                            QStringLiteral(") cannot exceed 7!"));
     else
         st.dialogs.message(QStringLiteral("The number of days for this meal (") + week::mealName(m) +
                            QStringLiteral(") cannot be negative!"));
-    setDaysBox(index, num::str(w.gWeekDays[m][index]));
+    setDaysBox(index, num::str(before.days));
+}
+
+void frmWeekly::txtDaysLeave(int index)
+{
+    m_daysBefore[size_t(index)].typing = false;
+    const int m = m_mealType;
+    if (st.week.gWeekFilling || m < 1 || m > 5)
+        return;
+    // A box left holding a number not yet typed out shows the days the
+    // meal has.
+    if (week::daysUnfinished(txtDays[index]->text()))
+        setDaysBox(index, num::str(st.week.gWeekDays[m][index]));
 }
 
 void frmWeekly::optItemClick(int index)
@@ -617,6 +649,7 @@ void frmWeekly::cmdSaveClick(int index)
     selectNoMeal();
     if (w.gWeekMealName[m][e].isEmpty())
         txtDays[e]->setText(QStringLiteral("0"));
+    settleDays();
     fraAdd->hide();
 }
 
@@ -720,6 +753,13 @@ void frmWeekly::WriteForm()
         st.dialogs.message(QStringLiteral("Only the mini-meals have days.  The averages per day are counted over the "
                                           "days of breakfast, lunch and supper: give at least one of them days "
                                           "before writing the form"));
+        return;
+    }
+    // Meals whose own totals fit may still add up, over their days and meal
+    // types, to averages no Single holds: such a menu is not written.
+    if (!TotalsHeld(week::SumItAllUp(st.cat, st.week, days))) {
+        st.dialogs.message(QStringLiteral("The averages per day of this week are too large to be written.  Lower the "
+                                          "amounts of its largest meals, then write the menu again."));
         return;
     }
     const QString warning = week::daysWarning(t);

@@ -82,6 +82,8 @@ private:
     void load();
     QLineEdit *box(const char *name) const { return totalBox.value(QString::fromLatin1(name)); }
     void setDaysBox(int entry, const QString &text); // with the days check still
+    // No day box is being typed in any longer (the program wrote them).
+    void settleDays();
     void selectNoMeal();
     // "Save as New" saves into the current meal type: when that is no longer
     // the one the save list shows, the list asks again and the button waits.
@@ -90,6 +92,7 @@ private:
     void chkItemClick(int i);
     void cmdSaveClick(int index);
     void txtDaysChange(int index);
+    void txtDaysLeave(int index);
     void optItemClick(int index);
     void cboSelectMealClick(int index);
     void cboSelectMealChange();
@@ -99,5 +102,15 @@ private:
     std::array<FoodSlotData, kSlots + 1> m_slot{};
     int m_currentSlot = 0;
     int m_mealType = 0;
+    // The days a saved meal had, and whether it was present, before the
+    // user began typing in its day box: what a refused entry gives back.
+    // Typing begins with the first change the user makes after the program
+    // last wrote the box or the user last left it.
+    struct DaysBeforeTyping {
+        bool typing = false;
+        int16_t days = 0;
+        bool used = false;
+    };
+    std::array<DaysBeforeTyping, 8> m_daysBefore{};
     QButtonGroup *m_itemGroup = nullptr;
 };

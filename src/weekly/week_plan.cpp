@@ -1,6 +1,8 @@
 #include "week_plan.h"
 #include "platform/numbers.h"
 
+#include <QRegularExpression>
+
 namespace week {
 
 QString mealName(int mealType)
@@ -107,8 +109,16 @@ void writeMeal(WeekPlan &w, int m, int e, const std::array<MealRow, 8> &rows)
     }
 }
 
+bool daysUnfinished(const QString &text)
+{
+    static const QRegularExpression begun(QStringLiteral("^[+-]?\\.?$"));
+    return begun.match(text.trimmed()).hasMatch();
+}
+
 DaysVerdict checkDays(const std::array<QString, 8> &boxes, int index)
 {
+    if (daysUnfinished(boxes[size_t(index)]))
+        return DaysVerdict::Unfinished;
     if (num::val(boxes[size_t(index)]) < 0)
         return DaysVerdict::Negative;
     double sum = 0;

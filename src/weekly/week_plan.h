@@ -50,9 +50,13 @@ void writeMeal(WeekPlan &w, int mealType, int entry, const std::array<MealRow, 8
 // The days check of a day box. boxes[1..7] are the texts of the seven day
 // boxes (the changed one included). Accepted when the running sum of their
 // number values, rounded half to even after each addition, is below 8 and
-// the changed box holds no negative number.
-enum class DaysVerdict { Accepted, OverSeven, Negative };
+// the changed box holds no negative number. Unfinished while the changed
+// box holds a number still being typed (daysUnfinished).
+enum class DaysVerdict { Accepted, OverSeven, Negative, Unfinished };
 DaysVerdict checkDays(const std::array<QString, 8> &boxes, int index);
+// A day box's text is a number still being typed: nothing, blanks, or a
+// sign or point without a digit yet ("-", "+", "."). It stands for no days.
+bool daysUnfinished(const QString &text);
 
 // "Clear Everything": every saved meal and item emptied (servings 1).
 void eraseWeek(WeekPlan &w);

@@ -202,11 +202,12 @@ TEST_F(MultiTask, ClickingALabelSearchesItsIngredient)
     EXPECT_EQ(child<QComboBox>(w, "cboSearchResults")->placeholderText(), QStringLiteral("These recipes use Milk"));
 }
 
-// A multiplier that is no number, 0 or less, or that a Single cannot hold
-// becomes 1 when the box loses the focus, in the cookbook ("Another Value")
-// and in the multi-recipe tool ("Multiple"): no line or count reads
-// "Infinity". Until then the multiplier is the typed number, or 1 where no
-// Single holds it.
+// A multiplier that is no number, 0 or less, or that a Single cannot hold,
+// or whose servings a Single cannot hold, becomes 1 when the box loses the
+// focus, in the cookbook ("Another Value") and in the multi-recipe tool
+// ("Multiple"): no line or count reads "Infinity". Until then the
+// multiplier is the typed number, or 1 where it or its servings are beyond
+// a Single.
 TEST_F(MultiTask, AnUnusableMultiplierIsOneInBothWindows)
 {
     addEntree(cat, 10010, QStringLiteral("Cake"), {{"2", "cup", "2 cup Flour", 7}}, 4, 1);
@@ -217,7 +218,8 @@ TEST_F(MultiTask, AnUnusableMultiplierIsOneInBothWindows)
     };
     const Case cases[] = {
         {"2.5", 2.5f, "2.5", "10 Servings", " 5 cup Flour"},
-        {"3e38", 3e38f, "3e38", "1.2E+39 Servings", " 6E+38 cup Flour"}, // large, but a Single's
+        {"5e37", 5e37f, "5e37", "2E+38 Servings", " 1E+38 cup Flour"}, // large, but a Single's
+        {"3e38", 1, "1", "4 Servings", "2 cup Flour"}, // a Single's, but not 1.2E+39 servings
         {"1e39", 1, "1", "4 Servings", "2 cup Flour"},
         {"3.5e38", 1, "1", "4 Servings", "2 cup Flour"},
         {"1e400", 1, "1", "4 Servings", "2 cup Flour"}, // beyond a double too
