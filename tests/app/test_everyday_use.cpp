@@ -2,7 +2,7 @@
 // over the starter database: the keys of the desktop (Enter on a focused
 // button, Tab in the order of the screen), a daily plan's title of blanks,
 // and the entree editor's serving-unit chooser.
-#include "window_test.h"
+#include "program_fixture.h"
 #include "app/registry.h"
 #include "app/window_host.h"
 
@@ -17,19 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A program over the starter database with every window registered.
-struct Program : TestProgram, WidgetHelpers {
-    Program() : TestProgram(TestDb::Seeded), host(st)
-    {
-        app.load();
-        host.modalBlocks = false;
-        registerAllForms(host);
-    }
-    ~Program() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    QString stored() { return dumpRecords(db.path()); }
-    WindowHost host;
-};
 
 // Puts the focus on a control of the window in front and presses a key on it.
 void press(QWidget *control, int key)

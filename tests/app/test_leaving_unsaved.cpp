@@ -8,7 +8,7 @@
 // table: the editors, their ways out, and the cause of the refusal (a value
 // the save refuses, or a database moved away, which cannot be corrected
 // there).
-#include "window_test.h"
+#include "program_fixture.h"
 #include "app/registry.h"
 #include "app/window_host.h"
 #include "catalogue/messages.h"
@@ -26,19 +26,6 @@
 #include <vector>
 
 namespace {
-
-// A program over the starter database with every window registered.
-struct Program : TestProgram, WidgetHelpers {
-    Program() : TestProgram(TestDb::Seeded), host(st)
-    {
-        app.load();
-        host.modalBlocks = false;
-        registerAllForms(host);
-    }
-    ~Program() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    QString stored() { return dumpRecords(db.path()); }
-    WindowHost host;
-};
 
 enum class Editor { Ingredient, Spice, Entree };
 enum class Cause { Value, MovedAway };

@@ -3,7 +3,7 @@
 // input is typed. Each row runs in a program of its own over the starter
 // database, types the input where the user types it, takes it the way the
 // user does, and checks what the window says, shows and stores.
-#include "window_test.h"
+#include "program_fixture.h"
 #include "app/registry.h"
 #include "app/window_host.h"
 #include "compare/frm_compare.h"
@@ -27,22 +27,6 @@
 #include <vector>
 
 namespace {
-
-// A program over the starter database with every window registered, loaded
-// as it starts on 12 December 2026.
-struct Program : TestProgram, WidgetHelpers {
-    Program() : TestProgram(TestDb::Seeded), host(st)
-    {
-        st.today = [] { return QDate(2026, 12, 12); };
-        app.load();
-        host.modalBlocks = false;
-        registerAllForms(host);
-    }
-    ~Program() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    // What the database holds (for "nothing was written").
-    QString stored() { return dumpRecords(db.path()); }
-    WindowHost host;
-};
 
 // One input: where it is typed and what it is, how it is typed and taken,
 // a part of the message that refuses it (empty where it is taken as
