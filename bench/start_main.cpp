@@ -1,5 +1,5 @@
 // The program's start for the fresh-process benchmark: the same start-up as
-// the program itself (application, dialogs, shell, window host, every
+// the program itself (plugin folders, application, dialogs, shell, window host, every
 // window registered, the main menu with its load), with the program folder
 // given as the first argument; it returns as soon as the main menu has been
 // painted (with a third argument "lines": once the rest of the start, the
@@ -8,6 +8,7 @@
 // argument, when given. Exit status 0 = main menu shown, 1 = the load
 // failed, 3 = the menu never appeared, 4 = the lines were read before the
 // process ended at its painted menu.
+#include "app/plugin_folders.h"
 #include "app/registry.h"
 #include "app/startup.h"
 #include "app/window_host.h"
@@ -23,7 +24,9 @@ int main(int argc, char **argv)
 {
     if (argc < 2)
         return 2;
+    leaveProgramFolderOutOfPluginPaths();
     QApplication app(argc, argv);
+    QCoreApplication::removeLibraryPath(QCoreApplication::applicationDirPath());
     setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Mensaro"));
     QtDialogs dialogs;
