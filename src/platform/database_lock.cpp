@@ -69,13 +69,12 @@ struct Seen {
         Runs,       // made on this computer by a copy that still runs
         Ended,      // made on this computer by a copy that no longer runs
         Elsewhere,  // it was made on another computer
-        NotAFile,   // something else lies at its path
     } kind = Gone;
     qint64 pid = 0;
     QString host;
     bool sameName = false; // Elsewhere: that computer has this one's name
     uid_t owner = 0;       // the file's owner
-    QString what;          // NotAFile: what lies there ("is a named pipe (FIFO)")
+    QString what;          // something else lies at its path, never opened: what ("is a named pipe (FIFO)")
 };
 
 using plainfile::notAFile;
@@ -183,7 +182,7 @@ Seen look(const QString &file)
     QString what;
     const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0, &what);
     if (!what.isEmpty()) {
-        Seen seen{Seen::NotAFile};
+        Seen seen{Seen::Unnamed};
         seen.what = what;
         return seen;
     }
@@ -237,10 +236,10 @@ bool mayNotWrite(const QString &file)
     return ::access(QFile::encodeName(file).constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
 }
 
-// Whether this user may delete the file, as the folder it lies in decides:
-// a folder on a disk mounted read-only, one this user may not change, or
-// one with the sticky bit (a shared folder such as /tmp), where only the
-// file's owner and the folder's owner may delete a file.
+// What keeps this user from deleting a file, as the folder it lies in
+// decides: a folder on a disk mounted read-only, one this user may not
+// change, or one with the sticky bit (a shared folder such as /tmp), where
+// only the file's owner and the folder's owner may delete a file.
 struct Removal {
     enum Block { None, ReadOnlyDisk, Folder, Sticky } block = None;
     QString folder;
@@ -269,55 +268,60 @@ Removal removalOf(const QString &file)
     return r;
 }
 
-// Why this user may not delete `path`, a file of the folder: one sentence,
-// empty where nothing stops it.
-QString cannotDelete(const QString &path, const Removal &r)
+// Why this user may not delete `path`, a file of the folder, and who can,
+// and how: two sentences.
+QString whoCanDelete(const QString &path, const Removal &r)
 {
     switch (r.block) {
     case Removal::None: break;
     case Removal::ReadOnlyDisk:
         return QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lies on a disk mounted "
-                              "read-only.")
+                              "read-only. Ask the computer's administrator to mount the disk for writing and to "
+                              "delete it, then start Mensaro again.")
             .arg(path, r.folder);
-    case Removal::Folder:
-        return QStringLiteral("This user cannot delete \"%1\", because this user may not change the folder \"%2\".")
-            .arg(path, r.folder);
-    case Removal::Sticky:
-        return QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lets only a file's owner and "
-                              "the folder's owner delete it.")
-            .arg(path, r.folder);
+    case Removal::Folder: {
+        const QString why =
+            QStringLiteral("This user cannot delete \"%1\", because this user may not change the folder \"%2\".")
+                .arg(path, r.folder);
+        if (r.folderOwner == ::geteuid())
+            return why + QStringLiteral(" Make the folder \"%1\" writable again (this user owns it) and delete it, "
+                                        "then start Mensaro again.")
+                             .arg(r.folder);
+        // Deleting the file alone would not do: Mensaro makes its own lock
+        // file in that folder.
+        return why + QStringLiteral(" Ask the user \"%1\", who owns the folder, or the computer's administrator to "
+                                    "let this user write in it and to delete it, then start Mensaro again.")
+                         .arg(userName(r.folderOwner));
+    }
+    case Removal::Sticky: {
+        const QString why = QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lets only a "
+                                           "file's owner and the folder's owner delete it.")
+                                .arg(path, r.folder);
+        if (r.fileOwner == r.folderOwner)
+            return why + QStringLiteral(" Ask the user \"%1\", who owns \"%2\" and the folder, or the computer's "
+                                        "administrator to delete it, then start Mensaro again.")
+                             .arg(userName(r.fileOwner), path);
+        return why + QStringLiteral(" Ask the user \"%1\", who owns \"%2\", the user \"%3\", who owns the folder, "
+                                    "or the computer's administrator to delete it, then start Mensaro again.")
+                         .arg(userName(r.fileOwner), path, userName(r.folderOwner));
+    }
     }
     return {};
 }
 
-// Who can delete `path` where this user cannot, and how: one sentence.
-QString haveItDeleted(const QString &path, const Removal &r)
+// What the user is to do about the file at `path` before Mensaro can use
+// the database: where this user may delete it, `ifSo` (a condition, or
+// nothing), then to `removeIt` (delete or remove) `it` and start Mensaro
+// again; otherwise that `it` has to be deleted (if so), why this user may
+// not, and who can.
+QString whatToDo(const QString &path, const QString &ifSo, const QString &removeIt, const QString &it)
 {
-    switch (r.block) {
-    case Removal::None: break;
-    case Removal::ReadOnlyDisk:
-        return QStringLiteral("Ask the computer's administrator to mount the disk for writing and to delete it, then "
-                              "start Mensaro again.");
-    case Removal::Folder:
-        if (r.folderOwner == ::geteuid())
-            return QStringLiteral("Make the folder \"%1\" writable again (this user owns it) and delete it, then start "
-                                  "Mensaro again.")
-                .arg(r.folder);
-        // Deleting the file alone would not do: Mensaro makes its own lock
-        // file in that folder.
-        return QStringLiteral("Ask the user \"%1\", who owns the folder, or the computer's administrator to let this "
-                              "user write in it and to delete it, then start Mensaro again.")
-            .arg(userName(r.folderOwner));
-    case Removal::Sticky:
-        if (r.fileOwner == r.folderOwner)
-            return QStringLiteral("Ask the user \"%1\", who owns \"%2\" and the folder, or the computer's "
-                                  "administrator to delete it, then start Mensaro again.")
-                .arg(userName(r.fileOwner), path);
-        return QStringLiteral("Ask the user \"%1\", who owns \"%2\", the user \"%3\", who owns the folder, or the "
-                              "computer's administrator to delete it, then start Mensaro again.")
-            .arg(userName(r.fileOwner), path, userName(r.folderOwner));
-    }
-    return {};
+    const Removal removal = removalOf(path);
+    if (removal.block != Removal::None)
+        return ifSo.isEmpty() ? whoCanDelete(path, removal)
+                              : QStringLiteral("%1, %2 has to be deleted. %3").arg(ifSo, it, whoCanDelete(path, removal));
+    const QString act = QStringLiteral("%1 %2 and start Mensaro again.").arg(removeIt, it);
+    return ifSo.isEmpty() ? act.at(0).toUpper() + act.mid(1) : ifSo + QStringLiteral(", ") + act;
 }
 
 const QString &ends()
@@ -339,14 +343,11 @@ QString notMadeText(const QString &database, const QString &file, int err)
 // guards its takeover) belongs.
 QString notAFileText(const QString &database, const QString &path, const QString &what)
 {
-    const Removal removal = removalOf(path);
-    const QString whatToDo = removal.block == Removal::None
-                                 ? QStringLiteral("Remove \"%1\" and start Mensaro again.").arg(path)
-                                 : cannotDelete(path, removal) + u' ' + haveItDeleted(path, removal);
     return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3, not a file.\n\nWhile "
                           "Mensaro runs, its lock file beside the database keeps other copies of Mensaro from using "
                           "it, and only files that Mensaro makes belong at that path. %4 %5")
-        .arg(database, path, what, whatToDo, ends());
+        .arg(database, path, what, whatToDo(path, {}, QStringLiteral("remove"), QStringLiteral("\"%1\"").arg(path)),
+             ends());
 }
 
 // Another copy holds the lock, or held it and no longer runs: which, as far
@@ -356,9 +357,7 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
 {
     const QString pid = QString::number(seen.pid);
     const QString owner = userName(seen.owner);
-    const Removal removal = removalOf(file);
-    const bool mayDelete = removal.block == Removal::None;
-    const QString whoCanDelete = cannotDelete(file, removal) + u' ' + haveItDeleted(file, removal);
+    const QString deleteIt = QStringLiteral("delete"), lockFile = QStringLiteral("the lock file");
     switch (seen.kind) {
     case Seen::Runs:
         // Another user's copy is not one this user can switch to.
@@ -374,44 +373,34 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
     case Seen::Ended: {
         // Left by a copy that ended without removing it, which this user
         // could not take over.
-        const QString whatToDo =
-            !mayDelete ? whoCanDelete
-            : mayNotWrite(file)
+        const QString whatToDoHere =
+            removalOf(file).block == Removal::None && mayNotWrite(file)
                 ? QStringLiteral("This user may not write that file, which taking it over needs. Delete the lock "
                                  "file (or ask the user \"%1\" or the computer's administrator to delete it) and start "
                                  "Mensaro again.")
                       .arg(owner)
-                : QStringLiteral("Delete the lock file and start Mensaro again.");
+                : whatToDo(file, {}, deleteIt, lockFile);
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", left behind on this computer by a "
                               "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). This copy could "
                               "not take it over.\n\n%5 %6")
-            .arg(database, file, pid, owner, whatToDo, ends());
+            .arg(database, file, pid, owner, whatToDoHere, ends());
     }
-    case Seen::Unreadable: {
-        const QString whatToDo =
-            mayDelete ? QStringLiteral("If the user \"%1\" is not running Mensaro with this database, delete the lock "
-                                       "file and start Mensaro again.")
-                            .arg(owner)
-                      : QStringLiteral("If the user \"%1\" is not running Mensaro with this database, the lock file "
-                                       "has to be deleted. %2")
-                            .arg(owner, whoCanDelete);
+    case Seen::Unreadable:
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which this user "
                               "may not read: it does not tell which copy of Mensaro holds it.\n\nOnly one copy of "
                               "Mensaro can use a database at a time. %4 %5")
-            .arg(database, file, owner, whatToDo, ends());
-    }
+            .arg(database, file, owner,
+                 whatToDo(file,
+                          QStringLiteral("If the user \"%1\" is not running Mensaro with this database").arg(owner),
+                          deleteIt, lockFile),
+                 ends());
     case Seen::Gone:
     case Seen::Unnamed:
-    case Seen::NotAFile: {
-        const QString whatToDo =
-            mayDelete ? QStringLiteral("If no copy is running with this database, delete the lock file and start "
-                                       "Mensaro again.")
-                      : QStringLiteral("If no copy is running with this database, the lock file has to be deleted. %1")
-                            .arg(whoCanDelete);
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which does not say which copy of "
                               "Mensaro holds it.\n\nOnly one copy of Mensaro can use a database at a time. %3 %4")
-            .arg(database, file, whatToDo, ends());
-    }
+            .arg(database, file,
+                 whatToDo(file, QStringLiteral("If no copy is running with this database"), deleteIt, lockFile),
+                 ends());
     case Seen::Elsewhere: break;
     }
     // Another computer holds it: whether that copy still runs cannot be
@@ -426,16 +415,12 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                               : QStringLiteral("Mensaro is already running with the database \"%1\" on the computer "
                                                "\"%2\" (process %3 there).")
                                     .arg(database, seen.host, pid);
-    const QString whatToDo =
-        mayDelete ? QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say), delete the "
-                                   "lock file \"%1\" and start Mensaro again.")
-                        .arg(file)
-                  : QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say), the lock "
-                                   "file \"%1\" has to be deleted. %2")
-                        .arg(file, whoCanDelete);
     return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time, and this one cannot tell "
                           "whether that copy is still running. %2 %3")
-        .arg(held, whatToDo, ends());
+        .arg(held,
+             whatToDo(file, QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say)"),
+                      deleteIt, QStringLiteral("the lock file \"%1\"").arg(file)),
+             ends());
 }
 
 } // namespace
