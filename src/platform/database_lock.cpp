@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -30,6 +31,11 @@ constexpr int kWaitMs = 500;
 constexpr int kLookMs = 20;
 // How often a lock that is gone once the wait is over is tried again.
 constexpr int kLooksAfter = 3;
+// The largest lock file a copy of Mensaro makes is a few hundred bytes
+// (its process number, its program file's name, the computer's name and
+// two IDs). A file larger than this is no lock of Mensaro, and is never
+// read: QLockFile would read its first line whole, however long.
+constexpr qint64 kLargestLock = 4096;
 
 // The system's reason why the lock file cannot be made (0 when a file
 // beside it can be made now), found by making a file of another name, as
@@ -64,7 +70,7 @@ QString userName(uid_t uid)
 struct Seen {
     enum Kind {
         Gone,       // there is no lock file
-        Unnamed,    // it names no copy (or cannot be read)
+        Unnamed,    // it names no copy (or cannot be read as a lock)
         Unreadable, // this user may not read it
         Runs,       // made on this computer by a copy that still runs
         Ended,      // made on this computer by a copy that no longer runs
@@ -74,7 +80,11 @@ struct Seen {
     QString host;
     bool sameName = false; // Elsewhere: that computer has this one's name
     uid_t owner = 0;       // the file's owner
-    QString what;          // something else lies at its path, never opened: what ("is a named pipe (FIFO)")
+    bool garbled = false;  // Unnamed: it holds something other than a lock
+    // What lies at its path instead of a lock, which is never read ("is a
+    // named pipe (FIFO), not a file"), and what to do with it.
+    QString notALock;
+    QString removeIt;
 };
 
 using plainfile::notAFile;
@@ -173,8 +183,17 @@ bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold h
     return process.name == named.toUtf8().left(15);
 }
 
+// What is said of a file at the lock's path far larger than any lock.
+QString tooLarge(qint64 size)
+{
+    return QStringLiteral("is no lock of Mensaro: it is a file of %1 bytes, far larger than any lock file Mensaro "
+                          "makes")
+        .arg(size);
+}
+
 // Reads the lock file. Nothing but a file (or a link to one) is opened, and
-// that without waiting: opening a named pipe would wait for a writer.
+// that without waiting: opening a named pipe would wait for a writer. Of a
+// file no larger than any lock, all is read; of a larger one, nothing.
 Seen look(const QString &file)
 {
     const QByteArray native = QFile::encodeName(file);
@@ -183,7 +202,8 @@ Seen look(const QString &file)
     const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0, &what);
     if (!what.isEmpty()) {
         Seen seen{Seen::Unnamed};
-        seen.what = what;
+        seen.notALock = what + QStringLiteral(", not a file");
+        seen.removeIt = QStringLiteral("remove");
         return seen;
     }
     if (fd < 0) {
@@ -195,7 +215,7 @@ Seen look(const QString &file)
         return seen;
     }
     ::fstat(fd, &st);
-    QByteArray text(4096, '\0');
+    QByteArray text(st.st_size > kLargestLock ? 0 : kLargestLock + 1, '\0');
     ssize_t got = 0;
     for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, size_t(text.size() - got))) != 0;) {
         if (n < 0 && errno == EINTR)
@@ -204,19 +224,32 @@ Seen look(const QString &file)
             break;
         got += n;
     }
+    if (st.st_size > kLargestLock || got > kLargestLock) { // or it grew as it was read
+        ::fstat(fd, &st);
+        ::close(fd);
+        Seen seen{Seen::Unnamed};
+        seen.notALock = tooLarge(std::max<qint64>(st.st_size, got));
+        seen.removeIt = QStringLiteral("delete");
+        return seen;
+    }
     text.truncate(got);
     // The process's number, the program, the computer's name, its unique
-    // ID and the ID of its start, a line each (the IDs may be missing).
+    // ID and the ID of its start, a line each (the IDs may be missing). A
+    // copy writes no NUL byte: a file holding one (the rest of a lock that
+    // was never written, say) is not read as a lock at all.
     const QList<QByteArray> lines = text.split('\n');
-    bool ok = false;
-    const qint64 pid = lines.value(0).toLongLong(&ok);
+    bool ok = !text.contains('\0');
+    const qint64 pid = ok ? lines.value(0).toLongLong(&ok) : 0;
     // Whether the file is locked is looked at only once it names a process:
     // QLockFile locks a lock file before it writes it, so a look at one it
     // has only just made (still empty) could keep it from locking it.
     const Hold hold = ok && pid > 0 ? holdOf(fd) : Hold::Unknown;
     ::close(fd);
-    if (!ok || pid <= 0)
-        return {Seen::Unnamed};
+    if (!ok || pid <= 0) {
+        Seen seen{Seen::Unnamed};
+        seen.garbled = !text.isEmpty();
+        return seen;
+    }
     const QString host = QString::fromUtf8(lines.value(2));
     const QByteArray machine = lines.value(3);
     // Two computers may share a name, and computers cloned from one image
@@ -339,15 +372,14 @@ QString notMadeText(const QString &database, const QString &file, int err)
              ends());
 }
 
-// Something that is not a file lies where the lock file (or the file that
-// guards its takeover) belongs.
-QString notAFileText(const QString &database, const QString &path, const QString &what)
+// Something that is no lock lies where the lock file (or the file that
+// guards its takeover) belongs: what, and that it has to go.
+QString notALockText(const QString &database, const QString &path, const QString &what, const QString &removeIt)
 {
-    return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3, not a file.\n\nWhile "
-                          "Mensaro runs, its lock file beside the database keeps other copies of Mensaro from using "
-                          "it, and only files that Mensaro makes belong at that path. %4 %5")
-        .arg(database, path, what, whatToDo(path, {}, QStringLiteral("remove"), QStringLiteral("\"%1\"").arg(path)),
-             ends());
+    return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3.\n\nWhile Mensaro runs, "
+                          "its lock file beside the database keeps other copies of Mensaro from using it, and only "
+                          "files that Mensaro makes belong at that path. %4 %5")
+        .arg(database, path, what, whatToDo(path, {}, removeIt, QStringLiteral("\"%1\"").arg(path)), ends());
 }
 
 // Another copy holds the lock, or held it and no longer runs: which, as far
@@ -396,9 +428,12 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                  ends());
     case Seen::Gone:
     case Seen::Unnamed:
-        return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which does not say which copy of "
-                              "Mensaro holds it.\n\nOnly one copy of Mensaro can use a database at a time. %3 %4")
+        return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which %3.\n\nOnly one copy of "
+                              "Mensaro can use a database at a time. %4 %5")
             .arg(database, file,
+                 seen.garbled ? QStringLiteral("cannot be read as a lock of Mensaro: it does not say which copy of "
+                                               "Mensaro holds it")
+                              : QStringLiteral("does not say which copy of Mensaro holds it"),
                  whatToDo(file, QStringLiteral("If no copy is running with this database"), deleteIt, lockFile),
                  ends());
     case Seen::Elsewhere: break;
@@ -443,23 +478,30 @@ DatabaseLock::Outcome DatabaseLock::take()
     // Only a copy that no longer runs gives its lock up, however long it has held it.
     m_lock->setStaleLockTime(0);
     const QDeadlineTimer wait(kWaitMs);
-    // Whether something that is not a file lies at the lock file's path or
-    // at that of a file QLockFile makes beside it while it takes a lock
-    // over ("ingredient.mdb.lock.rmlock"; where one of those was left by a
-    // copy that ended, QLockFile takes it over the same way, through its
-    // own ".rmlock"): QLockFile reads each such lock it finds, and a named
-    // pipe would hold the start for ever. Each one there is looked at
-    // before anything opens them.
+    // Whether something that is no lock lies at the lock file's path or at
+    // that of a file QLockFile makes beside it while it takes a lock over
+    // ("ingredient.mdb.lock.rmlock"; where one of those was left by a copy
+    // that ended, QLockFile takes it over the same way, through its own
+    // ".rmlock"): QLockFile reads each such lock it finds, its first line
+    // whole, and a named pipe would hold the start for ever. Each one there
+    // is looked at before anything opens them.
     const auto refused = [&](const Seen &seen) {
-        QString path = file, what = seen.what;
+        QString path = file, what = seen.notALock, removeIt = seen.removeIt;
         struct stat st;
         while (what.isEmpty()) {
             path += QStringLiteral(".rmlock");
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            const QByteArray at = QFile::encodeName(path);
+            if (::lstat(at.constData(), &st) != 0)
                 return false; // none further along (or a name too long for the system)
-            what = notAFile(path);
+            if (const QString kind = notAFile(path); !kind.isEmpty()) {
+                what = kind + QStringLiteral(", not a file");
+                removeIt = QStringLiteral("remove");
+            } else if (::stat(at.constData(), &st) == 0 && st.st_size > kLargestLock) {
+                what = tooLarge(st.st_size);
+                removeIt = QStringLiteral("delete");
+            }
         }
-        m_why = notAFileText(m_database, path, what);
+        m_why = notALockText(m_database, path, what, removeIt);
         return true;
     };
     for (int freed = 0;;) {
@@ -471,11 +513,13 @@ DatabaseLock::Outcome DatabaseLock::take()
         // no longer runs, and judges a lock that carries this computer's
         // unique ID to be of this computer, whatever computer's name it
         // carries. It is handed only what this copy judged the same way: a
-        // lock of another computer, or of a copy that runs, never is (where
-        // this user may not see which program another user's process runs,
-        // QLockFile would count it as ended). One that names this copy's
-        // own process QLockFile keeps, and the user is told to delete it.
-        if (seen.kind != Seen::Elsewhere && seen.kind != Seen::Runs) {
+        // lock of another computer, of a copy that runs, or one that names
+        // no copy, never is (where this user may not see which program
+        // another user's process runs, QLockFile would count it as ended;
+        // and it reads a lock's first line whole, however long). One that
+        // names this copy's own process QLockFile keeps, and the user is
+        // told to delete it.
+        if (seen.kind == Seen::Gone || seen.kind == Seen::Ended) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;
             if (m_lock->error() != QLockFile::LockFailedError) {

@@ -10,7 +10,8 @@
 // user is told follow it: its process exists, runs the program the lock
 // names (or keeps the lock file locked, as a running copy does), and was
 // started since the computer last started. Nothing but a
-// file (or a link to one) at the lock's path is ever opened.
+// file (or a link to one) at the lock's path is ever opened, and a file far
+// larger than any lock is never read.
 #include <QString>
 #include <memory>
 

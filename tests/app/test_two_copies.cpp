@@ -25,6 +25,7 @@
 #include "platform/db.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -922,6 +923,53 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
     }
     if (ran == 0)
         GTEST_SKIP() << "no start could be run as another user or on a disk of its own here";
+}
+
+// A file at the lock's path that no copy wrote: one far larger than any
+// lock (a sparse file of 1 GiB here) is named as no lock of Mensaro within
+// a second, without being read; a lock's first lines followed by NUL bytes
+// cannot be read as a lock, and are not taken for one of another computer.
+TEST(TwoCopies, AFileThatIsNoLockIsNamedWithoutBeingRead)
+{
+    struct Case {
+        const char *what;
+        bool header; // a lock's first lines, then NUL bytes up to the size
+        qint64 size;
+        QStringList shown; // "%L" stands for the lock file
+    };
+    const Case cases[] = {
+        {"a sparse file of 1 GiB", false, qint64(1) << 30,
+         {QStringLiteral("The lock file of the database"),
+          QStringLiteral("could not be made: \"%L\" is no lock of Mensaro: it is a file of 1073741824 bytes, far "
+                         "larger than any lock file Mensaro makes."),
+          QStringLiteral("Delete \"%L\" and start Mensaro again.")}},
+        {"a lock's first lines followed by NUL bytes", true, 2048,
+         {QStringLiteral("is locked by the file \"%L\", which cannot be read as a lock of Mensaro"),
+          QStringLiteral("delete the lock file and start Mensaro again")}},
+    };
+    for (const Case &k : cases) {
+        TestDb db;
+        fillKitchen(db);
+        const QString lockFile = db::DatabaseLock::fileFor(db.path());
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        if (k.header)
+            lock.write(QStringLiteral("999999\nmensaro\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
+        ASSERT_TRUE(lock.resize(k.size));
+        lock.close();
+        ProgramStart start(db);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(start.run()) << k.what;
+        EXPECT_LT(took.elapsed(), 1000) << k.what;
+        ASSERT_EQ(start.app.dialogs.messages.size(), 1) << k.what;
+        const QString shown = start.app.dialogs.messages[0];
+        for (QString part : k.shown + QStringList{db.path()})
+            EXPECT_TRUE(shown.contains(part.replace(QStringLiteral("%L"), lockFile))) << k.what << ": "
+                                                                                      << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("another computer"))) << k.what;
+        EXPECT_EQ(QFileInfo(lockFile).size(), k.size) << k.what;
+    }
 }
 
 // How the tests judge a copy of the program they started: only the ending
