@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 
@@ -31,6 +32,11 @@ constexpr int kWaitMs = 500;
 constexpr int kLookMs = 20;
 // How often a lock that is gone once the wait is over is tried again.
 constexpr int kLooksAfter = 3;
+// How long a lock that nobody keeps locked stays in place, as it was
+// found, before it is taken over: a copy that ends lets its lock go a
+// moment before it deletes the file, and that deletion must not be able to
+// take away the lock this start makes in its place.
+constexpr int kSettleMs = 100;
 // The largest lock file a copy of Mensaro makes is a few hundred bytes
 // (its process number, its program file's name, the computer's name and
 // two IDs). A file larger than this is no lock of Mensaro, and is never
@@ -66,6 +72,54 @@ QString userName(uid_t uid)
     return QString::number(uid);
 }
 
+// A file kept open, closed when its holder lets it go.
+class OpenFile {
+public:
+    OpenFile() = default;
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(OpenFile &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    OpenFile &operator=(OpenFile &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int fd() const { return m_fd; }
+
+    // Whether both are open on one file. A file kept open keeps its number
+    // on the disk, which no file made meanwhile can get.
+    bool sameAs(const OpenFile &other) const
+    {
+        struct stat a{}, b{};
+        return m_fd >= 0 && other.m_fd >= 0 && ::fstat(m_fd, &a) == 0 && ::fstat(other.m_fd, &b) == 0 &&
+               a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Whether a process has the lock file locked. QLockFile keeps the lock
+// file it holds locked (flock) from the moment it has made it, before it
+// writes it, for as long as it holds it; the lock of a copy that ended,
+// however it ended, went with it. Locks of that kind reach every process
+// of this computer, whatever container or sandbox it runs in. Unknown where
+// the disk keeps no such locks.
+enum class Hold { Locked, Free, Unknown };
+
+Hold holdOf(int fd)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return Hold::Free;
+    }
+    return errno == EWOULDBLOCK ? Hold::Locked : Hold::Unknown;
+}
+
 // What the lock file says, as far as it can be read.
 struct Seen {
     enum Kind {
@@ -81,10 +135,14 @@ struct Seen {
     bool sameName = false; // Elsewhere: that computer has this one's name
     uid_t owner = 0;       // the file's owner
     bool garbled = false;  // Unnamed: it holds something other than a lock
+    Hold hold = Hold::Unknown;
     // What lies at its path instead of a lock, which is never read ("is a
     // named pipe (FIFO), not a file"), and what to do with it.
     QString notALock;
     QString removeIt;
+    // Ended, where nobody keeps it locked: the file itself, kept open, so
+    // that the file taken over is the one judged.
+    OpenFile file;
 };
 
 using plainfile::notAFile;
@@ -131,49 +189,37 @@ QString programOf(qint64 pid)
     return QFileInfo(QFile::decodeName(target)).fileName();
 }
 
-// Whether a process has the lock file locked. QLockFile keeps the lock
-// file it holds locked (flock) for as long as it holds it, and will not
-// take over one that is locked; the lock of a copy that crashed went with
-// it. Unknown where the disk keeps no such locks.
-enum class Hold { Locked, Free, Unknown };
-
-Hold holdOf(int fd)
-{
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-        ::flock(fd, LOCK_UN);
-        return Hold::Free;
-    }
-    return errno == EWOULDBLOCK ? Hold::Locked : Hold::Unknown;
-}
-
 // Whether the copy of Mensaro that made a lock of this computer still
-// runs, judged as QLockFile judges it when it takes a lock over: the
-// process of its number exists, runs the program the lock names, the lock
-// was made since this computer last started, and it is still locked. A
-// lock whose number another program has now, or one from before the
-// computer was restarted, is one of a copy that no longer runs. A lock
-// that is locked is held by the copy that made it, whoever's it is and
-// whatever name it was started as (a link of another name leads to the
-// program file the lock names). Where this user may not see which program
-// file a process of another user runs, the name it was started as tells;
-// where the system shows nothing of it (a /proc that hides other users'
-// processes), a free lock is one of a copy that no longer runs.
+// runs. The lock itself tells first: a copy that runs keeps it locked,
+// whoever's it is, whatever name it was started as and whether or not its
+// process can be seen from here (one in another container or sandbox of
+// this computer cannot); a lock that nobody keeps locked is one of a copy
+// that no longer runs, whatever process has its number now (another
+// program, or another copy of Mensaro with another database).
+//
+// Only where the disk keeps no such locks does the process of its number
+// tell, as QLockFile judges it: the process exists, runs the program the
+// lock names, and the lock was made since this computer last started. A
+// lock naming this copy's own process (as a copy alone in a container of
+// its own gets at every start) or one that has ended without its parent
+// having been told is one of a copy that no longer runs. Where this user
+// may not see which program file a process of another user runs, the name
+// it was started as tells; where the system shows nothing of it (a /proc
+// that hides other users' processes), the copy is taken to run.
 bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold hold)
 {
+    if (hold != Hold::Unknown)
+        return hold == Hold::Locked;
     const QByteArray thisBoot = QSysInfo::bootUniqueId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
         return false;
     if (pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
         return false;
-    if (hold == Hold::Locked)
-        return true;
-    // This copy's own number, as a copy alone in a container of its own
-    // gets at every start: the copy that made the lock no longer runs.
-    if (hold == Hold::Free && pid == ::getpid())
+    if (pid == ::getpid())
         return false;
     const Process process = processOf(pid);
     if (!process.known)
-        return hold == Hold::Unknown;
+        return true;
     if (process.ended)
         return false;
     const QString named = QFileInfo(program).fileName();
@@ -214,6 +260,7 @@ Seen look(const QString &file)
         seen.owner = st.st_uid;
         return seen;
     }
+    OpenFile open(fd);
     ::fstat(fd, &st);
     QByteArray text(st.st_size > kLargestLock ? 0 : kLargestLock + 1, '\0');
     ssize_t got = 0;
@@ -226,7 +273,6 @@ Seen look(const QString &file)
     }
     if (st.st_size > kLargestLock || got > kLargestLock) { // or it grew as it was read
         ::fstat(fd, &st);
-        ::close(fd);
         Seen seen{Seen::Unnamed};
         seen.notALock = tooLarge(std::max<qint64>(st.st_size, got));
         seen.removeIt = QStringLiteral("delete");
@@ -240,16 +286,15 @@ Seen look(const QString &file)
     const QList<QByteArray> lines = text.split('\n');
     bool ok = !text.contains('\0');
     const qint64 pid = ok ? lines.value(0).toLongLong(&ok) : 0;
-    // Whether the file is locked is looked at only once it names a process:
-    // QLockFile locks a lock file before it writes it, so a look at one it
-    // has only just made (still empty) could keep it from locking it.
-    const Hold hold = ok && pid > 0 ? holdOf(fd) : Hold::Unknown;
-    ::close(fd);
     if (!ok || pid <= 0) {
         Seen seen{Seen::Unnamed};
         seen.garbled = !text.isEmpty();
         return seen;
     }
+    // Whether the file is locked is looked at only once it names a process:
+    // QLockFile locks a lock file before it writes it, so a look at one it
+    // has only just made (still empty) could keep it from locking it.
+    const Hold hold = holdOf(fd);
     const QString host = QString::fromUtf8(lines.value(2));
     const QByteArray machine = lines.value(3);
     // Two computers may share a name, and computers cloned from one image
@@ -260,13 +305,32 @@ Seen look(const QString &file)
     const Seen::Kind kind = !here ? Seen::Elsewhere : runs ? Seen::Runs : Seen::Ended;
     Seen seen{kind, pid, host, sameName};
     seen.owner = st.st_uid;
+    seen.hold = hold;
+    if (kind == Seen::Ended && hold == Hold::Free)
+        seen.file = std::move(open);
     return seen;
 }
 
-// This user may not open the file for writing, as taking a lock over does.
-bool mayNotWrite(const QString &file)
+// Deletes the lock file of a copy that no longer runs, found free and kept
+// open since: under a lock of its own, so that no other start takes the
+// same file over at once, and only while its path still leads to that
+// file, where another start may have taken it over and made its own lock
+// since. Closes the file either way.
+bool takeOver(const QByteArray &path, OpenFile &found)
 {
-    return ::access(QFile::encodeName(file).constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    // A disk that lends such locks only to a writer (a network disk) is
+    // given the file opened for writing, where this user may write it.
+    OpenFile writable;
+    bool locked = ::flock(found.fd(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EBADF) {
+        writable = OpenFile(plainfile::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0));
+        locked = writable.sameAs(found) && ::flock(writable.fd(), LOCK_EX | LOCK_NB) == 0;
+    }
+    struct stat held{}, there{};
+    const bool taken = locked && ::fstat(found.fd(), &held) == 0 && ::stat(path.constData(), &there) == 0 &&
+                       held.st_dev == there.st_dev && held.st_ino == there.st_ino && ::unlink(path.constData()) == 0;
+    found = OpenFile();
+    return taken;
 }
 
 // What keeps this user from deleting a file, as the folder it lies in
@@ -402,21 +466,13 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                               "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                               "that is running. %4")
             .arg(database, pid, QSysInfo::machineHostName(), ends());
-    case Seen::Ended: {
+    case Seen::Ended:
         // Left by a copy that ended without removing it, which this user
         // could not take over.
-        const QString whatToDoHere =
-            removalOf(file).block == Removal::None && mayNotWrite(file)
-                ? QStringLiteral("This user may not write that file, which taking it over needs. Delete the lock "
-                                 "file (or ask the user \"%1\" or the computer's administrator to delete it) and start "
-                                 "Mensaro again.")
-                      .arg(owner)
-                : whatToDo(file, {}, deleteIt, lockFile);
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", left behind on this computer by a "
                               "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). This copy could "
                               "not take it over.\n\n%5 %6")
-            .arg(database, file, pid, owner, whatToDoHere, ends());
-    }
+            .arg(database, file, pid, owner, whatToDo(file, {}, deleteIt, lockFile), ends());
     case Seen::Unreadable:
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which this user "
                               "may not read: it does not tell which copy of Mensaro holds it.\n\nOnly one copy of "
@@ -474,6 +530,7 @@ QString DatabaseLock::fileFor(const QString &databasePath)
 DatabaseLock::Outcome DatabaseLock::take()
 {
     const QString file = fileFor(m_database);
+    const QByteArray native = QFile::encodeName(file);
     m_lock = std::make_unique<QLockFile>(file);
     // Only a copy that no longer runs gives its lock up, however long it has held it.
     m_lock->setStaleLockTime(0);
@@ -504,22 +561,39 @@ DatabaseLock::Outcome DatabaseLock::take()
         m_why = notALockText(m_database, path, what, removeIt);
         return true;
     };
+    // A lock of a copy that no longer runs that nobody keeps locked, as it
+    // was first found (kept open), and until when it must stay so. It is
+    // watched past the wait until then, though not for ever.
+    OpenFile stale;
+    QDeadlineTimer settled;
+    const QDeadlineTimer latest(kWaitMs + 2 * kSettleMs);
     for (int freed = 0;;) {
         const bool over = wait.hasExpired();
-        const Seen seen = look(file);
+        Seen seen = look(file);
         if (refused(seen))
             return Outcome::NotMade;
-        // QLockFile takes over a lock that it judges left by a copy that
-        // no longer runs, and judges a lock that carries this computer's
-        // unique ID to be of this computer, whatever computer's name it
-        // carries. It is handed only what this copy judged the same way: a
-        // lock of another computer, of a copy that runs, or one that names
-        // no copy, never is (where this user may not see which program
-        // another user's process runs, QLockFile would count it as ended;
-        // and it reads a lock's first line whole, however long). One that
-        // names this copy's own process QLockFile keeps, and the user is
-        // told to delete it.
-        if (seen.kind == Seen::Gone || seen.kind == Seen::Ended) {
+        // QLockFile is asked for the lock only where there is none, or
+        // where this copy judged the lock there to be one of a copy that no
+        // longer runs by its process, on a disk that keeps no file locks.
+        // No other lock is handed to it: it reads a lock's first line
+        // whole, and judges a lock by its process number alone (where this
+        // user may not see which program another user's process runs, it
+        // would count it as ended). A lock that nobody keeps locked this
+        // copy takes over itself, once it has stayed so: QLockFile would
+        // not take over one whose number another copy of Mensaro has now,
+        // or that of this copy's own process.
+        bool mayTake = seen.kind == Seen::Gone || (seen.kind == Seen::Ended && seen.hold == Hold::Unknown);
+        if (seen.kind == Seen::Ended && seen.hold == Hold::Free) {
+            if (!stale.sameAs(seen.file)) {
+                stale = std::move(seen.file);
+                settled.setRemainingTime(kSettleMs);
+            } else if (settled.hasExpired()) {
+                mayTake = takeOver(native, stale); // where this user may not delete it, the user is told
+            }
+        } else {
+            stale = OpenFile();
+        }
+        if (mayTake) {
             if (m_lock->tryLock(0))
                 return Outcome::Taken;
             if (m_lock->error() != QLockFile::LockFailedError) {
@@ -530,7 +604,7 @@ DatabaseLock::Outcome DatabaseLock::take()
                 }
             }
         }
-        if (!over) {
+        if (!over || (stale.fd() >= 0 && !latest.hasExpired())) {
             QThread::msleep(kLookMs);
             continue;
         }
