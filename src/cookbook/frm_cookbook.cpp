@@ -471,7 +471,9 @@ void frmCookbook::cmdEnter_Click()
 
     const bool standard = optMultiply[4]->isChecked();
     const bool other = optMultiply[9]->isChecked();
-    if ((!standard && !other) || (other && num::val(txtMultiply->text()) != 1))
+    // Another value multiplies the recipe when the multiplier its box stands
+    // for is not 1 (1e39 counts as 1, as it does for the lines).
+    if ((!standard && !other) || (other && TypedMultiplier(txtMultiply->text()) != 1.0f))
         st.dialogs.message(QString::fromLatin1(kMultiplierNotice));
     optMultiply[0]->setChecked(true);
 }

@@ -2,14 +2,7 @@
 
 #include "recipe_lines.h"
 #include "catalogue/catalogue.h"
-#include "platform/db.h"
 #include "platform/plain_file.h"
-
-#include <QFile>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 bool matches(int item, int chosen)
@@ -49,33 +42,4 @@ QByteArray FinderRecords(const Catalogue &cat, int chosenID)
     return out;
 }
 
-QString WriteFinderFile(const QString &path, const QByteArray &records)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    const bool existed = ::lstat(native.constData(), &st) == 0;
-    QString what;
-    const int fd =
-        plainfile::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666, &what);
-    if (!what.isEmpty())
-        return QStringLiteral("The file \"%1\" could not be written: it %2, not a file, and was not opened. Delete or "
-                              "move it and try again; nothing was changed.")
-            .arg(path, what);
-    if (fd < 0)
-        return existed ? db::fileNotWritten(path, errno) : db::fileNotMade(path, errno);
-    int err = 0;
-    for (qsizetype done = 0; done < records.size();) {
-        const ssize_t n = ::write(fd, records.constData() + done, size_t(records.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            err = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += n;
-    }
-    // A disk that refuses the data only as the file is closed says so then.
-    if (::close(fd) != 0 && !err && errno != EINTR)
-        err = errno;
-    return err ? db::fileNotWritten(path, err) : QString();
-}
+QString WriteFinderFile(const QString &path, const QByteArray &records) { return plainfile::replace(path, records); }

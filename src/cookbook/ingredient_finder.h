@@ -15,7 +15,8 @@ inline constexpr const char *kFinderFile = "ingredientfinder.csv";
 // Spices 25070 and 25071 count as the ingredients 152 and 201.
 QByteArray FinderRecords(const Catalogue &cat, int chosenID);
 
-// Replaces the file's content; returns why it could not be (the file and
-// the cause, as every file of the program is named), empty when it was.
-// Nothing but a file is opened at the path, and it is closed either way.
+// Puts the records at the path as a whole list, or leaves the list that was
+// there as it was; returns why it could not (the file and the cause, as
+// every file of the program is named), empty when it did. Nothing is
+// written through a link, and nothing but a file at the path is replaced.
 QString WriteFinderFile(const QString &path, const QByteArray &records);

@@ -1,5 +1,6 @@
 #include "builder.h"
 #include "platform/db.h"
+#include "platform/plain_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,10 +92,17 @@ bool build(const QString &path, const QString &schemaFile, const QStringList &se
 
     const QString partial = path + QStringLiteral(".building");
     QFile::remove(partial);
+    // Never through a link, which the folder's other users may put there
+    // (one this user may not remove, or one put there since): the database
+    // would be built where that user chose.
     sqlite3 *h = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(partial).constData(), &h,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         sqlite3_close(h);
+        if (const QString what = plainfile::notAFile(partial, plainfile::Links::Named); !what.isEmpty())
+            return failed(QStringLiteral("\"%1\" %2, not a file, and was not opened. Delete or move it and try "
+                                         "again; nothing was changed.")
+                              .arg(partial, what));
         return failed(QStringLiteral("\"%1\" could not be created.").arg(partial));
     }
     char *msg = nullptr;

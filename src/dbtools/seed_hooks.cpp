@@ -60,15 +60,16 @@ void afterSeed(db::Connection &conn)
 
     for (int id : dependencyOrder(cat)) {
         const QString advice = QStringLiteral("Correct the recipe's lines or servings (entree %1).").arg(id);
-        recipe::Totals t;
-        try {
-            t = recipe::recount(cat, id, recipe::kAllFields, {advice, advice});
-        } catch (const recipe::TotalsRefused &r) {
-            throw db::Error(r.message, QStringLiteral("Entree"));
-        }
+        const recipe::StoredTotals t = [&] {
+            try {
+                return recipe::recount(cat, id, recipe::kAllFields, {advice, advice});
+            } catch (const recipe::TotalsRefused &r) {
+                throw db::Error(r.message, QStringLiteral("Entree"));
+            }
+        }();
         for (const auto &[field, value] : recipe::savedFields(t))
             conn.updateField(QStringLiteral("Entree"), field, value, QStringLiteral("Entree ID"), id);
-        recipe::storeTotals(cat, id, recipe::shown(t), recipe::kAllFields);
+        recipe::storeTotals(cat, id, t, recipe::kAllFields);
     }
 }
 

@@ -29,8 +29,9 @@ const QString kTotalServingsBox = QStringLiteral("Out of a total of (servings)")
 
 QString numberText(const QString &box) { return num::strD(num::val(box)); }
 
-// Why a box's text cannot be stored in a number field of that kind: the box
-// and what it accepts; empty when it can. An empty box stands for 0.
+// Why a box's text cannot be stored in a number field of that kind (a
+// figure below 0 is no more stored than one too large): the box and what
+// it accepts; empty when it can. An empty box stands for 0.
 QString numberRefusal(const QString &box, const QString &text, num::Field field)
 {
     if (text.trimmed().isEmpty() || num::holds(field, text))
@@ -198,7 +199,7 @@ QString refusal(const EntreeForm &f, int id)
     for (const QString &why : {servingSizeRefusal(f.servings), totalServingsRefusal(f.servingsTotal)})
         if (!why.isEmpty())
             return why;
-    // Elsewhere an empty box stands for 0; any other text must be one number its field holds.
+    // Elsewhere an empty box stands for 0; any other text must be one number its field takes.
     using num::Field;
     std::vector<std::tuple<QString, const QString *, Field>> boxes = {
         {QStringLiteral("Calories"), &f.calories, Field::Integer},
@@ -248,8 +249,8 @@ QString servingTotalsRefusal(const Catalogue &cat, int linesID, const QString &s
     if (!recipe::sumEntree(cat, linesID, size, count).cut)
         return {};
     return QStringLiteral("One serving of %1 out of %2 comes to more than the entree's fields hold (\"Calories\" "
-                          "and \"Fat Calories\" hold from -32768 to 32767): make \"%3\" smaller or \"%4\" larger.")
-        .arg(servings.trimmed(), total.trimmed(), kServingSizeBox, kTotalServingsBox);
+                          "and \"Fat Calories\" hold %3): make \"%4\" smaller or \"%5\" larger.")
+        .arg(servings.trimmed(), total.trimmed(), num::range(num::Field::Integer), kServingSizeBox, kTotalServingsBox);
 }
 
 QString amountRefusal(const QString &box)

@@ -69,8 +69,8 @@ QString servingTotalsRefusal(const Catalogue &cat, int linesID, const QString &s
 bool zeroOrBlank(const QString &box);
 
 // Why the text of a line's amount box cannot be stored: "Amount" and what
-// it accepts (a number a Single holds; an empty box stands for 0); empty
-// when it can.
+// it accepts (a number from 0 up to what a Single holds; an empty box
+// stands for 0); empty when it can.
 QString amountRefusal(const QString &box);
 
 // The stored title: entrees below 10030 carry "ZZZ" at the end (once).

@@ -915,15 +915,21 @@ void frmMainEdit::ClearFrame()
 
 void frmMainEdit::SumEmUp()
 {
-    const recipe::Totals t = recipe::sumEntree(st.cat, shownID(), servingSize, totalServings);
+    // A serving size or a number of servings refused in its own box (a
+    // serving size of -2, 2.5 servings) gives no totals: every box stays
+    // empty until it is corrected, as the save stays refused until then.
+    const bool servingsTaken = entree::servingSizeRefusal(txtServings->text()).isEmpty() &&
+                               entree::totalServingsRefusal(txtServingsTotal->text()).isEmpty();
+    const recipe::Totals t =
+        servingsTaken ? recipe::sumEntree(st.cat, shownID(), servingSize, totalServings) : recipe::Totals{};
     // Each box shows what one serving comes to, also beside servings whose
     // totals the fields cannot hold (the save refuses those). A line left
     // out of the sums leaves no box its total: they stay empty then. So does
     // a box whose figure beside such servings is too large to write out in
     // digits ("5.2125E+31" calories). Beside servings that fit, every box
     // shows what the save stores.
-    auto show = [&t](QLineEdit *box, double value) {
-        QString text = t.cut.line == 0 ? num::strD(value) : QString();
+    auto show = [&t, servingsTaken](QLineEdit *box, double value) {
+        QString text = servingsTaken && t.cut.line == 0 ? num::strD(value) : QString();
         if (t.cut && text.contains(u'E', Qt::CaseInsensitive))
             text.clear();
         box->setText(text);

@@ -282,15 +282,14 @@ double shownValue(const Totals &t, Nutrient n)
     return RoundTo(t.nutrient[n], shownDigits(n));
 }
 
-Totals shown(const Totals &t)
+StoredTotals::StoredTotals(const Totals &summed)
+    : m_calories(summed.calories), m_caloriesFromFat(summed.caloriesFromFat) // whole numbers already
 {
-    Totals s = t; // the calorie totals are whole numbers already
     for (int n = 0; n < kNutrientCount; ++n)
-        s.nutrient[n] = double(float(shownValue(t, Nutrient(n))));
-    return s;
+        m_nutrient[size_t(n)] = shownValue(summed, Nutrient(n));
 }
 
-QVector<std::pair<QString, QString>> savedFields(const Totals &t)
+QVector<std::pair<QString, QString>> savedFields(const StoredTotals &t)
 {
     // The order in which the editor writes them.
     static const Nutrient order[] = {nSodium,  nFat,      nSatFat,  nProtein,     nCarbs,  nFiber,
@@ -298,10 +297,10 @@ QVector<std::pair<QString, QString>> savedFields(const Totals &t)
                                      nVitC,    nVitD,     nCalcium, nFolate,      nIron,   nRiboflavin,
                                      nZinc,    nMagnesium, nThiamin, nNiacin,     nPhosphorous, nCopper};
     QVector<std::pair<QString, QString>> out;
-    out.push_back({QStringLiteral("Calories"), num::str(int(t.calories))});
-    out.push_back({QStringLiteral("Calories from Fat"), num::str(int(t.caloriesFromFat))});
+    out.push_back({QStringLiteral("Calories"), num::str(int(t.calories()))});
+    out.push_back({QStringLiteral("Calories from Fat"), num::str(int(t.caloriesFromFat()))});
     for (Nutrient n : order)
-        out.push_back({QString::fromLatin1(kNutrientField[n]), num::strD(shownValue(t, n))});
+        out.push_back({QString::fromLatin1(kNutrientField[n]), num::strD(t.nutrient(n))});
     return out;
 }
 
@@ -337,10 +336,10 @@ QString cutRefusal(const Catalogue &cat, int entreeID, const Cut &cut, uint32_t 
 
 } // namespace
 
-Totals recount(const Catalogue &cat, int entreeID, uint32_t fields, const RecountAdvice &advice)
+StoredTotals recount(const Catalogue &cat, int entreeID, uint32_t fields, const RecountAdvice &advice)
 {
     if (entreeID < 0 || entreeID > kMaxRecordID)
-        return {};
+        return StoredTotals(Totals{});
     const Totals t = sumEntree(cat, entreeID, cat.gServingSize[entreeID], float(cat.gServings[entreeID]));
     // A total the caller stores that its field cannot hold.
     if (t.cut.fields & fields)
@@ -349,20 +348,20 @@ Totals recount(const Catalogue &cat, int entreeID, uint32_t fields, const Recoun
     // it took beyond its range, stored or not, tells why.
     if (t.cut.line != 0)
         throw TotalsRefused(cutRefusal(cat, entreeID, t.cut, kAllFields) + QStringLiteral("  ") + advice.line);
-    return t;
+    return StoredTotals(t);
 }
 
-void storeTotals(Catalogue &cat, int entreeID, const Totals &s, uint32_t fields)
+void storeTotals(Catalogue &cat, int entreeID, const StoredTotals &s, uint32_t fields)
 {
     if (entreeID < 0 || entreeID > kMaxRecordID)
         return;
     if (fields & kCaloriesBit)
-        cat.gCalories[entreeID] = s.calories;
+        cat.gCalories[entreeID] = s.calories();
     if (fields & kFatCaloriesBit)
-        cat.gCaloriesFromFat[entreeID] = s.caloriesFromFat;
+        cat.gCaloriesFromFat[entreeID] = s.caloriesFromFat();
     for (int n = 0; n < kNutrientCount; ++n)
         if (fields & fieldBit(Nutrient(n)))
-            cat.gNutrient[size_t(n)][entreeID] = float(s.nutrient[size_t(n)]);
+            cat.gNutrient[size_t(n)][entreeID] = float(s.nutrient(Nutrient(n)));
 }
 
 } // namespace recipe

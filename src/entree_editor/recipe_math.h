@@ -16,10 +16,10 @@
 // - multiplier: the part of one serving of the item that one serving of the
 //   entree holds through one line;
 // - sumEntree: the nutrient record of one serving of the entree, summed over
-//   its lines, and shown(): the totals as the editor shows and saves them;
-// - recount and storeTotals: an entree summed again from the catalogue and
-//   its totals put back there, for the editors that change its items and
-//   the database builder.
+//   its lines, and shownValue: a total as the editor shows and saves it;
+// - recount and storeTotals: an entree summed again from the catalogue,
+//   rounded as the editor saves it, and those totals put back there, for
+//   the editors that change its items and the database builder.
 #include "catalogue/catalogue.h"
 
 #include <QString>
@@ -148,15 +148,6 @@ int shownDigits(Nutrient n);
 // A nutrient total as the editor shows it (and so saves it).
 double shownValue(const Totals &t, Nutrient n);
 
-// The totals as the catalogue holds them after the entree is saved: the
-// shown values as Singles.
-Totals shown(const Totals &t);
-
-// The entree's nutrition fields with the texts the editor saves, in the
-// order it writes them: "Calories", "Calories from Fat", "Sodium Grams",
-// "Fat", ... "Copper Percentage".
-QVector<std::pair<QString, QString>> savedFields(const Totals &t);
-
 // What a refused recount tells the user to do, after why it was refused:
 // `field` when a total of the fields the caller stores is beyond its
 // range, `line` when a line was left out of the sums.
@@ -164,6 +155,29 @@ struct RecountAdvice {
     QString field;
     QString line;
 };
+
+// An entree's totals as they are stored: the calorie totals as whole
+// numbers, each nutrient as the editor shows it (shownValue), the decimal
+// it saves. Only recount makes them, so the totals the editors and the
+// builder store are always rounded that way, never the sums themselves.
+class StoredTotals {
+public:
+    int16_t calories() const { return m_calories; }
+    int16_t caloriesFromFat() const { return m_caloriesFromFat; }
+    // The shown decimal; the catalogue keeps it as a Single.
+    double nutrient(Nutrient n) const { return m_nutrient[size_t(n)]; }
+
+private:
+    explicit StoredTotals(const Totals &summed);
+    friend StoredTotals recount(const Catalogue &, int, uint32_t, const RecountAdvice &);
+    int16_t m_calories = 0, m_caloriesFromFat = 0;
+    std::array<double, kNutrientCount> m_nutrient{};
+};
+
+// The entree's nutrition fields with the texts the editor saves, in the
+// order it writes them: "Calories", "Calories from Fat", "Sodium Grams",
+// "Fat", ... "Copper Percentage".
+QVector<std::pair<QString, QString>> savedFields(const StoredTotals &t);
 
 // Entree entreeID summed again from the catalogue alone, with its own
 // serving size and total servings: how the ingredient and spice editors
@@ -176,13 +190,12 @@ struct RecountAdvice {
 // such field (as the entree editor captions its box), then advice.field; a
 // line left out of the sums throws it naming the first field of any kind
 // beyond its range, or else the line, then advice.line. Returns the totals
-// as summed: shownValue and savedFields give what is stored, shown() what
-// storeTotals puts in the catalogue.
-Totals recount(const Catalogue &cat, int entreeID, uint32_t fields, const RecountAdvice &advice);
+// rounded as they are stored (savedFields gives their texts).
+StoredTotals recount(const Catalogue &cat, int entreeID, uint32_t fields, const RecountAdvice &advice);
 
-// Entree entreeID's `fields` in the catalogue become the totals s as
-// shown() gives them, as the entree editor's save leaves them. The calories
-// from MCT are never stored: the entree keeps its own.
-void storeTotals(Catalogue &cat, int entreeID, const Totals &s, uint32_t fields);
+// Entree entreeID's `fields` in the catalogue become the recounted totals
+// s, as the entree editor's save leaves them. The calories from MCT are
+// never stored: the entree keeps its own.
+void storeTotals(Catalogue &cat, int entreeID, const StoredTotals &s, uint32_t fields);
 
 } // namespace recipe

@@ -874,9 +874,9 @@ void frmAddIngredient::txtKanBan_Change(int index)
 void frmAddIngredient::txtG2C_Change()
 {
     const double g = calculateG2C(Text1[7]->text(), txtG2C->text(), Text1[5]->text(), GramsPerCup);
-    // Grams per cup beyond a whole number's range keep the last ones; the
-    // save is refused until the box is corrected.
-    GramsBeyondRange = !num::fitsInteger(g);
+    // Grams per cup below 0 or beyond a whole number's range keep the last
+    // ones; the save is refused until the box is corrected.
+    GramsBeyondRange = !num::takes(num::Field::Integer, g);
     if (!GramsBeyondRange)
         GramsPerCup = num::toInteger(g);
 }

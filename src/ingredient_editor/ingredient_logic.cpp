@@ -155,12 +155,11 @@ const QString &entreeUpdate()
     return sql;
 }
 
-// s: the totals as shown() gives them.
-QVariantList entreeValues(const recipe::Totals &s, int entreeID)
+QVariantList entreeValues(const recipe::StoredTotals &s, int entreeID)
 {
-    QVariantList values{int(s.calories), int(s.caloriesFromFat)};
+    QVariantList values{int(s.calories()), int(s.caloriesFromFat())};
     for (int n = 0; n < kNutrientCount; ++n) {
-        const float shown = float(s.nutrient[size_t(n)]);
+        const float shown = float(s.nutrient(Nutrient(n)));
         if (!std::isfinite(shown))
             throw db::Error(QStringLiteral("Overflow."), QStringLiteral("Entree"), 0,
                             QString::fromLatin1(kNutrientField[n]));
@@ -170,9 +169,9 @@ QVariantList entreeValues(const recipe::Totals &s, int entreeID)
     return values;
 }
 
-// Writes the row and the recomputed entrees' totals (as shown() gives them) on conn.
+// Writes the row and the recomputed entrees' totals on conn.
 void writeIngredient(db::Connection &conn, int id, const IngredientForm &f, const std::vector<int> &recompute,
-                     const std::vector<recipe::Totals> &sums)
+                     const std::vector<recipe::StoredTotals> &sums)
 {
     conn.updateFields(kTable1, rowFields(f), QStringLiteral("ID"), id);
     // Rows are written in record order, which keeps the writes close together in the file.
@@ -393,7 +392,7 @@ Check errorCheck(IngredientForm &f)
         return r;
     }
     // The grams box is read leniently too, but the grams per cup it gives
-    // must be a whole number the table holds.
+    // must be a whole number the table takes.
     if (f.gramsBeyondRange) {
         r.gramsMark = true;
         r.message = QStringLiteral("Type a number of grams that gives %1 grams per cup into: Grams per serving (See Yellow)")
@@ -429,10 +428,10 @@ void saveIngredient(AppState &st, int id, const IngredientForm &f, const std::ve
         static const QString advice = QStringLiteral(
             "Nothing was saved: change this ingredient's figures, or that entree's servings in the entree editor, "
             "and save again.");
-        std::vector<recipe::Totals> sums;
+        std::vector<recipe::StoredTotals> sums;
         sums.reserve(recompute.size());
         for (int e : recompute)
-            sums.push_back(recipe::shown(recipe::recount(c, e, recipe::kAllFields, {advice, advice})));
+            sums.push_back(recipe::recount(c, e, recipe::kAllFields, {advice, advice}));
         db::Connection conn(st.dbPath());
         writeIngredient(conn, id, f, recompute, sums);
         conn.close();

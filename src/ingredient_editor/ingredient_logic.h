@@ -41,8 +41,8 @@ struct IngredientForm {
     bool kanbanYes = false;              // optKanBan(1)
     QString kanbanMin = QStringLiteral("1"), kanbanMax = QStringLiteral("2");
     int gramsPerCup = 0;
-    // The grams box's last reading gave grams per cup beyond a whole
-    // number's range: gramsPerCup is not what the box shows.
+    // The grams box's last reading gave grams per cup below 0 or beyond a
+    // whole number's range: gramsPerCup is not what the box shows.
     bool gramsBeyondRange = false;
     int foodType = 0;                    // CurrentFoodType
     QString groceryText;                 // the store-section list's text

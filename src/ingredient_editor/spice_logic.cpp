@@ -59,7 +59,7 @@ namespace {
 // figures, beyond what a number holds) would leave its sodium out too.
 constexpr uint32_t kSodium = recipe::fieldBit(nSodium);
 
-recipe::Totals recount(const Catalogue &c, int e)
+recipe::StoredTotals recount(const Catalogue &c, int e)
 {
     static const recipe::RecountAdvice advice{
         QStringLiteral("Nothing was saved: change the sodium, or that entree's servings in the entree editor, and "
@@ -73,7 +73,7 @@ recipe::Totals recount(const Catalogue &c, int e)
 
 double entreeSodium(const Catalogue &c, int e)
 {
-    return recipe::shownValue(recount(c, e), nSodium);
+    return recount(c, e).nutrient(nSodium);
 }
 
 std::vector<int> usedIn(const Catalogue &cat, int spiceID)
@@ -87,7 +87,7 @@ void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, c
     const float before = c.gSodium[s];
     const float after = float(num::val(sodium));
     c.gSodium[s] = after; // the recomputation sums with the new sodium
-    std::vector<recipe::Totals> sums;
+    std::vector<recipe::StoredTotals> sums;
     try {
         // Every entree's new sodium is worked out, and checked, before the
         // operation starts.
@@ -98,7 +98,7 @@ void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, c
                           QStringLiteral("ID"), s);
         for (size_t k = 0; k < recompute.size(); ++k)
             conn.updateField(QStringLiteral("Entree"), QStringLiteral("Sodium Grams"),
-                             num::strD(recipe::shownValue(sums[k], nSodium)), QStringLiteral("Entree ID"), recompute[k]);
+                             num::strD(sums[k].nutrient(nSodium)), QStringLiteral("Entree ID"), recompute[k]);
         conn.close();
     } catch (...) {
         c.gSodium[s] = before;
@@ -107,7 +107,7 @@ void saveEdit(AppState &st, int s, const QString &name, const QString &sodium, c
     c.gName[s] = name;
     c.gListName[s] = name;
     for (size_t k = 0; k < recompute.size(); ++k)
-        recipe::storeTotals(c, recompute[k], recipe::shown(sums[k]), kSodium);
+        recipe::storeTotals(c, recompute[k], sums[k], kSodium);
 }
 
 int addSpice(AppState &st, const QString &name, const QString &sodium)

@@ -14,8 +14,9 @@ extern const char *const kSaveFailedMessage;
 extern const char *const kFullMessage; // an add past the limits
 
 // 0 when the boxes may be saved; 1 the name is empty, 2 the sodium is
-// empty, 3 the sodium is no number, 4 a number no Single holds, 5 the name
-// is longer than its field. message() gives the text to show.
+// empty, 3 the sodium is no number, 4 a number below 0 or one no Single
+// holds, 5 the name is longer than its field. message() gives the text to
+// show.
 int check(const QString &name, const QString &sodium);
 QString message(int code);
 

@@ -1,6 +1,7 @@
 #include "db.h"
 #include "numbers.h"
 #include "plain_file.h"
+#include "sqlite_open_guard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -20,74 +20,6 @@ namespace db {
 
 namespace {
 constexpr int kSchemaVersion = 1;
-
-// The last failure of a system call that SQLite reported on this thread
-// through its log: the error number and the file. SQLite's own result
-// names neither the file nor, for a failed write, always the reason.
-struct OsFailure {
-    int err = 0;
-    QString file;
-};
-thread_local OsFailure t_osFailure;
-
-// "os_unix.c:4812: (28) write(/folder/ingredient.mdb-shm) - No space left on device"
-void logHook(void *, int, const char *msg)
-{
-    const std::string_view m(msg ? msg : "");
-    if (m.substr(0, 3) != "os_")
-        return;
-    const size_t open = m.find(": (");
-    const size_t close = open == std::string_view::npos ? open : m.find(") ", open);
-    const size_t call = close == std::string_view::npos ? close : m.find('(', close + 2);
-    const size_t end = call == std::string_view::npos ? call : m.rfind(") - ");
-    if (end == std::string_view::npos || end <= call)
-        return;
-    OsFailure f;
-    for (size_t i = open + 3; i < close; ++i)
-        if (m[i] >= '0' && m[i] <= '9')
-            f.err = f.err * 10 + (m[i] - '0');
-    const std::string_view file = m.substr(call + 1, end - call - 1);
-    f.file = QString::fromUtf8(file.data(), qsizetype(file.size()));
-    t_osFailure = f;
-}
-
-// Set before SQLite is first used (it takes its log only before then).
-[[maybe_unused]] const bool kLogHooked = sqlite3_config(SQLITE_CONFIG_LOG, logHook, nullptr) == SQLITE_OK;
-
-// The last file of a database that SQLite was kept from opening on this
-// thread because something that is not a file lies at its path.
-struct NotAFile {
-    QString path, what; // what: "is a named pipe (FIFO)"
-};
-thread_local NotAFile t_notAFile;
-
-// SQLite opens a database's files (the file itself, its rollback journal,
-// its write-ahead log and that log's index) whenever it needs them, long
-// after the connection was opened, and with O_NOFOLLOW; only the folder it
-// flushes and its source of random numbers without. Each of those files is
-// opened only when it is a file, or nothing is there yet.
-using SystemOpen = int (*)(const char *, int, int);
-SystemOpen g_systemOpen = nullptr;
-
-int openFilesOnly(const char *path, int flags, int mode)
-{
-    if (!(flags & O_NOFOLLOW))
-        return g_systemOpen(path, flags, mode);
-    QString what;
-    const int fd = plainfile::open(path, flags, mode_t(mode), &what);
-    if (!what.isEmpty())
-        t_notAFile = {QFile::decodeName(path), what};
-    return fd;
-}
-
-[[maybe_unused]] const bool kFilesOnly = [] {
-    sqlite3_vfs *system = sqlite3_vfs_find("unix");
-    if (!system || system->iVersion < 3 || !system->xGetSystemCall)
-        return false;
-    g_systemOpen = reinterpret_cast<SystemOpen>(system->xGetSystemCall(system, "open"));
-    return g_systemOpen &&
-           system->xSetSystemCall(system, "open", reinterpret_cast<sqlite3_syscall_ptr>(openFilesOnly)) == SQLITE_OK;
-}();
 
 // The words for something that is not a file where a file of the database
 // belongs.
@@ -100,12 +32,13 @@ QString notAFileText(const QString &path, const QString &what)
 
 // Throws for the first of the database's own files (the database's name
 // followed by one of the suffixes) at whose path something that is not a
-// file lies.
+// file lies, a link to whatever it may lead among them: SQLite makes those
+// files itself, and never opens one through a link.
 void refuseWhatIsNotAFile(const QString &database, std::initializer_list<const char *> suffixes)
 {
     for (const char *suffix : suffixes) {
         const QString beside = database + QLatin1String(suffix);
-        if (const QString what = plainfile::notAFile(beside); !what.isEmpty())
+        if (const QString what = plainfile::notAFile(beside, plainfile::Links::Named); !what.isEmpty())
             throw Error(Error::Cause::NotAFile, notAFileText(beside, what));
     }
 }
@@ -161,14 +94,17 @@ QString notADatabaseText(const QString &path)
 }
 
 // The words for a failure the user can act on, from the connection's last
-// result: another program holding the lock, a file the disk would not take
-// (which file, and why), or a file that holds no database. Other failures
-// give Cause::Other.
+// result: something that is not a file where SQLite would have opened one
+// of the database's files during the call that failed (what the Watch of
+// that call met), another program holding the lock, a file the disk would
+// not take (which file, and why, as SQLite's log named them during that
+// call), or a file that holds no database. Other failures give
+// Cause::Other.
 std::pair<Error::Cause, QString> causeOf(sqlite3 *h)
 {
     using C = Error::Cause;
-    const OsFailure os = std::exchange(t_osFailure, {});
-    if (const NotAFile refused = std::exchange(t_notAFile, {}); !refused.path.isEmpty())
+    const openguard::SystemFailure os = openguard::Watch::failed();
+    if (const openguard::Refusal refused = openguard::Watch::met(); !refused.isEmpty())
         return {C::NotAFile, notAFileText(refused.path, refused.what)};
     if (!h)
         return {C::Other, {}};
@@ -295,6 +231,13 @@ QString fileNotWritten(const QString &file, int err)
     }
 }
 
+QString fileNotReplaced(const QString &file, int err)
+{
+    if (err == EACCES || err == EPERM)
+        return notDoneText(file, QStringLiteral("written"), noFolderPermission(folderOf(file)));
+    return fileNotWritten(file, err);
+}
+
 QString failureText(const std::exception &e, const QString &usual)
 {
     const auto *error = dynamic_cast<const Error *>(&e);
@@ -370,9 +313,7 @@ sqlite3 *openDatabase(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     const QByteArray native = QFile::encodeName(path);
-    // What an earlier operation left says nothing about this one.
-    t_osFailure = {};
-    t_notAFile = {};
+    const openguard::Watch watch;
     if (sqlite3_open_v2(native.constData(), &db, flags, nullptr) != SQLITE_OK) {
         const Error e = failure(db, QStringLiteral("The database could not be opened"));
         sqlite3_close_v2(db);
@@ -397,6 +338,7 @@ sqlite3 *openDatabase(const QString &path, int flags)
 // version of the program understands.
 void checkSchemaVersion(sqlite3 *db)
 {
+    const openguard::Watch watch;
     sqlite3_stmt *st = nullptr;
     const int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
     int version = -1;
@@ -504,6 +446,7 @@ Connection::~Connection()
 
 void Connection::close()
 {
+    const openguard::Watch watch;
     if (!m_db)
         return;
     dropStatements();
@@ -576,6 +519,7 @@ int Connection::execute(const QString &sql, const QVariantList &params) { return
 
 int Connection::run(const QByteArray &u, const QVariantList &params)
 {
+    const openguard::Watch watch;
     if (!m_db)
         throw Error(QStringLiteral("The database is not open."));
     checkTransaction();
@@ -633,6 +577,7 @@ sqlite3 *openForJournalMode(const QString &path)
 
 void Connection::switchToWriteAheadLog()
 {
+    const openguard::Watch watch;
     // The log and its index are opened only after the file has been
     // switched: what is there is looked at before anything changes.
     refuseWhatIsNotAFile(QFile::decodeName(sqlite3_db_filename(m_db, "main")), {"-wal", "-shm"});
@@ -672,6 +617,7 @@ void Connection::leaveWriteAheadLog(const QString &path)
 
 long long Connection::rowCount(const QString &table)
 {
+    const openguard::Watch watch;
     checkTransaction();
     sqlite3_stmt *st = nullptr;
     const QByteArray sql = (QStringLiteral("SELECT count(*) FROM ") + bracket(table)).toUtf8();
@@ -689,6 +635,7 @@ long long Connection::rowCount(const QString &table)
 
 QString Connection::columnType(const QString &table, const QString &field)
 {
+    const openguard::Watch watch;
     auto it = m_types.find(table);
     if (it == m_types.end()) {
         QHash<QString, QString> cols;
@@ -809,6 +756,7 @@ QVariant Connection::convert(const FieldType &type, const QVariant &value, const
 
 QString Connection::notAStoredTable(const QString &name)
 {
+    const openguard::Watch watch;
     sqlite3_stmt *st = nullptr;
     // What the file itself declares under the name (its own schema table,
     // which no view can stand in for), and whether any column is computed.
@@ -842,6 +790,7 @@ void Connection::limitValueSize(int bytes) { sqlite3_limit(m_db, SQLITE_LIMIT_LE
 
 QString Connection::damage()
 {
+    const openguard::Watch watch;
     // SQLite's integrity check reads every page of the file and every
     // record of every table, and compares each table with its indexes: a
     // page that is not what the file's structure says it is, records cut
@@ -998,6 +947,7 @@ long long InsertPlan::add(const QVariantList &values)
 
 void Recordset::prepare(const QString &select)
 {
+    const openguard::Watch watch;
     m_conn.checkTransaction();
     const QByteArray sql = select.toUtf8();
     if (sqlite3_prepare_v2(m_conn.handle(), sql.constData(), int(sql.size()), &m_stmt, nullptr) != SQLITE_OK) {
@@ -1076,6 +1026,7 @@ void Recordset::moveNext()
 {
     if (m_eof)
         return;
+    const openguard::Watch watch;
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) {
         ++m_row;

@@ -75,6 +75,10 @@ QString fileNotMade(const QString &file, int err);
 // The same for a file that was there and could not be written: "The file
 // "X" could not be written: you have no permission to write it." and the like.
 QString fileNotWritten(const QString &file, int err);
+// The same for a file that was there, where no new file could be made or
+// put in its place: "The file "X" could not be written: you have no
+// permission to write in the folder "F"." and the like.
+QString fileNotReplaced(const QString &file, int err);
 
 // A field's declared type, as the conversions of written values tell the
 // types apart.

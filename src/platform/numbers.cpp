@@ -249,20 +249,44 @@ bool fitsSingle(double value)
     return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
 }
 
+bool takes(Field field, double value)
+{
+    return value >= 0 && (field == Field::Integer ? fitsInteger(value) : fitsSingle(value));
+}
+
+namespace {
+
+// True when the number text is below 0 as it is written: a minus sign and
+// a digit other than 0 before any exponent. "-1e-400" is below 0 though it
+// is too small for a double and reads as -0, which compares equal to 0;
+// "-0" and "-0.00" are not below 0.
+bool writtenBelowZero(const QString &number)
+{
+    if (!number.startsWith(u'-'))
+        return false;
+    for (const QChar c : number) {
+        if (c == u'e' || c == u'E')
+            break;
+        if (c >= u'1' && c <= u'9')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool holds(Field field, const QString &text)
 {
     if (!isNumber(text))
         return false;
-    const double v = val(text.trimmed());
-    return field == Field::Integer ? fitsInteger(v) : fitsSingle(v);
+    const QString number = text.trimmed();
+    return !writtenBelowZero(number) && takes(field, val(number));
 }
 
 QString range(Field field)
 {
-    if (field == Field::Integer)
-        return QStringLiteral("from -32768 to 32767");
-    const QString most = str(std::numeric_limits<float>::max());
-    return QStringLiteral("from -%1 to %1").arg(most);
+    const QString most = field == Field::Integer ? str(32767) : str(std::numeric_limits<float>::max());
+    return QStringLiteral("from 0 to %1").arg(most);
 }
 
 int16_t toInteger(double value)

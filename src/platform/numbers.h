@@ -75,12 +75,19 @@ bool fitsInteger(double value);
 // either way (smaller magnitudes round, down to 0).
 bool fitsSingle(double value);
 
-// The number fields of the data, for the checks before a save.
+// The number fields of the data, for the checks before a save. What the
+// editors take into them is a figure (an amount, a nutrition figure, a
+// serving size, a time), and no figure is below 0: a field takes a value
+// from 0 up to the largest it holds. Every check and every message that
+// states a range follows this one rule.
 enum class Field { Single, Integer };
+// True when the field takes the value: 0 or more (never below 0, not even
+// by a fraction that rounds to 0) and within what the field holds.
+bool takes(Field field, double value);
 // True when the whole text (blanks around it allowed) is one number that
-// the field holds.
+// the field takes.
 bool holds(Field field, const QString &text);
-// What the field accepts: "from -32768 to 32767" and the like.
+// What the field takes: "from 0 to 32767" and the like.
 QString range(Field field);
 
 // 16-bit arithmetic with the overflow check of the Integer type.

@@ -1,7 +1,10 @@
 // What lies beside the database where a file of the program belongs (the
 // database's working files, the update's, the ingredient finder's list):
 // anything that is not a file is named, never opened (a named pipe would
-// hold the program for ever), and the operation ends with nothing changed.
+// hold the program for ever), and the operation ends with nothing changed;
+// so is a link, whatever it leads to (through it, another user could have
+// the file of the user who writes replaced, or a file made where that
+// other user chose).
 #include "child_process.h"
 #include "fixture.h"
 #include "app/form.h"
@@ -32,7 +35,7 @@
 
 namespace {
 
-enum class Kind { Pipe, Socket, Folder, LinkToPipe, Device };
+enum class Kind { Pipe, Socket, Folder, LinkToPipe, Device, LinkToFile, LinkToNothing };
 
 const char *nameOf(Kind k)
 {
@@ -42,11 +45,15 @@ const char *nameOf(Kind k)
     case Kind::Folder: return "a folder";
     case Kind::LinkToPipe: return "a link to a named pipe";
     case Kind::Device: return "a device";
+    case Kind::LinkToFile: return "a link to a file";
+    case Kind::LinkToNothing: return "a link that leads nowhere";
     }
     return "";
 }
 
-// Makes something of the kind at the path; a link leads to "<path>.pipe".
+// Makes something of the kind at the path; a link leads to "<path>.pipe",
+// to the file "own.txt" beside it (which is there) or to "nowhere" beside
+// it, where nothing is.
 // False, having made nothing, where this user cannot make one (a device
 // takes root's rights); a failure of the test where it should have worked.
 bool make(Kind k, const QString &path)
@@ -69,6 +76,12 @@ bool make(Kind k, const QString &path)
         EXPECT_EQ(::mkfifo(QFile::encodeName(path + QStringLiteral(".pipe")).constData(), 0666), 0);
         EXPECT_TRUE(QFile::link(path + QStringLiteral(".pipe"), path));
         break;
+    case Kind::LinkToFile:
+        EXPECT_TRUE(QFile::link(QFileInfo(path).absolutePath() + QStringLiteral("/own.txt"), path));
+        break;
+    case Kind::LinkToNothing:
+        EXPECT_TRUE(QFile::link(QFileInfo(path).absolutePath() + QStringLiteral("/nowhere"), path));
+        break;
     case Kind::Device:
         // One like /dev/null, which anyone may open.
         if (::mknod(native.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
@@ -90,6 +103,11 @@ QString shownAs(Kind k, const QString &path)
     case Kind::LinkToPipe:
         return QStringLiteral("is a link to \"%1.pipe\", which is a named pipe (FIFO), not a file").arg(path);
     case Kind::Device: return QStringLiteral("is a character device, not a file");
+    case Kind::LinkToFile:
+        return QStringLiteral("is a link to \"%1/own.txt\", not a file").arg(QFileInfo(path).absolutePath());
+    case Kind::LinkToNothing:
+        return QStringLiteral("is a link to \"%1/nowhere\", which does not exist, not a file")
+            .arg(QFileInfo(path).absolutePath());
     }
     return {};
 }
@@ -165,7 +183,8 @@ QStringList folderState(const QString &dir)
 }
 
 // Each file beside the database that the program or SQLite opens, with
-// each kind of thing that is not a file at its path: the operation that
+// each kind of thing that is not a file at its path (a link to a file and
+// one that leads nowhere among them): the operation that
 // opens it names it and ends with nothing changed. Each case runs in a
 // process of its own that must end within its deadline, so that one the
 // thing holds up fails rather than keeping the tests waiting.
@@ -201,6 +220,9 @@ TEST(BesideTheDatabase, WhatIsNotAFileIsNamedNeverOpenedAndNothingChanges)
         setJournalMode(db.path(), p.journal);
         if (p.run == std::string_view("synch")) // an update of the same records
             ASSERT_TRUE(QFile::copy(db.path(), db.dir() + QStringLiteral("update.mdb")));
+        QFile own(db.dir() + QStringLiteral("own.txt")); // a file of the user's, which a link may lead to
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly) && own.write("the user's own file\n") == 20);
+        own.close();
         const QString at = db.dir() + QString::fromLatin1(p.file);
         const bool later = p.run == std::string_view("write");
         // Only root can make a device: whether the case can run is decided before it starts.
@@ -240,7 +262,7 @@ TEST(BesideTheDatabase, WhatIsNotAFileIsNamedNeverOpenedAndNothingChanges)
             EXPECT_TRUE(message.contains(part)) << what << ": " << message.toStdString() << "\nlacks "
                                                 << part.toStdString();
         // Still there, and all else as it was.
-        EXPECT_FALSE(plainfile::notAFile(at).isEmpty()) << what;
+        EXPECT_FALSE(plainfile::notAFile(at, plainfile::Links::Named).isEmpty()) << what;
         const auto besides = [&](QStringList state) {
             if (later) // made by the operation itself, once the start was over
                 state.removeIf([&](const QString &entry) { return entry.startsWith(QLatin1String(p.file)); });
@@ -249,7 +271,8 @@ TEST(BesideTheDatabase, WhatIsNotAFileIsNamedNeverOpenedAndNothingChanges)
         EXPECT_EQ(besides(folderState(db.dir())), besides(before)) << what;
     };
     for (const Path &p : paths)
-        for (Kind kind : {Kind::Pipe, Kind::Socket, Kind::Folder, Kind::LinkToPipe, Kind::Device})
+        for (Kind kind : {Kind::Pipe, Kind::Socket, Kind::Folder, Kind::LinkToPipe, Kind::Device, Kind::LinkToFile,
+                          Kind::LinkToNothing})
             check(p, kind);
 }
 

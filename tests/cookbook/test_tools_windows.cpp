@@ -332,15 +332,20 @@ TEST_F(Finder, WritesTheEntreesThatUseTheIngredientAndOpensTheFile)
 
 // Why the list could not be written, named as every file of the program is:
 // a file this user may not write (another user's), a folder this user may
-// not write in. Root, whom the permission bits do not stop, clicks as a
-// user of no rights. Once the cause is gone the list is written; a list the
-// desktop does not open says where it is, and why.
+// not write in. A list this user may write but not replace (another user's
+// list in a shared folder that lets only a file's owner replace it, or one
+// in a folder this user may not write in) is written where it is. Root,
+// whom the permission bits do not stop, clicks as a user of no rights. Once
+// the cause is gone the list is written; a list the desktop does not open
+// says where it is, and why.
 TEST_F(Finder, AFileThatCannotBeWrittenIsNamedWithItsCause)
 {
     addIngredient(cat, 7, QStringLiteral("Flour"));
     addEntree(cat, 10010, QStringLiteral("Bread"), {{"2", "cup", "2 cup Flour", 7}});
     const QString path = st.gAppPath + QString::fromLatin1(kFinderFile);
     const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray list("\"Bread (, )\",\"2\",\"cup\"\r\n");
+    const QByteArray before("an earlier list, longer than the new one");
     host.show(FormId::IngredientFinder);
     auto *w = host.findAs<frmIngredientFinder>(FormId::IngredientFinder);
     pick(w, "cboSingle", 7);
@@ -354,32 +359,42 @@ TEST_F(Finder, AFileThatCannotBeWrittenIsNamedWithItsCause)
     struct Case {
         const char *what;
         mode_t folderMode;
-        bool file; // an earlier list is there, which no one may write
-        QString shown;
+        bool file;        // an earlier list of this user's (root's, where the test runs as root) is there
+        mode_t fileMode;  // who may write it
+        QString shown;    // none where the list is written
     };
     const Case cases[] = {
-        {"a file this user may not write", 0777, true,
+        {"a file this user may not write", 0777, true, 0444,
          QStringLiteral("The file \"%1\" could not be written: you have no permission to write it.").arg(path)},
-        {"a folder this user may not write in", 0555, false,
+        {"a folder this user may not write in", 0555, false, 0,
          QStringLiteral("The file \"%1\" could not be created: you have no permission to write in the folder \"%2\".")
              .arg(path, folder)},
+        {"another user's list in a shared folder, which this user may write", 01777, true, 0666, {}},
+        {"a list this user may write, in a folder this user may not write in", 0555, true, 0666, {}},
     };
     for (const Case &k : cases) {
+        if (k.folderMode & S_ISVTX && ::geteuid() != 0)
+            continue; // the list is this user's own
         app.dialogs.clear();
+        app.shell.targets.clear();
         QFile::remove(path);
         if (k.file) {
             QFile earlier(path);
             ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-            earlier.write("earlier");
+            earlier.write(before);
             earlier.close();
-            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), k.fileMode), 0);
         }
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), k.folderMode), 0);
         clickWithoutRights();
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
-        EXPECT_EQ(app.dialogs.messages, QStringList{k.shown}) << k.what;
-        EXPECT_EQ(csv(), k.file ? QByteArray("earlier") : QByteArray("(no file)")) << k.what;
-        EXPECT_TRUE(app.shell.targets.isEmpty()) << k.what;
+        const bool written = k.shown.isEmpty();
+        EXPECT_EQ(app.dialogs.messages, written ? QStringList() : QStringList{k.shown}) << k.what;
+        EXPECT_EQ(csv(), written ? list : k.file ? before : QByteArray("(no file)")) << k.what;
+        EXPECT_EQ(app.shell.targets.isEmpty(), !written) << k.what;
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("ingredientfinder.csv.*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList())
+            << k.what << ": left beside the list";
     }
 
     app.dialogs.clear();

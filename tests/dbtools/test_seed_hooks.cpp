@@ -108,7 +108,7 @@ TEST(SeedHook, RefusesRecipesItCannotStore)
         {"calories beyond their field",
          {QStringLiteral("10030\tFlour Heap\t1\tcup\t1\t1\t100\tcup\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0")},
          QStringLiteral("One serving of the entree \"Flour Heap\" would come to a \"Calories\" total beyond what "
-                        "that field holds (from -32768 to 32767).")},
+                        "that field holds (from 0 to 32767).")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

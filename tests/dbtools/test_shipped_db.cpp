@@ -100,13 +100,12 @@ TEST_F(ShippedDb, StoredNutritionIsTheRecipeArithmetic)
     const Catalogue &c = cat();
     for (int p = kFirstEntreePos; p <= c.gLastEntreePos; ++p) {
         const int e = c.gAlphaID[p];
-        const recipe::Totals saved =
-            recipe::shown(recipe::sumEntree(c, e, c.gServingSize[e], float(c.gServings[e])));
+        const recipe::StoredTotals saved = recipe::recount(c, e, recipe::kAllFields, {});
         const std::string name = c.gName[e].toStdString();
-        EXPECT_EQ(c.gCalories[e], saved.calories) << name;
-        EXPECT_EQ(c.gCaloriesFromFat[e], saved.caloriesFromFat) << name;
+        EXPECT_EQ(c.gCalories[e], saved.calories()) << name;
+        EXPECT_EQ(c.gCaloriesFromFat[e], saved.caloriesFromFat()) << name;
         for (int n = 0; n < kNutrientCount; ++n)
-            EXPECT_EQ(c.gNutrient[n][e], saved.nutrient[n]) << name << " " << kNutrientField[n];
+            EXPECT_EQ(c.gNutrient[n][e], float(saved.nutrient(Nutrient(n)))) << name << " " << kNutrientField[n];
         EXPECT_GT(c.gCalories[e] + c.gNutrient[nSodium][e], 0) << name;
     }
 }

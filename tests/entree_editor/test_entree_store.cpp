@@ -223,7 +223,7 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
         {"NaN sodium", [](EntreeForm &f) { f.nutrient[nSodium] = QStringLiteral("NaN"); }, "\"Sodium\""},
         {"inf protein", [](EntreeForm &f) { f.nutrient[nProtein] = QStringLiteral("inf"); }, "\"Protein\""},
         {"12abc calories", [](EntreeForm &f) { f.calories = QStringLiteral("12abc"); },
-         "\"Calories\" accepts a number from -32768 to 32767."},
+         "\"Calories\" accepts a number from 0 to 32767."},
         {"0x10 fat calories", [](EntreeForm &f) { f.caloriesFromFat = QStringLiteral("0x10"); }, "\"Fat Calories\""},
         {"1,5 servings", [](EntreeForm &f) { f.servings = QStringLiteral("1,5"); }, "\"Serving Size\""},
         {"1e999 total servings", [](EntreeForm &f) { f.servingsTotal = QStringLiteral("1e999"); }, "total of"},
@@ -254,12 +254,12 @@ TEST_F(EntreeStore, RefusedValuesWriteNothing)
     f.servings = QStringLiteral(" 2.5 ");
     f.nutrient[nFat] = QStringLiteral("3.4e38");
     f.nutrient[nSodium] = QString();
-    f.calories = QStringLiteral("-32768");
+    f.calories = QStringLiteral("32767");
     store.save(10030, f);
     EXPECT_EQ(stored(10030, QStringLiteral("Serving Size")).toDouble(), 2.5);
     EXPECT_EQ(stored(10030, QStringLiteral("Fat")).toDouble(), double(3.4e38f));
     EXPECT_EQ(stored(10030, QStringLiteral("Sodium Grams")).toDouble(), 0.0);
-    EXPECT_EQ(stored(10030, QStringLiteral("Calories")).toInt(), -32768);
+    EXPECT_EQ(stored(10030, QStringLiteral("Calories")).toInt(), 32767);
     // Instructions fill five pieces of 255 units; a character across a cut
     // takes room from the last piece, so the same length no longer fits.
     const QString full(1275, u'i');
@@ -359,8 +359,10 @@ TEST_F(EntreeStore, ALineAmountIsANumberItsSumsCanReadOrTheChangeIsRefused)
         {"NaN", nullptr}, {"inf", nullptr},  {"1/2", nullptr},      {"2 cups", nullptr}, {"0x10", nullptr},
         {"1.5", "1.5"},   {" 0.25 ", "0.25"}, {"1.33", "1.33"},     {"0.0625", "0.0625"}, {"3", "3"},
         {"", "0"},        {"3.4e38", "3.4E+38"},
+        // Below 0, and 0 written with a minus.
+        {"-3", nullptr},  {"-0.001", nullptr}, {"-0", "0"},
     };
-    const QString refusal = QStringLiteral("\"Amount\" accepts a number from -3.402823E+38 to 3.402823E+38.");
+    const QString refusal = QStringLiteral("\"Amount\" accepts a number from 0 to 3.402823E+38.");
     cat.gNumIngr[kScratchEntreeID] = 2;
     for (const auto &[what, change] : changes) {
         for (const auto &[typed, kept] : amounts) {

@@ -337,7 +337,7 @@ TEST_F(Editor, AnAmountThatIsNoNumberIsRefusedAndTheLineStaysToBeCorrected)
         click(button);
         ASSERT_EQ(app.dialogs.messages.size(), messages + 1) << command;
         EXPECT_EQ(app.dialogs.messages.last(),
-                  "\"Amount\" accepts a number from -3.402823E+38 to 3.402823E+38.") << command;
+                  "\"Amount\" accepts a number from 0 to 3.402823E+38.") << command;
         EXPECT_EQ(cat.gNumIngr[id], lines) << command;
         EXPECT_FALSE(hidden("fraEditIngredient")) << command;
         EXPECT_EQ(box("txtAmount")->selectedText(), "1,5") << command;

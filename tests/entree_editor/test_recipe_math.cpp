@@ -282,23 +282,30 @@ TEST(RecipeMath, ALineWhoseArithmeticLeavesTheRangeCountsNothing)
 
 TEST(RecipeMath, ShownAndSavedTotals)
 {
-    Totals t;
-    t.calories = 250;
-    t.caloriesFromFat = 90;
-    t.nutrient[nFat] = 2.36f;      // one digit, cut off
-    t.nutrient[nSugars] = 4.99f;
-    t.nutrient[nCarbs] = 12.5f;    // whole numbers, half up
-    t.nutrient[nProtein] = 12.4f;
-    t.nutrient[nSodium] = 349.5f;
-    t.nutrient[nVitC] = 0.49f;
+    // One serving of one item: the totals are the item's figures.
+    Kitchen k;
+    k.item(1, "cup");
+    k.line(1, QStringLiteral("1"), QStringLiteral("cup"), 1);
+    k.cat.gCalories[1] = 250;
+    k.cat.gCaloriesFromFat[1] = 90;
+    k.cat.gFat[1] = 2.36f;      // one digit, cut off
+    k.cat.gSugars[1] = 4.99f;
+    k.cat.gCarbs[1] = 12.5f;    // whole numbers, half up
+    k.cat.gProtein[1] = 12.4f;
+    k.cat.gSodium[1] = 349.5f;
+    k.cat.gVitC[1] = 0.49f;
+    k.cat.gServingSize[Kitchen::kEntree] = 1;
+    k.cat.gServings[Kitchen::kEntree] = 1;
+    const Totals t = sumEntree(k.cat, Kitchen::kEntree, 1, 1);
     EXPECT_DOUBLE_EQ(shownValue(t, nFat), 2.3);
     EXPECT_DOUBLE_EQ(shownValue(t, nSugars), 4.9);
     EXPECT_DOUBLE_EQ(shownValue(t, nCarbs), 13);
     EXPECT_DOUBLE_EQ(shownValue(t, nProtein), 12);
-    EXPECT_FLOAT_EQ(shown(t).nutrient[nSodium], 350.0f);
-    EXPECT_FLOAT_EQ(shown(t).nutrient[nVitC], 0.0f);
+    const StoredTotals s = recount(k.cat, Kitchen::kEntree, kAllFields, {});
+    EXPECT_FLOAT_EQ(s.nutrient(nSodium), 350.0f);
+    EXPECT_FLOAT_EQ(s.nutrient(nVitC), 0.0f);
 
-    const auto fields = savedFields(t);
+    const auto fields = savedFields(s);
     ASSERT_EQ(fields.size(), 26);
     EXPECT_EQ(fields[0], std::make_pair(QStringLiteral("Calories"), QStringLiteral("250")));
     EXPECT_EQ(fields[1], std::make_pair(QStringLiteral("Calories from Fat"), QStringLiteral("90")));

@@ -244,12 +244,12 @@ TEST_F(EditorWindows, GramsThatGiveNoWholeNumberOfGramsPerCupAreRefusedNamingThe
     // that is no number reads 0, as the box is read leniently.
     cat.gServingSize[kFlour] = 2;
     const QString refused =
-        QStringLiteral("Type a number of grams that gives from -32768 to 32767 grams per cup into: Grams per serving "
+        QStringLiteral("Type a number of grams that gives from 0 to 32767 grams per cup into: Grams per serving "
                        "(See Yellow)");
     // The box's text and the grams per cup saved; refused where none.
     const struct { const char *grams; std::optional<int> perCup; } cases[] = {
         {"65536", {}},       {"-65538", {}}, {"1e999", {}}, {"65534", 32767},
-        {"-65536", -32768}, {"abc", 0},     {"301", 150},
+        {"-65536", {}},     {"abc", 0},     {"301", 150},
     };
     auto *w = open<frmAddIngredient>("cmdAddIngredient", FormId::AddIngredient);
     auto *grams = child<QLineEdit>(w, QStringLiteral("txtG2C"));

@@ -120,11 +120,11 @@ TEST_F(IngredientLogic, ANutritionChangeRecomputesEveryUsingEntreeInOneCommit)
     EXPECT_EQ(cat.gCalories[kButter], 110);
     for (int e : {kToast, kCake, kSauce}) {
         // Stored as the entree editor shows them: the sodium as a whole number.
-        const recipe::Totals t = recipe::shown(recipe::sumEntree(cat, e, cat.gServingSize[e], float(cat.gServings[e])));
-        EXPECT_EQ(cat.gCalories[e], t.calories) << e;
-        EXPECT_EQ(entree(e, QStringLiteral("Calories")).toInt(), t.calories) << e;
-        EXPECT_FLOAT_EQ(cat.gSodium[e], t.nutrient[nSodium]) << e;
-        EXPECT_FLOAT_EQ(entree(e, QStringLiteral("Sodium Grams")).toFloat(), t.nutrient[nSodium]) << e;
+        const recipe::StoredTotals t = recipe::recount(cat, e, recipe::kAllFields, {});
+        EXPECT_EQ(cat.gCalories[e], t.calories()) << e;
+        EXPECT_EQ(entree(e, QStringLiteral("Calories")).toInt(), t.calories()) << e;
+        EXPECT_FLOAT_EQ(cat.gSodium[e], t.nutrient(nSodium)) << e;
+        EXPECT_FLOAT_EQ(entree(e, QStringLiteral("Sodium Grams")).toFloat(), t.nutrient(nSodium)) << e;
     }
     EXPECT_EQ(cat.gCalories[kToast], 110);
     // The cake: 2 cups of flour and half a cup (8 Tbs) of butter for 8 servings.
@@ -282,8 +282,8 @@ class LargeServings : public IngredientLogic {
 // entree and the field (or the line whose share no number holds).
 TEST_F(LargeServings, AChangeWhoseTotalsAnEntreeCannotHoldIsRefusedBeforeAnythingIsWritten)
 {
-    const QString integer = QStringLiteral("(from -32768 to 32767)");
-    const QString single = QStringLiteral("(from -3.402823E+38 to 3.402823E+38)");
+    const QString integer = QStringLiteral("(from 0 to 32767)");
+    const QString single = QStringLiteral("(from 0 to 3.402823E+38)");
     const struct {
         const char *what;
         int box; // of the flour; 0 for the salt's sodium
@@ -291,7 +291,7 @@ TEST_F(LargeServings, AChangeWhoseTotalsAnEntreeCannotHoldIsRefusedBeforeAnythin
         QString named;
     } cases[] = {
         {"40000 calories", 8, "20000", "\"Big Bread\" would come to a \"Calories\" total beyond what that field holds " + integer},
-        {"-40000 fat calories", 9, "-20000", "\"Big Bread\" would come to a \"Fat Calories\" total beyond what that field holds " +
+        {"40000 fat calories", 9, "20000", "\"Big Bread\" would come to a \"Fat Calories\" total beyond what that field holds " +
                                                        integer},
         {"6e38 g of fat", 10, "3e38", "\"Big Bread\" would come to a \"Total Fat\" total beyond what that field holds " + single},
         {"a share beyond a Single", 5, "1e-45", "\"Big Bread\" would take more of its line 1 (\"line 1\") than a number holds " + single},
@@ -355,15 +355,15 @@ TEST_F(IngredientLogic, TextsRoundTripAndBadNumbersAreRefused)
     const Case cases[] = {
         {5, "1/2", "Type a number, such as 2 or 0.5, into: Serving Size (See Yellow)"},
         {12, "abc", "Type a number, such as 2 or 0.5, into: Total Carbohydrates (g) (See Yellow)"},
-        {8, "40000", "Type a number from -32768 to 32767 into: Calories (See Yellow)"},
-        {6, "-40000", "Type a number from -32768 to 32767 into: Total Servings (See Yellow)"},
+        {8, "40000", "Type a number from 0 to 32767 into: Calories (See Yellow)"},
+        {6, "-40000", "Type a number from 0 to 32767 into: Total Servings (See Yellow)"},
         {36, QString(256, QLatin1Char('x')), "Shorten to at most 255 characters the text of: Special Option 1 (See Yellow)"},
         {3, "", "You must make a selection / This cannot be blank! (See Yellow)"},
         // Numbers a Single or an Integer cannot hold.
-        {5, "1e999", "Type a number from -3.402823E+38 to 3.402823E+38 into: Serving Size (See Yellow)"},
-        {10, "-1e999", "Type a number from -3.402823E+38 to 3.402823E+38 into: Total Fat (g) (See Yellow)"},
-        {17, "3.5e38", "Type a number from -3.402823E+38 to 3.402823E+38 into: Sodium (mg) (See Yellow)"},
-        {9, "1e999", "Type a number from -32768 to 32767 into: Calories from Fat (See Yellow)"},
+        {5, "1e999", "Type a number from 0 to 3.402823E+38 into: Serving Size (See Yellow)"},
+        {10, "-1e999", "Type a number from 0 to 3.402823E+38 into: Total Fat (g) (See Yellow)"},
+        {17, "3.5e38", "Type a number from 0 to 3.402823E+38 into: Sodium (mg) (See Yellow)"},
+        {9, "1e999", "Type a number from 0 to 32767 into: Calories from Fat (See Yellow)"},
         {21, "NaN", "Type a number, such as 2 or 0.5, into: Calcium (%) (See Yellow)"},
         {33, "inf", "Type a number, such as 2 or 0.5, into: Copper (%) (See Yellow)"},
     };

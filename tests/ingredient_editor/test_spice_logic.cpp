@@ -52,7 +52,7 @@ TEST(SpiceCheck, TheCheckNamesTheBoxToMark)
     EXPECT_EQ(spice::message(2), QStringLiteral("You must fill in all data"));
     EXPECT_EQ(spice::message(3), QStringLiteral("Type a number, such as 2325 or 0.5, into Sodium Content (mg per tsp)."));
     EXPECT_EQ(spice::message(4),
-              QStringLiteral("Type a number from -3.402823E+38 to 3.402823E+38 into Sodium Content (mg per tsp)."));
+              QStringLiteral("Type a number from 0 to 3.402823E+38 into Sodium Content (mg per tsp)."));
     EXPECT_EQ(spice::message(5), QStringLiteral("\"Type in Name\" holds at most 255 characters: shorten the name."));
 }
 
@@ -102,6 +102,22 @@ TEST_F(SpiceLogic, AnEditRecomputesTheSodiumOfEveryUsingEntreeInOneCommit)
     }
     // The sauce: its butter's sodium counts as well.
     EXPECT_EQ(cat.gSodium[kSauce], spice::entreeSodium(cat, kSauce));
+}
+
+// A spice's change stores only the sodium of the entrees that use it, so
+// only their sodium totals can refuse it: an entree whose calories are
+// already beyond what their field holds still takes the new sodium, and
+// keeps its calories.
+TEST_F(SpiceLogic, ATotalOfAnotherFieldBeyondItsRangeDoesNotStopASodiumChange)
+{
+    // One serving of 200 out of 3: 2 cups of flour come to more than 32767 calories.
+    cat.gServingSize[10005] = 200;
+    ASSERT_TRUE(recipe::sumEntree(cat, 10005, 200, 3).cut.fields & recipe::kCaloriesBit);
+    const int16_t calories = cat.gCalories[10005];
+    spice::saveEdit(st, kSalt, QStringLiteral("Salt"), QStringLiteral("2000"), {10005});
+    EXPECT_DOUBLE_EQ(sodium(10005).toDouble(), num::roundHalfEven(2000 * 0.5 * 200 / 3));
+    EXPECT_EQ(double(cat.gSodium[10005]), sodium(10005).toDouble());
+    EXPECT_EQ(cat.gCalories[10005], calories);
 }
 
 TEST_F(SpiceLogic, AFailedEditWritesNothing)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -262,6 +264,24 @@ TEST(Database, AFileThatMayNoLongerBeWrittenIsNamedWithTheCause)
              update(c);
          },
          "could not be written: it was moved or deleted while it was open."},
+        {"moved away after a failure no one was told of",
+         [&](const QString &path) {
+             db::Connection c(path);
+             // Another database in write-ahead mode, with a named pipe
+             // where its log belongs: leaving write-ahead mode fails there,
+             // and is not reported.
+             const QString other = path + QStringLiteral(".other");
+             sqlite3 *h = nullptr;
+             ASSERT_EQ(sqlite3_open(QFile::encodeName(other).constData(), &h), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(h, "PRAGMA journal_mode=WAL; CREATE TABLE t(x)", nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(h);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(other + QStringLiteral("-wal")).constData(), 0666), 0);
+             db::Connection::leaveWriteAheadLog(other);
+             QFile::rename(path, path + QStringLiteral(".moved"));
+             update(c);
+         },
+         "could not be written: it was moved or deleted while it was open."},
     };
     for (const Case &k : cases) {
         TestDb db;
@@ -272,7 +292,7 @@ TEST(Database, AFileThatMayNoLongerBeWrittenIsNamedWithTheCause)
         } catch (const db::Error &e) {
             EXPECT_EQ(e.cause(), db::Error::Cause::Disk) << k.what << ": " << e.message().toStdString();
             EXPECT_EQ(e.message(), QStringLiteral("The file \"%1\" ").arg(db.path()) + QLatin1String(k.cause))
-                << k.what;
+                << k.what << ": " << e.message().toStdString();
             // What a window says: these words, not its own guess.
             EXPECT_EQ(db::failureText(e, QStringLiteral("usual")), e.message());
         }

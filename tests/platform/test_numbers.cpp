@@ -49,6 +49,26 @@ TEST(Numbers, IntegerConversionRoundsHalfToEvenAndChecksTheRange)
     EXPECT_THROW(mul16(200, 200), Overflow);
 }
 
+// What a field takes, and the range every refusal states: a figure from 0
+// up to the field's largest, never below 0, not even by a fraction that
+// would round or be held as 0.
+TEST(Numbers, AFieldTakesFiguresFromZeroToItsLargest)
+{
+    struct Case { const char *text; Field field; bool taken; };
+    const Case cases[] = {
+        {"0", Field::Integer, true},       {"-0", Field::Integer, true},       {" 32767 ", Field::Integer, true},
+        {"32767.5", Field::Integer, false}, {"-1", Field::Integer, false},      {"-0.4", Field::Integer, false},
+        {"0.5", Field::Single, true},      {"3.4e38", Field::Single, true},    {"3.5e38", Field::Single, false},
+        {"-5", Field::Single, false},      {"-1e-50", Field::Single, false},   {"-3", Field::Single, false},
+        // Too small for a double, read as -0, but written below 0.
+        {"-1e-400", Field::Single, false}, {"-1e-400", Field::Integer, false}, {"-0.00", Field::Single, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(holds(c.field, QString::fromLatin1(c.text)), c.taken) << c.text;
+    EXPECT_EQ(range(Field::Integer), QStringLiteral("from 0 to 32767"));
+    EXPECT_EQ(range(Field::Single), QStringLiteral("from 0 to 3.402823E+38"));
+}
+
 TEST(Numbers, ADecimalCommaLocaleChangesNothing)
 {
     // The program runs under the user's locale; numbers must not follow it.
