@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -59,17 +58,6 @@ int whyNotMade(const QString &file)
     ::close(fd);
     ::unlink(name.constData());
     return err;
-}
-
-// The name of a user, or the user's number where the system has no name.
-QString userName(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
 }
 
 // A file kept open, closed when its holder lets it go.
@@ -146,6 +134,7 @@ struct Seen {
 };
 
 using plainfile::notAFile;
+using plainfile::userName;
 
 // The name the system keeps for a process (the name of the file it was
 // started as, cut to 15 bytes) and whether it has ended without its parent
@@ -355,12 +344,11 @@ Removal removalOf(const QString &file)
     r.folderOwner = dir.st_uid;
     r.fileOwner = f.st_uid;
     struct statvfs disk{};
-    const uid_t me = ::geteuid();
     if (::statvfs(folder.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
         r.block = Removal::ReadOnlyDisk;
     else if (::access(folder.constData(), W_OK | X_OK) != 0)
         r.block = errno == EROFS ? Removal::ReadOnlyDisk : Removal::Folder;
-    else if ((dir.st_mode & S_ISVTX) && me != 0 && me != f.st_uid && me != dir.st_uid)
+    else if (::geteuid() != 0 && plainfile::stickyKeepsFrom(dir, f.st_uid)) // root may delete any file
         r.block = Removal::Sticky;
     return r;
 }
