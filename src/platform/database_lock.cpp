@@ -5,13 +5,11 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
@@ -31,34 +29,11 @@ constexpr int kWaitMs = 500;
 constexpr int kLookMs = 20;
 // How often a lock that is gone once the wait is over is tried again.
 constexpr int kLooksAfter = 3;
-// How long a lock that nobody keeps locked stays in place, as it was
-// found, before it is taken over: a copy that ends lets its lock go a
-// moment before it deletes the file, and that deletion must not be able to
-// take away the lock this start makes in its place.
-constexpr int kSettleMs = 100;
 // The largest lock file a copy of Mensaro makes is a few hundred bytes
 // (its process number, its program file's name, the computer's name and
 // two IDs). A file larger than this is no lock of Mensaro, and is never
-// read: QLockFile would read its first line whole, however long.
+// read.
 constexpr qint64 kLargestLock = 4096;
-
-// The system's reason why the lock file cannot be made (0 when a file
-// beside it can be made now), found by making a file of another name, as
-// the lock is made, and removing it again: the lock file itself never
-// appears for a moment with nothing in it.
-int whyNotMade(const QString &file)
-{
-    QByteArray name = QFile::encodeName(file + QStringLiteral("-XXXXXX"));
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return errno;
-    const QByteArray probe(64, '\n'); // about the size of a lock's contents
-    const ssize_t written = ::write(fd, probe.constData(), size_t(probe.size()));
-    const int err = written == probe.size() ? 0 : written < 0 ? errno : ENOSPC;
-    ::close(fd);
-    ::unlink(name.constData());
-    return err;
-}
 
 // A file kept open, closed when its holder lets it go.
 class OpenFile {
@@ -77,6 +52,8 @@ public:
         return *this;
     }
     int fd() const { return m_fd; }
+    // Gives the file up, open, to the caller.
+    int release() { return std::exchange(m_fd, -1); }
 
     // Whether both are open on one file. A file kept open keeps its number
     // on the disk, which no file made meanwhile can get.
@@ -91,9 +68,10 @@ private:
     int m_fd = -1;
 };
 
-// Whether a process has the lock file locked. QLockFile keeps the lock
-// file it holds locked (flock) from the moment it has made it, before it
-// writes it, for as long as it holds it; the lock of a copy that ended,
+// Whether a process has the lock file locked. A copy keeps the lock file
+// it holds locked (flock) from the moment it has made it, before it writes
+// it, until it has deleted it (copies built on QLockFile did the same, but
+// let it go just before they deleted it); the lock of a copy that ended,
 // however it ended, went with it. Locks of that kind reach every process
 // of this computer, whatever container or sandbox it runs in. Unknown where
 // the disk keeps no such locks.
@@ -133,7 +111,6 @@ struct Seen {
     OpenFile file;
 };
 
-using plainfile::notAFile;
 using plainfile::userName;
 
 // The name the system keeps for a process (the name of the file it was
@@ -187,7 +164,7 @@ QString programOf(qint64 pid)
 // program, or another copy of Mensaro with another database).
 //
 // Only where the disk keeps no such locks does the process of its number
-// tell, as QLockFile judges it: the process exists, runs the program the
+// tell, as QLockFile judges a lock: the process exists, runs the program the
 // lock names, and the lock was made since this computer last started. A
 // lock naming this copy's own process (as a copy alone in a container of
 // its own gets at every start) or one that has ended without its parent
@@ -227,8 +204,8 @@ QString tooLarge(qint64 size)
 }
 
 // Reads the lock file. Nothing but a file (or a link to one) is opened, and
-// that without waiting: opening a named pipe would wait for a writer. Of a
-// file no larger than any lock, all is read; of a larger one, nothing.
+// that without waiting: opening a named pipe would wait for a writer. Of a file no
+// larger than any lock, all is read; of a larger one, nothing.
 Seen look(const QString &file)
 {
     const QByteArray native = QFile::encodeName(file);
@@ -281,7 +258,7 @@ Seen look(const QString &file)
         return seen;
     }
     // Whether the file is locked is looked at only once it names a process:
-    // QLockFile locks a lock file before it writes it, so a look at one it
+    // a copy locks its lock file before it writes it, so a look at one it
     // has only just made (still empty) could keep it from locking it.
     const Hold hold = holdOf(fd);
     const QString host = QString::fromUtf8(lines.value(2));
@@ -420,12 +397,11 @@ QString notMadeText(const QString &database, const QString &file, int err)
 {
     return QStringLiteral("The lock file of the database \"%1\" could not be made:\n%2\n\nWhile Mensaro runs, this "
                           "file beside the database keeps other copies of Mensaro from using it. %3")
-        .arg(database, err ? fileNotMade(file, err) : QStringLiteral("The file \"%1\" could not be created.").arg(file),
-             ends());
+        .arg(database, fileNotMade(file, err), ends());
 }
 
-// Something that is no lock lies where the lock file (or the file that
-// guards its takeover) belongs: what, and that it has to go.
+// Something that is no lock lies where the lock file belongs: what, and
+// that it has to go.
 QString notALockText(const QString &database, const QString &path, const QString &what, const QString &removeIt)
 {
     return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3.\n\nWhile Mensaro runs, "
@@ -502,11 +478,62 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
              ends());
 }
 
+// The lock's contents, as every copy of Mensaro writes them (QLockFile's
+// own): the process's number, the name of its program file, the computer's
+// name, its unique ID and the ID of its start, a line each.
+QByteArray lockContents()
+{
+    const qint64 pid = ::getpid();
+    return QByteArray::number(pid) + '\n' + programOf(pid).toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+           '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// Makes the lock file where there is none, and locks it before writing it,
+// so that no start takes it for one of a copy that no longer runs; 0 with
+// the file kept open in `held`, or why it could not be made (EEXIST:
+// another copy made one first). Nothing at the path is ever opened.
+int make(const QByteArray &path, OpenFile &held)
+{
+    OpenFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (made.fd() < 0)
+        return errno;
+    ::flock(made.fd(), LOCK_EX | LOCK_NB); // refused where the disk keeps no such locks
+    const QByteArray contents = lockContents();
+    int err = 0;
+    for (qsizetype done = 0; done < contents.size() && !err;) {
+        const ssize_t n = ::write(made.fd(), contents.constData() + done, size_t(contents.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            err = n == 0 ? ENOSPC : errno;
+    }
+    if (err) {
+        ::unlink(path.constData()); // while it is still locked
+        return err;
+    }
+    ::fdatasync(made.fd()); // where the disk can; the lock is made either way
+    held = std::move(made);
+    return 0;
+}
+
 } // namespace
 
 DatabaseLock::DatabaseLock(const QString &databasePath) : m_database(databasePath) {}
 
-DatabaseLock::~DatabaseLock() = default;
+DatabaseLock::~DatabaseLock()
+{
+    if (m_held < 0)
+        return;
+    // Deleted while it is still locked, and only while its path still leads
+    // to it: a lock file that nobody keeps locked is taken over at once, as
+    // one of a copy that no longer runs, and the lock made in its place
+    // must not be deleted by the copy that is ending.
+    const OpenFile held(m_held);
+    struct stat mine{}, there{};
+    if (::fstat(held.fd(), &mine) == 0 && ::lstat(m_file.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino)
+        ::unlink(m_file.constData());
+}
 
 QString DatabaseLock::fileFor(const QString &databasePath)
 {
@@ -519,80 +546,42 @@ DatabaseLock::Outcome DatabaseLock::take()
 {
     const QString file = fileFor(m_database);
     const QByteArray native = QFile::encodeName(file);
-    m_lock = std::make_unique<QLockFile>(file);
-    // Only a copy that no longer runs gives its lock up, however long it has held it.
-    m_lock->setStaleLockTime(0);
     const QDeadlineTimer wait(kWaitMs);
-    // Whether something that is no lock lies at the lock file's path or at
-    // that of a file QLockFile makes beside it while it takes a lock over
-    // ("ingredient.mdb.lock.rmlock"; where one of those was left by a copy
-    // that ended, QLockFile takes it over the same way, through its own
-    // ".rmlock"): QLockFile reads each such lock it finds, its first line
-    // whole, and a named pipe would hold the start for ever. Each one there
-    // is looked at before anything opens them.
+    // Something that is no lock at the lock file's path is named before
+    // anything else is done.
     const auto refused = [&](const Seen &seen) {
-        QString path = file, what = seen.notALock, removeIt = seen.removeIt;
-        struct stat st;
-        while (what.isEmpty()) {
-            path += QStringLiteral(".rmlock");
-            const QByteArray at = QFile::encodeName(path);
-            if (::lstat(at.constData(), &st) != 0)
-                return false; // none further along (or a name too long for the system)
-            if (const QString kind = notAFile(path); !kind.isEmpty()) {
-                what = kind + QStringLiteral(", not a file");
-                removeIt = QStringLiteral("remove");
-            } else if (::stat(at.constData(), &st) == 0 && st.st_size > kLargestLock) {
-                what = tooLarge(st.st_size);
-                removeIt = QStringLiteral("delete");
-            }
-        }
-        m_why = notALockText(m_database, path, what, removeIt);
+        if (seen.notALock.isEmpty())
+            return false;
+        m_why = notALockText(m_database, file, seen.notALock, seen.removeIt);
         return true;
     };
-    // A lock of a copy that no longer runs that nobody keeps locked, as it
-    // was first found (kept open), and until when it must stay so. It is
-    // watched past the wait until then, though not for ever.
-    OpenFile stale;
-    QDeadlineTimer settled;
-    const QDeadlineTimer latest(kWaitMs + 2 * kSettleMs);
     for (int freed = 0;;) {
         const bool over = wait.hasExpired();
         Seen seen = look(file);
         if (refused(seen))
             return Outcome::NotMade;
-        // QLockFile is asked for the lock only where there is none, or
-        // where this copy judged the lock there to be one of a copy that no
-        // longer runs by its process, on a disk that keeps no file locks.
-        // No other lock is handed to it: it reads a lock's first line
-        // whole, and judges a lock by its process number alone (where this
-        // user may not see which program another user's process runs, it
-        // would count it as ended). A lock that nobody keeps locked this
-        // copy takes over itself, once it has stayed so: QLockFile would
-        // not take over one whose number another copy of Mensaro has now,
-        // or that of this copy's own process.
-        bool mayTake = seen.kind == Seen::Gone || (seen.kind == Seen::Ended && seen.hold == Hold::Unknown);
-        if (seen.kind == Seen::Ended && seen.hold == Hold::Free) {
-            if (!stale.sameAs(seen.file)) {
-                stale = std::move(seen.file);
-                settled.setRemainingTime(kSettleMs);
-            } else if (settled.hasExpired()) {
-                mayTake = takeOver(native, stale); // where this user may not delete it, the user is told
-            }
-        } else {
-            stale = OpenFile();
-        }
-        if (mayTake) {
-            if (m_lock->tryLock(0))
+        // The lock is made where there is none, and in the place of one of
+        // a copy that no longer runs that nobody keeps locked, once this
+        // copy has deleted it (where this user may not, the user is told
+        // who can). On a disk that keeps no file locks none is taken over:
+        // nothing would keep two starts from deleting the lock file at once,
+        // one of them the lock the other has just made.
+        if (seen.kind == Seen::Gone ||
+            (seen.kind == Seen::Ended && seen.hold == Hold::Free && takeOver(native, seen.file))) {
+            OpenFile made;
+            const int err = make(native, made);
+            if (!err) {
+                m_file = native;
+                m_held = made.release();
                 return Outcome::Taken;
-            if (m_lock->error() != QLockFile::LockFailedError) {
-                const int err = whyNotMade(file);
-                if (err || over) {
-                    m_why = notMadeText(m_database, file, err);
-                    return Outcome::NotMade;
-                }
+            }
+            // EEXIST: another copy made one first, which is looked at next.
+            if (err != EEXIST) {
+                m_why = notMadeText(m_database, file, err);
+                return Outcome::NotMade;
             }
         }
-        if (!over || (stale.fd() >= 0 && !latest.hasExpired())) {
+        if (!over) {
             QThread::msleep(kLookMs);
             continue;
         }

@@ -595,9 +595,8 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 // A lock of this computer naming the start's own process, as a copy that
 // runs alone in a container of its own gets the same number at every
 // start: the start has made no lock yet, so the copy that made it no
-// longer runs, and nobody keeps it locked. QLockFile would keep it (its
-// number is that of a running copy of this program); the start takes it
-// over.
+// longer runs, and nobody keeps it locked, though its number is that of a
+// running copy of this program: the start takes it over.
 TEST(TwoCopies, ALockNamingTheStartsOwnProcessIsOneOfACopyThatNoLongerRuns)
 {
     TestDb db;
@@ -787,19 +786,6 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              ASSERT_TRUE(QFile::link(folder + QStringLiteral("/pipe"), lock));
          },
          {QStringLiteral("\"%L\" is a link to \"%D/pipe\", which is a named pipe (FIFO), not a file")}},
-        {"a named pipe where an ended copy's lock is taken over from", false, AsUser,
-         [&](const QString &, const QString &lock) {
-             writeLock(lock, 0644, staleLock);
-             fifo(lock + QStringLiteral(".rmlock"));
-         },
-         {QStringLiteral("\"%L.rmlock\" is a named pipe (FIFO), not a file")}},
-        {"a named pipe where an ended copy's lock of that takeover is taken over from", false, AsUser,
-         [&](const QString &, const QString &lock) {
-             writeLock(lock, 0644, staleLock);
-             writeLock(lock + QStringLiteral(".rmlock"), 0644, staleLock);
-             fifo(lock + QStringLiteral(".rmlock.rmlock"));
-         },
-         {QStringLiteral("\"%L.rmlock.rmlock\" is a named pipe (FIFO), not a file")}},
         {"another user's lock that this user may not read", true, AsUser,
          [&](const QString &, const QString &lock) { writeLock(lock, 0600, staleLock); },
          {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
@@ -990,35 +976,6 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         *pid = QString::number(ended);
         return [ended] { ::waitpid(ended, nullptr, 0); };
     };
-    // A copy of this program (this test's process) that is ending: it lets
-    // its lock go once the start has begun to look at it, and deletes the
-    // file a moment later, as QLockFile does.
-    const auto endingCopy = [&](const QString &lock, QString *pid) -> Done {
-        struct Ending {
-            int fd = -1, watch = -1;
-            std::thread ends;
-        };
-        auto copy = std::make_shared<Ending>();
-        writeLock(lock, QCoreApplication::applicationPid());
-        *pid = thisProcess;
-        const QByteArray path = QFile::encodeName(lock);
-        copy->fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        EXPECT_EQ(::flock(copy->fd, LOCK_EX), 0);
-        copy->watch = ::inotify_init1(IN_CLOEXEC);
-        EXPECT_GE(::inotify_add_watch(copy->watch, path.constData(), IN_OPEN), 0);
-        copy->ends = std::thread([c = copy.get(), path] {
-            pollfd opened{c->watch, POLLIN, 0};
-            EXPECT_EQ(::poll(&opened, 1, 30000), 1) << "the start never looked at the lock";
-            QThread::msleep(50);
-            ::close(c->fd);
-            QThread::msleep(50); // longer than the start takes to look again
-            ::unlink(path.constData());
-        });
-        return [copy] {
-            copy->ends.join();
-            ::close(copy->watch);
-        };
-    };
     const QString ended = QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
                                          "(process %P of the user");
     const Case cases[] = {
@@ -1033,7 +990,6 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
           QStringLiteral("(process %P on this computer")}},
         {"nobody holds it, its number another copy's of Mensaro", Here, anotherCopy, {}},
         {"nobody holds it, its number a copy's that has ended and not yet been waited for", Here, endedCopy, {}},
-        {"a copy ending, between letting its lock go and deleting it", Here, endingCopy, {}},
         {"just made by another copy, not yet written", Here,
          [](const QString &lock, QString *) -> Done {
              // That copy locks its file again and again while the start
@@ -1119,6 +1075,37 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
             done();
         }
     }
+}
+
+// A copy that ends deletes its lock file while it still keeps it locked,
+// and only then lets it go: a lock file that nobody keeps locked is taken
+// over at once, and the lock a start makes in its place must not be deleted
+// by a copy that is ending, however long it takes between the two.
+TEST(TwoCopies, ACopyThatEndsDeletesItsLockFileBeforeLettingItGo)
+{
+    TestDb db;
+    const QByteArray lockFile = QFile::encodeName(db::DatabaseLock::fileFor(db.path()));
+    auto held = std::make_unique<db::DatabaseLock>(db.path());
+    ASSERT_EQ(held->take(), db::DatabaseLock::Outcome::Taken);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(::inotify_add_watch(watch, lockFile.constData(), IN_ATTRIB | IN_CLOSE_WRITE), 0);
+    held.reset();
+    // Deleted: its links go (IN_ATTRIB); let go: the file it kept open for
+    // writing is closed (IN_CLOSE_WRITE).
+    QStringList seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (const char *at = buffer; at < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->mask & IN_ATTRIB)
+                seen << QStringLiteral("deleted");
+            if (event->mask & IN_CLOSE_WRITE)
+                seen << QStringLiteral("let go");
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("deleted"), QStringLiteral("let go")}));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(lockFile)));
 }
 
 // A file at the lock's path that no copy wrote: one far larger than any
