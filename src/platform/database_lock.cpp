@@ -203,15 +203,16 @@ QString tooLarge(qint64 size)
         .arg(size);
 }
 
-// Reads the lock file. Nothing but a file (or a link to one) is opened, and
-// that without waiting: opening a named pipe would wait for a writer. Of a file no
+// Reads the lock file. Nothing but a file is opened (a link is named, as
+// at every file the program makes beside the database), and that without
+// waiting: opening a named pipe would wait for a writer. Of a file no
 // larger than any lock, all is read; of a larger one, nothing.
 Seen look(const QString &file)
 {
     const QByteArray native = QFile::encodeName(file);
     struct stat st{};
     QString what;
-    const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0, &what);
+    const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0, &what);
     if (!what.isEmpty()) {
         Seen seen{Seen::Unnamed};
         seen.notALock = what + QStringLiteral(", not a file");
@@ -220,8 +221,8 @@ Seen look(const QString &file)
     }
     if (fd < 0) {
         const int err = errno;
-        if (::stat(native.constData(), &st) != 0) // gone, or a link that leads nowhere
-            return ::lstat(native.constData(), &st) != 0 && errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
+        if (::lstat(native.constData(), &st) != 0)
+            return errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
         Seen seen{err == EACCES ? Seen::Unreadable : Seen::Unnamed};
         seen.owner = st.st_uid;
         return seen;
@@ -289,11 +290,11 @@ bool takeOver(const QByteArray &path, OpenFile &found)
     OpenFile writable;
     bool locked = ::flock(found.fd(), LOCK_EX | LOCK_NB) == 0;
     if (!locked && errno == EBADF) {
-        writable = OpenFile(plainfile::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0));
+        writable = OpenFile(plainfile::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0));
         locked = writable.sameAs(found) && ::flock(writable.fd(), LOCK_EX | LOCK_NB) == 0;
     }
     struct stat held{}, there{};
-    const bool taken = locked && ::fstat(found.fd(), &held) == 0 && ::stat(path.constData(), &there) == 0 &&
+    const bool taken = locked && ::fstat(found.fd(), &held) == 0 && ::lstat(path.constData(), &there) == 0 &&
                        held.st_dev == there.st_dev && held.st_ino == there.st_ino && ::unlink(path.constData()) == 0;
     found = OpenFile();
     return taken;

@@ -12,9 +12,9 @@
 // whatever process number it has (or shows, from another container); only
 // on a disk that keeps no such locks does its process tell (it exists,
 // runs the program the lock names, and was started since the computer last
-// started), and no lock is taken over there. Nothing but a file (or a link
-// to one) at the lock's path is ever opened, and a file far larger than any
-// lock is never read.
+// started), and no lock is taken over there. Nothing but a file at the
+// lock's path is ever opened (a link is named), and a file far larger than
+// any lock is never read.
 #include <QByteArray>
 #include <QString>
 

@@ -675,7 +675,8 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsTakenOverWhereThisUserMayDeleteIt)
 
 // What lies at the lock file's path, and what this user may do with it,
 // each with what the start says: something that is not a file (never
-// opened, so that a named pipe holds nothing up), a lock of another user
+// opened, so that a named pipe holds nothing up; a link is named whatever
+// it leads to, even a lock), a lock of another user
 // that this one may not read (its owner named), the lock of a copy that no
 // longer runs that this user may not delete because of its folder (why,
 // and who may), among them one whose process number a program that is not
@@ -786,6 +787,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              ASSERT_TRUE(QFile::link(folder + QStringLiteral("/pipe"), lock));
          },
          {QStringLiteral("\"%L\" is a link to \"%D/pipe\", which is a named pipe (FIFO), not a file")}},
+        {"a link to a file, an ended copy's lock", false, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(folder + QStringLiteral("/elsewhere"), 0644, staleLock);
+             ASSERT_TRUE(QFile::link(folder + QStringLiteral("/elsewhere"), lock));
+         },
+         {QStringLiteral("\"%L\" is a link to \"%D/elsewhere\", not a file"),
+          QStringLiteral("Remove \"%L\" and start")}},
         {"another user's lock that this user may not read", true, AsUser,
          [&](const QString &, const QString &lock) { writeLock(lock, 0600, staleLock); },
          {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
