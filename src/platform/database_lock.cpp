@@ -5,19 +5,18 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <limits>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 
 namespace db {
 
@@ -30,55 +29,89 @@ constexpr int kWaitMs = 500;
 constexpr int kLookMs = 20;
 // How often a lock that is gone once the wait is over is tried again.
 constexpr int kLooksAfter = 3;
+// The largest lock file a copy of Mensaro makes is a few hundred bytes
+// (its process number, its program file's name, the computer's name and
+// two IDs). A file larger than this is no lock of Mensaro, and is never
+// read.
+constexpr qint64 kLargestLock = 4096;
 
-// The system's reason why the lock file cannot be made (0 when a file
-// beside it can be made now), found by making a file of another name, as
-// the lock is made, and removing it again: the lock file itself never
-// appears for a moment with nothing in it.
-int whyNotMade(const QString &file)
-{
-    QByteArray name = QFile::encodeName(file + QStringLiteral("-XXXXXX"));
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return errno;
-    const QByteArray probe(64, '\n'); // about the size of a lock's contents
-    const ssize_t written = ::write(fd, probe.constData(), size_t(probe.size()));
-    const int err = written == probe.size() ? 0 : written < 0 ? errno : ENOSPC;
-    ::close(fd);
-    ::unlink(name.constData());
-    return err;
-}
+// A file kept open, closed when its holder lets it go.
+class OpenFile {
+public:
+    OpenFile() = default;
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(OpenFile &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    OpenFile &operator=(OpenFile &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int fd() const { return m_fd; }
+    // Gives the file up, open, to the caller.
+    int release() { return std::exchange(m_fd, -1); }
 
-// The name of a user, or the user's number where the system has no name.
-QString userName(uid_t uid)
+    // Whether both are open on one file. A file kept open keeps its number
+    // on the disk, which no file made meanwhile can get.
+    bool sameAs(const OpenFile &other) const
+    {
+        struct stat a{}, b{};
+        return m_fd >= 0 && other.m_fd >= 0 && ::fstat(m_fd, &a) == 0 && ::fstat(other.m_fd, &b) == 0 &&
+               a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Whether a process has the lock file locked. A copy keeps the lock file
+// it holds locked (flock) from the moment it has made it, before it writes
+// it, until it has deleted it (copies built on QLockFile did the same, but
+// let it go just before they deleted it); the lock of a copy that ended,
+// however it ended, went with it. Locks of that kind reach every process
+// of this computer, whatever container or sandbox it runs in. Unknown where
+// the disk keeps no such locks.
+enum class Hold { Locked, Free, Unknown };
+
+Hold holdOf(int fd)
 {
-    struct passwd entry;
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN);
+        return Hold::Free;
+    }
+    return errno == EWOULDBLOCK ? Hold::Locked : Hold::Unknown;
 }
 
 // What the lock file says, as far as it can be read.
 struct Seen {
     enum Kind {
         Gone,       // there is no lock file
-        Unnamed,    // it names no copy (or cannot be read)
+        Unnamed,    // it names no copy (or cannot be read as a lock)
         Unreadable, // this user may not read it
         Runs,       // made on this computer by a copy that still runs
         Ended,      // made on this computer by a copy that no longer runs
         Elsewhere,  // it was made on another computer
-        NotAFile,   // something else lies at its path
     } kind = Gone;
     qint64 pid = 0;
     QString host;
     bool sameName = false; // Elsewhere: that computer has this one's name
     uid_t owner = 0;       // the file's owner
-    QString what;          // NotAFile: what lies there ("is a named pipe (FIFO)")
+    bool garbled = false;  // Unnamed: it holds something other than a lock
+    Hold hold = Hold::Unknown;
+    // What lies at its path instead of a lock, which is never read ("is a
+    // named pipe (FIFO), not a file"), and what to do with it.
+    QString notALock;
+    QString removeIt;
+    // Ended, where nobody keeps it locked: the file itself, kept open, so
+    // that the file taken over is the one judged.
+    OpenFile file;
 };
 
-using plainfile::notAFile;
+using plainfile::userName;
 
 // The name the system keeps for a process (the name of the file it was
 // started as, cut to 15 bytes) and whether it has ended without its parent
@@ -122,49 +155,37 @@ QString programOf(qint64 pid)
     return QFileInfo(QFile::decodeName(target)).fileName();
 }
 
-// Whether a process has the lock file locked. QLockFile keeps the lock
-// file it holds locked (flock) for as long as it holds it, and will not
-// take over one that is locked; the lock of a copy that crashed went with
-// it. Unknown where the disk keeps no such locks.
-enum class Hold { Locked, Free, Unknown };
-
-Hold holdOf(int fd)
-{
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-        ::flock(fd, LOCK_UN);
-        return Hold::Free;
-    }
-    return errno == EWOULDBLOCK ? Hold::Locked : Hold::Unknown;
-}
-
 // Whether the copy of Mensaro that made a lock of this computer still
-// runs, judged as QLockFile judges it when it takes a lock over: the
-// process of its number exists, runs the program the lock names, the lock
-// was made since this computer last started, and it is still locked. A
-// lock whose number another program has now, or one from before the
-// computer was restarted, is one of a copy that no longer runs. A lock
-// that is locked is held by the copy that made it, whoever's it is and
-// whatever name it was started as (a link of another name leads to the
-// program file the lock names). Where this user may not see which program
-// file a process of another user runs, the name it was started as tells;
-// where the system shows nothing of it (a /proc that hides other users'
-// processes), a free lock is one of a copy that no longer runs.
+// runs. The lock itself tells first: a copy that runs keeps it locked,
+// whoever's it is, whatever name it was started as and whether or not its
+// process can be seen from here (one in another container or sandbox of
+// this computer cannot); a lock that nobody keeps locked is one of a copy
+// that no longer runs, whatever process has its number now (another
+// program, or another copy of Mensaro with another database).
+//
+// Only where the disk keeps no such locks does the process of its number
+// tell, as QLockFile judges a lock: the process exists, runs the program the
+// lock names, and the lock was made since this computer last started. A
+// lock naming this copy's own process (as a copy alone in a container of
+// its own gets at every start) or one that has ended without its parent
+// having been told is one of a copy that no longer runs. Where this user
+// may not see which program file a process of another user runs, the name
+// it was started as tells; where the system shows nothing of it (a /proc
+// that hides other users' processes), the copy is taken to run.
 bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold hold)
 {
+    if (hold != Hold::Unknown)
+        return hold == Hold::Locked;
     const QByteArray thisBoot = QSysInfo::bootUniqueId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
         return false;
     if (pid > std::numeric_limits<pid_t>::max() || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
         return false;
-    if (hold == Hold::Locked)
-        return true;
-    // This copy's own number, as a copy alone in a container of its own
-    // gets at every start: the copy that made the lock no longer runs.
-    if (hold == Hold::Free && pid == ::getpid())
+    if (pid == ::getpid())
         return false;
     const Process process = processOf(pid);
     if (!process.known)
-        return hold == Hold::Unknown;
+        return true;
     if (process.ended)
         return false;
     const QString named = QFileInfo(program).fileName();
@@ -174,29 +195,41 @@ bool copyRuns(qint64 pid, const QString &program, const QByteArray &boot, Hold h
     return process.name == named.toUtf8().left(15);
 }
 
-// Reads the lock file. Nothing but a file (or a link to one) is opened, and
-// that without waiting: opening a named pipe would wait for a writer.
+// What is said of a file at the lock's path far larger than any lock.
+QString tooLarge(qint64 size)
+{
+    return QStringLiteral("is no lock of Mensaro: it is a file of %1 bytes, far larger than any lock file Mensaro "
+                          "makes")
+        .arg(size);
+}
+
+// Reads the lock file. Nothing but a file is opened (a link is named, as
+// at every file the program makes beside the database), and that without
+// waiting: opening a named pipe would wait for a writer. Of a file no
+// larger than any lock, all is read; of a larger one, nothing.
 Seen look(const QString &file)
 {
     const QByteArray native = QFile::encodeName(file);
     struct stat st{};
     QString what;
-    const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOCTTY | O_CLOEXEC, 0, &what);
+    const int fd = plainfile::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0, &what);
     if (!what.isEmpty()) {
-        Seen seen{Seen::NotAFile};
-        seen.what = what;
+        Seen seen{Seen::Unnamed};
+        seen.notALock = what + QStringLiteral(", not a file");
+        seen.removeIt = QStringLiteral("remove");
         return seen;
     }
     if (fd < 0) {
         const int err = errno;
-        if (::stat(native.constData(), &st) != 0) // gone, or a link that leads nowhere
-            return ::lstat(native.constData(), &st) != 0 && errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
+        if (::lstat(native.constData(), &st) != 0)
+            return errno == ENOENT ? Seen{} : Seen{Seen::Unnamed};
         Seen seen{err == EACCES ? Seen::Unreadable : Seen::Unnamed};
         seen.owner = st.st_uid;
         return seen;
     }
+    OpenFile open(fd);
     ::fstat(fd, &st);
-    QByteArray text(4096, '\0');
+    QByteArray text(st.st_size > kLargestLock ? 0 : kLargestLock + 1, '\0');
     ssize_t got = 0;
     for (ssize_t n; got < text.size() && (n = ::read(fd, text.data() + got, size_t(text.size() - got))) != 0;) {
         if (n < 0 && errno == EINTR)
@@ -205,19 +238,30 @@ Seen look(const QString &file)
             break;
         got += n;
     }
+    if (st.st_size > kLargestLock || got > kLargestLock) { // or it grew as it was read
+        ::fstat(fd, &st);
+        Seen seen{Seen::Unnamed};
+        seen.notALock = tooLarge(std::max<qint64>(st.st_size, got));
+        seen.removeIt = QStringLiteral("delete");
+        return seen;
+    }
     text.truncate(got);
     // The process's number, the program, the computer's name, its unique
-    // ID and the ID of its start, a line each (the IDs may be missing).
+    // ID and the ID of its start, a line each (the IDs may be missing). A
+    // copy writes no NUL byte: a file holding one (the rest of a lock that
+    // was never written, say) is not read as a lock at all.
     const QList<QByteArray> lines = text.split('\n');
-    bool ok = false;
-    const qint64 pid = lines.value(0).toLongLong(&ok);
+    bool ok = !text.contains('\0');
+    const qint64 pid = ok ? lines.value(0).toLongLong(&ok) : 0;
+    if (!ok || pid <= 0) {
+        Seen seen{Seen::Unnamed};
+        seen.garbled = !text.isEmpty();
+        return seen;
+    }
     // Whether the file is locked is looked at only once it names a process:
-    // QLockFile locks a lock file before it writes it, so a look at one it
+    // a copy locks its lock file before it writes it, so a look at one it
     // has only just made (still empty) could keep it from locking it.
-    const Hold hold = ok && pid > 0 ? holdOf(fd) : Hold::Unknown;
-    ::close(fd);
-    if (!ok || pid <= 0)
-        return {Seen::Unnamed};
+    const Hold hold = holdOf(fd);
     const QString host = QString::fromUtf8(lines.value(2));
     const QByteArray machine = lines.value(3);
     // Two computers may share a name, and computers cloned from one image
@@ -228,19 +272,38 @@ Seen look(const QString &file)
     const Seen::Kind kind = !here ? Seen::Elsewhere : runs ? Seen::Runs : Seen::Ended;
     Seen seen{kind, pid, host, sameName};
     seen.owner = st.st_uid;
+    seen.hold = hold;
+    if (kind == Seen::Ended && hold == Hold::Free)
+        seen.file = std::move(open);
     return seen;
 }
 
-// This user may not open the file for writing, as taking a lock over does.
-bool mayNotWrite(const QString &file)
+// Deletes the lock file of a copy that no longer runs, found free and kept
+// open since: under a lock of its own, so that no other start takes the
+// same file over at once, and only while its path still leads to that
+// file, where another start may have taken it over and made its own lock
+// since. Closes the file either way.
+bool takeOver(const QByteArray &path, OpenFile &found)
 {
-    return ::access(QFile::encodeName(file).constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
+    // A disk that lends such locks only to a writer (a network disk) is
+    // given the file opened for writing, where this user may write it.
+    OpenFile writable;
+    bool locked = ::flock(found.fd(), LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EBADF) {
+        writable = OpenFile(plainfile::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0));
+        locked = writable.sameAs(found) && ::flock(writable.fd(), LOCK_EX | LOCK_NB) == 0;
+    }
+    struct stat held{}, there{};
+    const bool taken = locked && ::fstat(found.fd(), &held) == 0 && ::lstat(path.constData(), &there) == 0 &&
+                       held.st_dev == there.st_dev && held.st_ino == there.st_ino && ::unlink(path.constData()) == 0;
+    found = OpenFile();
+    return taken;
 }
 
-// Whether this user may delete the file, as the folder it lies in decides:
-// a folder on a disk mounted read-only, one this user may not change, or
-// one with the sticky bit (a shared folder such as /tmp), where only the
-// file's owner and the folder's owner may delete a file.
+// What keeps this user from deleting a file, as the folder it lies in
+// decides: a folder on a disk mounted read-only, one this user may not
+// change, or one with the sticky bit (a shared folder such as /tmp), where
+// only the file's owner and the folder's owner may delete a file.
 struct Removal {
     enum Block { None, ReadOnlyDisk, Folder, Sticky } block = None;
     QString folder;
@@ -259,65 +322,69 @@ Removal removalOf(const QString &file)
     r.folderOwner = dir.st_uid;
     r.fileOwner = f.st_uid;
     struct statvfs disk{};
-    const uid_t me = ::geteuid();
     if (::statvfs(folder.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY))
         r.block = Removal::ReadOnlyDisk;
     else if (::access(folder.constData(), W_OK | X_OK) != 0)
         r.block = errno == EROFS ? Removal::ReadOnlyDisk : Removal::Folder;
-    else if ((dir.st_mode & S_ISVTX) && me != 0 && me != f.st_uid && me != dir.st_uid)
+    else if (::geteuid() != 0 && plainfile::stickyKeepsFrom(dir, f.st_uid)) // root may delete any file
         r.block = Removal::Sticky;
     return r;
 }
 
-// Why this user may not delete `path`, a file of the folder: one sentence,
-// empty where nothing stops it.
-QString cannotDelete(const QString &path, const Removal &r)
+// Why this user may not delete `path`, a file of the folder, and who can,
+// and how: two sentences.
+QString whoCanDelete(const QString &path, const Removal &r)
 {
     switch (r.block) {
     case Removal::None: break;
     case Removal::ReadOnlyDisk:
         return QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lies on a disk mounted "
-                              "read-only.")
+                              "read-only. Ask the computer's administrator to mount the disk for writing and to "
+                              "delete it, then start Mensaro again.")
             .arg(path, r.folder);
-    case Removal::Folder:
-        return QStringLiteral("This user cannot delete \"%1\", because this user may not change the folder \"%2\".")
-            .arg(path, r.folder);
-    case Removal::Sticky:
-        return QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lets only a file's owner and "
-                              "the folder's owner delete it.")
-            .arg(path, r.folder);
+    case Removal::Folder: {
+        const QString why =
+            QStringLiteral("This user cannot delete \"%1\", because this user may not change the folder \"%2\".")
+                .arg(path, r.folder);
+        if (r.folderOwner == ::geteuid())
+            return why + QStringLiteral(" Make the folder \"%1\" writable again (this user owns it) and delete it, "
+                                        "then start Mensaro again.")
+                             .arg(r.folder);
+        // Deleting the file alone would not do: Mensaro makes its own lock
+        // file in that folder.
+        return why + QStringLiteral(" Ask the user \"%1\", who owns the folder, or the computer's administrator to "
+                                    "let this user write in it and to delete it, then start Mensaro again.")
+                         .arg(userName(r.folderOwner));
+    }
+    case Removal::Sticky: {
+        const QString why = QStringLiteral("This user cannot delete \"%1\", because the folder \"%2\" lets only a "
+                                           "file's owner and the folder's owner delete it.")
+                                .arg(path, r.folder);
+        if (r.fileOwner == r.folderOwner)
+            return why + QStringLiteral(" Ask the user \"%1\", who owns \"%2\" and the folder, or the computer's "
+                                        "administrator to delete it, then start Mensaro again.")
+                             .arg(userName(r.fileOwner), path);
+        return why + QStringLiteral(" Ask the user \"%1\", who owns \"%2\", the user \"%3\", who owns the folder, "
+                                    "or the computer's administrator to delete it, then start Mensaro again.")
+                         .arg(userName(r.fileOwner), path, userName(r.folderOwner));
+    }
     }
     return {};
 }
 
-// Who can delete `path` where this user cannot, and how: one sentence.
-QString haveItDeleted(const QString &path, const Removal &r)
+// What the user is to do about the file at `path` before Mensaro can use
+// the database: where this user may delete it, `ifSo` (a condition, or
+// nothing), then to `removeIt` (delete or remove) `it` and start Mensaro
+// again; otherwise that `it` has to be deleted (if so), why this user may
+// not, and who can.
+QString whatToDo(const QString &path, const QString &ifSo, const QString &removeIt, const QString &it)
 {
-    switch (r.block) {
-    case Removal::None: break;
-    case Removal::ReadOnlyDisk:
-        return QStringLiteral("Ask the computer's administrator to mount the disk for writing and to delete it, then "
-                              "start Mensaro again.");
-    case Removal::Folder:
-        if (r.folderOwner == ::geteuid())
-            return QStringLiteral("Make the folder \"%1\" writable again (this user owns it) and delete it, then start "
-                                  "Mensaro again.")
-                .arg(r.folder);
-        // Deleting the file alone would not do: Mensaro makes its own lock
-        // file in that folder.
-        return QStringLiteral("Ask the user \"%1\", who owns the folder, or the computer's administrator to let this "
-                              "user write in it and to delete it, then start Mensaro again.")
-            .arg(userName(r.folderOwner));
-    case Removal::Sticky:
-        if (r.fileOwner == r.folderOwner)
-            return QStringLiteral("Ask the user \"%1\", who owns \"%2\" and the folder, or the computer's "
-                                  "administrator to delete it, then start Mensaro again.")
-                .arg(userName(r.fileOwner), path);
-        return QStringLiteral("Ask the user \"%1\", who owns \"%2\", the user \"%3\", who owns the folder, or the "
-                              "computer's administrator to delete it, then start Mensaro again.")
-            .arg(userName(r.fileOwner), path, userName(r.folderOwner));
-    }
-    return {};
+    const Removal removal = removalOf(path);
+    if (removal.block != Removal::None)
+        return ifSo.isEmpty() ? whoCanDelete(path, removal)
+                              : QStringLiteral("%1, %2 has to be deleted. %3").arg(ifSo, it, whoCanDelete(path, removal));
+    const QString act = QStringLiteral("%1 %2 and start Mensaro again.").arg(removeIt, it);
+    return ifSo.isEmpty() ? act.at(0).toUpper() + act.mid(1) : ifSo + QStringLiteral(", ") + act;
 }
 
 const QString &ends()
@@ -331,22 +398,17 @@ QString notMadeText(const QString &database, const QString &file, int err)
 {
     return QStringLiteral("The lock file of the database \"%1\" could not be made:\n%2\n\nWhile Mensaro runs, this "
                           "file beside the database keeps other copies of Mensaro from using it. %3")
-        .arg(database, err ? fileNotMade(file, err) : QStringLiteral("The file \"%1\" could not be created.").arg(file),
-             ends());
+        .arg(database, fileNotMade(file, err), ends());
 }
 
-// Something that is not a file lies where the lock file (or the file that
-// guards its takeover) belongs.
-QString notAFileText(const QString &database, const QString &path, const QString &what)
+// Something that is no lock lies where the lock file belongs: what, and
+// that it has to go.
+QString notALockText(const QString &database, const QString &path, const QString &what, const QString &removeIt)
 {
-    const Removal removal = removalOf(path);
-    const QString whatToDo = removal.block == Removal::None
-                                 ? QStringLiteral("Remove \"%1\" and start Mensaro again.").arg(path)
-                                 : cannotDelete(path, removal) + u' ' + haveItDeleted(path, removal);
-    return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3, not a file.\n\nWhile "
-                          "Mensaro runs, its lock file beside the database keeps other copies of Mensaro from using "
-                          "it, and only files that Mensaro makes belong at that path. %4 %5")
-        .arg(database, path, what, whatToDo, ends());
+    return QStringLiteral("The lock file of the database \"%1\" could not be made: \"%2\" %3.\n\nWhile Mensaro runs, "
+                          "its lock file beside the database keeps other copies of Mensaro from using it, and only "
+                          "files that Mensaro makes belong at that path. %4 %5")
+        .arg(database, path, what, whatToDo(path, {}, removeIt, QStringLiteral("\"%1\"").arg(path)), ends());
 }
 
 // Another copy holds the lock, or held it and no longer runs: which, as far
@@ -356,9 +418,7 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
 {
     const QString pid = QString::number(seen.pid);
     const QString owner = userName(seen.owner);
-    const Removal removal = removalOf(file);
-    const bool mayDelete = removal.block == Removal::None;
-    const QString whoCanDelete = cannotDelete(file, removal) + u' ' + haveItDeleted(file, removal);
+    const QString deleteIt = QStringLiteral("delete"), lockFile = QStringLiteral("the lock file");
     switch (seen.kind) {
     case Seen::Runs:
         // Another user's copy is not one this user can switch to.
@@ -371,47 +431,32 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                               "\"%3\").\n\nOnly one copy of Mensaro can use a database at a time: switch to the copy "
                               "that is running. %4")
             .arg(database, pid, QSysInfo::machineHostName(), ends());
-    case Seen::Ended: {
+    case Seen::Ended:
         // Left by a copy that ended without removing it, which this user
         // could not take over.
-        const QString whatToDo =
-            !mayDelete ? whoCanDelete
-            : mayNotWrite(file)
-                ? QStringLiteral("This user may not write that file, which taking it over needs. Delete the lock "
-                                 "file (or ask the user \"%1\" or the computer's administrator to delete it) and start "
-                                 "Mensaro again.")
-                      .arg(owner)
-                : QStringLiteral("Delete the lock file and start Mensaro again.");
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", left behind on this computer by a "
                               "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). This copy could "
                               "not take it over.\n\n%5 %6")
-            .arg(database, file, pid, owner, whatToDo, ends());
-    }
-    case Seen::Unreadable: {
-        const QString whatToDo =
-            mayDelete ? QStringLiteral("If the user \"%1\" is not running Mensaro with this database, delete the lock "
-                                       "file and start Mensaro again.")
-                            .arg(owner)
-                      : QStringLiteral("If the user \"%1\" is not running Mensaro with this database, the lock file "
-                                       "has to be deleted. %2")
-                            .arg(owner, whoCanDelete);
+            .arg(database, file, pid, owner, whatToDo(file, {}, deleteIt, lockFile), ends());
+    case Seen::Unreadable:
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which this user "
                               "may not read: it does not tell which copy of Mensaro holds it.\n\nOnly one copy of "
                               "Mensaro can use a database at a time. %4 %5")
-            .arg(database, file, owner, whatToDo, ends());
-    }
+            .arg(database, file, owner,
+                 whatToDo(file,
+                          QStringLiteral("If the user \"%1\" is not running Mensaro with this database").arg(owner),
+                          deleteIt, lockFile),
+                 ends());
     case Seen::Gone:
     case Seen::Unnamed:
-    case Seen::NotAFile: {
-        const QString whatToDo =
-            mayDelete ? QStringLiteral("If no copy is running with this database, delete the lock file and start "
-                                       "Mensaro again.")
-                      : QStringLiteral("If no copy is running with this database, the lock file has to be deleted. %1")
-                            .arg(whoCanDelete);
-        return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which does not say which copy of "
-                              "Mensaro holds it.\n\nOnly one copy of Mensaro can use a database at a time. %3 %4")
-            .arg(database, file, whatToDo, ends());
-    }
+        return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which %3.\n\nOnly one copy of "
+                              "Mensaro can use a database at a time. %4 %5")
+            .arg(database, file,
+                 seen.garbled ? QStringLiteral("cannot be read as a lock of Mensaro: it does not say which copy of "
+                                               "Mensaro holds it")
+                              : QStringLiteral("does not say which copy of Mensaro holds it"),
+                 whatToDo(file, QStringLiteral("If no copy is running with this database"), deleteIt, lockFile),
+                 ends());
     case Seen::Elsewhere: break;
     }
     // Another computer holds it: whether that copy still runs cannot be
@@ -426,23 +471,70 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                               : QStringLiteral("Mensaro is already running with the database \"%1\" on the computer "
                                                "\"%2\" (process %3 there).")
                                     .arg(database, seen.host, pid);
-    const QString whatToDo =
-        mayDelete ? QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say), delete the "
-                                   "lock file \"%1\" and start Mensaro again.")
-                        .arg(file)
-                  : QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say), the lock "
-                                   "file \"%1\" has to be deleted. %2")
-                        .arg(file, whoCanDelete);
     return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time, and this one cannot tell "
                           "whether that copy is still running. %2 %3")
-        .arg(held, whatToDo, ends());
+        .arg(held,
+             whatToDo(file, QStringLiteral("If it is not (that computer was switched off while Mensaro ran, say)"),
+                      deleteIt, QStringLiteral("the lock file \"%1\"").arg(file)),
+             ends());
+}
+
+// The lock's contents, as every copy of Mensaro writes them (QLockFile's
+// own): the process's number, the name of its program file, the computer's
+// name, its unique ID and the ID of its start, a line each.
+QByteArray lockContents()
+{
+    const qint64 pid = ::getpid();
+    return QByteArray::number(pid) + '\n' + programOf(pid).toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+           '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// Makes the lock file where there is none, and locks it before writing it,
+// so that no start takes it for one of a copy that no longer runs; 0 with
+// the file kept open in `held`, or why it could not be made (EEXIST:
+// another copy made one first). Nothing at the path is ever opened.
+int make(const QByteArray &path, OpenFile &held)
+{
+    OpenFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+    if (made.fd() < 0)
+        return errno;
+    ::flock(made.fd(), LOCK_EX | LOCK_NB); // refused where the disk keeps no such locks
+    const QByteArray contents = lockContents();
+    int err = 0;
+    for (qsizetype done = 0; done < contents.size() && !err;) {
+        const ssize_t n = ::write(made.fd(), contents.constData() + done, size_t(contents.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n == 0 || errno != EINTR)
+            err = n == 0 ? ENOSPC : errno;
+    }
+    if (err) {
+        ::unlink(path.constData()); // while it is still locked
+        return err;
+    }
+    ::fdatasync(made.fd()); // where the disk can; the lock is made either way
+    held = std::move(made);
+    return 0;
 }
 
 } // namespace
 
 DatabaseLock::DatabaseLock(const QString &databasePath) : m_database(databasePath) {}
 
-DatabaseLock::~DatabaseLock() = default;
+DatabaseLock::~DatabaseLock()
+{
+    if (m_held < 0)
+        return;
+    // Deleted while it is still locked, and only while its path still leads
+    // to it: a lock file that nobody keeps locked is taken over at once, as
+    // one of a copy that no longer runs, and the lock made in its place
+    // must not be deleted by the copy that is ending.
+    const OpenFile held(m_held);
+    struct stat mine{}, there{};
+    if (::fstat(held.fd(), &mine) == 0 && ::lstat(m_file.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
+        mine.st_ino == there.st_ino)
+        ::unlink(m_file.constData());
+}
 
 QString DatabaseLock::fileFor(const QString &databasePath)
 {
@@ -454,51 +546,40 @@ QString DatabaseLock::fileFor(const QString &databasePath)
 DatabaseLock::Outcome DatabaseLock::take()
 {
     const QString file = fileFor(m_database);
-    m_lock = std::make_unique<QLockFile>(file);
-    // Only a copy that no longer runs gives its lock up, however long it has held it.
-    m_lock->setStaleLockTime(0);
+    const QByteArray native = QFile::encodeName(file);
     const QDeadlineTimer wait(kWaitMs);
-    // Whether something that is not a file lies at the lock file's path or
-    // at that of a file QLockFile makes beside it while it takes a lock
-    // over ("ingredient.mdb.lock.rmlock"; where one of those was left by a
-    // copy that ended, QLockFile takes it over the same way, through its
-    // own ".rmlock"): QLockFile reads each such lock it finds, and a named
-    // pipe would hold the start for ever. Each one there is looked at
-    // before anything opens them.
+    // Something that is no lock at the lock file's path is named before
+    // anything else is done.
     const auto refused = [&](const Seen &seen) {
-        QString path = file, what = seen.what;
-        struct stat st;
-        while (what.isEmpty()) {
-            path += QStringLiteral(".rmlock");
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-                return false; // none further along (or a name too long for the system)
-            what = notAFile(path);
-        }
-        m_why = notAFileText(m_database, path, what);
+        if (seen.notALock.isEmpty())
+            return false;
+        m_why = notALockText(m_database, file, seen.notALock, seen.removeIt);
         return true;
     };
     for (int freed = 0;;) {
         const bool over = wait.hasExpired();
-        const Seen seen = look(file);
+        Seen seen = look(file);
         if (refused(seen))
             return Outcome::NotMade;
-        // QLockFile takes over a lock that it judges left by a copy that
-        // no longer runs, and judges a lock that carries this computer's
-        // unique ID to be of this computer, whatever computer's name it
-        // carries. It is handed only what this copy judged the same way: a
-        // lock of another computer, or of a copy that runs, never is (where
-        // this user may not see which program another user's process runs,
-        // QLockFile would count it as ended). One that names this copy's
-        // own process QLockFile keeps, and the user is told to delete it.
-        if (seen.kind != Seen::Elsewhere && seen.kind != Seen::Runs) {
-            if (m_lock->tryLock(0))
+        // The lock is made where there is none, and in the place of one of
+        // a copy that no longer runs that nobody keeps locked, once this
+        // copy has deleted it (where this user may not, the user is told
+        // who can). On a disk that keeps no file locks none is taken over:
+        // nothing would keep two starts from deleting the lock file at once,
+        // one of them the lock the other has just made.
+        if (seen.kind == Seen::Gone ||
+            (seen.kind == Seen::Ended && seen.hold == Hold::Free && takeOver(native, seen.file))) {
+            OpenFile made;
+            const int err = make(native, made);
+            if (!err) {
+                m_file = native;
+                m_held = made.release();
                 return Outcome::Taken;
-            if (m_lock->error() != QLockFile::LockFailedError) {
-                const int err = whyNotMade(file);
-                if (err || over) {
-                    m_why = notMadeText(m_database, file, err);
-                    return Outcome::NotMade;
-                }
+            }
+            // EEXIST: another copy made one first, which is looked at next.
+            if (err != EEXIST) {
+                m_why = notMadeText(m_database, file, err);
+                return Outcome::NotMade;
             }
         }
         if (!over) {

@@ -1,27 +1,29 @@
 #pragma once
 // The lock file beside a database, held by the one running copy of Mensaro
-// that uses the database, for as long as it runs. A lock left behind by a
-// copy that ended without removing it (it crashed or was killed) on this
-// computer is taken over, where this user may write it and its folder lets
-// this user delete it; a lock from another computer never is (whatever
-// unique ID it carries: cloned computers share one), as this one cannot
-// tell whether that copy still runs. Whether the copy of a lock of this
+// that uses the database, for as long as it runs: the copy keeps it locked
+// (flock) from the moment it has made it until it has deleted it again. A
+// lock left behind by a copy that ended without deleting it (it crashed or
+// was killed) on this computer is taken over, where its folder lets this
+// user delete it; a lock from another computer never is (whatever unique
+// ID it carries: cloned computers share one), as this one cannot tell
+// whether that copy still runs. Whether the copy of a lock of this
 // computer still runs is judged once, and both the takeover and what the
-// user is told follow it: its process exists, runs the program the lock
-// names (or keeps the lock file locked, as a running copy does), and was
-// started since the computer last started. Nothing but a
-// file (or a link to one) at the lock's path is ever opened.
+// user is told follow it: a copy that runs keeps its lock file locked,
+// whatever process number it has (or shows, from another container); only
+// on a disk that keeps no such locks does its process tell (it exists,
+// runs the program the lock names, and was started since the computer last
+// started), and no lock is taken over there. Nothing but a file at the
+// lock's path is ever opened (a link is named), and a file far larger than
+// any lock is never read.
+#include <QByteArray>
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 namespace db {
 
 class DatabaseLock {
 public:
     explicit DatabaseLock(const QString &databasePath);
-    ~DatabaseLock(); // removes the lock file when it was taken
+    ~DatabaseLock(); // deletes the lock file when it was taken
     DatabaseLock(const DatabaseLock &) = delete;
     DatabaseLock &operator=(const DatabaseLock &) = delete;
 
@@ -41,7 +43,8 @@ public:
 
 private:
     QString m_database;
-    std::unique_ptr<QLockFile> m_lock;
+    QByteArray m_file; // the lock file, once taken
+    int m_held = -1;   // the lock file, kept open and locked while it is held
     QString m_why;
 };
 

@@ -47,17 +47,6 @@ QString notAFile(const char *native, Links links)
     return QStringLiteral("%1, which is %2").arg(link, kindOf(st.st_mode));
 }
 
-// The name of a user, or the user's number where the system has no name.
-QString userName(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
 QString notAFileText(const QString &path, const QString &what)
 {
     return QStringLiteral("The file \"%1\" could not be written: it %2, not a file, and was not opened. Delete or "
@@ -145,6 +134,22 @@ QString overwrite(const QString &path, const QByteArray &bytes, const QString &n
 
 QString notAFile(const QString &path, Links links) { return notAFile(QFile::encodeName(path).constData(), links); }
 
+QString userName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+bool stickyKeepsFrom(const struct stat &folder, uid_t fileOwner)
+{
+    const uid_t me = ::geteuid();
+    return (folder.st_mode & S_ISVTX) && me != fileOwner && me != folder.st_uid;
+}
+
 int open(const char *path, int flags, mode_t mode, QString *found)
 {
     const auto refuse = [found](const QString &what) {
@@ -200,9 +205,8 @@ QString replace(const QString &path, const QByteArray &bytes)
     const auto notReplaced = [&](int err) {
         const QString folder = QFileInfo(path).absolutePath();
         struct stat dir{};
-        const uid_t me = ::geteuid();
         if ((err == EPERM || err == EACCES) && ::stat(QFile::encodeName(folder).constData(), &dir) == 0 &&
-            (dir.st_mode & S_ISVTX) && old.st_uid != me && dir.st_uid != me)
+            stickyKeepsFrom(dir, old.st_uid))
             return QStringLiteral("The file \"%1\" could not be written: it belongs to the user \"%2\", and the folder "
                                   "\"%3\" lets only a file's owner and the folder's owner replace it.")
                 .arg(path, userName(old.st_uid), folder);

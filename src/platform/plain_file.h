@@ -9,6 +9,7 @@
 // user chose.
 #include <QByteArray>
 #include <QString>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace plainfile {
@@ -32,6 +33,15 @@ QString notAFile(const QString &path, Links links = Links::Followed);
 // Either way the result is -1 with errno ENXIO and *found says what lies
 // there; on any other failure *found is left empty and errno is open's.
 int open(const char *path, int flags, mode_t mode, QString *found = nullptr);
+
+// The name of a user, or the user's number where the system has no name.
+QString userName(uid_t uid);
+
+// Whether a folder with the sticky bit (a shared folder such as /tmp), of
+// which `folder` is the status, keeps this user from deleting or replacing
+// a file of the user `fileOwner` in it: only the file's owner and the
+// folder's owner may, as the permission bits go (root is not asked about).
+bool stickyKeepsFrom(const struct stat &folder, uid_t fileOwner);
 
 // Puts `bytes` at the path as a whole, or changes nothing: they are written
 // to a new file beside it, which then takes the place of the file there

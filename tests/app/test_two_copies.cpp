@@ -24,7 +24,9 @@
 #include "platform/database_lock.h"
 #include "platform/db.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
@@ -32,17 +34,25 @@
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <poll.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -585,9 +595,8 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 // A lock of this computer naming the start's own process, as a copy that
 // runs alone in a container of its own gets the same number at every
 // start: the start has made no lock yet, so the copy that made it no
-// longer runs. QLockFile does not take over a lock that names its own
-// process; the start says what is so, and once the lock file is deleted,
-// the next start goes on.
+// longer runs, and nobody keeps it locked, though its number is that of a
+// running copy of this program: the start takes it over.
 TEST(TwoCopies, ALockNamingTheStartsOwnProcessIsOneOfACopyThatNoLongerRuns)
 {
     TestDb db;
@@ -597,19 +606,9 @@ TEST(TwoCopies, ALockNamingTheStartsOwnProcessIsOneOfACopyThatNoLongerRuns)
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.write(lockOf(QCoreApplication::applicationPid()).toUtf8());
     lock.close();
-    const QStringList before = folderState(db.dir());
     ProgramStart start(db);
-    EXPECT_FALSE(start.run());
-    ASSERT_EQ(start.app.dialogs.messages.size(), 1);
-    const QString shown = start.app.dialogs.messages[0];
-    EXPECT_TRUE(shown.contains(QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
-                                              "(process %1 of the user")
-                                   .arg(QCoreApplication::applicationPid())) &&
-                shown.contains(QStringLiteral("Delete the lock file and start Mensaro again.")))
-        << shown.toStdString();
-    EXPECT_EQ(folderState(db.dir()), before);
-    ASSERT_TRUE(QFile::remove(lockFile));
-    EXPECT_TRUE(ProgramStart(db).run());
+    EXPECT_TRUE(start.run());
+    EXPECT_TRUE(start.app.dialogs.messages.isEmpty()) << start.app.dialogs.messages.value(0).toStdString();
 }
 
 // The user of no rights the lock cases run as, where the tests run as root
@@ -632,11 +631,11 @@ void setUpAsUserOfNoRights(QProcess &start, const QString &folder)
 }
 
 // A lock file left on this computer by a copy of another user that no
-// longer runs, in a folder both users write: the start may not take it over
-// and says what it is, naming that user and the file to delete. Root, whom
-// the permission bits do not stop, starts as a user of no rights; another
-// user meets a lock file it may only read.
-TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
+// longer runs, in a folder both users write (without the sticky bit): this
+// user may delete it, though it may only read it, and the start takes it
+// over. Root, whom the permission bits do not stop, starts as a user of no
+// rights; another user meets a lock file it may only read.
+TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsTakenOverWhereThisUserMayDeleteIt)
 {
     TestDb db;
     fillKitchen(db);
@@ -653,33 +652,38 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsNamedAsSuch)
     const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
                      QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(db.dir(), all));
-    const QStringList before = folderState(db.dir());
+    // The database as well, which the start goes on to read and write.
+    ASSERT_TRUE(QFile::setPermissions(db.path(), all & ~(QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)));
 
     QProcess start;
     setUpAsUserOfNoRights(start, db.dir());
     if (QString why; !canRun(start, &why))
         GTEST_SKIP() << "a user of no rights cannot run this program here: " << why.toStdString();
     start.start();
-    const Ending ending = awaitEnding(start);
-    EXPECT_TRUE(endedWith(ending, 1));
-    const QString shown = ending.output;
-    for (const QString &part :
-         {db.path(), lockFile, QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs"),
-          QStringLiteral("(process 999999 of the user \"%1\")").arg(QFileInfo(lockFile).owner()),
-          QStringLiteral("Delete the lock file")})
-        EXPECT_TRUE(shown.contains(part)) << shown.toStdString();
-    EXPECT_EQ(folderState(db.dir()), before);
+    ASSERT_TRUE(start.waitForReadyRead(30000));
+    const std::string said = start.readLine().trimmed().toStdString();
+    EXPECT_EQ(said, "running") << start.readAllStandardOutput().toStdString();
+    QLockFile held(lockFile);
+    qint64 pid = 0;
+    QString host, program;
+    EXPECT_TRUE(held.getLockInfo(&pid, &host, &program));
+    EXPECT_EQ(pid, start.processId()); // setpriv becomes the program
+    start.closeWriteChannel();
+    EXPECT_TRUE(endedWith(awaitEnding(start), 0));
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
 }
 
 // What lies at the lock file's path, and what this user may do with it,
 // each with what the start says: something that is not a file (never
-// opened, so that a named pipe holds nothing up), a lock of another user
+// opened, so that a named pipe holds nothing up; a link is named whatever
+// it leads to, even a lock), a lock of another user
 // that this one may not read (its owner named), the lock of a copy that no
 // longer runs that this user may not delete because of its folder (why,
 // and who may), among them one whose process number a program that is not
-// Mensaro has now (also where this user cannot see that program), and
-// another user's copy that runs (also one started through a link of
-// another name, whose lock file is locked). Each start runs in a
+// Mensaro has now (also where this user cannot see that program) and one
+// whose number another copy of Mensaro has now (nobody keeps it locked),
+// and another user's copy that runs, started through a link of another
+// name (its lock file is locked). Each start runs in a
 // process of its own, as a user of no rights where the tests run as root
 // or on a disk of its own, once it is known that such a process can run
 // here; once started, it must end by itself within its deadline, with the
@@ -783,19 +787,13 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              ASSERT_TRUE(QFile::link(folder + QStringLiteral("/pipe"), lock));
          },
          {QStringLiteral("\"%L\" is a link to \"%D/pipe\", which is a named pipe (FIFO), not a file")}},
-        {"a named pipe where an ended copy's lock is taken over from", false, AsUser,
-         [&](const QString &, const QString &lock) {
-             writeLock(lock, 0644, staleLock);
-             fifo(lock + QStringLiteral(".rmlock"));
+        {"a link to a file, an ended copy's lock", false, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(folder + QStringLiteral("/elsewhere"), 0644, staleLock);
+             ASSERT_TRUE(QFile::link(folder + QStringLiteral("/elsewhere"), lock));
          },
-         {QStringLiteral("\"%L.rmlock\" is a named pipe (FIFO), not a file")}},
-        {"a named pipe where an ended copy's lock of that takeover is taken over from", false, AsUser,
-         [&](const QString &, const QString &lock) {
-             writeLock(lock, 0644, staleLock);
-             writeLock(lock + QStringLiteral(".rmlock"), 0644, staleLock);
-             fifo(lock + QStringLiteral(".rmlock.rmlock"));
-         },
-         {QStringLiteral("\"%L.rmlock.rmlock\" is a named pipe (FIFO), not a file")}},
+         {QStringLiteral("\"%L\" is a link to \"%D/elsewhere\", not a file"),
+          QStringLiteral("Remove \"%L\" and start")}},
         {"another user's lock that this user may not read", true, AsUser,
          [&](const QString &, const QString &lock) { writeLock(lock, 0600, staleLock); },
          {QStringLiteral("is locked by the file \"%L\" of the user \"root\", which this user may not read"),
@@ -831,12 +829,14 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          runsAs(QStringLiteral("%P")), notRunning},
-        {"another user's copy that runs, in a shared folder with the sticky bit", true, AsUser,
+        {"another user's ended copy whose number another copy of Mensaro has now (nobody keeps its lock locked), "
+         "in a shared folder with the sticky bit",
+         true, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, lockOf(thisCopy).toUtf8());
              shareWithStickyBit(folder);
          },
-         runsAs(QString::number(thisCopy)), notRunning},
+         QStringList{endedAs(thisCopy)} + sticky, wrongAdvice + QStringList{QStringLiteral("has ended that copy")}},
         {"this user's ended copy in a folder it may not change", false, AsUser,
          [&](const QString &folder, const QString &lock) {
              writeLock(lock, 0644, staleLock);
@@ -922,6 +922,245 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
     }
     if (ran == 0)
         GTEST_SKIP() << "no start could be run as another user or on a disk of its own here";
+}
+
+// Whether the copy that made a lock of this computer still runs is told by
+// the lock itself before its process number: a lock that a copy keeps
+// locked is one of a copy that runs, even where the start cannot see its
+// process (from a process namespace of its own, as in a container); one
+// that nobody keeps locked is taken over, though its number is now that of
+// another copy of Mensaro, or of a copy that has ended and not yet been
+// waited for. A lock file that another copy has only just made, not yet
+// written, is neither taken over nor kept from that copy's own lock on it
+// while the start looks. Only on a disk that keeps no such locks does the
+// process of its number tell: another copy of Mensaro runs, a copy not
+// yet waited for does not. Each start runs in a process of its own.
+TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
+{
+    const QString thisProcess = QString::number(QCoreApplication::applicationPid());
+    // Each case makes what lies at the lock file's path and what holds it,
+    // and gives back what it checks once the start has ended (holding
+    // all of it until then).
+    using Done = std::function<void()>;
+    enum Run { Here, Unseen, WithoutLocks }; // Unseen: in a process namespace of its own
+    struct Case {
+        const char *what;
+        Run run;
+        std::function<Done(const QString &lock, QString *pid)> make; // *pid: the number the lock names
+        QStringList shown; // empty: the start goes on; "%P" stands for the number the lock names
+    };
+    const auto writeLock = [](const QString &lock, qint64 pid) {
+        QFile f(lock);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lockOf(pid).toUtf8());
+    };
+    // Another copy of Mensaro, running with a database of its own.
+    const auto anotherCopy = [&](const QString &lock, QString *pid) -> Done {
+        auto other = std::make_shared<std::pair<TestDb, QProcess>>();
+        fillKitchen(other->first);
+        QProcess &copy = other->second;
+        copy.setProcessEnvironment(
+            roleEnvironment(QStringLiteral("running-copy"), {QStringLiteral("MENSARO_FOLDER=") + other->first.dir()}));
+        copy.start(testProgram(), {});
+        EXPECT_TRUE(copy.waitForReadyRead(30000) && copy.readLine().trimmed() == "running");
+        writeLock(lock, copy.processId());
+        *pid = QString::number(copy.processId());
+        return [other] {
+            other->second.closeWriteChannel();
+            EXPECT_TRUE(endedWith(awaitEnding(other->second), 0));
+        };
+    };
+    // A copy that has ended, and that the test has not yet waited for.
+    const auto endedCopy = [&](const QString &lock, QString *pid) -> Done {
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        QString state;
+        for (QDeadlineTimer wait(10000); !state.contains(QStringLiteral(") Z ")) && !wait.hasExpired();
+             QThread::msleep(5))
+            state = QString::fromLatin1(bytes(QStringLiteral("/proc/%1/stat").arg(ended)));
+        EXPECT_TRUE(state.contains(QStringLiteral(") Z "))) << state.toStdString();
+        writeLock(lock, ended);
+        *pid = QString::number(ended);
+        return [ended] { ::waitpid(ended, nullptr, 0); };
+    };
+    const QString ended = QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
+                                         "(process %P of the user");
+    const Case cases[] = {
+        {"held by a copy whose process the start cannot see", Unseen,
+         [&](const QString &lock, QString *pid) -> Done {
+             auto held = std::make_shared<db::DatabaseLock>(lock.chopped(5)); // this test's process
+             EXPECT_EQ(held->take(), db::DatabaseLock::Outcome::Taken);
+             *pid = thisProcess;
+             return [held] {};
+         },
+         {QStringLiteral("Mensaro is already running with the database"),
+          QStringLiteral("(process %P on this computer")}},
+        {"nobody holds it, its number another copy's of Mensaro", Here, anotherCopy, {}},
+        {"nobody holds it, its number a copy's that has ended and not yet been waited for", Here, endedCopy, {}},
+        {"just made by another copy, not yet written", Here,
+         [](const QString &lock, QString *) -> Done {
+             // That copy locks its file again and again while the start
+             // looks, as it may at any of those moments.
+             struct Maker {
+                 int fd = -1;
+                 std::atomic<bool> stop{false};
+                 std::atomic<int> keptFromLocking{0};
+                 std::thread locking;
+             };
+             auto maker = std::make_shared<Maker>();
+             maker->fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             EXPECT_GE(maker->fd, 0);
+             maker->locking = std::thread([m = maker.get()] {
+                 while (!m->stop) {
+                     if (::flock(m->fd, LOCK_EX | LOCK_NB) == 0)
+                         ::flock(m->fd, LOCK_UN);
+                     else
+                         ++m->keptFromLocking;
+                 }
+             });
+             return [maker, lock] {
+                 maker->stop = true;
+                 maker->locking.join();
+                 EXPECT_EQ(maker->keptFromLocking, 0);
+                 struct stat made{}, there{};
+                 EXPECT_EQ(::fstat(maker->fd, &made), 0);
+                 EXPECT_EQ(::stat(QFile::encodeName(lock).constData(), &there), 0);
+                 EXPECT_EQ(made.st_ino, there.st_ino) << "the file was taken away";
+                 ::close(maker->fd);
+             };
+         },
+         {QStringLiteral("which does not say which copy of Mensaro holds it")}},
+        {"on a disk without locks, its number another copy's of Mensaro", WithoutLocks, anotherCopy,
+         {QStringLiteral("Mensaro is already running with the database"),
+          QStringLiteral("(process %P on this computer")}},
+        {"on a disk without locks, its number a copy's that has ended and not yet been waited for", WithoutLocks,
+         endedCopy, {ended}},
+    };
+    for (const Case &k : cases) {
+        TestDb db;
+        fillKitchen(db);
+        const QString lockFile = db::DatabaseLock::fileFor(db.path());
+        QProcess start;
+        QStringList assignments{QStringLiteral("MENSARO_FOLDER=") + db.dir()};
+        if (k.run == WithoutLocks)
+            assignments << QStringLiteral("MENSARO_TEST_NO_FILE_LOCKS=1");
+        start.setProcessEnvironment(roleEnvironment(QStringLiteral("running-copy"), assignments));
+        if (k.run == Unseen) {
+            start.setProgram(QStringLiteral("unshare"));
+            start.setArguments({QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
+                                QStringLiteral("--fork"), QStringLiteral("--mount-proc"), testProgram()});
+        } else {
+            start.setProgram(testProgram());
+        }
+        if (QString why; !canRun(start, &why)) {
+            std::cout << "not run (" << k.what << "): " << why.toStdString() << "\n";
+            continue;
+        }
+        QString pid;
+        const Done done = k.make(lockFile, &pid);
+        const QByteArray before = k.shown.isEmpty() ? QByteArray() : bytes(lockFile);
+        start.start();
+        if (k.shown.isEmpty()) {
+            ASSERT_TRUE(start.waitForReadyRead(30000)) << k.what;
+            const std::string said = start.readLine().trimmed().toStdString();
+            EXPECT_EQ(said, "running") << k.what << ": " << start.readAllStandardOutput().toStdString();
+            done(); // whatever the case does meanwhile is done, and the lock is still the start's
+            QLockFile held(lockFile);
+            qint64 holder = 0;
+            QString host, program;
+            EXPECT_TRUE(held.getLockInfo(&holder, &host, &program)) << k.what;
+            EXPECT_EQ(holder, start.processId()) << k.what;
+            start.closeWriteChannel();
+            EXPECT_TRUE(endedWith(awaitEnding(start), 0)) << k.what;
+        } else {
+            const Ending ending = awaitEnding(start);
+            EXPECT_TRUE(endedWith(ending, 1)) << k.what;
+            for (QString part : k.shown)
+                EXPECT_TRUE(ending.output.contains(part.replace(QStringLiteral("%P"), pid)))
+                    << k.what << ": " << ending.output.toStdString();
+            EXPECT_EQ(bytes(lockFile), before) << k.what;
+            done();
+        }
+    }
+}
+
+// A copy that ends deletes its lock file while it still keeps it locked,
+// and only then lets it go: a lock file that nobody keeps locked is taken
+// over at once, and the lock a start makes in its place must not be deleted
+// by a copy that is ending, however long it takes between the two.
+TEST(TwoCopies, ACopyThatEndsDeletesItsLockFileBeforeLettingItGo)
+{
+    TestDb db;
+    const QByteArray lockFile = QFile::encodeName(db::DatabaseLock::fileFor(db.path()));
+    auto held = std::make_unique<db::DatabaseLock>(db.path());
+    ASSERT_EQ(held->take(), db::DatabaseLock::Outcome::Taken);
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(::inotify_add_watch(watch, lockFile.constData(), IN_ATTRIB | IN_CLOSE_WRITE), 0);
+    held.reset();
+    // Deleted: its links go (IN_ATTRIB); let go: the file it kept open for
+    // writing is closed (IN_CLOSE_WRITE).
+    QStringList seen;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (const char *at = buffer; at < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->mask & IN_ATTRIB)
+                seen << QStringLiteral("deleted");
+            if (event->mask & IN_CLOSE_WRITE)
+                seen << QStringLiteral("let go");
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("deleted"), QStringLiteral("let go")}));
+    EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(lockFile)));
+}
+
+// A file at the lock's path that no copy wrote: one far larger than any
+// lock (a sparse file of 1 GiB here) is named as no lock of Mensaro within
+// a second, without being read; a lock's first lines followed by NUL bytes
+// cannot be read as a lock, and are not taken for one of another computer.
+TEST(TwoCopies, AFileThatIsNoLockIsNamedWithoutBeingRead)
+{
+    struct Case {
+        const char *what;
+        bool header; // a lock's first lines, then NUL bytes up to the size
+        qint64 size;
+        QStringList shown; // "%L" stands for the lock file
+    };
+    const Case cases[] = {
+        {"a sparse file of 1 GiB", false, qint64(1) << 30,
+         {QStringLiteral("The lock file of the database"),
+          QStringLiteral("could not be made: \"%L\" is no lock of Mensaro: it is a file of 1073741824 bytes, far "
+                         "larger than any lock file Mensaro makes."),
+          QStringLiteral("Delete \"%L\" and start Mensaro again.")}},
+        {"a lock's first lines followed by NUL bytes", true, 2048,
+         {QStringLiteral("is locked by the file \"%L\", which cannot be read as a lock of Mensaro"),
+          QStringLiteral("delete the lock file and start Mensaro again")}},
+    };
+    for (const Case &k : cases) {
+        TestDb db;
+        fillKitchen(db);
+        const QString lockFile = db::DatabaseLock::fileFor(db.path());
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        if (k.header)
+            lock.write(QStringLiteral("999999\nmensaro\n%1\n").arg(QSysInfo::machineHostName()).toUtf8());
+        ASSERT_TRUE(lock.resize(k.size));
+        lock.close();
+        ProgramStart start(db);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(start.run()) << k.what;
+        EXPECT_LT(took.elapsed(), 1000) << k.what;
+        ASSERT_EQ(start.app.dialogs.messages.size(), 1) << k.what;
+        const QString shown = start.app.dialogs.messages[0];
+        for (QString part : k.shown + QStringList{db.path()})
+            EXPECT_TRUE(shown.contains(part.replace(QStringLiteral("%L"), lockFile))) << k.what << ": "
+                                                                                      << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("another computer"))) << k.what;
+        EXPECT_EQ(QFileInfo(lockFile).size(), k.size) << k.what;
+    }
 }
 
 // How the tests judge a copy of the program they started: only the ending

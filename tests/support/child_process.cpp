@@ -4,9 +4,15 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 
 namespace {
 QHash<QString, int (*)()> &roles()
@@ -34,11 +40,32 @@ int saysItRuns()
 const ChildRole kSaysItRuns("says-it-runs", saysItRuns);
 } // namespace
 
+namespace {
+// Makes every flock() of this process fail (ENOLCK), as on a disk that
+// keeps no such locks, for good.
+bool withoutFileLocks()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+} // namespace
+
 bool runChildRole(int *exitCode)
 {
     const char *role = std::getenv("MENSARO_TEST_ROLE");
     if (!role)
         return false;
+    if (std::getenv("MENSARO_TEST_NO_FILE_LOCKS") && !withoutFileLocks()) {
+        std::cout << "file locks cannot be taken away here: " << std::strerror(errno) << std::endl;
+        *exitCode = 2;
+        return true;
+    }
     const auto run = roles().value(QString::fromLatin1(role));
     *exitCode = run ? run() : 2;
     return true;
