@@ -869,6 +869,7 @@ void frmMainEdit::Clear()
     showServingUnit(QStringLiteral("Servings"));
     servingSize = 1;
     totalServings = 4;
+    summedServings = servingsTexts(); // nothing to sum: the boxes stay empty
     Line2->setVisible(false);
     for (int j = 1; j <= kMaxLines; ++j) {
         txtItem[j]->clear();
@@ -941,6 +942,19 @@ void frmMainEdit::SumEmUp()
     show(txtFatCalories, t.wholeCalories[1]);
     for (int n = 0; n < kNutrientCount; ++n)
         show(txtNutrient[n], recipe::shownValue(t, Nutrient(n)));
+    summedServings = servingsTexts();
+}
+
+QString frmMainEdit::servingsTexts() const { return txtServings->text() + u'\n' + txtServingsTotal->text(); }
+
+void frmMainEdit::sumTypedServings()
+{
+    // The servings boxes sum again as they are left; a save from the close
+    // box or from a menu comes before that. The boxes' own checks (and
+    // messages) still wait until they are left: the save refuses what they
+    // would.
+    if (servingsTexts() != summedServings)
+        SumEmUp();
 }
 
 void frmMainEdit::FillInTheBlank()
@@ -1022,6 +1036,10 @@ void frmMainEdit::ExitRecord(int id)
     for (int k = 1; k <= st.cat.gNumIngr[shownID()] && k <= kMaxLines; ++k)
         if (!txtItem[k]->text().isEmpty() && txtItem[k]->text() != st.cat.gEntreeIngr(shownID(), k, 3))
             txtItem_LostFocus(k);
+    // And the servings being typed, with the totals they come to (beside a
+    // serving size corrected after a refused one, the nutrition boxes are
+    // still empty, which would store 0).
+    sumTypedServings();
     ErrorCheck();
     try {
         m_store.save(id, form());
@@ -1171,6 +1189,7 @@ void frmMainEdit::AddNewEnt()
         txtTitle->setFocus();
         return;
     }
+    sumTypedServings();
     ErrorCheck();
     DealWithInstructions();
     saveFailed = false;

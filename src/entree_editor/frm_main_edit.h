@@ -139,6 +139,12 @@ private:
     void optGrade_Click(int k);
     void optMayBeEaten_Click(int k);
     void Instruct();
+    // The servings boxes' texts, as one string.
+    QString servingsTexts() const;
+    // The nutrition boxes summed again when the servings boxes were typed
+    // in since their last sums, so that a save stores the totals of the
+    // servings it stores.
+    void sumTypedServings();
 
     // Window variables.
     int currentPos = kFirstEntreePos;
@@ -148,6 +154,8 @@ private:
     bool filling = false; // the window is filling its boxes, not the user
     bool sendingBack = false; // the cursor is going back to a refused box
     QString pairSaid; // the servings pair whose too large totals were said last
+    // The servings boxes' texts the nutrition boxes were last summed with.
+    QString summedServings;
     std::array<QString, 6> instructions{};
     QString instructionsRest; // typed beyond what the pieces hold: the save is refused
     int currentPick = 0, ingredientType = 999, special = 0, currentLine = 0;

@@ -3,8 +3,20 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
-static QWidget *activeParent() { return QApplication::activeWindow(); }
+// The window a box opens over: the active one. Just after another box
+// closed, none may be active yet (the window system gives the activation
+// back a moment later): the box then opens over the window the box before
+// it opened over, as a question after a message about the same record
+// does, not unowned in the middle of the screen.
+static QWidget *activeParent()
+{
+    static QPointer<QWidget> last;
+    if (QWidget *active = QApplication::activeWindow())
+        last = active;
+    return last && last->isVisible() ? last.data() : nullptr;
+}
 
 void QtDialogs::message(const QString &text)
 {

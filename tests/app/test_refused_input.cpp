@@ -85,7 +85,7 @@ constexpr int kSweetIcedTea = 10128;
 std::function<void(Program &)> servingsTyped(const char *box, const char *input)
 {
     return [box, input](Program &p) {
-        QWidget *w = p.host.show(FormId::MainEdit);
+        QWidget *w = entreeEditor(p);
         ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"),
                      p.cat.gAlphaPos[kSweetIcedTea]);
         auto *typed = p.child<QLineEdit>(w, QString::fromLatin1(box));
@@ -149,14 +149,21 @@ void typeOver(QLineEdit *box, const QString &text)
     QCoreApplication::sendEvent(box, &out);
 }
 
+// A planner's slot ticked and given an apple (95 calories, 195 mg
+// potassium).
+template <typename W> void pickApple(W *w, int slot)
+{
+    w->chkItem[slot]->click();
+    w->picker->optChoice[3]->click();
+    ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+}
+
 // The weekly planner showing breakfast, where one saved meal (an apple) is
 // eaten on 3 days.
 frmWeekly *weeklyWithBreakfast(Program &p)
 {
     auto *w = static_cast<frmWeekly *>(p.host.show(FormId::Weekly));
-    w->chkItem[1]->click();
-    w->picker->optChoice[3]->click();
-    ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+    pickApple(w, 1);
     ui::activate(w->cboSelectSave, w->cboSelectSave->findData(1));
     p.dialogs.answerText(QStringLiteral("3"));
     w->cmdSave[0]->click();
@@ -177,14 +184,11 @@ Refusal breakfastDays(const char *input, const char *says)
             }};
 }
 
-// A planner with an apple (95 calories, 195 mg potassium) in slot 1, its
-// "*" answered with the amount.
+// A planner with an apple in slot 1, its "*" answered with the amount.
 template <typename W> W *appleOf(Program &p, FormId id, const char *amount)
 {
     auto *w = static_cast<W *>(p.host.show(id));
-    w->chkItem[1]->click();
-    w->picker->optChoice[3]->click();
-    ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+    pickApple(w, 1);
     p.dialogs.answerText(QString::fromLatin1(amount));
     w->cmdPopUp[1]->click();
     return w;
@@ -202,6 +206,18 @@ template <typename W> Refusal threeE38Apples(const char *where, FormId id, QStri
                 EXPECT_EQ(calories(w), "95");
                 EXPECT_EQ(p.stored(), before);
             }};
+}
+
+// The grocery planner with Apple Crisp (6 medium apples) in row 1, its "*"
+// clicked: the choices of what to change show.
+frmGroceryPlanner *appleCrispAsked(Program &p)
+{
+    auto *w = static_cast<frmGroceryPlanner *>(p.host.show(FormId::Grocery));
+    w->chkItem[1]->click();
+    w->picker->optChoice[2]->click();
+    ui::pickText(w->picker->cboEntree, QStringLiteral("Apple Crisp"));
+    w->cmdPopUp[1]->click();
+    return w;
 }
 
 // A multiplier typed for the entree named into the box of the cookbook
@@ -328,9 +344,7 @@ const std::vector<Refusal> &refusals()
          [](Program &p) {
              auto *w = appleOf<frmMealPlanner>(p, FormId::MealPlanner, "1e36");
              w->ckMeal[1]->click();
-             w->chkItem[8]->click();
-             w->picker->optChoice[3]->click();
-             ui::pickText(w->picker->cboOther, QStringLiteral("Fruit - Apple"));
+             pickApple(w, 8);
              p.dialogs.answerText(QStringLiteral("1e36"));
              w->cmdPopUp[8]->click();
              w->ckMeal[1]->click(); // 3.9E+38 mg potassium, 1.9E+38 calories
@@ -350,11 +364,7 @@ const std::vector<Refusal> &refusals()
          }},
         {"grocery planner, \"*\" of Apple Crisp, \"Multiply ... by an amount\"", "1e38",
          [](Program &p) {
-             auto *w = static_cast<frmGroceryPlanner *>(p.host.show(FormId::Grocery));
-             w->chkItem[1]->click();
-             w->picker->optChoice[2]->click();
-             ui::pickText(w->picker->cboEntree, QStringLiteral("Apple Crisp"));
-             w->cmdPopUp[1]->click();
+             auto *w = appleCrispAsked(p);
              p.dialogs.answerText(QStringLiteral("1e38")); // 6E+38 apples
              w->picker->optSelect[3]->click();
          },
@@ -366,11 +376,7 @@ const std::vector<Refusal> &refusals()
          }},
         {"grocery planner, \"*\" of Apple Crisp said to make 3e38 cups, \"Multiply the recipe by an amount\"", "6",
          [](Program &p) {
-             auto *w = static_cast<frmGroceryPlanner *>(p.host.show(FormId::Grocery));
-             w->chkItem[1]->click();
-             w->picker->optChoice[2]->click();
-             ui::pickText(w->picker->cboEntree, QStringLiteral("Apple Crisp"));
-             w->cmdPopUp[1]->click();
+             auto *w = appleCrispAsked(p);
              p.dialogs.answerText(QStringLiteral("3e38")); // 4 cups out of 3E+38
              w->picker->optSelect[2]->click();
              w->cmdPopUp[1]->click();

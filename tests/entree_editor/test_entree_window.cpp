@@ -732,6 +732,32 @@ TEST_F(Editor, TextsBeingTypedAreSavedWhenTheWindowCloses)
     QCoreApplication::processEvents();
     EXPECT_EQ(stored(10001, "Ingredient Name 3").toString(), "3 cups of flour, sifted");
     EXPECT_EQ(cat.gEntreeIngr(10001, 3, 3), "3 cups of flour, sifted");
+
+    // And a serving size typed back over a refused one, beside which the
+    // nutrition boxes were emptied: it is saved with the totals it comes
+    // to, from the close command of a menu opened over its box as from the
+    // close box, not with empty boxes read as 0.
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "Close Window / Main Menu" : "the close box");
+        open();
+        const QString size = box("txtServings")->text(), calories = box("txtCalories")->text();
+        ASSERT_NE(calories.toInt(), 0);
+        box("txtServings")->setText(QStringLiteral("-1"));
+        leave("txtServings");
+        ASSERT_EQ(box("txtCalories")->text(), "");
+        box("txtServings")->setText(size);
+        if (menu) {
+            QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(box("txtServings"), &out);
+            trigger("mnu0(1)");
+        } else {
+            host.find(FormId::MainEdit)->close();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(host.find(FormId::MainEdit));
+        EXPECT_EQ(stored(10001, "Calories").toString(), calories);
+        EXPECT_EQ(cat.gCalories[10001], calories.toInt());
+    }
 }
 
 // A menu opened over a line box or the instructions does not leave them, but

@@ -41,3 +41,32 @@ TEST(QuestionBox, EnterGivesTheDefaultAnswerAndEscapeNo)
         EXPECT_TRUE(answered);
     }
 }
+
+// A question asked right after a message (why a save was refused, then
+// whether to leave the record) opens over the same window, though the
+// window system has not yet made that window active again.
+TEST(QuestionBox, OpensOverTheWindowOfTheMessageBeforeIt)
+{
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QtDialogs dialogs;
+    QWidget *messageOver = nullptr, *questionOver = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        messageOver = box->parentWidget();
+        box->done(QMessageBox::Ok);
+    });
+    dialogs.message(QStringLiteral("Nothing was saved."));
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        questionOver = box->parentWidget();
+        box->done(QMessageBox::No);
+    });
+    dialogs.askYesNo(QStringLiteral("Leave it without saving?"), Dialogs::Default::No);
+    EXPECT_EQ(messageOver, &window);
+    EXPECT_EQ(questionOver, &window);
+}
