@@ -508,11 +508,15 @@ int make(const QByteArray &path, OpenFile &held)
         else if (n == 0 || errno != EINTR)
             err = n == 0 ? ENOSPC : errno;
     }
+    // A disk that takes the contents only as they are flushed (a network
+    // disk that is full) refuses them then; one that keeps nothing to flush
+    // took them.
+    if (!err && ::fdatasync(made.fd()) != 0 && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        err = errno;
     if (err) {
         ::unlink(path.constData()); // while it is still locked
         return err;
     }
-    ::fdatasync(made.fd()); // where the disk can; the lock is made either way
     held = std::move(made);
     return 0;
 }
