@@ -499,6 +499,12 @@ int make(const QByteArray &path, OpenFile &held)
     if (made.fd() < 0)
         return errno;
     ::flock(made.fd(), LOCK_EX | LOCK_NB); // refused where the disk keeps no such locks
+    // Readable by every user, whatever this user's umask: another user's
+    // start tells this copy from one that no longer runs, and names it, only
+    // by opening its lock. It holds nothing that user cannot see otherwise.
+    struct stat mine{};
+    if (::fstat(made.fd(), &mine) == 0 && (mine.st_mode & 0444) != 0444)
+        ::fchmod(made.fd(), (mine.st_mode & 07777) | 0444);
     const QByteArray contents = lockContents();
     int err = 0;
     for (qsizetype done = 0; done < contents.size() && !err;) {

@@ -683,7 +683,8 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsTakenOverWhereThisUserMayDeleteIt)
 // Mensaro has now (also where this user cannot see that program) and one
 // whose number another copy of Mensaro has now (nobody keeps it locked),
 // and another user's copy that runs, started through a link of another
-// name (its lock file is locked). Each start runs in a
+// name (its lock file is locked), or with a umask that lets no other user
+// read its files (its lock file is read all the same). Each start runs in a
 // process of its own, as a user of no rights where the tests run as root
 // or on a disk of its own, once it is known that such a process can run
 // here; once started, it must end by itself within its deadline, with the
@@ -829,6 +830,16 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          runsAs(QStringLiteral("%P")), notRunning},
+        {"another user's copy that runs with a umask that lets no other user read its files, in a shared folder "
+         "with the sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &) {
+             const mode_t umask = ::umask(077);
+             startThroughLink(folder);
+             ::umask(umask);
+             shareWithStickyBit(folder);
+         },
+         runsAs(QStringLiteral("%P")), notRunning + QStringList{QStringLiteral("may not read")}},
         {"another user's ended copy whose number another copy of Mensaro has now (nobody keeps its lock locked), "
          "in a shared folder with the sticky bit",
          true, AsUser,
