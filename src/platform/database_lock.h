@@ -4,9 +4,10 @@
 // (flock) from the moment it has made it until it has deleted it again. A
 // lock left behind by a copy that ended without deleting it (it crashed or
 // was killed) on this computer is taken over, where its folder lets this
-// user delete it; a lock from another computer never is (whatever unique
-// ID it carries: cloned computers share one), as this one cannot tell
-// whether that copy still runs. Whether the copy of a lock of this
+// user delete it; so is an empty one that nobody keeps locked, left by a
+// copy that ended as it made it. A lock from another computer never is
+// (whatever unique ID it carries: cloned computers share one), as this one
+// cannot tell whether that copy still runs. Whether the copy of a lock of this
 // computer still runs is judged once, and both the takeover and what the
 // user is told follow it: a copy that runs keeps its lock file locked,
 // whatever process number it has (or shows, from another container); only

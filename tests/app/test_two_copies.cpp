@@ -534,11 +534,12 @@ QString lockOf(qint64 pid, const QByteArray &boot = QSysInfo::bootUniqueId())
 
 // A lock file that this computer cannot judge is never taken over: one of
 // another computer (whether or not a process of its number runs here, and
-// whether or not that computer has this one's name), or one that names no
-// copy. The message names what there is to name and the lock file to
-// delete; nothing is written. One of this computer whose copy has ended is
-// taken over: its process is gone, its number is now that of a program
-// that is not Mensaro, or it was made before the computer last started.
+// whether or not that computer has this one's name). The message names
+// what there is to name and the lock file to delete; nothing is written.
+// One of this computer whose copy has ended is taken over: its process is
+// gone, its number is now that of a program that is not Mensaro, or it was
+// made before the computer last started; so is an empty one that nobody
+// keeps locked, left by a copy that ended as it made it.
 TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 {
     const QString here = QSysInfo::machineHostName();
@@ -562,7 +563,7 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on another computer of the same name, \"%1\" (process %2 there)")
               .arg(here)
               .arg(QCoreApplication::applicationPid())}},
-        {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
+        {"an empty lock file, left a day ago", QString(), {}},
         {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
         {"this computer, its number now a program's that is not Mensaro", lockOf(notMensaro.processId()), {}},
         {"this computer before it last started, its number now a copy's of this program",
@@ -679,9 +680,10 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsTakenOverWhereThisUserMayDeleteIt)
 // it leads to, even a lock), a lock of another user
 // that this one may not read (its owner named), the lock of a copy that no
 // longer runs that this user may not delete because of its folder (why,
-// and who may), among them one whose process number a program that is not
-// Mensaro has now (also where this user cannot see that program) and one
-// whose number another copy of Mensaro has now (nobody keeps it locked),
+// and who may), among them one left empty, one whose process number a
+// program that is not Mensaro has now (also where this user cannot see
+// that program) and one whose number another copy of Mensaro has now
+// (nobody keeps it locked),
 // and another user's copy that runs, started through a link of another
 // name (its lock file is locked), or with a umask that lets no other user
 // read its files (its lock file is read all the same). Each start runs in a
@@ -806,6 +808,18 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          ended + sticky, wrongAdvice},
+        {"another user's copy that ended as it made its lock, left empty a while ago, in a shared folder with the "
+         "sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0666, {});
+             setAge(lock, 1);
+             shareWithStickyBit(folder);
+         },
+         QStringList{QStringLiteral("is locked by the file \"%L\" of the user \"root\", which is empty: the copy of "
+                                    "Mensaro that made it ended before it wrote it, and no copy keeps it locked")} +
+             sticky,
+         wrongAdvice},
         {"another user's ended copy whose number a program that is not Mensaro has now, in a shared folder with "
          "the sticky bit",
          true, AsUser,
@@ -943,7 +957,10 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
 // another copy of Mensaro, or of a copy that has ended and not yet been
 // waited for. A lock file that another copy has only just made, not yet
 // written, is neither taken over nor kept from that copy's own lock on it
-// while the start looks. Only on a disk that keeps no such locks does the
+// while the start looks; an empty one made a while ago is taken over only
+// where nobody keeps it locked, and a copy held up that long between making
+// and locking it, whose file a start took over meanwhile, does not run
+// beside that start. Only on a disk that keeps no such locks does the
 // process of its number tell: another copy of Mensaro runs, a copy not
 // yet waited for does not. Each start runs in a process of its own.
 TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
@@ -957,7 +974,9 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
     struct Case {
         const char *what;
         Run run;
-        std::function<Done(const QString &lock, QString *pid)> make; // *pid: the number the lock names
+        // *pid: the number the lock names; an empty Done where the case
+        // cannot run here, *pid then saying why.
+        std::function<Done(const QString &lock, QString *pid)> make;
         QStringList shown; // empty: the start goes on; "%P" stands for the number the lock names
     };
     const auto writeLock = [](const QString &lock, qint64 pid) {
@@ -1042,6 +1061,42 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
              };
          },
          {QStringLiteral("which does not say which copy of Mensaro holds it")}},
+        {"empty, made a while ago, and kept locked", Here,
+         [](const QString &lock, QString *) -> Done {
+             const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+             setAge(lock, 1);
+             return [fd] { ::close(fd); };
+         },
+         {QStringLiteral("which does not say which copy of Mensaro holds it")}},
+        {"empty, of a copy held up for seconds between making and locking it, which the start takes over "
+         "meanwhile",
+         Here,
+         [](const QString &lock, QString *why) -> Done {
+             auto copy = std::make_shared<QProcess>();
+             copy->setProcessEnvironment(roleEnvironment(
+                 QStringLiteral("running-copy"),
+                 {QStringLiteral("MENSARO_FOLDER=%1/").arg(QFileInfo(lock).absolutePath())}));
+             copy->setProgram(QStringLiteral("strace"));
+             copy->setArguments({QStringLiteral("-f"), QStringLiteral("--seccomp-bpf"), QStringLiteral("-qq"),
+                                 QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-P"), lock,
+                                 QStringLiteral("-e"), QStringLiteral("trace=flock"), QStringLiteral("-e"),
+                                 QStringLiteral("inject=flock:delay_enter=4000000:when=1"), testProgram()});
+             if (!canRun(*copy, why))
+                 return {};
+             copy->start();
+             for (QDeadlineTimer wait(30000); !QFileInfo::exists(lock) && !wait.hasExpired();)
+                 QThread::msleep(5);
+             setAge(lock, 1); // as old as a file left by a copy that ended as it made it
+             return [copy] {
+                 copy->closeWriteChannel();
+                 const Ending ending = awaitEnding(*copy);
+                 EXPECT_TRUE(endedWith(ending, 1));
+                 EXPECT_TRUE(ending.output.contains(QStringLiteral("Mensaro is already running with the database")))
+                     << ending.output.toStdString();
+             };
+         },
+         {}},
         {"on a disk without locks, its number another copy's of Mensaro", WithoutLocks, anotherCopy,
          {QStringLiteral("Mensaro is already running with the database"),
           QStringLiteral("(process %P on this computer")}},
@@ -1070,6 +1125,10 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         }
         QString pid;
         const Done done = k.make(lockFile, &pid);
+        if (!done) {
+            std::cout << "not run (" << k.what << "): " << pid.toStdString() << "\n";
+            continue;
+        }
         const QByteArray before = k.shown.isEmpty() ? QByteArray() : bytes(lockFile);
         start.start();
         if (k.shown.isEmpty()) {
