@@ -485,8 +485,8 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                  ends());
     case Seen::Elsewhere: break;
     }
-    // Another computer holds it: whether that copy still runs cannot be
-    // known from here, so the user decides.
+    // Another computer's copy, or one of another container of this computer
+    // that has a name of its own.
     const QString held =
         seen.sameName ? QStringLiteral("Mensaro is already running with the database \"%1\" on another computer of "
                                        "the same name, \"%2\" (process %3 there).")
@@ -497,6 +497,16 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                               : QStringLiteral("Mensaro is already running with the database \"%1\" on the computer "
                                                "\"%2\" (process %3 there).")
                                     .arg(database, seen.host, pid);
+    // A copy that keeps its lock file locked runs, wherever it runs.
+    if (seen.hold == Hold::Locked)
+        return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time: start Mensaro again once "
+                              "that copy has ended. %2")
+            .arg(held, ends());
+    // One nobody keeps locked may still run there: the locks of a copy on
+    // another computer need not reach this one (a disk shared over the
+    // network may keep them on each computer alone, and the computer that
+    // shares its own disk does not see them as this copy looks), so whether
+    // it still runs cannot be known from here, and the user decides.
     return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time, and this one cannot tell "
                           "whether that copy is still running. %2 %3")
         .arg(held,

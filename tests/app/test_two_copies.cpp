@@ -952,7 +952,9 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
 // Whether the copy that made a lock of this computer still runs is told by
 // the lock itself before its process number: a lock that a copy keeps
 // locked is one of a copy that runs, even where the start cannot see its
-// process (from a process namespace of its own, as in a container); one
+// process (from a process namespace of its own, as in a container), and
+// even where it names another computer (a container with a host name of
+// its own, another computer of this one's name sharing the disk); one
 // that nobody keeps locked is taken over, though its number is now that of
 // another copy of Mensaro, or of a copy that has ended and not yet been
 // waited for. A lock file that another copy has only just made, not yet
@@ -1014,6 +1016,39 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         *pid = QString::number(ended);
         return [ended] { ::waitpid(ended, nullptr, 0); };
     };
+    // A copy of this program that runs over the case's folder and holds its
+    // lock, started through `wrapper` (with another host name, say); an
+    // empty Done where it cannot run here, *pid then saying why.
+    const auto heldThrough = [](const QStringList &wrapper) {
+        return [wrapper](const QString &lock, QString *pid) -> Done {
+            auto copy = std::make_shared<QProcess>();
+            copy->setProcessEnvironment(roleEnvironment(
+                QStringLiteral("running-copy"),
+                {QStringLiteral("MENSARO_FOLDER=%1/").arg(QFileInfo(lock).absolutePath())}));
+            copy->setProgram(wrapper.first());
+            copy->setArguments(wrapper.mid(1) + QStringList{testProgram()});
+            if (!canRun(*copy, pid))
+                return {};
+            copy->start();
+            EXPECT_TRUE(copy->waitForReadyRead(30000) && copy->readLine().trimmed() == "running");
+            *pid = QString::number(copy->processId()); // each wrapper becomes the program
+            return [copy] {
+                copy->closeWriteChannel();
+                EXPECT_TRUE(endedWith(awaitEnding(*copy), 0));
+            };
+        };
+    };
+    const QString otherName = QStringLiteral("mensaro-elsewhere");
+    QTemporaryDir otherMachine; // the machine ID of another computer
+    const QString otherId = otherMachine.filePath(QStringLiteral("machine-id"));
+    {
+        QFile id(otherId);
+        ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+        id.write("0123456789abcdef0123456789abcdef\n");
+    }
+    const QStringList runsElsewhere{QStringLiteral("Mensaro is already running with the database"),
+                                    QStringLiteral("Only one copy of Mensaro can use a database at a time: start "
+                                                   "Mensaro again once that copy has ended.")};
     const QString ended = QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
                                          "(process %P of the user");
     const Case cases[] = {
@@ -1097,6 +1132,19 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
              };
          },
          {}},
+        {"held by a copy in a container with another host name", Here,
+         heldThrough({QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                      QStringLiteral("--uts"), QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("hostname \"$1\" && shift && exec \"$@\""), QStringLiteral("sh"), otherName}),
+         runsElsewhere + QStringList{QStringLiteral("on the computer \"%1\" (process %P there).").arg(otherName)}},
+        {"held by a copy on another computer of this one's name", Here,
+         heldThrough({QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                      QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("for f in /etc/machine-id /var/lib/dbus/machine-id; do [ ! -e $f ] || mount "
+                                     "--bind \"$1\" $f || exit; done && shift && exec \"$@\""),
+                      QStringLiteral("sh"), otherId}),
+         runsElsewhere + QStringList{QStringLiteral("on another computer of the same name, \"%1\" (process %P there).")
+                                         .arg(QSysInfo::machineHostName())}},
         {"on a disk without locks, its number another copy's of Mensaro", WithoutLocks, anotherCopy,
          {QStringLiteral("Mensaro is already running with the database"),
           QStringLiteral("(process %P on this computer")}},
