@@ -1066,7 +1066,8 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         {"just made by another copy, not yet written", Here,
          [](const QString &lock, QString *) -> Done {
              // That copy locks its file again and again while the start
-             // looks, as it may at any of those moments.
+             // looks, as it may at any of those moments, and the file stays
+             // one just made however long the start takes to look at it.
              struct Maker {
                  int fd = -1;
                  std::atomic<bool> stop{false};
@@ -1078,6 +1079,7 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
              EXPECT_GE(maker->fd, 0);
              maker->locking = std::thread([m = maker.get()] {
                  while (!m->stop) {
+                     ::futimens(m->fd, nullptr);
                      if (::flock(m->fd, LOCK_EX | LOCK_NB) == 0)
                          ::flock(m->fd, LOCK_UN);
                      else
