@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
@@ -29,6 +30,11 @@ constexpr int kWaitMs = 500;
 constexpr int kLookMs = 20;
 // How often a lock that is gone once the wait is over is tried again.
 constexpr int kLooksAfter = 3;
+// A copy writes its lock file the moment it has made and locked it. An
+// empty lock file older than this (by its time of change) is one that a
+// copy left as it made it, and ended (it crashed or was killed); a younger
+// one may be one that another copy has only just made.
+constexpr qint64 kJustMadeMs = 2000;
 // The largest lock file a copy of Mensaro makes is a few hundred bytes
 // (its process number, its program file's name, the computer's name and
 // two IDs). A file larger than this is no lock of Mensaro, and is never
@@ -93,10 +99,10 @@ struct Seen {
         Unnamed,    // it names no copy (or cannot be read as a lock)
         Unreadable, // this user may not read it
         Runs,       // made on this computer by a copy that still runs
-        Ended,      // made on this computer by a copy that no longer runs
+        Ended,      // made on this computer by a copy that no longer runs (or left empty by one)
         Elsewhere,  // it was made on another computer
     } kind = Gone;
-    qint64 pid = 0;
+    qint64 pid = 0; // Ended: 0 where the file is empty
     QString host;
     bool sameName = false; // Elsewhere: that computer has this one's name
     uid_t owner = 0;       // the file's owner
@@ -246,6 +252,24 @@ Seen look(const QString &file)
         return seen;
     }
     text.truncate(got);
+    if (text.isEmpty()) {
+        // Whether an empty file is locked is looked at only once it is
+        // older than any file a copy has only just made: a copy locks its
+        // lock file before it writes it, and a look at one it has only just
+        // made could keep it from locking it. One that nobody keeps locked
+        // then is one of a copy that ended as it made it.
+        Seen seen{Seen::Unnamed};
+        seen.owner = st.st_uid;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const qint64 ageMs = (qint64(now.tv_sec) - qint64(st.st_mtim.tv_sec)) * 1000 +
+                             (qint64(now.tv_nsec) - qint64(st.st_mtim.tv_nsec)) / 1000000;
+        if (ageMs >= kJustMadeMs && (seen.hold = holdOf(fd)) == Hold::Free) {
+            seen.kind = Seen::Ended;
+            seen.file = std::move(open);
+        }
+        return seen;
+    }
     // The process's number, the program, the computer's name, its unique
     // ID and the ID of its start, a line each (the IDs may be missing). A
     // copy writes no NUL byte: a file holding one (the rest of a lock that
@@ -255,12 +279,9 @@ Seen look(const QString &file)
     const qint64 pid = ok ? lines.value(0).toLongLong(&ok) : 0;
     if (!ok || pid <= 0) {
         Seen seen{Seen::Unnamed};
-        seen.garbled = !text.isEmpty();
+        seen.garbled = true;
         return seen;
     }
-    // Whether the file is locked is looked at only once it names a process:
-    // a copy locks its lock file before it writes it, so a look at one it
-    // has only just made (still empty) could keep it from locking it.
     const Hold hold = holdOf(fd);
     const QString host = QString::fromUtf8(lines.value(2));
     const QByteArray machine = lines.value(3);
@@ -434,6 +455,11 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
     case Seen::Ended:
         // Left by a copy that ended without removing it, which this user
         // could not take over.
+        if (seen.pid == 0)
+            return QStringLiteral("The database \"%1\" is locked by the file \"%2\" of the user \"%3\", which is "
+                                  "empty: the copy of Mensaro that made it ended before it wrote it, and no copy "
+                                  "keeps it locked. This copy could not take it over.\n\n%4 %5")
+                .arg(database, file, owner, whatToDo(file, {}, deleteIt, lockFile), ends());
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", left behind on this computer by a "
                               "copy of Mensaro that no longer runs (process %3 of the user \"%4\"). This copy could "
                               "not take it over.\n\n%5 %6")
@@ -459,8 +485,8 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                  ends());
     case Seen::Elsewhere: break;
     }
-    // Another computer holds it: whether that copy still runs cannot be
-    // known from here, so the user decides.
+    // Another computer's copy, or one of another container of this computer
+    // that has a name of its own.
     const QString held =
         seen.sameName ? QStringLiteral("Mensaro is already running with the database \"%1\" on another computer of "
                                        "the same name, \"%2\" (process %3 there).")
@@ -471,6 +497,16 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                               : QStringLiteral("Mensaro is already running with the database \"%1\" on the computer "
                                                "\"%2\" (process %3 there).")
                                     .arg(database, seen.host, pid);
+    // A copy that keeps its lock file locked runs, wherever it runs.
+    if (seen.hold == Hold::Locked)
+        return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time: start Mensaro again once "
+                              "that copy has ended. %2")
+            .arg(held, ends());
+    // One nobody keeps locked may still run there: the locks of a copy on
+    // another computer need not reach this one (a disk shared over the
+    // network may keep them on each computer alone, and the computer that
+    // shares its own disk does not see them as this copy looks), so whether
+    // it still runs cannot be known from here, and the user decides.
     return QStringLiteral("%1\n\nOnly one copy of Mensaro can use a database at a time, and this one cannot tell "
                           "whether that copy is still running. %2 %3")
         .arg(held,
@@ -498,7 +534,22 @@ int make(const QByteArray &path, OpenFile &held)
     OpenFile made(::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
     if (made.fd() < 0)
         return errno;
-    ::flock(made.fd(), LOCK_EX | LOCK_NB); // refused where the disk keeps no such locks
+    // Locked by another, or no longer at its path, only where a start took
+    // it for one that a copy left empty as it ended (this copy was held up
+    // for seconds between making and locking it): that start makes a lock
+    // of its own in its place, which is looked at next. Where the disk
+    // keeps no such locks, the lock is made without.
+    if (::flock(made.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return EEXIST;
+    struct stat mine{}, there{};
+    if (::fstat(made.fd(), &mine) != 0 || ::lstat(path.constData(), &there) != 0 || mine.st_dev != there.st_dev ||
+        mine.st_ino != there.st_ino)
+        return EEXIST;
+    // Readable by every user, whatever this user's umask: another user's
+    // start tells this copy from one that no longer runs, and names it, only
+    // by opening its lock. It holds nothing that user cannot see otherwise.
+    if ((mine.st_mode & 0444) != 0444)
+        ::fchmod(made.fd(), (mine.st_mode & 07777) | 0444);
     const QByteArray contents = lockContents();
     int err = 0;
     for (qsizetype done = 0; done < contents.size() && !err;) {
@@ -508,11 +559,15 @@ int make(const QByteArray &path, OpenFile &held)
         else if (n == 0 || errno != EINTR)
             err = n == 0 ? ENOSPC : errno;
     }
+    // A disk that takes the contents only as they are flushed (a network
+    // disk that is full) refuses them then; one that keeps nothing to flush
+    // took them.
+    if (!err && ::fdatasync(made.fd()) != 0 && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        err = errno;
     if (err) {
         ::unlink(path.constData()); // while it is still locked
         return err;
     }
-    ::fdatasync(made.fd()); // where the disk can; the lock is made either way
     held = std::move(made);
     return 0;
 }

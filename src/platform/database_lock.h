@@ -2,16 +2,20 @@
 // The lock file beside a database, held by the one running copy of Mensaro
 // that uses the database, for as long as it runs: the copy keeps it locked
 // (flock) from the moment it has made it until it has deleted it again. A
-// lock left behind by a copy that ended without deleting it (it crashed or
-// was killed) on this computer is taken over, where its folder lets this
-// user delete it; a lock from another computer never is (whatever unique
-// ID it carries: cloned computers share one), as this one cannot tell
-// whether that copy still runs. Whether the copy of a lock of this
-// computer still runs is judged once, and both the takeover and what the
-// user is told follow it: a copy that runs keeps its lock file locked,
-// whatever process number it has (or shows, from another container); only
-// on a disk that keeps no such locks does its process tell (it exists,
-// runs the program the lock names, and was started since the computer last
+// copy that keeps its lock file locked runs, wherever it runs: on this
+// computer, whatever process number it has (or shows, from another
+// container), or on another (another container of its own name, or a
+// computer sharing the disk). A lock left behind by a copy that ended
+// without deleting it (it crashed or was killed) on this computer is taken
+// over, where its folder lets this user delete it; so is an empty one that
+// nobody keeps locked, left by a copy that ended as it made it. A lock from
+// another computer that nobody keeps locked never is (whatever unique ID it
+// carries: cloned computers share one), as the locks of a copy there need
+// not reach this one, and this one cannot tell whether that copy still
+// runs. Whether the copy of a lock of this computer still runs is judged
+// once, and both the takeover and what the user is told follow it: only on
+// a disk that keeps no such locks does its process tell (it exists, runs
+// the program the lock names, and was started since the computer last
 // started), and no lock is taken over there. Nothing but a file at the
 // lock's path is ever opened (a link is named), and a file far larger than
 // any lock is never read.

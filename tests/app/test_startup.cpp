@@ -467,10 +467,13 @@ const ChildRole kStart("start", startInFolder);
 // read already writes beside it), and a new one writes at the one-time
 // fix-up. The full disk is a small one mounted for the child process
 // alone; the folder that may not be written is one the child's user may
-// only read. Whether the child can run here so is known before it starts.
+// only read; a disk that is full but says so only when what was written is
+// flushed (a network disk) is one whose flushes all fail, and leaves no
+// lock file behind. Whether the child can run here so is known before it
+// starts.
 TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
 {
-    enum Disk { Full, ReadOnlyFolder };
+    enum Disk { Full, ReadOnlyFolder, FullAtFlush };
     struct Case {
         Disk disk;
         bool afterLock; // the disk refuses only once the lock file is made
@@ -479,6 +482,8 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
     };
     const Case cases[] = {
         {Full, false, true, "ingredient.mdb.lock\" could not be written", "there is no space left on the disk"},
+        {FullAtFlush, false, true, "ingredient.mdb.lock\" could not be written",
+         "there is no space left on the disk"},
         {ReadOnlyFolder, false, true, "ingredient.mdb.lock\" could not be created",
          "you have no permission to write in the folder"},
         {Full, true, true, "ingredient.mdb-shm\" could not be written", "there is no space left on the disk"},
@@ -493,7 +498,9 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
     const auto everyone = readOnly | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     int ran = 0;
     for (const Case &k : cases) {
-        const std::string what = std::string(k.disk == Full ? "full disk" : "read-only folder") +
+        const std::string what = std::string(k.disk == Full          ? "full disk"
+                                             : k.disk == FullAtFlush ? "disk full at the flush"
+                                                                     : "read-only folder") +
                                  (k.afterLock ? " after the lock" : " from the start") +
                                  (k.startedBefore ? ", started before" : ", first start");
         TestDb db;
@@ -521,6 +528,9 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
                                 QStringLiteral("mount -t tmpfs -o size=1m mensaro \"$1\" && "
                                                "cp \"$2\" \"$1/ingredient.mdb\" && exec \"$3\""),
                                 QStringLiteral("sh"), disk.path(), db.path(), testProgram()});
+        } else if (k.disk == FullAtFlush) {
+            env = {QStringLiteral("MENSARO_FOLDER=") + db.dir(), QStringLiteral("MENSARO_TEST_FULL_AT_FLUSH=1")};
+            child.setProgram(testProgram());
         } else {
             env = {QStringLiteral("MENSARO_FOLDER=") + db.dir()};
             QFile::setPermissions(db.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -577,6 +587,8 @@ TEST(Startup, AFileTheDiskWillNotTakeIsNamedWithTheReason)
                     shown[0].contains(QString::fromLatin1(k.file)) && shown[0].contains(QString::fromLatin1(k.why)))
             << what << ": " << shown[0].toStdString();
         EXPECT_EQ(bytes(db.path()), before) << what;
+        if (k.disk == FullAtFlush)
+            EXPECT_FALSE(QFileInfo::exists(db.path() + QStringLiteral(".lock"))) << what;
     }
     if (ran == 0)
         GTEST_SKIP() << "neither a disk of its own nor a user of no rights can be had here";

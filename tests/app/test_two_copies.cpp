@@ -534,11 +534,12 @@ QString lockOf(qint64 pid, const QByteArray &boot = QSysInfo::bootUniqueId())
 
 // A lock file that this computer cannot judge is never taken over: one of
 // another computer (whether or not a process of its number runs here, and
-// whether or not that computer has this one's name), or one that names no
-// copy. The message names what there is to name and the lock file to
-// delete; nothing is written. One of this computer whose copy has ended is
-// taken over: its process is gone, its number is now that of a program
-// that is not Mensaro, or it was made before the computer last started.
+// whether or not that computer has this one's name). The message names
+// what there is to name and the lock file to delete; nothing is written.
+// One of this computer whose copy has ended is taken over: its process is
+// gone, its number is now that of a program that is not Mensaro, or it was
+// made before the computer last started; so is an empty one that nobody
+// keeps locked, left by a copy that ended as it made it.
 TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
 {
     const QString here = QSysInfo::machineHostName();
@@ -562,7 +563,7 @@ TEST(TwoCopies, ALockOfAnotherComputerIsNeverTakenOver)
          {QStringLiteral("on another computer of the same name, \"%1\" (process %2 there)")
               .arg(here)
               .arg(QCoreApplication::applicationPid())}},
-        {"a lock file that names no copy", QString(), {QStringLiteral("which does not say which copy")}},
+        {"an empty lock file, left a day ago", QString(), {}},
         {"this computer, its copy ended", QStringLiteral("999999\nmensaro\n%1\n").arg(here), {}},
         {"this computer, its number now a program's that is not Mensaro", lockOf(notMensaro.processId()), {}},
         {"this computer before it last started, its number now a copy's of this program",
@@ -679,11 +680,13 @@ TEST(TwoCopies, ALockOfAnotherUsersEndedCopyIsTakenOverWhereThisUserMayDeleteIt)
 // it leads to, even a lock), a lock of another user
 // that this one may not read (its owner named), the lock of a copy that no
 // longer runs that this user may not delete because of its folder (why,
-// and who may), among them one whose process number a program that is not
-// Mensaro has now (also where this user cannot see that program) and one
-// whose number another copy of Mensaro has now (nobody keeps it locked),
+// and who may), among them one left empty, one whose process number a
+// program that is not Mensaro has now (also where this user cannot see
+// that program) and one whose number another copy of Mensaro has now
+// (nobody keeps it locked),
 // and another user's copy that runs, started through a link of another
-// name (its lock file is locked). Each start runs in a
+// name (its lock file is locked), or with a umask that lets no other user
+// read its files (its lock file is read all the same). Each start runs in a
 // process of its own, as a user of no rights where the tests run as root
 // or on a disk of its own, once it is known that such a process can run
 // here; once started, it must end by itself within its deadline, with the
@@ -805,6 +808,18 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          ended + sticky, wrongAdvice},
+        {"another user's copy that ended as it made its lock, left empty a while ago, in a shared folder with the "
+         "sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &lock) {
+             writeLock(lock, 0666, {});
+             setAge(lock, 1);
+             shareWithStickyBit(folder);
+         },
+         QStringList{QStringLiteral("is locked by the file \"%L\" of the user \"root\", which is empty: the copy of "
+                                    "Mensaro that made it ended before it wrote it, and no copy keeps it locked")} +
+             sticky,
+         wrongAdvice},
         {"another user's ended copy whose number a program that is not Mensaro has now, in a shared folder with "
          "the sticky bit",
          true, AsUser,
@@ -829,6 +844,16 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
              shareWithStickyBit(folder);
          },
          runsAs(QStringLiteral("%P")), notRunning},
+        {"another user's copy that runs with a umask that lets no other user read its files, in a shared folder "
+         "with the sticky bit",
+         true, AsUser,
+         [&](const QString &folder, const QString &) {
+             const mode_t umask = ::umask(077);
+             startThroughLink(folder);
+             ::umask(umask);
+             shareWithStickyBit(folder);
+         },
+         runsAs(QStringLiteral("%P")), notRunning + QStringList{QStringLiteral("may not read")}},
         {"another user's ended copy whose number another copy of Mensaro has now (nobody keeps its lock locked), "
          "in a shared folder with the sticky bit",
          true, AsUser,
@@ -927,12 +952,17 @@ TEST(TwoCopies, ALockPathThisUserCannotUseIsNamedWithItsCause)
 // Whether the copy that made a lock of this computer still runs is told by
 // the lock itself before its process number: a lock that a copy keeps
 // locked is one of a copy that runs, even where the start cannot see its
-// process (from a process namespace of its own, as in a container); one
+// process (from a process namespace of its own, as in a container), and
+// even where it names another computer (a container with a host name of
+// its own, another computer of this one's name sharing the disk); one
 // that nobody keeps locked is taken over, though its number is now that of
 // another copy of Mensaro, or of a copy that has ended and not yet been
 // waited for. A lock file that another copy has only just made, not yet
 // written, is neither taken over nor kept from that copy's own lock on it
-// while the start looks. Only on a disk that keeps no such locks does the
+// while the start looks; an empty one made a while ago is taken over only
+// where nobody keeps it locked, and a copy held up that long between making
+// and locking it, whose file a start took over meanwhile, does not run
+// beside that start. Only on a disk that keeps no such locks does the
 // process of its number tell: another copy of Mensaro runs, a copy not
 // yet waited for does not. Each start runs in a process of its own.
 TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
@@ -946,7 +976,9 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
     struct Case {
         const char *what;
         Run run;
-        std::function<Done(const QString &lock, QString *pid)> make; // *pid: the number the lock names
+        // *pid: the number the lock names; an empty Done where the case
+        // cannot run here, *pid then saying why.
+        std::function<Done(const QString &lock, QString *pid)> make;
         QStringList shown; // empty: the start goes on; "%P" stands for the number the lock names
     };
     const auto writeLock = [](const QString &lock, qint64 pid) {
@@ -984,6 +1016,39 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         *pid = QString::number(ended);
         return [ended] { ::waitpid(ended, nullptr, 0); };
     };
+    // A copy of this program that runs over the case's folder and holds its
+    // lock, started through `wrapper` (with another host name, say); an
+    // empty Done where it cannot run here, *pid then saying why.
+    const auto heldThrough = [](const QStringList &wrapper) {
+        return [wrapper](const QString &lock, QString *pid) -> Done {
+            auto copy = std::make_shared<QProcess>();
+            copy->setProcessEnvironment(roleEnvironment(
+                QStringLiteral("running-copy"),
+                {QStringLiteral("MENSARO_FOLDER=%1/").arg(QFileInfo(lock).absolutePath())}));
+            copy->setProgram(wrapper.first());
+            copy->setArguments(wrapper.mid(1) + QStringList{testProgram()});
+            if (!canRun(*copy, pid))
+                return {};
+            copy->start();
+            EXPECT_TRUE(copy->waitForReadyRead(30000) && copy->readLine().trimmed() == "running");
+            *pid = QString::number(copy->processId()); // each wrapper becomes the program
+            return [copy] {
+                copy->closeWriteChannel();
+                EXPECT_TRUE(endedWith(awaitEnding(*copy), 0));
+            };
+        };
+    };
+    const QString otherName = QStringLiteral("mensaro-elsewhere");
+    QTemporaryDir otherMachine; // the machine ID of another computer
+    const QString otherId = otherMachine.filePath(QStringLiteral("machine-id"));
+    {
+        QFile id(otherId);
+        ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+        id.write("0123456789abcdef0123456789abcdef\n");
+    }
+    const QStringList runsElsewhere{QStringLiteral("Mensaro is already running with the database"),
+                                    QStringLiteral("Only one copy of Mensaro can use a database at a time: start "
+                                                   "Mensaro again once that copy has ended.")};
     const QString ended = QStringLiteral("left behind on this computer by a copy of Mensaro that no longer runs "
                                          "(process %P of the user");
     const Case cases[] = {
@@ -1001,7 +1066,8 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         {"just made by another copy, not yet written", Here,
          [](const QString &lock, QString *) -> Done {
              // That copy locks its file again and again while the start
-             // looks, as it may at any of those moments.
+             // looks, as it may at any of those moments, and the file stays
+             // one just made however long the start takes to look at it.
              struct Maker {
                  int fd = -1;
                  std::atomic<bool> stop{false};
@@ -1013,6 +1079,7 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
              EXPECT_GE(maker->fd, 0);
              maker->locking = std::thread([m = maker.get()] {
                  while (!m->stop) {
+                     ::futimens(m->fd, nullptr);
                      if (::flock(m->fd, LOCK_EX | LOCK_NB) == 0)
                          ::flock(m->fd, LOCK_UN);
                      else
@@ -1031,6 +1098,55 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
              };
          },
          {QStringLiteral("which does not say which copy of Mensaro holds it")}},
+        {"empty, made a while ago, and kept locked", Here,
+         [](const QString &lock, QString *) -> Done {
+             const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+             setAge(lock, 1);
+             return [fd] { ::close(fd); };
+         },
+         {QStringLiteral("which does not say which copy of Mensaro holds it")}},
+        {"empty, of a copy held up for seconds between making and locking it, which the start takes over "
+         "meanwhile",
+         Here,
+         [](const QString &lock, QString *why) -> Done {
+             auto copy = std::make_shared<QProcess>();
+             copy->setProcessEnvironment(roleEnvironment(
+                 QStringLiteral("running-copy"),
+                 {QStringLiteral("MENSARO_FOLDER=%1/").arg(QFileInfo(lock).absolutePath())}));
+             copy->setProgram(QStringLiteral("strace"));
+             copy->setArguments({QStringLiteral("-f"), QStringLiteral("--seccomp-bpf"), QStringLiteral("-qq"),
+                                 QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-P"), lock,
+                                 QStringLiteral("-e"), QStringLiteral("trace=flock"), QStringLiteral("-e"),
+                                 QStringLiteral("inject=flock:delay_enter=4000000:when=1"), testProgram()});
+             if (!canRun(*copy, why))
+                 return {};
+             copy->start();
+             for (QDeadlineTimer wait(30000); !QFileInfo::exists(lock) && !wait.hasExpired();)
+                 QThread::msleep(5);
+             setAge(lock, 1); // as old as a file left by a copy that ended as it made it
+             return [copy] {
+                 copy->closeWriteChannel();
+                 const Ending ending = awaitEnding(*copy);
+                 EXPECT_TRUE(endedWith(ending, 1));
+                 EXPECT_TRUE(ending.output.contains(QStringLiteral("Mensaro is already running with the database")))
+                     << ending.output.toStdString();
+             };
+         },
+         {}},
+        {"held by a copy in a container with another host name", Here,
+         heldThrough({QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                      QStringLiteral("--uts"), QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("hostname \"$1\" && shift && exec \"$@\""), QStringLiteral("sh"), otherName}),
+         runsElsewhere + QStringList{QStringLiteral("on the computer \"%1\" (process %P there).").arg(otherName)}},
+        {"held by a copy on another computer of this one's name", Here,
+         heldThrough({QStringLiteral("unshare"), QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                      QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"),
+                      QStringLiteral("for f in /etc/machine-id /var/lib/dbus/machine-id; do [ ! -e $f ] || mount "
+                                     "--bind \"$1\" $f || exit; done && shift && exec \"$@\""),
+                      QStringLiteral("sh"), otherId}),
+         runsElsewhere + QStringList{QStringLiteral("on another computer of the same name, \"%1\" (process %P there).")
+                                         .arg(QSysInfo::machineHostName())}},
         {"on a disk without locks, its number another copy's of Mensaro", WithoutLocks, anotherCopy,
          {QStringLiteral("Mensaro is already running with the database"),
           QStringLiteral("(process %P on this computer")}},
@@ -1059,6 +1175,10 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
         }
         QString pid;
         const Done done = k.make(lockFile, &pid);
+        if (!done) {
+            std::cout << "not run (" << k.what << "): " << pid.toStdString() << "\n";
+            continue;
+        }
         const QByteArray before = k.shown.isEmpty() ? QByteArray() : bytes(lockFile);
         start.start();
         if (k.shown.isEmpty()) {

@@ -41,14 +41,15 @@ const ChildRole kSaysItRuns("says-it-runs", saysItRuns);
 } // namespace
 
 namespace {
-// Makes every flock() of this process fail (ENOLCK), as on a disk that
-// keeps no such locks, for good.
-bool withoutFileLocks()
+// Makes every call of this process to the system call `nr`, and to `nr2`,
+// fail with `err`, for good.
+bool failing(long nr, long nr2, int err)
 {
     sock_filter filter[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_flock, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOLCK & SECCOMP_RET_DATA)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nr), 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(nr2), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<__u32>(err) & SECCOMP_RET_DATA)),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
@@ -61,8 +62,11 @@ bool runChildRole(int *exitCode)
     const char *role = std::getenv("MENSARO_TEST_ROLE");
     if (!role)
         return false;
-    if (std::getenv("MENSARO_TEST_NO_FILE_LOCKS") && !withoutFileLocks()) {
-        std::cout << "file locks cannot be taken away here: " << std::strerror(errno) << std::endl;
+    // As on a disk that keeps no file locks; as on a (network) disk that is
+    // full and says so only as what was written is flushed.
+    if ((std::getenv("MENSARO_TEST_NO_FILE_LOCKS") && !failing(__NR_flock, __NR_flock, ENOLCK)) ||
+        (std::getenv("MENSARO_TEST_FULL_AT_FLUSH") && !failing(__NR_fsync, __NR_fdatasync, ENOSPC))) {
+        std::cout << "system calls cannot be made to fail here: " << std::strerror(errno) << std::endl;
         *exitCode = 2;
         return true;
     }

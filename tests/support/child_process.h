@@ -18,7 +18,9 @@ struct ChildRole {
 // Runs the role MENSARO_TEST_ROLE names, when it is set (the shared main
 // calls this); false when no role is set. With MENSARO_TEST_NO_FILE_LOCKS
 // set as well, the role runs as on a disk that keeps no file locks: every
-// flock() it makes fails.
+// flock() it makes fails; with MENSARO_TEST_FULL_AT_FLUSH, as on a disk
+// that is full and says so only when what was written is flushed: every
+// fsync() and fdatasync() fails with ENOSPC.
 bool runChildRole(int *exitCode);
 
 // The running test program (to start it again in a role).
