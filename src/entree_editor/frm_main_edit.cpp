@@ -1074,11 +1074,55 @@ bool frmMainEdit::leaveEntree()
     ExitRecord(shownID());
     if (!saveFailed)
         return true;
-    if (!st.dialogs.askYesNo(QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("entree")), Dialogs::Default::No))
+    const QString question = m_store.staleTotals().count(shownID())
+                                 ? QString::fromLatin1(kLeaveUnsavedEntreeLines)
+                                 : QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("entree"));
+    if (!st.dialogs.askYesNo(question, Dialogs::Default::No))
         return false;
-    // Left unsaved: nothing of the refused save was written.
+    // Left unsaved: nothing of the refused save was written, but lines
+    // written meanwhile get their figures.
+    if (!storeRecount(shownID(), false))
+        return false;
     saveFailed = false;
     return true;
+}
+
+bool frmMainEdit::storeRecount(int id, bool ending)
+{
+    if (!m_store.staleTotals().count(id))
+        return true;
+    const Catalogue &cat = st.cat;
+    const QString lines = QStringLiteral("That is what its lines, saved as you made them, come to with its saved "
+                                         "servings (%1 out of %2): ")
+                              .arg(num::str(cat.gServingSize[id]))
+                              .arg(cat.gServings[id]);
+    const QString advice =
+        ending ? lines + QStringLiteral("its nutrition figures stay as it was last saved until it is saved again.")
+               : lines + QStringLiteral("the entree stays shown, so that you can correct those lines or its servings "
+                                        "and then leave it.");
+    try {
+        m_store.storeRecount(id, {advice, advice});
+    } catch (const recipe::TotalsRefused &r) {
+        st.dialogs.message(r.message);
+        return ending;
+    } catch (const storedlines::Changed &changed) {
+        st.dialogs.message(changed.message);
+    } catch (const std::exception &e) {
+        // Nothing of the figures was written: they cannot be where the
+        // database cannot be written, and the user cannot correct that here.
+        st.dialogs.message(QStringLiteral("The lines of the entree \"%1\" were saved as you made them, but the "
+                                          "nutrition figures they come to could not be saved.  %2  Its figures stay "
+                                          "as it was last saved until it is saved again.")
+                               .arg(cat.gName[id], db::failureText(e, QString::fromLatin1(entree::kSaveFailed))));
+    }
+    return true;
+}
+
+void frmMainEdit::programEnding()
+{
+    const std::set<int> stale = m_store.staleTotals(); // each stored one leaves the set
+    for (int id : stale)
+        storeRecount(id, true);
 }
 
 void frmMainEdit::showChosenEntree(const QComboBox *list, int index)
