@@ -1081,48 +1081,48 @@ bool frmMainEdit::leaveEntree()
         return false;
     // Left unsaved: nothing of the refused save was written, but lines
     // written meanwhile get their figures.
-    if (!storeRecount(shownID(), false))
-        return false;
+    storeRecount(shownID());
     saveFailed = false;
     return true;
 }
 
-bool frmMainEdit::storeRecount(int id, bool ending)
+void frmMainEdit::storeRecount(int id)
 {
     if (!m_store.staleTotals().count(id))
-        return true;
+        return;
     const Catalogue &cat = st.cat;
-    const QString lines = QStringLiteral("That is what its lines, saved as you made them, come to with its saved "
-                                         "servings (%1 out of %2): ")
-                              .arg(num::str(cat.gServingSize[id]))
-                              .arg(cat.gServings[id]);
-    const QString advice =
-        ending ? lines + QStringLiteral("its nutrition figures stay as it was last saved until it is saved again.")
-               : lines + QStringLiteral("the entree stays shown, so that you can correct those lines or its servings "
-                                        "and then leave it.");
+    // The entree is left whatever comes of it: a cause the user could
+    // correct here (lines beyond what the figures hold) may come with one
+    // they cannot (a database another program holds), which would keep
+    // every correction from being written.
+    const QString stay = QStringLiteral("Its nutrition figures stay as they were when it was last saved, until it "
+                                        "is saved again.");
+    const QString advice = QStringLiteral("That is what its lines, saved as you made them, come to with its saved "
+                                          "servings (%1 out of %2).  ")
+                               .arg(num::str(cat.gServingSize[id]))
+                               .arg(cat.gServings[id]) +
+                           stay;
     try {
         m_store.storeRecount(id, {advice, advice});
     } catch (const recipe::TotalsRefused &r) {
         st.dialogs.message(r.message);
-        return ending;
     } catch (const storedlines::Changed &changed) {
         st.dialogs.message(changed.message);
     } catch (const std::exception &e) {
         // Nothing of the figures was written: they cannot be where the
         // database cannot be written, and the user cannot correct that here.
         st.dialogs.message(QStringLiteral("The lines of the entree \"%1\" were saved as you made them, but the "
-                                          "nutrition figures they come to could not be saved.  %2  Its figures stay "
-                                          "as it was last saved until it is saved again.")
-                               .arg(cat.gName[id], db::failureText(e, QString::fromLatin1(entree::kSaveFailed))));
+                                          "nutrition figures they come to could not be saved.  %2  %3")
+                               .arg(cat.gName[id], db::failureText(e, QString::fromLatin1(entree::kSaveFailed)),
+                                    stay));
     }
-    return true;
 }
 
 void frmMainEdit::programEnding()
 {
     const std::set<int> stale = m_store.staleTotals(); // each stored one leaves the set
     for (int id : stale)
-        storeRecount(id, true);
+        storeRecount(id);
 }
 
 void frmMainEdit::showChosenEntree(const QComboBox *list, int index)

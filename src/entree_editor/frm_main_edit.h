@@ -84,10 +84,8 @@ private:
     // of it were written since its fields were last stored, its stored
     // nutrition figures are worked out again from those lines with its
     // stored servings, so that they are the figures of its stored lines.
-    // Says why when they cannot be. False only when those lines come to
-    // figures the entree cannot hold, which the user can correct here
-    // (ending, the figures it was last saved with stay).
-    bool storeRecount(int id, bool ending);
+    // Says why when they cannot be (they then stay as last saved).
+    void storeRecount(int id);
     // An entree chosen from list (the entree list or the search results):
     // the shown one is left (saved) and the chosen one shown.
     void showChosenEntree(const QComboBox *list, int index);

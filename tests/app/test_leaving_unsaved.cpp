@@ -366,8 +366,8 @@ TEST(LeavingARefusedRecord, TheArrowsKeepItAndEveryOtherWayAsksWhetherToLeaveItU
 // "End Program" from the entree editor saves nothing typed, but an entree
 // whose lines were written since it was last saved gets their figures, as
 // when it is left unsaved. Lines whose figures its saved servings cannot
-// hold keep it shown after Yes, and "End Program" then ends with the
-// figures it was last saved with; each time a message says why.
+// hold leave it with the figures it was last saved with, and a message
+// says why.
 TEST(LeavingARefusedRecord, AnEntreeLeftWithWrittenLinesGetsTheirFiguresOrSaysWhyNot)
 {
     const auto endProgram = [](Program &p) {
@@ -389,28 +389,43 @@ TEST(LeavingARefusedRecord, AnEntreeLeftWithWrittenLinesGetsTheirFiguresOrSaysWh
         EXPECT_EQ(p.stored(), lineAlone.stored);
         EXPECT_EQ(figures(p.cat, p.cat.gAlphaID[r.entree]), lineAlone.figures);
     }
+    // Figures beyond the fields stay as last saved, and the entree is left
+    // all the same: a database another program holds, or one moved away,
+    // would keep every correction of its lines or servings from being
+    // written.
+    const QString stay = QStringLiteral(
+        "come to with its saved servings (1.5 out of 12).  Its nutrition figures stay as they were when it was last "
+        "saved, until it is saved again.");
     {
-        SCOPED_TRACE("a line beyond the saved servings");
+        SCOPED_TRACE("Yes after a line beyond the saved servings, the database moved away");
         Program p;
         const Records r = records(p.cat);
         QWidget *w = p.host.show(FormId::MainEdit);
         ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"), r.entree);
         addLine(p, r, QStringLiteral("100000"));
         const QString before = p.stored();
+        const QString away = p.db.dir() + QStringLiteral("moved.mdb");
+        ASSERT_TRUE(QFile::rename(p.db.path(), away));
         p.dialogs.answerYes();
         closeBox(p, Editor::Entree);
+        ASSERT_TRUE(QFile::rename(away, p.db.path()));
         ASSERT_EQ(p.dialogs.shown.size(), 3) << p.dialogs.shown.join(u'\n').toStdString();
         EXPECT_EQ(p.dialogs.shown[1], question(Editor::Entree, Cause::ValueAfterALine));
-        EXPECT_TRUE(p.dialogs.shown[2].endsWith(QStringLiteral(
-            ": the entree stays shown, so that you can correct those lines or its servings and then leave it.")))
-            << p.dialogs.shown[2].toStdString();
-        ASSERT_TRUE(p.host.find(FormId::MainEdit));
-        EXPECT_EQ(shownRecord(p, Editor::Entree), r.entree);
+        EXPECT_TRUE(p.dialogs.shown[2].endsWith(stay)) << p.dialogs.shown[2].toStdString();
+        closed(p, Editor::Entree);
+        EXPECT_EQ(p.stored(), before);
+    }
+    {
+        SCOPED_TRACE("End Program after a line beyond the saved servings");
+        Program p;
+        const Records r = records(p.cat);
+        QWidget *w = p.host.show(FormId::MainEdit);
+        ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"), r.entree);
+        addLine(p, r, QStringLiteral("100000"));
+        const QString before = p.stored();
         endProgram(p);
-        ASSERT_EQ(p.dialogs.shown.size(), 4);
-        EXPECT_TRUE(p.dialogs.shown[3].endsWith(
-            QStringLiteral(": its nutrition figures stay as it was last saved until it is saved again.")))
-            << p.dialogs.shown[3].toStdString();
+        ASSERT_EQ(p.dialogs.shown.size(), 1) << p.dialogs.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(p.dialogs.shown[0].endsWith(stay)) << p.dialogs.shown[0].toStdString();
         EXPECT_EQ(p.stored(), before);
     }
 }
