@@ -19,5 +19,6 @@ inline constexpr const char *kLeaveUnsaved =
 // The entree editor's question when lines of the entree were written since
 // it was last saved: those stay written whatever the answer.
 inline constexpr const char *kLeaveUnsavedEntreeLines =
-    "This entree was not saved.  Leave it without saving?  Yes drops your changes to it, except the lines you added "
-    "or changed, which were saved as you made them; No keeps your changes here, so that you can correct them.";
+    "This entree was not saved.  Leave it without saving?  Yes drops your changes to it, except those to its lines "
+    "(added, changed or deleted), which were saved as you made them; No keeps your changes here, so that you can "
+    "correct them.";
