@@ -347,8 +347,14 @@ void Store::storeRecount(int id, const recipe::RecountAdvice &advice)
     if (opened)
         opened(c);
     // Figures summed from lines another program has changed since would
-    // match neither.
-    storedlines::require(c, st.cat, id);
+    // match neither. No later recount could be stored either (this copy
+    // keeps the lines it loaded), so the entree is not tried again.
+    try {
+        storedlines::require(c, st.cat, id);
+    } catch (const storedlines::Changed &) {
+        m_staleTotals.erase(id);
+        throw;
+    }
     c.updateFields(kTable, fields, kIdField, id);
     c.close();
     recipe::storeTotals(st.cat, id, totals, recipe::kAllFields);

@@ -110,7 +110,8 @@ struct Store {
     // a refusal), written in one transaction that first checks the stored
     // lines are those the catalogue holds, then put into the catalogue.
     // Throws recipe::TotalsRefused (nothing written), storedlines::Changed
-    // or db::Error (nothing written; catalogue unchanged).
+    // (nothing written; the entree leaves staleTotals) or db::Error
+    // (nothing written; catalogue unchanged).
     void storeRecount(int id, const recipe::RecountAdvice &advice);
 
     // Adds a new entree with the lines of the scratch record at the end of

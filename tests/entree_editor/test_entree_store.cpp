@@ -462,18 +462,20 @@ TEST_F(EntreeStore, AnEntreeLeftUnsavedGetsTheFiguresOfItsStoredLinesAndServings
         EXPECT_TRUE(r.message.endsWith(QStringLiteral("  Correct it."))) << r.message.toStdString();
     }
     store.deleteLine(10030, 5, true);
-    // Lines another program changed since.
-    db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 1] = 'theirs' WHERE [Entree ID] = 10030"));
-    EXPECT_THROW(store.storeRecount(10030, advice), storedlines::Changed);
-    db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 1] = '1 cup A' WHERE [Entree ID] = 10030"));
     breakUpdates();
     EXPECT_THROW(store.storeRecount(10030, advice), db::Error);
+    EXPECT_EQ(store.staleTotals(), std::set<int>{10030}); // tried again later
+    db.exec(QStringLiteral("DROP TRIGGER boom"));
+    // Lines another program changed since: no recount of the lines this
+    // copy holds can be stored, now or later.
+    db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 1] = 'theirs' WHERE [Entree ID] = 10030"));
+    EXPECT_THROW(store.storeRecount(10030, advice), storedlines::Changed);
+    EXPECT_TRUE(store.staleTotals().empty());
     EXPECT_EQ(figures(), "0 kcal, 0 mg");
     EXPECT_EQ(cat.gCalories[10030], 0);
     EXPECT_EQ(commits, commitsBefore + 2); // the two line writes only
-    EXPECT_EQ(store.staleTotals(), std::set<int>{10030});
 
-    db.exec(QStringLiteral("DROP TRIGGER boom"));
+    db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 1] = '1 cup A' WHERE [Entree ID] = 10030"));
     store.storeRecount(10030, advice);
     EXPECT_EQ(figures(), "800 kcal, 10 mg");
     EXPECT_EQ(cat.gCalories[10030], 800);
