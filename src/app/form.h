@@ -55,6 +55,11 @@ public:
     // then it stays exactly where the user put it, even against an edge.
     void returnTo(QPoint at, bool onFreeArea);
 
+    // The program ends (End Program confirmed): no close step runs and
+    // nothing typed is saved, but what the window already wrote is made
+    // whole here (and said, when it cannot be).
+    virtual void programEnding() {}
+
 protected:
     // What the title-bar close box does: by default the same as closeByCode();
     // windows with a main-menu command run that command instead.

@@ -7,6 +7,8 @@
 #include <QEventLoop>
 #include <QScreen>
 
+#include <vector>
+
 WindowHost::WindowHost(AppState &st) : m_st(st), m_startup(std::make_unique<Startup>(st, *this)) { st.host = this; }
 
 WindowHost::~WindowHost()
@@ -89,6 +91,14 @@ void WindowHost::hide(FormId id)
 
 void WindowHost::endProgram()
 {
+    // Each open window first finishes what it wrote, while its messages
+    // can still be shown.
+    std::vector<QPointer<Form>> open;
+    for (const auto &[id, form] : m_open)
+        open.push_back(form);
+    for (const QPointer<Form> &form : open)
+        if (form)
+            form->programEnding();
     m_ending = true;
     if (onEndProgram)
         onEndProgram();

@@ -50,7 +50,8 @@ public:
     bool modalBlocks = true;
 
     // Ends the program at once: every window disappears, none runs a close
-    // step. The program quits its event loop; tests record the request.
+    // step (each open window's programEnding() runs first). The program
+    // quits its event loop; tests record the request.
     void endProgram();
     bool ending() const { return m_ending; }
     std::function<void()> onEndProgram;

@@ -15,3 +15,10 @@ inline constexpr const char *kNoCancel = "You cannot hit cancel.  Try again.";
 inline constexpr const char *kLeaveUnsaved =
     "This %1 was not saved.  Leave it without saving?  Yes drops your changes to it; No keeps them here, so that "
     "you can correct them.";
+
+// The entree editor's question when lines of the entree were written since
+// it was last saved: those stay written whatever the answer.
+inline constexpr const char *kLeaveUnsavedEntreeLines =
+    "This entree was not saved.  Leave it without saving?  Yes drops your changes to it, except those to its lines "
+    "(added, changed or deleted), which were saved as you made them; No keeps your changes here, so that you can "
+    "correct them.";

@@ -333,6 +333,32 @@ void Store::save(int id, EntreeForm f)
     c.updateFields(kTable, entreeFields(f, id), kIdField, id);
     c.close();
     patch(id, f);
+    // The figures stored are the nutrition boxes, summed from the lines.
+    m_staleTotals.erase(id);
+}
+
+void Store::storeRecount(int id, const recipe::RecountAdvice &advice)
+{
+    const recipe::StoredTotals totals = recipe::recount(st.cat, id, recipe::kAllFields, advice);
+    Fields fields;
+    for (const auto &[field, value] : recipe::savedFields(totals))
+        fields.push_back({field, value});
+    db::Connection c(st.dbPath());
+    if (opened)
+        opened(c);
+    // Figures summed from lines another program has changed since would
+    // match neither. No later recount could be stored either (this copy
+    // keeps the lines it loaded), so the entree is not tried again.
+    try {
+        storedlines::require(c, st.cat, id);
+    } catch (const storedlines::Changed &) {
+        m_staleTotals.erase(id);
+        throw;
+    }
+    c.updateFields(kTable, fields, kIdField, id);
+    c.close();
+    recipe::storeTotals(st.cat, id, totals, recipe::kAllFields);
+    m_staleTotals.erase(id);
 }
 
 int Store::add(EntreeForm f)
@@ -388,6 +414,7 @@ void Store::setLine(int id, int line, const Line &typed, bool write)
     if (!write)
         return;
     before.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, line, before); });
+    m_staleTotals.insert(id);
 }
 
 void Store::insertLine(int id, int before, const Line &typed, bool write)
@@ -403,6 +430,7 @@ void Store::insertLine(int id, int before, const Line &typed, bool write)
     if (!write)
         return;
     old.restoreOnFailure(cat, id, [&] { writeLines(*this, id, before, count, old); });
+    m_staleTotals.insert(id);
 }
 
 void Store::deleteLine(int id, int line, bool write)
@@ -418,6 +446,7 @@ void Store::deleteLine(int id, int line, bool write)
     if (!write)
         return;
     old.restoreOnFailure(cat, id, [&] { writeLines(*this, id, line, n, old); });
+    m_staleTotals.insert(id);
 }
 
 void Store::renameLine(int id, int line, const QString &text, bool write)

@@ -12,11 +12,13 @@
 #include <QVector>
 #include <array>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
 class AppState;
 namespace db { class Connection; }
+namespace recipe { struct RecountAdvice; }
 
 namespace entree {
 
@@ -98,6 +100,20 @@ struct Store {
     // catalogue unchanged).
     void save(int id, EntreeForm f);
 
+    // The entrees whose lines were written since their fields, and so their
+    // nutrition figures, were last stored by this store: their stored
+    // figures are still those of their earlier lines.
+    const std::set<int> &staleTotals() const { return m_staleTotals; }
+    // For an entree left without its save after lines were written: its
+    // nutrition figures worked out again from its stored lines with its
+    // stored serving size and total servings (recipe::recount, advice after
+    // a refusal), written in one transaction that first checks the stored
+    // lines are those the catalogue holds, then put into the catalogue.
+    // Throws recipe::TotalsRefused (nothing written), storedlines::Changed
+    // (nothing written; the entree leaves staleTotals) or db::Error
+    // (nothing written; catalogue unchanged).
+    void storeRecount(int id, const recipe::RecountAdvice &advice);
+
     // Adds a new entree with the lines of the scratch record at the end of
     // the entree list, in one transaction: the row, its ID (ID base + key),
     // instructions, lines and fields. Returns the new ID. Throws Refused or
@@ -125,6 +141,7 @@ struct Store {
 
 private:
     void patch(int id, const EntreeForm &f);
+    std::set<int> m_staleTotals;
 };
 
 } // namespace entree

@@ -1074,11 +1074,55 @@ bool frmMainEdit::leaveEntree()
     ExitRecord(shownID());
     if (!saveFailed)
         return true;
-    if (!st.dialogs.askYesNo(QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("entree")), Dialogs::Default::No))
+    const QString question = m_store.staleTotals().count(shownID())
+                                 ? QString::fromLatin1(kLeaveUnsavedEntreeLines)
+                                 : QString::fromLatin1(kLeaveUnsaved).arg(QStringLiteral("entree"));
+    if (!st.dialogs.askYesNo(question, Dialogs::Default::No))
         return false;
-    // Left unsaved: nothing of the refused save was written.
+    // Left unsaved: nothing of the refused save was written, but lines
+    // written meanwhile get their figures.
+    storeRecount(shownID());
     saveFailed = false;
     return true;
+}
+
+void frmMainEdit::storeRecount(int id)
+{
+    if (!m_store.staleTotals().count(id))
+        return;
+    const Catalogue &cat = st.cat;
+    // The entree is left whatever comes of it: a cause the user could
+    // correct here (lines beyond what the figures hold) may come with one
+    // they cannot (a database another program holds), which would keep
+    // every correction from being written.
+    const QString stay = QStringLiteral("Its nutrition figures stay as they were when it was last saved, until it "
+                                        "is saved again.");
+    const QString advice = QStringLiteral("That is what its lines, saved as you made them, come to with its saved "
+                                          "servings (%1 out of %2).  ")
+                               .arg(num::str(cat.gServingSize[id]))
+                               .arg(cat.gServings[id]) +
+                           stay;
+    try {
+        m_store.storeRecount(id, {advice, advice});
+    } catch (const recipe::TotalsRefused &r) {
+        st.dialogs.message(r.message);
+    } catch (const storedlines::Changed &changed) {
+        st.dialogs.message(changed.message);
+    } catch (const std::exception &e) {
+        // Nothing of the figures was written: they cannot be where the
+        // database cannot be written, and the user cannot correct that here.
+        st.dialogs.message(QStringLiteral("The lines of the entree \"%1\" were saved as you made them, but the "
+                                          "nutrition figures they come to could not be saved.  %2  %3")
+                               .arg(cat.gName[id], db::failureText(e, QString::fromLatin1(entree::kSaveFailed)),
+                                    stay));
+    }
+}
+
+void frmMainEdit::programEnding()
+{
+    const std::set<int> stale = m_store.staleTotals(); // each stored one leaves the set
+    for (int id : stale)
+        storeRecount(id);
 }
 
 void frmMainEdit::showChosenEntree(const QComboBox *list, int index)

@@ -6,7 +6,9 @@
 //
 // Leaving an entree saves it (one transaction); each line change is written
 // at once (one transaction) except while a new entree is composed, whose
-// lines live in the catalogue's scratch record until it is entered.
+// lines live in the catalogue's scratch record until it is entered. An
+// entree left without its save, or the program ended, after lines were
+// written gets the nutrition figures of those lines with its saved servings.
 #include "entree_store.h"
 #include "app/form.h"
 #include "app/help_menu.h"
@@ -36,6 +38,10 @@ public:
     bool isAdding() const { return adding; }
     bool saveFailedFlag() const { return saveFailed; }
     entree::Store &store() { return m_store; }
+
+    // Entrees left with lines written since their last save get the
+    // nutrition figures of those lines (as when the entree is left unsaved).
+    void programEnding() override;
 
 protected:
     void closeBox() override;
@@ -74,6 +80,12 @@ private:
     // refused the user chooses: leave it unsaved (true) or stay with what
     // was typed (false), the lists pointing at it.
     bool leaveEntree();
+    // Entree id is left without its save (or the program ends): when lines
+    // of it were written since its fields were last stored, its stored
+    // nutrition figures are worked out again from those lines with its
+    // stored servings, so that they are the figures of its stored lines.
+    // Says why when they cannot be (they then stay as last saved).
+    void storeRecount(int id);
     // An entree chosen from list (the entree list or the search results):
     // the shown one is left (saved) and the chosen one shown.
     void showChosenEntree(const QComboBox *list, int index);

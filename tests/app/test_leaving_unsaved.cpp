@@ -2,12 +2,15 @@
 // buttons keep the record and ask nothing; every other way shows why, then
 // asks whether to leave the record without saving, No being the default
 // (and what Escape answers). Yes goes on and writes nothing; No keeps the
-// record with what was typed, the lists pointing at it. The keyboard stays
+// record with what was typed, the lists pointing at it. An entree's lines
+// are written as they change: left with Yes, it then stores what leaving
+// it with nothing refused typed would have, the nutrition figures of its
+// lines and saved servings. The keyboard stays
 // in the box typed in: the menu and the message boxes that open over it do
 // not leave it (no message of the box's own, nothing typed put back). One
 // table: the editors, their ways out, and the cause of the refusal (a value
-// the save refuses, or a database moved away, which cannot be corrected
-// there).
+// the save refuses, typed before or after a line was added, or a database
+// moved away, which cannot be corrected there).
 #include "program_fixture.h"
 #include "app/registry.h"
 #include "app/window_host.h"
@@ -28,7 +31,7 @@
 namespace {
 
 enum class Editor { Ingredient, Spice, Entree };
-enum class Cause { Value, MovedAway };
+enum class Cause { Value, ValueAfterALine, MovedAway };
 
 // The records the rows change and go to: two ingredients (record IDs), two
 // spices (list positions) and two entrees (list positions; a serving of 1000
@@ -47,8 +50,10 @@ FormId formOf(Editor e)
     return e == Editor::Ingredient ? FormId::AddIngredient : e == Editor::Spice ? FormId::AddSpice : FormId::MainEdit;
 }
 
-QString question(Editor e)
+QString question(Editor e, Cause c = Cause::Value)
 {
+    if (c == Cause::ValueAfterALine)
+        return QString::fromLatin1(kLeaveUnsavedEntreeLines);
     const char *record = e == Editor::Ingredient ? "ingredient" : e == Editor::Spice ? "spice" : "entree";
     return QString::fromLatin1(kLeaveUnsaved).arg(QString::fromLatin1(record));
 }
@@ -77,6 +82,20 @@ QString refusal(Editor e, Cause c)
                                    : QStringLiteral("comes to more than the entree's fields hold");
 }
 
+// Adds a line at the end of the shown entree (written at once): the other
+// entree, one serving of it unless the amount is given.
+void addLine(Program &p, const Records &r, const QString &amount = {})
+{
+    QWidget *w = p.host.find(FormId::MainEdit);
+    p.click(w, QStringLiteral("cmdAddNewIngredient"));
+    p.click(w, QStringLiteral("optType(7)"));
+    ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboSelectEntree")), QStringLiteral("cboSelectEntree"),
+                 p.cat.gAlphaID[r.otherEntree]);
+    if (!amount.isEmpty())
+        p.child<QLineEdit>(w, QStringLiteral("txtAmount"))->setText(amount);
+    p.click(w, QStringLiteral("cmdChange"));
+}
+
 // Opens the editor on its record and types the change.
 void openAndType(Program &p, Editor e, Cause c, const Records &r)
 {
@@ -89,6 +108,8 @@ void openAndType(Program &p, Editor e, Cause c, const Records &r)
     }
     if (e == Editor::Entree)
         ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"), r.entree);
+    if (c == Cause::ValueAfterALine)
+        addLine(p, r);
     typedBox(p, e)->setText(typedText(e, c));
 }
 
@@ -227,14 +248,44 @@ const std::vector<Way> &ways()
          [](Program &p, const R &) { closed(p, E::Entree); }},
         {E::Entree, "the close box", Cause::Value, [](Program &p, const R &) { closeBox(p, E::Entree); },
          [](Program &p, const R &) { closed(p, E::Entree); }},
+        {E::Entree, "the close box", Cause::ValueAfterALine, [](Program &p, const R &) { closeBox(p, E::Entree); },
+         [](Program &p, const R &) { closed(p, E::Entree); }},
     };
     return rows;
+}
+
+// An entree's nutrition figures in the catalogue, as the planners read them.
+QStringList figures(const Catalogue &c, int id)
+{
+    QStringList out{QString::number(c.gCalories[id]), QString::number(c.gCaloriesFromFat[id])};
+    for (int n = 0; n < kNutrientCount; ++n)
+        out << QString::number(c.gNutrient[size_t(n)][id]);
+    return out;
+}
+
+// What the database and the catalogue's figures of the entree hold once it
+// is left the same way with the line added and nothing refused typed.
+struct Left {
+    QString stored;
+    QStringList figures;
+};
+Left leftWithTheLineAlone(const std::function<void(Program &, const Records &)> &leave)
+{
+    Program p;
+    const Records r = records(p.cat);
+    QWidget *w = p.host.show(FormId::MainEdit);
+    ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"), r.entree);
+    addLine(p, r);
+    leave(p, r);
+    EXPECT_TRUE(p.dialogs.shown.isEmpty()) << p.dialogs.shown.join(u'\n').toStdString();
+    return {p.stored(), figures(p.cat, p.cat.gAlphaID[r.entree])};
 }
 
 // Takes one way out of a record whose save is refused, answering the
 // question (where there is one) Yes or No.
 void leaveRefused(const Way &way, bool yes)
 {
+    const Left lineAlone = way.cause == Cause::ValueAfterALine && yes ? leftWithTheLineAlone(way.leave) : Left{};
     Program p;
     const Records r = records(p.cat);
     openAndType(p, way.editor, way.cause, r);
@@ -260,7 +311,7 @@ void leaveRefused(const Way &way, bool yes)
             focusTakenFrom(p, way.editor, Qt::ActiveWindowFocusReason);
             overMessage = false;
         }
-        if (text == question(way.editor))
+        if (text == question(way.editor, way.cause))
             listedWhileAsked = listedRecord(p, way.editor);
     };
     way.leave(p, r);
@@ -268,7 +319,12 @@ void leaveRefused(const Way &way, bool yes)
     if (way.cause == Cause::MovedAway)
         ASSERT_TRUE(QFile::rename(away, p.db.path()));
 
-    EXPECT_EQ(p.stored(), before);
+    if (lineAlone.stored.isEmpty()) {
+        EXPECT_EQ(p.stored(), before);
+    } else {
+        EXPECT_EQ(p.stored(), lineAlone.stored);
+        EXPECT_EQ(figures(p.cat, p.cat.gAlphaID[r.entree]), lineAlone.figures);
+    }
     const QString shown = p.dialogs.shown.join(u'\n');
     ASSERT_FALSE(p.dialogs.shown.isEmpty());
     EXPECT_TRUE(p.dialogs.shown[0].contains(refusal(way.editor, way.cause))) << shown.toStdString();
@@ -276,8 +332,8 @@ void leaveRefused(const Way &way, bool yes)
         EXPECT_EQ(p.dialogs.shown.size(), 1) << shown.toStdString();
     } else {
         ASSERT_EQ(p.dialogs.shown.size(), 2) << shown.toStdString();
-        EXPECT_EQ(p.dialogs.shown[1], question(way.editor));
-        EXPECT_EQ(p.dialogs.defaultNo, QStringList{question(way.editor)});
+        EXPECT_EQ(p.dialogs.shown[1], question(way.editor, way.cause));
+        EXPECT_EQ(p.dialogs.defaultNo, QStringList{question(way.editor, way.cause)});
         EXPECT_EQ(listedWhileAsked, record);
     }
     if (yes) {
@@ -301,9 +357,77 @@ TEST(LeavingARefusedRecord, TheArrowsKeepItAndEveryOtherWayAsksWhetherToLeaveItU
                 continue; // the arrow buttons ask nothing
             SCOPED_TRACE(testing::Message() << question(way.editor).section(u' ', 1, 1).toStdString() << ", "
                                             << way.way << (way.cause == Cause::MovedAway ? ", database moved away" : "")
+                                            << (way.cause == Cause::ValueAfterALine ? ", after a line" : "")
                                             << (way.goesOn ? (yes ? ": Yes" : ": No") : ""));
             leaveRefused(way, yes);
         }
+}
+
+// "End Program" from the entree editor saves nothing typed, but an entree
+// whose lines were written since it was last saved gets their figures, as
+// when it is left unsaved. Lines whose figures its saved servings cannot
+// hold leave it with the figures it was last saved with, and a message
+// says why.
+TEST(LeavingARefusedRecord, AnEntreeLeftWithWrittenLinesGetsTheirFiguresOrSaysWhyNot)
+{
+    const auto endProgram = [](Program &p) {
+        p.trigger(p.host.find(FormId::MainEdit), QStringLiteral("mnu0(3)"));
+        QWidget *quit = p.host.find(FormId::Quit);
+        ASSERT_TRUE(quit);
+        p.click(quit, QStringLiteral("optYesNo(2)"));
+        p.click(quit, QStringLiteral("cmdExit"));
+        EXPECT_TRUE(p.host.ending());
+    };
+    {
+        SCOPED_TRACE("End Program after a line, a refused serving size typed");
+        const Left lineAlone = leftWithTheLineAlone([](Program &p, const Records &) { closeBox(p, Editor::Entree); });
+        Program p;
+        const Records r = records(p.cat);
+        openAndType(p, Editor::Entree, Cause::ValueAfterALine, r);
+        endProgram(p);
+        EXPECT_EQ(p.dialogs.shown, QStringList{});
+        EXPECT_EQ(p.stored(), lineAlone.stored);
+        EXPECT_EQ(figures(p.cat, p.cat.gAlphaID[r.entree]), lineAlone.figures);
+    }
+    // Figures beyond the fields stay as last saved, and the entree is left
+    // all the same: a database another program holds, or one moved away,
+    // would keep every correction of its lines or servings from being
+    // written.
+    const QString stay = QStringLiteral(
+        "come to with its saved servings (1.5 out of 12).  Its nutrition figures stay as they were when it was last "
+        "saved, until it is saved again.");
+    {
+        SCOPED_TRACE("Yes after a line beyond the saved servings, the database moved away");
+        Program p;
+        const Records r = records(p.cat);
+        QWidget *w = p.host.show(FormId::MainEdit);
+        ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"), r.entree);
+        addLine(p, r, QStringLiteral("100000"));
+        const QString before = p.stored();
+        const QString away = p.db.dir() + QStringLiteral("moved.mdb");
+        ASSERT_TRUE(QFile::rename(p.db.path(), away));
+        p.dialogs.answerYes();
+        closeBox(p, Editor::Entree);
+        ASSERT_TRUE(QFile::rename(away, p.db.path()));
+        ASSERT_EQ(p.dialogs.shown.size(), 3) << p.dialogs.shown.join(u'\n').toStdString();
+        EXPECT_EQ(p.dialogs.shown[1], question(Editor::Entree, Cause::ValueAfterALine));
+        EXPECT_TRUE(p.dialogs.shown[2].endsWith(stay)) << p.dialogs.shown[2].toStdString();
+        closed(p, Editor::Entree);
+        EXPECT_EQ(p.stored(), before);
+    }
+    {
+        SCOPED_TRACE("End Program after a line beyond the saved servings");
+        Program p;
+        const Records r = records(p.cat);
+        QWidget *w = p.host.show(FormId::MainEdit);
+        ui::pickData(p.child<QComboBox>(w, QStringLiteral("cboEntree")), QStringLiteral("cboEntree"), r.entree);
+        addLine(p, r, QStringLiteral("100000"));
+        const QString before = p.stored();
+        endProgram(p);
+        ASSERT_EQ(p.dialogs.shown.size(), 1) << p.dialogs.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(p.dialogs.shown[0].endsWith(stay)) << p.dialogs.shown[0].toStdString();
+        EXPECT_EQ(p.stored(), before);
+    }
 }
 
 } // namespace

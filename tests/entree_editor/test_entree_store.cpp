@@ -3,10 +3,12 @@
 #include "fixture.h"
 #include "catalogue/stored_lines.h"
 #include "entree_editor/entree_store.h"
+#include "entree_editor/recipe_math.h"
 #include "platform/db.h"
 
 #include <QStringList>
 #include <array>
+#include <set>
 #include <vector>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -420,6 +422,72 @@ TEST_F(EntreeStore, AFailedLineWritePutsTheLinesBack)
     EXPECT_EQ(lineTexts(10030), before);
     EXPECT_EQ(cat.gEntreeIngr.item(10030, 3), 103);
     EXPECT_EQ(commits, 0);
+}
+
+// Lines written since an entree's fields were last stored leave its stored
+// nutrition figures behind. Left without its save, the entree gets the
+// figures of its stored lines with its stored servings, in one
+// transaction; refused, failed, or over lines another program changed, the
+// recount writes nothing.
+TEST_F(EntreeStore, AnEntreeLeftUnsavedGetsTheFiguresOfItsStoredLinesAndServings)
+{
+    cat.gServingSize[104] = 1; // a cup of item 104: 800 kcal, 10 mg sodium
+    cat.gServingUnit[104] = QStringLiteral("cup");
+    cat.gCalories[104] = 800;
+    cat.gSodium[104] = 10;
+    EntreeForm pie = form(QStringLiteral("Pie"));
+    pie.servingsTotal = QStringLiteral("2");
+    store.save(10030, pie);
+    const auto figures = [&] {
+        return QStringLiteral("%1 kcal, %2 mg")
+            .arg(stored(10030, QStringLiteral("Calories")).toString(),
+                 stored(10030, QStringLiteral("Sodium Grams")).toString());
+    };
+    const recipe::RecountAdvice advice{QStringLiteral("Correct it."), QStringLiteral("Correct it.")};
+    const Store::Line twoCups{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("cup"),
+                              QStringLiteral("2 cup D"), QStringLiteral("104")};
+    store.setLine(10030, 4, twoCups, true);
+    EXPECT_EQ(store.staleTotals(), std::set<int>{10030});
+    EXPECT_EQ(figures(), "0 kcal, 0 mg");
+    const int commitsBefore = commits;
+
+    // 100 cups more: 40800 kcal a serving, beyond the field.
+    Store::Line hundredCups = twoCups;
+    hundredCups[1] = QStringLiteral("100");
+    store.setLine(10030, 5, hundredCups, true);
+    try {
+        store.storeRecount(10030, advice);
+        ADD_FAILURE() << "a recount beyond the calories field was stored";
+    } catch (const recipe::TotalsRefused &r) {
+        EXPECT_TRUE(r.message.endsWith(QStringLiteral("  Correct it."))) << r.message.toStdString();
+    }
+    store.deleteLine(10030, 5, true);
+    breakUpdates();
+    EXPECT_THROW(store.storeRecount(10030, advice), db::Error);
+    EXPECT_EQ(store.staleTotals(), std::set<int>{10030}); // tried again later
+    db.exec(QStringLiteral("DROP TRIGGER boom"));
+    // Lines another program changed since: no recount of the lines this
+    // copy holds can be stored, now or later.
+    db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 1] = 'theirs' WHERE [Entree ID] = 10030"));
+    EXPECT_THROW(store.storeRecount(10030, advice), storedlines::Changed);
+    EXPECT_TRUE(store.staleTotals().empty());
+    EXPECT_EQ(figures(), "0 kcal, 0 mg");
+    EXPECT_EQ(cat.gCalories[10030], 0);
+    EXPECT_EQ(commits, commitsBefore + 2); // the two line writes only
+
+    db.exec(QStringLiteral("UPDATE Entree SET [Ingredient Name 1] = '1 cup A' WHERE [Entree ID] = 10030"));
+    store.storeRecount(10030, advice);
+    EXPECT_EQ(figures(), "800 kcal, 10 mg");
+    EXPECT_EQ(cat.gCalories[10030], 800);
+    EXPECT_EQ(cat.gSodium[10030], 10.0f);
+    EXPECT_EQ(commits, commitsBefore + 3);
+    EXPECT_TRUE(store.staleTotals().empty());
+
+    // A save stores the figures its boxes summed from the lines.
+    store.deleteLine(10030, 4, true);
+    EXPECT_EQ(store.staleTotals(), std::set<int>{10030});
+    store.save(10030, pie);
+    EXPECT_TRUE(store.staleTotals().empty());
 }
 
 // A second running copy of the program (its own catalogue, loaded from the
