@@ -280,6 +280,7 @@ Seen look(const QString &file)
     if (!ok || pid <= 0) {
         Seen seen{Seen::Unnamed};
         seen.garbled = true;
+        seen.hold = holdOf(fd);
         return seen;
     }
     const Hold hold = holdOf(fd);
@@ -475,6 +476,16 @@ QString heldText(const QString &database, const QString &file, const Seen &seen)
                  ends());
     case Seen::Gone:
     case Seen::Unnamed:
+        // A copy that keeps its lock file locked runs, whatever the file
+        // says: one held up between locking it and writing it, say.
+        if (seen.hold == Hold::Locked)
+            return QStringLiteral("Mensaro is already running with the database \"%1\": a copy keeps its lock file "
+                                  "\"%2\" locked, though the file %3.\n\nOnly one copy of Mensaro can use a database "
+                                  "at a time: start Mensaro again once that copy has ended. %4")
+                .arg(database, file,
+                     seen.garbled ? QStringLiteral("cannot be read as a lock of Mensaro")
+                                  : QStringLiteral("does not yet say which copy it is"),
+                     ends());
         return QStringLiteral("The database \"%1\" is locked by the file \"%2\", which %3.\n\nOnly one copy of "
                               "Mensaro can use a database at a time. %4 %5")
             .arg(database, file,

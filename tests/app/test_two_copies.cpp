@@ -1105,7 +1105,18 @@ TEST(TwoCopies, TheLockItselfTellsWhetherItsCopyRuns)
              setAge(lock, 1);
              return [fd] { ::close(fd); };
          },
-         {QStringLiteral("which does not say which copy of Mensaro holds it")}},
+         {QStringLiteral("Mensaro is already running with the database"),
+          QStringLiteral("locked, though the file does not yet say which copy it is."),
+          QStringLiteral("start Mensaro again once that copy has ended.")}},
+        {"written with something other than a lock, and kept locked", Here,
+         [](const QString &lock, QString *) -> Done {
+             const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             EXPECT_EQ(::write(fd, "12\0\0\0", 5), 5);
+             EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+             return [fd] { ::close(fd); };
+         },
+         {QStringLiteral("locked, though the file cannot be read as a lock of Mensaro."),
+          QStringLiteral("start Mensaro again once that copy has ended.")}},
         {"empty, of a copy held up for seconds between making and locking it, which the start takes over "
          "meanwhile",
          Here,
