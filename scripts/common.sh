@@ -13,6 +13,7 @@ PACKAGES=(
   python3
   xvfb xauth x11-utils
   xdg-utils file
+  strace
 )
 
 install_missing() {
