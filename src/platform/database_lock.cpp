@@ -74,6 +74,15 @@ private:
     int m_fd = -1;
 };
 
+// Whether the path still leads to the file kept open: it keeps its number
+// on the disk, which no file made meanwhile can get.
+bool stillAt(int fd, const char *path)
+{
+    struct stat open{}, there{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path, &there) == 0 && open.st_dev == there.st_dev &&
+           open.st_ino == there.st_ino;
+}
+
 // Whether a process has the lock file locked. A copy keeps the lock file
 // it holds locked (flock) from the moment it has made it, before it writes
 // it, until it has deleted it (copies built on QLockFile did the same, but
@@ -315,9 +324,7 @@ bool takeOver(const QByteArray &path, OpenFile &found)
         writable = OpenFile(plainfile::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0));
         locked = writable.sameAs(found) && ::flock(writable.fd(), LOCK_EX | LOCK_NB) == 0;
     }
-    struct stat held{}, there{};
-    const bool taken = locked && ::fstat(found.fd(), &held) == 0 && ::lstat(path.constData(), &there) == 0 &&
-                       held.st_dev == there.st_dev && held.st_ino == there.st_ino && ::unlink(path.constData()) == 0;
+    const bool taken = locked && stillAt(found.fd(), path.constData()) && ::unlink(path.constData()) == 0;
     found = OpenFile();
     return taken;
 }
@@ -552,14 +559,13 @@ int make(const QByteArray &path, OpenFile &held)
     // keeps no such locks, the lock is made without.
     if (::flock(made.fd(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
         return EEXIST;
-    struct stat mine{}, there{};
-    if (::fstat(made.fd(), &mine) != 0 || ::lstat(path.constData(), &there) != 0 || mine.st_dev != there.st_dev ||
-        mine.st_ino != there.st_ino)
+    if (!stillAt(made.fd(), path.constData()))
         return EEXIST;
     // Readable by every user, whatever this user's umask: another user's
     // start tells this copy from one that no longer runs, and names it, only
     // by opening its lock. It holds nothing that user cannot see otherwise.
-    if ((mine.st_mode & 0444) != 0444)
+    struct stat mine{};
+    if (::fstat(made.fd(), &mine) == 0 && (mine.st_mode & 0444) != 0444)
         ::fchmod(made.fd(), (mine.st_mode & 07777) | 0444);
     const QByteArray contents = lockContents();
     int err = 0;
@@ -596,9 +602,7 @@ DatabaseLock::~DatabaseLock()
     // one of a copy that no longer runs, and the lock made in its place
     // must not be deleted by the copy that is ending.
     const OpenFile held(m_held);
-    struct stat mine{}, there{};
-    if (::fstat(held.fd(), &mine) == 0 && ::lstat(m_file.constData(), &there) == 0 && mine.st_dev == there.st_dev &&
-        mine.st_ino == there.st_ino)
+    if (stillAt(held.fd(), m_file.constData()))
         ::unlink(m_file.constData());
 }
 
