@@ -567,20 +567,9 @@ int make(const QByteArray &path, OpenFile &held)
     struct stat mine{};
     if (::fstat(made.fd(), &mine) == 0 && (mine.st_mode & 0444) != 0444)
         ::fchmod(made.fd(), (mine.st_mode & 07777) | 0444);
-    const QByteArray contents = lockContents();
-    int err = 0;
-    for (qsizetype done = 0; done < contents.size() && !err;) {
-        const ssize_t n = ::write(made.fd(), contents.constData() + done, size_t(contents.size() - done));
-        if (n > 0)
-            done += n;
-        else if (n == 0 || errno != EINTR)
-            err = n == 0 ? ENOSPC : errno;
-    }
-    // A disk that takes the contents only as they are flushed (a network
-    // disk that is full) refuses them then; one that keeps nothing to flush
-    // took them.
-    if (!err && ::fdatasync(made.fd()) != 0 && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        err = errno;
+    int err = plainfile::writeAll(made.fd(), lockContents());
+    if (!err)
+        err = plainfile::flush(made.fd());
     if (err) {
         ::unlink(path.constData()); // while it is still locked
         return err;

@@ -71,27 +71,12 @@ int makeBeside(const QByteArray &path, mode_t mode, QByteArray *name)
     }
 }
 
-// Writes all the bytes at the file's start; 0, or the error.
-int writeAll(int fd, const QByteArray &bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        done += n;
-    }
-    return 0;
-}
-
 // Flushes and closes the file; 0, or the error. A disk that refuses the
-// data only as it is flushed or the file is closed says so then; one that
-// keeps nothing to flush (EINVAL) took it.
+// data only as the file is closed says so then.
 int flushAndClose(int fd, int err)
 {
-    if (!err && ::fsync(fd) != 0 && errno != EINVAL)
-        err = errno;
+    if (!err)
+        err = flush(fd);
     if (::close(fd) != 0 && !err && errno != EINTR)
         err = errno;
     return err;
@@ -133,6 +118,26 @@ QString overwrite(const QString &path, const QByteArray &bytes, const QString &n
 } // namespace
 
 QString notAFile(const QString &path, Links links) { return notAFile(QFile::encodeName(path).constData(), links); }
+
+int writeAll(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+int flush(int fd)
+{
+    if (::fdatasync(fd) != 0 && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    return 0;
+}
 
 QString userName(uid_t uid)
 {

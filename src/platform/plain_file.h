@@ -34,6 +34,14 @@ QString notAFile(const QString &path, Links links = Links::Followed);
 // there; on any other failure *found is left empty and errno is open's.
 int open(const char *path, int flags, mode_t mode, QString *found = nullptr);
 
+// Writes all the bytes at the start of the file open in `fd`; 0, or the
+// error (ENOSPC where the disk takes no more).
+int writeAll(int fd, const QByteArray &bytes);
+// Has the disk take what was written to the file; 0, or the error. A disk
+// that takes data only as it is flushed (a network disk that is full)
+// refuses it then; one that keeps nothing to flush took it.
+int flush(int fd);
+
 // The name of a user, or the user's number where the system has no name.
 QString userName(uid_t uid);
 
